@@ -1,0 +1,33 @@
+# fontis_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [WORKDIR dir])
+# One executable per test file group, so process-wide statics of the library
+# start fresh for every scenario.
+function(fontis_add_test name)
+  cmake_parse_arguments(T "" "WORKDIR" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    FONTIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FONTIS_PLUGIN_DIR="${FONTIS_PLUGIN_DIR}")
+  if(NOT T_WORKDIR)
+    set(T_WORKDIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
+  endif()
+  file(MAKE_DIRECTORY ${T_WORKDIR})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "KESTRA_PLUGIN_PATH=${FONTIS_PLUGIN_DIR};ASAN_OPTIONS=detect_leaks=0")
+endfunction()
+
+# fontis_add_plugin(NAME SOURCES ... [LIBS ...])
+# A plug-in module: a shared object with only its PLUGIN_* entry points visible,
+# so the frame and wrapper sources every module carries never interpose.
+function(fontis_add_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" 
+    LIBRARY_OUTPUT_DIRECTORY ${FONTIS_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+endfunction()
