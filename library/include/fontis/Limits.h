@@ -1,0 +1,28 @@
+// Bounds that keep outside text (network, files, users) from asking for unbounded work.
+#pragma once
+
+namespace fontis {
+
+// Longest field path the resolver accepts; its working buffer holds this plus a terminator.
+inline constexpr int kMaxPathLength = 511;
+
+// Longest name of a pool item, a handler or a conversion table (plus a terminator).
+inline constexpr int kMaxNameLength = 99;
+
+// parseIndex clamps larger numbers to this value: it selects no element of any field
+// (see kMaxValueElements and kMaxArrayCount), and index arithmetic such as b - a + 1
+// cannot overflow an int.
+inline constexpr int kMaxIndex = 999999999;
+
+// Most elements a value may grow to; a larger setSize is refused with a message.
+inline constexpr int kMaxValueElements = 100000;
+
+// Most objects a typed path segment such as "Team[n]:name" (or any array growth)
+// may create; a larger count is refused with a message.
+inline constexpr int kMaxArrayCount = 10000;
+
+// Deepest nesting of braces (or of broadcasts) a command text may carry; deeper
+// text is refused with a message.
+inline constexpr int kMaxNestingDepth = 64;
+
+}  // namespace fontis
