@@ -1,0 +1,38 @@
+#pragma once
+// Line reading and trimming for the library's own text files (configuration,
+// conversion tables, presets, case table). Results are owned strings, so no
+// line length can overrun a buffer.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace fontis_text {
+
+// Reads like fgets into a buffer of `bufferSize` bytes: at most bufferSize-1
+// characters, stopping after a line feed, which is kept. A longer line comes
+// back in pieces. False at end of file with nothing read.
+bool readLine(std::FILE* f, std::size_t bufferSize, std::string& line);
+
+// Leading blanks and tabs, trailing blanks, tabs, CR and LF removed.
+std::string trimBlanks(const std::string& s);
+// Trailing CR and LF removed.
+std::string trimLineEnd(const std::string& s);
+// Leading and trailing blanks, tabs, CR, LF, form feeds and vertical tabs removed.
+std::string trimWhite(const std::string& s);
+
+// The text between the first and the second ',' (or the end). False when the
+// text holds no ','.
+bool secondCommaField(const std::string& line, std::string& field);
+
+// Splits at every `sep` into at most maxFields fields; a separator at the very
+// end of the text adds no field. Empty fields stay as empty texts.
+std::vector<std::string> splitFields(const std::string& text, char sep, std::size_t maxFields);
+
+// Splits a ';'-separated folder list; each piece trimmed with trimWhite,
+// empty pieces kept.
+std::vector<std::string> splitFolderList(const std::string& list);
+
+bool startsWith(const std::string& s, const char* prefix);
+
+} // namespace fontis_text
