@@ -1,0 +1,76 @@
+#pragma once
+// Non-blocking UDP listener for pool command text. One per module; polled
+// from the host's plug-in thread once per frame and never waits.
+//
+// Datagrams arrive from any sender that can reach the bound address: bind to
+// one local address (setHost) to limit who can talk to it.
+
+#include <cstddef>
+#include <vector>
+
+namespace fontis {
+
+class DataSocket {
+public:
+    static constexpr int kDefaultPort = 7124;
+    // Room for the text of one poll; one more byte holds the terminator.
+    static constexpr std::size_t kBufferSize = 204800;
+    // Longest host name or address, terminator excluded.
+    static constexpr std::size_t kMaxHostLength = 31;
+    // Datagrams taken in one poll, so a flood cannot stall a frame; the rest
+    // wait for the next poll.
+    // A default kernel receive queue holds roughly 250 small datagrams, so
+    // 128 a frame keeps up with anything the queue can keep.
+    static constexpr int kMaxDatagramsPerPoll = 128;
+
+    // `capacity` is the text room of one poll (kBufferSize in the plug-in).
+    explicit DataSocket(std::size_t capacity = kBufferSize);
+    ~DataSocket();
+    DataSocket(const DataSocket&) = delete;
+    DataSocket& operator=(const DataSocket&) = delete;
+
+    // Local host name or address to bind to; "" or null = every address.
+    // A name longer than kMaxHostLength is refused with a message: the host
+    // becomes unusable and bind() refuses until a valid host is set.
+    bool setHost(const char* host);
+    const char* getHost() const { return host_; }
+    // 0 switches the listener off; -1 until set.
+    void setPort(int port) { port_ = port; }
+    int getPort() const { return port_; }
+    bool isBound() const { return bound_; }
+    bool isOpen() const { return fd_ >= 0; }
+
+    // (Re)binds: any open socket is closed first, so unread datagrams are
+    // dropped. Every failure leaves no socket open. Returns isBound().
+    bool bind();
+
+    // Zero-wait poll. Takes waiting datagrams (at most kMaxDatagramsPerPoll,
+    // as far as they fit) into the message, one ';' between datagrams (none
+    // after one that already ends with ';'), NULs turned into ';'. A datagram
+    // larger than the whole capacity is dropped with a message; one that does
+    // not fit the room left waits for the next poll. True when text was read.
+    bool receive();
+
+    // The text of the last poll (terminated), and its length in bytes.
+    const char* message() const { return buffer_.data(); }
+    int length() const { return length_; }
+
+    // Moves the message into `dest` (room for `destSize` bytes, terminator
+    // included) and empties it. A message that does not fit is refused with a
+    // message, never cut. Returns the bytes moved (0 when none).
+    int takeMessage(char* dest, std::size_t destSize);
+
+private:
+    void closeSocket();
+
+    int fd_ = -1;
+    char host_[kMaxHostLength + 1] = {};
+    bool hostRefused_ = false;
+    int port_ = -1;
+    std::size_t capacity_;
+    std::vector<char> buffer_;
+    int length_ = 0;
+    bool bound_ = false;
+};
+
+}  // namespace fontis

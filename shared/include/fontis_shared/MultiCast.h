@@ -1,0 +1,66 @@
+#pragma once
+// UDP listener on an IPv4 multicast group. One per module; polled from the
+// host's plug-in thread once per frame and never waits.
+//
+// Any sender that can reach the group can send commands to it.
+
+#include <cstddef>
+
+struct sockaddr_in;
+
+namespace fontis {
+
+class CMultiCast {
+public:
+    static constexpr int kDefaultPort = 7500;
+    static constexpr const char* kDefaultAddress = "230.1.1.1";
+    // Longest dotted group address, terminator excluded.
+    static constexpr std::size_t kMaxAddressLength = 35;
+    // Datagrams handed out between two "nothing waiting" answers of
+    // receive(), so a caller that loops until 0 cannot be stalled by a flood.
+    // A default kernel receive queue holds roughly 250 small datagrams, so
+    // 128 a frame keeps up with anything the queue can keep.
+    static constexpr int kMaxDatagramsPerPoll = 128;
+
+    CMultiCast() = default;
+    virtual ~CMultiCast();
+    CMultiCast(const CMultiCast&) = delete;
+    CMultiCast& operator=(const CMultiCast&) = delete;
+
+    void setPort(int port) { port_ = port; }
+    int getPort() const { return port_; }
+    // A text longer than kMaxAddressLength is refused with a message and
+    // leaves no address (open() then fails).
+    bool setAddress(const char* address);
+    const char* getAddress() const { return address_; }
+    bool isOpen() const { return open_; }
+
+    // Closes any open socket, then opens, joins the group on any local
+    // interface and turns multicast loop-back on. Every failure leaves no
+    // socket open. Returns isOpen().
+    bool open();
+    void close();
+
+    // Reads one datagram into `buffer` (room for `size` bytes, terminator
+    // included) and terminates it. Returns its length, 0 when nothing is
+    // waiting (or kMaxDatagramsPerPoll were handed out since the last 0), -1
+    // when not open or on a failure. A datagram that does not fit is dropped
+    // with a message and the next one is read; empty datagrams are skipped.
+    int receive(char* buffer, std::size_t size);
+
+    // Helpers the pool plug-in does not need.
+    bool leaveGroup();
+    bool setTtl(int ttl);
+    // Sends `length` bytes to `address`:`port` from this listener's socket.
+    int send(const char* address, int port, const void* data, std::size_t length);
+    static bool fillAddress(sockaddr_in& out, const char* dotted, int port);
+
+private:
+    int fd_ = -1;
+    int port_ = -1;
+    char address_[kMaxAddressLength + 1] = {};
+    bool open_ = false;
+    int takenSinceIdle_ = 0;
+};
+
+}  // namespace fontis

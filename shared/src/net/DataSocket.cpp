@@ -1,0 +1,180 @@
+#include "fontis_shared/DataSocket.h"
+
+#include "SocketIo.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace fontis {
+
+DataSocket::DataSocket(std::size_t capacity)
+    : capacity_(capacity), buffer_(capacity + 1, '\0')
+{
+}
+
+DataSocket::~DataSocket()
+{
+    closeSocket();
+}
+
+void DataSocket::closeSocket()
+{
+    net::closeFd(fd_);
+    bound_ = false;
+}
+
+bool DataSocket::setHost(const char* host)
+{
+    const char* text = host != nullptr ? host : "";
+    const std::size_t len = std::strlen(text);
+    if (len > kMaxHostLength) {
+        std::fprintf(stderr,
+                     "DataSocket::setHost(): host name of %zu characters refused (at most %zu)\n",
+                     len, kMaxHostLength);
+        host_[0] = '\0';
+        hostRefused_ = true;
+        return false;
+    }
+    std::memcpy(host_, text, len + 1);
+    hostRefused_ = false;
+    return true;
+}
+
+bool DataSocket::bind()
+{
+    if (port_ == 0) {
+        // Off: let go of any earlier port as well.
+        closeSocket();
+        return false;
+    }
+    std::printf("DataSocket::bind(): sock=%d port=%d isBound=%d\n", fd_, port_, bound_ ? 1 : 0);
+    std::fflush(stdout);
+    closeSocket();
+
+    if (hostRefused_) {
+        std::fprintf(stderr, "DataSocket::bind(): no usable host name, not bound\n");
+        return false;
+    }
+    if (port_ < 1 || port_ > 65535) {
+        std::fprintf(stderr, "DataSocket::bind(): port %d is out of range, not bound\n", port_);
+        return false;
+    }
+
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        const int err = errno;
+        std::fprintf(stderr, "DataSocket::bind(): socket() failed: %d\n%s\n", err, std::strerror(err));
+        fd_ = -1;
+        return false;
+    }
+
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<std::uint16_t>(port_));
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (host_[0] != '\0') {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_DGRAM;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(host_, nullptr, &hints, &found) != 0 || found == nullptr) {
+            std::fprintf(stderr, "DataSocket::bind(): gethostbyname() returned error: \"%s\" is unknown\n",
+                         host_);
+            closeSocket();
+            return false;
+        }
+        local.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+        ::freeaddrinfo(found);
+    }
+
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        const int err = errno;
+        std::fprintf(stderr, "DataSocket::bind(): bind() failed: %d\n%s\n", err, std::strerror(err));
+        closeSocket();
+        return false;
+    }
+    bound_ = true;
+    return true;
+}
+
+bool DataSocket::receive()
+{
+    if (port_ == 0 || fd_ < 0) {
+        return false;
+    }
+    length_ = 0;
+    buffer_[0] = '\0';
+    if (net::pollReadable(fd_) != net::Readiness::Ready) {
+        return false;
+    }
+
+    std::size_t used = 0;
+    for (int taken = 0; taken < kMaxDatagramsPerPoll; ++taken) {
+        const ssize_t size = net::peekDatagramSize(fd_);
+        if (size < 0) {
+            break;  // nothing more waiting
+        }
+        const auto bytes = static_cast<std::size_t>(size);
+        if (bytes > capacity_) {
+            // Could never fit; a cut command must not run.
+            net::discardDatagram(fd_);
+            std::fprintf(stderr,
+                         "DataSocket::receive(): datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
+                         bytes, capacity_);
+            continue;
+        }
+        if (bytes == 0) {
+            net::discardDatagram(fd_);
+            continue;
+        }
+        const std::size_t separator = used > 0 && buffer_[used - 1] != ';' ? 1 : 0;
+        if (used + separator + bytes > capacity_) {
+            break;  // stays queued for the next poll
+        }
+        char* at = buffer_.data() + used + separator;
+        const ssize_t got = ::recv(fd_, at, bytes, MSG_DONTWAIT);
+        if (got <= 0) {
+            break;
+        }
+        if (separator != 0) {
+            buffer_[used] = ';';
+        }
+        for (ssize_t i = 0; i < got; ++i) {
+            if (at[i] == '\0') {
+                at[i] = ';';
+            }
+        }
+        used += separator + static_cast<std::size_t>(got);
+    }
+    buffer_[used] = '\0';
+    length_ = static_cast<int>(used);
+    return length_ > 0;
+}
+
+int DataSocket::takeMessage(char* dest, std::size_t destSize)
+{
+    const int moved = length_;
+    if (moved <= 0 || dest == nullptr || destSize == 0) {
+        return 0;
+    }
+    length_ = 0;
+    if (static_cast<std::size_t>(moved) >= destSize) {
+        std::fprintf(stderr,
+                     "DataSocket::takeMessage(): message of %d bytes dropped, room for %zu\n",
+                     moved, destSize - 1);
+        buffer_[0] = '\0';
+        return 0;
+    }
+    std::memcpy(dest, buffer_.data(), static_cast<std::size_t>(moved));
+    dest[moved] = '\0';
+    buffer_[0] = '\0';
+    return moved;
+}
+
+}  // namespace fontis

@@ -1,0 +1,214 @@
+#include "fontis_shared/MultiCast.h"
+
+#include "SocketIo.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+namespace fontis {
+
+namespace {
+
+constexpr std::size_t kShortestGroupAddress = 9;  // "224.0.0.1"
+
+bool groupRequest(const char* address, ip_mreq& request)
+{
+    std::memset(&request, 0, sizeof request);
+    request.imr_interface.s_addr = htonl(INADDR_ANY);
+    return ::inet_pton(AF_INET, address, &request.imr_multiaddr) == 1;
+}
+
+}  // namespace
+
+CMultiCast::~CMultiCast()
+{
+    close();
+}
+
+bool CMultiCast::setAddress(const char* address)
+{
+    const char* text = address != nullptr ? address : "";
+    const std::size_t len = std::strlen(text);
+    if (len > kMaxAddressLength) {
+        std::printf("CMultiCast::setAddress(): group address of %zu characters refused (at most %zu)\n",
+                    len, kMaxAddressLength);
+        std::fflush(stdout);
+        address_[0] = '\0';
+        return false;
+    }
+    std::memcpy(address_, text, len + 1);
+    return true;
+}
+
+bool CMultiCast::fillAddress(sockaddr_in& out, const char* dotted, int port)
+{
+    std::memset(&out, 0, sizeof out);
+    out.sin_family = AF_INET;
+    out.sin_port = htons(static_cast<std::uint16_t>(port));
+    return dotted != nullptr && port > 0 && port <= 65535 &&
+           ::inet_pton(AF_INET, dotted, &out.sin_addr) == 1;
+}
+
+bool CMultiCast::open()
+{
+    // Closing first also covers a reopen that fails below: no socket is left behind.
+    close();
+    if (port_ <= 0 || port_ > 65535 || std::strlen(address_) < kShortestGroupAddress) {
+        return false;
+    }
+
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        fd_ = -1;
+        std::printf("open client failed\n\n");
+        std::fflush(stdout);
+        return false;
+    }
+    const int on = 1;
+    if (::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
+        std::printf("setsockopt() SO_REUSEADDR failed\n\n");
+        std::fflush(stdout);
+        close();
+        return false;
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<std::uint16_t>(port_));
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        std::printf("Open client failed bind\n");
+        std::fflush(stdout);
+        close();
+        return false;
+    }
+
+    ip_mreq request{};
+    if (!groupRequest(address_, request) ||
+        ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0) {
+        std::printf("join group failed\n");
+        std::fflush(stdout);
+        close();
+        return false;
+    }
+
+    if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &on, sizeof on) != 0) {
+        const int err = errno;
+        if (err == ENOPROTOOPT) {
+            std::printf("Set loop back failed NO LOOP_BACK ON NT  %d\n", err);
+            std::fflush(stdout);
+        } else {
+            std::printf("Set loop back failed  %d\n", err);
+            std::fflush(stdout);
+            close();
+            return false;
+        }
+    }
+    open_ = true;
+    takenSinceIdle_ = 0;
+    return true;
+}
+
+void CMultiCast::close()
+{
+    net::closeFd(fd_);
+    open_ = false;
+    takenSinceIdle_ = 0;
+}
+
+int CMultiCast::receive(char* buffer, std::size_t size)
+{
+    if (!open_ || fd_ < 0 || buffer == nullptr || size == 0) {
+        return -1;
+    }
+    const std::size_t room = size - 1;
+    for (;;) {
+        if (takenSinceIdle_ >= kMaxDatagramsPerPoll) {
+            // Let the caller's loop end; the rest is read on the next frame.
+            takenSinceIdle_ = 0;
+            return 0;
+        }
+        const net::Readiness ready = net::pollReadable(fd_);
+        if (ready == net::Readiness::Failed) {
+            std::printf("Receive message failed select()\nreceive group failed\n");
+            std::fflush(stdout);
+            return -1;
+        }
+        if (ready == net::Readiness::Idle) {
+            takenSinceIdle_ = 0;
+            return 0;
+        }
+
+        sockaddr_in from{};
+        iovec part{buffer, room};
+        msghdr header{};
+        header.msg_name = &from;
+        header.msg_namelen = sizeof from;
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        // MSG_TRUNC: the result is the datagram's real size, so a cut shows.
+        const ssize_t got = ::recvmsg(fd_, &header, MSG_DONTWAIT | MSG_TRUNC);
+        if (got < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                takenSinceIdle_ = 0;
+                return 0;
+            }
+            std::printf("receive group failed\n");
+            std::fflush(stdout);
+            return -1;
+        }
+        ++takenSinceIdle_;
+        if (static_cast<std::size_t>(got) > room || (header.msg_flags & MSG_TRUNC) != 0) {
+            buffer[0] = '\0';
+            std::printf("CMultiCast::receive(): datagram of %zd bytes dropped, larger than the %zu-byte buffer\n",
+                        got, room);
+            std::fflush(stdout);
+            continue;
+        }
+        if (got == 0) {
+            continue;
+        }
+        buffer[got] = '\0';
+        return static_cast<int>(got);
+    }
+}
+
+bool CMultiCast::leaveGroup()
+{
+    ip_mreq request{};
+    if (fd_ < 0 || !groupRequest(address_, request) ||
+        ::setsockopt(fd_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request) != 0) {
+        std::printf("join group failed\n");
+        std::fflush(stdout);
+        return false;
+    }
+    return true;
+}
+
+bool CMultiCast::setTtl(int ttl)
+{
+    const int value = ttl;
+    if (fd_ < 0 || ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_TTL, &value, sizeof value) != 0) {
+        std::printf("Set ttl failed\n");
+        std::fflush(stdout);
+        return false;
+    }
+    return true;
+}
+
+int CMultiCast::send(const char* address, int port, const void* data, std::size_t length)
+{
+    sockaddr_in to{};
+    if (fd_ < 0 || data == nullptr || !fillAddress(to, address, port)) {
+        return -1;
+    }
+    return static_cast<int>(
+        ::sendto(fd_, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to));
+}
+
+}  // namespace fontis

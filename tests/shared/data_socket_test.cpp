@@ -1,0 +1,241 @@
+#include "fontis_shared/DataSocket.h"
+
+#include "udp_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using fontis::DataSocket;
+using fontis::test::UdpSender;
+using fontis::test::freeUdpPort;
+using fontis::test::settle;
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+// Binds `socket` to a free loopback port; retries when another test grabbed it.
+int bindOnLoopback(DataSocket& socket)
+{
+    socket.setHost(kLoopback);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        socket.setPort(freeUdpPort());
+        if (socket.bind()) {
+            return socket.getPort();
+        }
+    }
+    return -1;
+}
+
+std::string pollOnce(DataSocket& socket)
+{
+    return socket.receive() ? std::string(socket.message(), socket.length()) : std::string();
+}
+
+class DataSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        port = bindOnLoopback(listener);
+        ASSERT_GT(port, 0);
+    }
+    void sendAll(std::initializer_list<std::string_view> datagrams)
+    {
+        for (const auto& d : datagrams) {
+            ASSERT_TRUE(sender.send(kLoopback, port, d));
+        }
+        settle();
+    }
+
+    DataSocket listener;
+    UdpSender sender;
+    int port = -1;
+};
+
+struct JoinCase {
+    const char* name;
+    std::vector<std::string> datagrams;
+    std::string joined;
+};
+
+class DataSocketJoin : public DataSocketTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(DataSocketJoin, OnePollJoinsEveryWaitingDatagram)
+{
+    for (const auto& d : GetParam().datagrams) {
+        ASSERT_TRUE(sender.send(kLoopback, port, d));
+    }
+    settle();
+    EXPECT_EQ(pollOnce(listener), GetParam().joined);
+    EXPECT_EQ(pollOnce(listener), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataSocketJoin,
+    ::testing::Values(JoinCase{"ends_with_semicolon", {"a=1;", "b=2"}, "a=1;b=2"},
+                      JoinCase{"no_separator_sent", {"x=1", "y=2"}, "x=1;y=2"},
+                      JoinCase{"trailing_nul", {std::string("a=1\0", 4)}, "a=1;"},
+                      JoinCase{"nul_between", {std::string("a=1\0b=2", 7)}, "a=1;b=2"},
+                      JoinCase{"nul_then_next", {std::string("a=1\0", 4), "b=2"}, "a=1;b=2"},
+                      JoinCase{"empty_datagram_skipped", {"a=1", "", "b=2"}, "a=1;b=2"},
+                      JoinCase{"three", {"s=1", "t=2", "u=3"}, "s=1;t=2;u=3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataSocketTest, TakeMessageMovesTextAndEmpties)
+{
+    sendAll({"score=3;"});
+    ASSERT_TRUE(listener.receive());
+    char dest[DataSocket::kBufferSize + 1];
+    EXPECT_EQ(listener.takeMessage(dest, sizeof dest), 8);
+    EXPECT_STREQ(dest, "score=3;");
+    EXPECT_EQ(listener.length(), 0);
+    EXPECT_EQ(listener.takeMessage(dest, sizeof dest), 0);
+}
+
+TEST_F(DataSocketTest, TakeMessageRefusesWhatDoesNotFit)
+{
+    sendAll({"long=123456"});
+    ASSERT_TRUE(listener.receive());
+    char dest[8] = "keep";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(listener.takeMessage(dest, sizeof dest), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("dropped"), std::string::npos);
+    EXPECT_STREQ(dest, "keep");
+}
+
+TEST_F(DataSocketTest, RebindDropsQueuedDatagrams)
+{
+    sendAll({"old=1"});
+    ASSERT_TRUE(listener.bind());
+    EXPECT_FALSE(listener.receive());
+    sendAll({"new=2"});
+    EXPECT_EQ(pollOnce(listener), "new=2");
+}
+
+TEST_F(DataSocketTest, BindReportsItsState)
+{
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(listener.bind());
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                  "DataSocket::bind(): sock=" ),
+              std::string::npos);
+}
+
+TEST_F(DataSocketTest, PortZeroSwitchesOff)
+{
+    listener.setPort(0);
+    EXPECT_FALSE(listener.bind());
+    EXPECT_FALSE(listener.isBound());
+    EXPECT_FALSE(listener.isOpen());  // the earlier port is let go too
+    EXPECT_FALSE(listener.receive());
+}
+
+TEST(DataSocket, NeverBoundNeverPolls)
+{
+    DataSocket idle;
+    EXPECT_EQ(idle.getPort(), -1);
+    EXPECT_FALSE(idle.isOpen());
+    EXPECT_FALSE(idle.receive());
+    idle.setPort(0);
+    EXPECT_FALSE(idle.bind());
+    EXPECT_FALSE(idle.receive());
+}
+
+TEST(DataSocket, LongHostIsRefused)
+{
+    DataSocket socket;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(socket.setHost(std::string(40, 'h').c_str()));
+    socket.setPort(freeUdpPort());
+    EXPECT_FALSE(socket.bind());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("refused"), std::string::npos) << err;
+    EXPECT_FALSE(socket.isOpen());
+
+    EXPECT_TRUE(socket.setHost(std::string(31, 'h').c_str()));
+    EXPECT_EQ(std::string(socket.getHost()), std::string(31, 'h'));
+}
+
+TEST(DataSocket, UnknownHostClosesTheSocket)
+{
+    DataSocket socket;
+    socket.setHost("no-such-host.invalid");
+    socket.setPort(freeUdpPort());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(socket.bind());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "DataSocket::bind(): gethostbyname() returned error: \"no-such-host.invalid\" is unknown"),
+              std::string::npos);
+    EXPECT_FALSE(socket.isOpen());
+    EXPECT_FALSE(socket.receive());
+}
+
+TEST(DataSocket, BindFailureClosesTheSocket)
+{
+    DataSocket first;
+    const int port = bindOnLoopback(first);
+    ASSERT_GT(port, 0);
+    const int before = fontis::test::openDescriptorCount();
+    DataSocket second;
+    second.setHost(kLoopback);
+    second.setPort(port);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(second.bind());
+    }
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataSocket::bind(): bind() failed: "),
+              std::string::npos);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(fontis::test::openDescriptorCount(), before);
+}
+
+// A tiny buffer stands in for the full one: the rules do not depend on its size.
+class SmallDataSocket : public DataSocketTest {
+protected:
+    void SetUp() override
+    {
+        port = bindOnLoopback(small);
+        ASSERT_GT(port, 0);
+    }
+    DataSocket small{16};
+};
+
+TEST_F(SmallDataSocket, OversizeDatagramIsRefusedNotCut)
+{
+    sendAll({std::string(40, 'x'), "ok=1"});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(pollOnce(small), "ok=1");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("datagram of 40 bytes dropped"), std::string::npos) << err;
+}
+
+TEST_F(SmallDataSocket, DatagramThatDoesNotFitWaitsForNextPoll)
+{
+    sendAll({"aaaaaaaaaa", "bbbbbbbbbb"});
+    EXPECT_EQ(pollOnce(small), "aaaaaaaaaa");
+    EXPECT_EQ(pollOnce(small), "bbbbbbbbbb");
+}
+
+TEST_F(SmallDataSocket, FullBufferIsTerminated)
+{
+    sendAll({std::string(16, 'f')});
+    EXPECT_EQ(pollOnce(small), std::string(16, 'f'));
+    EXPECT_EQ(small.message()[16], '\0');
+}
+
+TEST_F(DataSocketTest, PollTakesAtMostTheCap)
+{
+    const int extra = 5;
+    for (int i = 0; i < DataSocket::kMaxDatagramsPerPoll + extra; ++i) {
+        ASSERT_TRUE(sender.send(kLoopback, port, "v=1"));
+    }
+    settle();
+    auto statements = [](const std::string& text) {
+        return text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), ';'));
+    };
+    EXPECT_EQ(statements(pollOnce(listener)), DataSocket::kMaxDatagramsPerPoll);
+    EXPECT_EQ(statements(pollOnce(listener)), extra);
+}
+
+}  // namespace
