@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +189,19 @@ TEST(DataSocket, BindFailureClosesTheSocket)
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataSocket::bind(): bind() failed: "),
               std::string::npos);
     EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(fontis::test::openDescriptorCount(), before);
+}
+
+TEST(DataSocket, DestructionClosesTheSocket)
+{
+    const int before = fontis::test::openDescriptorCount();
+    {
+        DataSocket socket;
+        ASSERT_GT(bindOnLoopback(socket), 0);
+        EXPECT_EQ(fontis::test::openDescriptorCount(), before + 1);
+        ASSERT_GT(bindOnLoopback(socket), 0);  // a rebind replaces, never adds
+        EXPECT_EQ(fontis::test::openDescriptorCount(), before + 1);
+    }
     EXPECT_EQ(fontis::test::openDescriptorCount(), before);
 }
 
