@@ -119,9 +119,9 @@ TEST_F(DataSocketTest, BindReportsItsState)
 {
     ::testing::internal::CaptureStdout();
     ASSERT_TRUE(listener.bind());
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find(
-                  "DataSocket::bind(): sock=" ),
-              std::string::npos);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.rfind("DataSocket::bind(): sock=", 0), 0u) << said;
+    EXPECT_NE(said.find(" port=" + std::to_string(port) + " isBound=1\n"), std::string::npos) << said;
 }
 
 TEST_F(DataSocketTest, PortZeroSwitchesOff)
