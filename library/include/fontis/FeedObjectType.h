@@ -1,0 +1,127 @@
+// Object types: named lists of field declarations read from "*.ft" definition files.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class FeedObject;
+class FeedArray;
+class FeedObjectTypesTable;
+
+// One declaration of an object type: "type name[size] = default".
+class FeedObjectField {
+public:
+    FeedObjectField() = default;
+    FeedObjectField(const FeedObjectField&) = default;
+    FeedObjectField& operator=(const FeedObjectField&) = default;
+    virtual ~FeedObjectField() = default;
+
+    const char* getType() const { return m_type.c_str(); }
+    void setType(const char* t) { m_type = t ? t : ""; }
+    const char* getName() const { return m_name.c_str(); }
+    void setName(const char* n) { m_name = n ? n : ""; }
+    const char* getDefaultValue() const { return m_default.c_str(); }
+    void setDefaultValue(const char* v) { m_default = v ? v : ""; }
+    int getSize() const { return m_size; }
+    void setSize(int n) { m_size = n; }
+
+    // Reads one declaration "type name[size] = default" (syntax only: whether
+    // the type is known is the declaring type's business). False, nothing
+    // changed, when it names no field.
+    bool parse(const char* declaration);
+
+    // One line of the specification dump at the current dump depth; a field of
+    // an object type lists that type's declarations one level deeper.
+    void dumpSpec(std::ostream& out, FeedObjectTypesTable* table) const;
+    void dumpXML(std::ostream& out) const;
+
+private:
+    std::string m_type = "Unknown";
+    std::string m_name = "No name";
+    std::string m_default;
+    int m_size = 1;
+};
+
+class FeedObjectType {
+public:
+    using CreateObjectFunc = FeedObject* (*)(char* name);
+    using CreateArrayFunc = FeedArray* (*)(char* name);
+
+    explicit FeedObjectType(const char* name = "");
+    FeedObjectType(const FeedObjectType&) = delete;
+    FeedObjectType& operator=(const FeedObjectType&) = delete;
+    virtual ~FeedObjectType();
+
+    const char* getName() const { return m_name.c_str(); }
+    void setName(const char* n) { m_name = n ? n : ""; }
+
+    // Reads a type body "{ decl; decl; ... }" and adds every accepted declaration.
+    // Declaration types must be "string" or types of `table` (the current types
+    // table when null).
+    bool parse(const char* body, const FeedObjectTypesTable* table = nullptr);
+    // Takes ownership. Refuses (deletes it, answers false) a declaration whose type
+    // contains this type, directly or through others: building it would never end.
+    bool addField(FeedObjectField* f);
+    void removeAll();  // forgets the declarations (they are not deleted)
+
+    // Declarations in declaration order (repeated names included).
+    void getFieldsList(std::vector<FeedObjectField*>& out) const;
+    void getFieldsList(std::vector<char*>& names) const;
+    const std::vector<FeedObjectField*>& fields() const { return m_fields; }
+
+    // One line per field name in ascending name order; a repeated name shows its
+    // last declaration.
+    std::string getFieldsDescription() const;
+
+    void dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const;
+    void dumpXML(std::ostream& out) const;
+
+    // True when this type is, or holds a field of, the type named `name`
+    // (looked up in `table`), at any depth.
+    bool contains(const char* name, const FeedObjectTypesTable* table) const;
+
+    void setCreateObjectFunc(CreateObjectFunc f) { m_createObject = f; }
+    void setCreateArrayFunc(CreateArrayFunc f) { m_createArray = f; }
+    FeedObject* createObject();
+    FeedArray* createArray();
+
+    // "name = rest": name := trimmed text before '=', text := after it without
+    // leading white space. False when there is no '='.
+    static bool parseGetName(char** text, char* name);
+
+private:
+    bool addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table);
+
+    std::string m_name;
+    std::vector<FeedObjectField*> m_fields;
+    CreateObjectFunc m_createObject = nullptr;
+    CreateArrayFunc m_createArray = nullptr;
+};
+
+// Every known object type, sorted by name after each reading.
+class FeedObjectTypesTable {
+public:
+    FeedObjectTypesTable() = default;
+    FeedObjectTypesTable(const FeedObjectTypesTable&) = delete;
+    FeedObjectTypesTable& operator=(const FeedObjectTypesTable&) = delete;
+    virtual ~FeedObjectTypesTable();
+
+    FeedObjectType* find(const char* name) const;
+    void add(FeedObjectType* t);  // takes ownership
+    void sortByName();
+    int size() const { return static_cast<int>(m_types.size()); }
+    const std::vector<FeedObjectType*>& types() const { return m_types; }
+
+    // "string" and the names of every type added so far.
+    bool isKnownTypeName(const char* name) const;
+
+    // Reads one definition text (the whole content of a "*.ft" file).
+    void parseDefinitions(const std::string& text);
+
+    // "Type <name> {" / declarations / "};" for each type, depth reset to 0.
+    void dump(std::ostream& out);
+
+private:
+    std::vector<FeedObjectType*> m_types;
+};

@@ -1,0 +1,79 @@
+#include "command/TextScan.h"
+
+namespace fontis_text {
+
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view skipWhite(std::string_view s)
+{
+    while (!s.empty() && isWhite(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view trimPath(std::string_view s)
+{
+    s = skipWhite(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trimAll(std::string_view s)
+{
+    s = skipWhite(s);
+    while (!s.empty() && isWhite(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+namespace {
+
+// Walks the text, calling stop(i) for each character outside quotes; the
+// callback sees the brace depth before the character is applied.
+template <typename F>
+size_t scan(std::string_view text, size_t from, F stop)
+{
+    bool quoted = false;
+    int depth = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (quoted) continue;
+        if (stop(i, c, depth)) return i;
+        if (c == '{') ++depth;
+        else if (c == '}') --depth;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+size_t findOutside(std::string_view text, char c)
+{
+    return scan(text, 0, [c](size_t, char ch, int depth) { return depth == 0 && ch == c; });
+}
+
+std::vector<std::string_view> splitOutsideAll(std::string_view text, char c)
+{
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        size_t p = findOutside(text, c);
+        if (p == std::string_view::npos) {
+            out.push_back(text);
+            break;
+        }
+        out.push_back(text.substr(0, p));
+        text.remove_prefix(p + 1);
+    }
+    return out;
+}
+
+size_t findMatchingBrace(std::string_view text, size_t open)
+{
+    if (open >= text.size() || text[open] != '{') return std::string_view::npos;
+    return scan(text, open, [](size_t, char ch, int depth) { return ch == '}' && depth == 1; });
+}
+
+}  // namespace fontis_text

@@ -1,0 +1,28 @@
+// Splitting of command and definition texts that respects braces and
+// quoted stretches (a pair of double quotes opens or closes one).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fontis_text {
+
+// Position of the first `c` at brace depth 0 outside a quoted stretch, or npos.
+size_t findOutside(std::string_view text, char c);
+
+// Pieces between every `c` at brace depth 0 outside quoted stretches. A trailing
+// separator adds no empty piece.
+std::vector<std::string_view> splitOutsideAll(std::string_view text, char c);
+
+// Position of the "}" that closes the "{" at `open`, or npos when unbalanced.
+size_t findMatchingBrace(std::string_view text, size_t open);
+
+bool isWhite(char c);
+std::string_view skipWhite(std::string_view s);
+// Leading white space and trailing blanks and tabs removed (line ends at the end stay).
+std::string_view trimPath(std::string_view s);
+// White space removed at both ends.
+std::string_view trimAll(std::string_view s);
+
+}  // namespace fontis_text

@@ -1,0 +1,290 @@
+#include "fontis/FeedObjectType.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string_view>
+
+#include "command/TextScan.h"
+#include "fontis/DataPrintf.h"
+#include "fontis/Limits.h"
+#include "types/TypeLimits.h"
+#include "types/TypesOutput.h"
+#include "types/TypesRegistry.h"
+
+using fontis_text::isWhite;
+
+FeedObjectType::FeedObjectType(const char* name) : m_name(name ? name : "") {}
+
+FeedObjectType::~FeedObjectType()
+{
+    for (FeedObjectField* f : m_fields) delete f;
+}
+
+void FeedObjectType::removeAll() { m_fields.clear(); }
+
+namespace {
+
+void reportIgnoredLine(std::string_view declaration, const char* reason)
+{
+    std::ostream& out = fontis_types::standardOutput();
+    out << '\n' << reason << '\n' << "line : \"" << declaration << ";\"" << '\n';
+    out.flush();
+}
+
+}  // namespace
+
+bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* table) const
+{
+    if (!name) return false;
+    std::set<const FeedObjectType*> seen;
+    std::vector<const FeedObjectType*> todo{this};
+    while (!todo.empty()) {
+        const FeedObjectType* t = todo.back();
+        todo.pop_back();
+        if (!seen.insert(t).second) continue;
+        if (t->m_name == name) return true;
+        for (const FeedObjectField* f : t->m_fields) {
+            if (std::strcmp(f->getType(), name) == 0) return true;
+            if (table)
+                if (const FeedObjectType* sub = table->find(f->getType())) todo.push_back(sub);
+        }
+    }
+    return false;
+}
+
+bool FeedObjectType::addField(FeedObjectField* f)
+{
+    return addFieldIn(f, fontis_types::currentTypesTable());
+}
+
+bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table)
+{
+    if (!f) return false;
+    const bool isString = std::strcmp(f->getType(), "string") == 0;
+    const int limit = isString ? fontis::kMaxValueElements : fontis::kMaxArrayCount;
+    if (f->getSize() > limit) {
+        DataPrintf("\t\tType %s: field %s refused, %d elements (at most %d).\n", m_name.c_str(), f->getName(),
+                   f->getSize(), limit);
+        delete f;
+        return false;
+    }
+    if (!isString) {
+        const FeedObjectType* sub = table ? table->find(f->getType()) : nullptr;
+        if (m_name == f->getType() || (sub && sub->contains(m_name.c_str(), table))) {
+            DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n",
+                           m_name.c_str(), f->getName(), f->getType());
+            delete f;
+            return false;
+        }
+    }
+    m_fields.push_back(f);
+    return true;
+}
+
+bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table)
+{
+    if (!body) return false;
+    if (!table) table = fontis_types::currentTypesTable();
+    std::string_view text(body);
+    const size_t open = text.find('{');
+    if (open == std::string_view::npos) return true;
+    text.remove_prefix(open + 1);
+    // The declarations end at the first "}": type bodies do not nest.
+    if (size_t close = text.find('}'); close != std::string_view::npos) text = text.substr(0, close);
+
+    while (!text.empty()) {
+        size_t semi = text.find(';');
+        std::string_view decl = text.substr(0, semi);
+        text = semi == std::string_view::npos ? std::string_view() : text.substr(semi + 1);
+
+        decl = fontis_text::skipWhite(decl);
+        while (!decl.empty() && decl.front() == '#') {
+            size_t eol = fontis_text::findOutside(decl, '\n');
+            decl = eol == std::string_view::npos ? std::string_view() : fontis_text::skipWhite(decl.substr(eol + 1));
+        }
+        if (decl.empty()) continue;
+
+        size_t typeEnd = 0;
+        while (typeEnd < decl.size() && !isWhite(decl[typeEnd])) ++typeEnd;
+        const std::string type(decl.substr(0, typeEnd));
+        const bool known = type == "string" || (table && table->isKnownTypeName(type.c_str()));
+        if (!known) {
+            reportIgnoredLine(decl, "The line below will be ignored. Probably the variable type is not defined. ");
+            continue;
+        }
+        auto* f = new FeedObjectField;
+        if (!f->parse(std::string(decl).c_str())) {
+            reportIgnoredLine(decl, "The line below will be ignored. It declares no field name. ");
+            delete f;
+            continue;
+        }
+        addFieldIn(f, table);
+    }
+    return true;
+}
+
+void FeedObjectType::getFieldsList(std::vector<FeedObjectField*>& out) const
+{
+    out.insert(out.end(), m_fields.begin(), m_fields.end());
+}
+
+void FeedObjectType::getFieldsList(std::vector<char*>& names) const
+{
+    for (FeedObjectField* f : m_fields) names.push_back(const_cast<char*>(f->getName()));
+}
+
+std::string FeedObjectType::getFieldsDescription() const
+{
+    std::map<std::string, const FeedObjectField*> byName;
+    for (const FeedObjectField* f : m_fields) byName[f->getName()] = f;
+    std::string out;
+    for (const auto& [name, f] : byName) {
+        out += f->getType();
+        out += " \t ";
+        out += name;
+        if (f->getSize() >= 2) out += "[" + std::to_string(f->getSize()) + "]";
+        out += ";\n";
+    }
+    return out;
+}
+
+void FeedObjectType::dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const
+{
+    if (indent > 0) fontis_types::setIndentLevel(indent);
+    for (const FeedObjectField* f : m_fields) f->dumpSpec(out, table);
+}
+
+void FeedObjectType::dumpXML(std::ostream& out) const
+{
+    fontis_types::writeIndent(out);
+    out << "<TYPE name=\"" << m_name << "\">\n";
+    fontis_types::incrementIndent();
+    for (const FeedObjectField* f : m_fields) {
+        f->dumpXML(out);
+        out << '\n';
+    }
+    fontis_types::decrementIndent();
+    fontis_types::writeIndent(out);
+    out << "</TYPE>\n";
+}
+
+FeedObject* FeedObjectType::createObject()
+{
+    return m_createObject ? m_createObject(const_cast<char*>(m_name.c_str())) : nullptr;
+}
+
+FeedArray* FeedObjectType::createArray()
+{
+    return m_createArray ? m_createArray(const_cast<char*>(m_name.c_str())) : nullptr;
+}
+
+bool FeedObjectType::parseGetName(char** text, char* name)
+{
+    if (!text || !*text || !name) return false;
+    char* eq = std::strchr(*text, '=');
+    if (!eq) return false;
+    std::string_view before = fontis_text::trimPath(std::string_view(*text, static_cast<size_t>(eq - *text)));
+    if (before.size() > fontis_types::kMaxNameLength) before = before.substr(0, fontis_types::kMaxNameLength);
+    std::memcpy(name, before.data(), before.size());
+    name[before.size()] = '\0';
+    char* after = eq + 1;
+    while (*after && isWhite(*after)) ++after;
+    *text = after;
+    return true;
+}
+
+// ---- table ----
+
+FeedObjectTypesTable::~FeedObjectTypesTable()
+{
+    DataPrintf("FeedObjectTYpesTable::~FeedObjectTypesTable(): deleting %d types.\n", size());
+    for (auto it = m_types.rbegin(); it != m_types.rend(); ++it) delete *it;
+}
+
+FeedObjectType* FeedObjectTypesTable::find(const char* name) const
+{
+    if (!name) return nullptr;
+    for (FeedObjectType* t : m_types)
+        if (std::strcmp(t->getName(), name) == 0) return t;
+    return nullptr;
+}
+
+void FeedObjectTypesTable::add(FeedObjectType* t)
+{
+    if (t) m_types.push_back(t);
+}
+
+void FeedObjectTypesTable::sortByName()
+{
+    std::stable_sort(m_types.begin(), m_types.end(), [](const FeedObjectType* a, const FeedObjectType* b) {
+        return std::strcmp(a->getName(), b->getName()) < 0;
+    });
+}
+
+bool FeedObjectTypesTable::isKnownTypeName(const char* name) const
+{
+    return name && (std::strcmp(name, "string") == 0 || find(name) != nullptr);
+}
+
+namespace {
+
+std::string withoutLineComments(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+            if (i < text.size()) out += '\n';
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void FeedObjectTypesTable::parseDefinitions(const std::string& fileText)
+{
+    const std::string text = withoutLineComments(fileText);
+    for (std::string_view stmt : fontis_text::splitOutsideAll(text, ';')) {
+        stmt = fontis_text::skipWhite(stmt);
+        while (!stmt.empty() && stmt.front() == '#') {
+            size_t eol = stmt.find('\n');
+            stmt = eol == std::string_view::npos ? std::string_view() : fontis_text::skipWhite(stmt.substr(eol + 1));
+        }
+        const size_t eq = stmt.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string_view name = fontis_text::trimPath(stmt.substr(0, eq));
+        if (name.empty()) continue;
+        if (name.size() > fontis_types::kMaxNameLength) name = name.substr(0, fontis_types::kMaxNameLength);
+        const std::string typeName(name);
+        const std::string body(fontis_text::skipWhite(stmt.substr(eq + 1)));
+
+        if (FeedObjectType* existing = find(typeName.c_str())) {
+            DataPrintf("\t\tExisting type: %s\n", typeName.c_str());
+            existing->parse(body.c_str(), this);
+        } else {
+            DataPrintf("\t\tCreating type: %s\n", typeName.c_str());
+            auto* t = new FeedObjectType(typeName.c_str());
+            t->parse(body.c_str(), this);
+            add(t);
+        }
+    }
+}
+
+void FeedObjectTypesTable::dump(std::ostream& out)
+{
+    fontis_types::setIndentLevel(0);
+    for (FeedObjectType* t : m_types) {
+        out << "Type " << t->getName() << " {" << '\n';
+        t->dumpSpec(out, this, 1);
+        fontis_types::setIndentLevel(0);
+        out << "};" << '\n';
+    }
+}
