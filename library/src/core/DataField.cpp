@@ -1,0 +1,186 @@
+#include "fontis/DataField.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fontis/DataHandler.h"
+
+DataType* DataField::classType = nullptr;
+
+void DataField::init() {
+    if (!classType) classType = new DataClassType<DataField, DataBaseType>("DataField");
+}
+
+DataType* DataField::getClassType() {
+    init();
+    return classType;
+}
+
+DataField::DataField(const char* name) : DataBaseType(name) { setType(getClassType()); }
+
+DataField::~DataField() {
+    unregisterAllHandlers();
+    removeSourceLink();
+    removeAllTargets();
+}
+
+DataField::BusyScope::~BusyScope() {
+    if (--m_field->m_busy == 0 && m_field->m_deletePending) delete m_field;
+}
+
+void DataField::destroy(DataField* f) {
+    if (!f) return;
+    if (f->m_busy > 0) {
+        f->m_deletePending = true;
+        return;
+    }
+    delete f;
+}
+
+const char* DataField::getTypeName() const { return "DataField"; }
+
+void DataField::setSize(int) {}
+int DataField::getSize() { return 0; }
+
+DataField* DataField::clone() {
+    return dynamic_cast<DataField*>(getType()->alloc(getName(), 1));
+}
+
+void DataField::setData(const char* v) { forwardData(v); }
+void DataField::setData(const char* v, int i) { forwardData(v, i); }
+void DataField::setData(std::string* v, int i) { forwardData(v, i); }
+void DataField::setData(std::vector<char*>* values, int from, int to) { forwardData(values, from, to); }
+bool DataField::getData(char**, int) { return false; }
+std::string* DataField::getData(int) { return nullptr; }
+void DataField::getData(std::vector<char*>*, int, int) {}
+DataValueList* DataField::getDataVector() { return nullptr; }
+void DataField::clearData() {}
+bool DataField::copyData(DataField*, int, int, int) { return false; }
+
+// Each target gets the same write before this field stores its own; a snapshot keeps
+// the walk safe when a target's handlers change the links.
+void DataField::forwardData(const char* v) {
+    BusyScope busy(this);
+    std::vector<DataField*> targets = m_linkTargets;
+    for (DataField* t : targets) t->setData(v);
+}
+
+void DataField::forwardData(const char* v, int i) {
+    BusyScope busy(this);
+    std::vector<DataField*> targets = m_linkTargets;
+    for (DataField* t : targets) t->setData(v, i);
+}
+
+void DataField::forwardData(std::string* v, int i) {
+    BusyScope busy(this);
+    std::vector<DataField*> targets = m_linkTargets;
+    for (DataField* t : targets) t->setData(v, i);
+}
+
+void DataField::forwardData(std::vector<char*>* values, int from, int to) {
+    BusyScope busy(this);
+    std::vector<DataField*> targets = m_linkTargets;
+    for (DataField* t : targets) t->setData(values, from, to);
+}
+
+void DataField::registerHandler(DataHandler* h) {
+    if (!h) return;
+    DataField* old = h->getField();
+    if (old && old != this) old->unregisterHandler(h);  // a handler observes one field
+    h->setField(this);
+    if (std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end()) {
+        countNotifyOnValueChange();
+        return;
+    }
+    m_handlers.push_back(h);
+    countNotifyOnValueChange();
+    int size = getSize();
+    if (size == 1) {
+        fireHandlers(false);
+    } else {
+        fireHandlers(false, 0, size - 1);
+    }
+}
+
+void DataField::unregisterHandler(DataHandler* h) {
+    auto end = std::remove(m_handlers.begin(), m_handlers.end(), h);
+    if (end != m_handlers.end()) {
+        m_handlers.erase(end, m_handlers.end());
+        if (h && h->getField() == this) h->setField(nullptr);
+    }
+    countNotifyOnValueChange();
+}
+
+void DataField::unregisterAllHandlers() {
+    while (!m_handlers.empty()) unregisterHandler(m_handlers.front());
+    m_countNotifyOnValueChange = 0;
+}
+
+DataHandler* DataField::getHandlerByID(int i) const {
+    if (i < 0 || i >= getNumHandlers()) return nullptr;
+    return m_handlers[static_cast<std::size_t>(i)];
+}
+
+DataHandler* DataField::getHandlerByName(const char* name) const {
+    if (!name) return nullptr;
+    for (DataHandler* h : m_handlers) {
+        if (h && std::strcmp(h->getName(), name) == 0) return h;
+    }
+    return nullptr;
+}
+
+int DataField::countNotifyOnValueChange() {
+    m_countNotifyOnValueChange = static_cast<int>(std::count_if(
+        m_handlers.begin(), m_handlers.end(), [](DataHandler* h) { return h && h->getNotifyOnValueChange(); }));
+    return m_countNotifyOnValueChange;
+}
+
+void DataField::fireHandlers(bool changed) {
+    if (!m_dataInitialized) return;
+    BusyScope busy(this);
+    std::vector<DataHandler*> snapshot = m_handlers;
+    for (DataHandler* h : snapshot) {
+        if (m_deletePending) break;
+        // Only handlers still registered: one may have left (and be gone) meanwhile.
+        if (h && std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end()) h->onChange(*this, changed);
+    }
+}
+
+void DataField::fireHandlers(bool changed, int from, int to) {
+    if (!m_dataInitialized) return;
+    BusyScope busy(this);
+    bool single = getSize() == 1;
+    int last = std::max(from, to);
+    std::vector<DataHandler*> snapshot = m_handlers;
+    for (DataHandler* h : snapshot) {
+        if (m_deletePending) break;
+        if (!h || std::find(m_handlers.begin(), m_handlers.end(), h) == m_handlers.end()) continue;
+        if (single) {
+            h->onChange(*this, changed);
+        } else {
+            h->onChange(*this, changed, from, last);
+        }
+    }
+}
+
+void DataField::fireOnTypeChange(const char* typeName) {
+    BusyScope busy(this);
+    std::vector<DataHandler*> snapshot = m_handlers;
+    for (DataHandler* h : snapshot) {
+        if (m_deletePending) break;
+        if (h && std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end()) h->onTypeChange(*this, typeName);
+    }
+}
+
+void DataField::dumpHandlers() {
+    std::vector<DataHandler*> snapshot = m_handlers;
+    for (DataHandler* h : snapshot) {
+        if (h) h->dump();
+    }
+}
+
+void DataField::keepAlive() {
+    if (getHandlerByName("DUMMY")) return;
+    if (!m_keepAlive) m_keepAlive = std::make_unique<DataHandler>("DUMMY");
+    registerHandler(m_keepAlive.get());
+}

@@ -1,0 +1,143 @@
+// Path resolution below a structure.
+#include <cstring>
+
+#include "ClassKinds.h"
+#include "Report.h"
+#include "fontis/DataValue.h"
+#include "fontis/FeedStructure.h"
+#include "fontis/Limits.h"
+#include "fontis/TextHelpers.h"
+#include "fontis/TypedSegments.h"
+
+using fontis::detail::isKind;
+
+namespace {
+// A table key: leading white space and trailing blanks and tabs removed.
+char* trimKey(char* text) {
+    char* key = skipBlanks(text);
+    std::size_t n = std::strlen(key);
+    while (n > 0 && (key[n - 1] == ' ' || key[n - 1] == '\t')) key[--n] = '\0';
+    return key;
+}
+
+// "Team[3]" -> "Team" (in place): an existing array takes the type, not the count.
+void stripCount(char* type) {
+    if (char* bracket = std::strchr(type, '[')) *bracket = '\0';
+}
+
+// A typed segment met an existing child.
+void retype(DataField* child, char* type, bool tableSegment, const char* tableType) {
+    const TypedSegmentHooks& hooks = getTypedSegmentHooks();
+    if (!hooks.applyType) return;
+    if (tableSegment) {
+        // The table of that name is reused; only an object type given after the second
+        // ":" is applied to it.
+        if (tableType && *tableType && isKind(child, "DataHashTable")) hooks.applyType(child, tableType);
+        return;
+    }
+    stripCount(type);
+    hooks.applyType(child, type);
+}
+
+// A typed segment names a child that does not exist yet; null when nothing was made.
+DataField* createTyped(char* type, const char* name, bool tableSegment, const char* tableType) {
+    const TypedSegmentHooks& hooks = getTypedSegmentHooks();
+    if (std::strcmp(type, "string") == 0) return new DataValue(name);
+    if (std::strcmp(type, "node") == 0) return new FeedStructure(name);
+    if (tableSegment) {
+        if (!tableType || !hooks.createTable) return nullptr;
+        return hooks.createTable(name, tableType);
+    }
+    if (char* bracket = std::strchr(type, '[')) {
+        *bracket = '\0';
+        int count = -1;
+        parseIndex(bracket + 1, count);
+        if (count < 0 || !*type) return nullptr;
+        if (count > fontis::kMaxArrayCount) {
+            fontis::detail::report("array \"%s\" of type \"%s\": %d elements refused (at most %d)", name, type, count,
+                                   fontis::kMaxArrayCount);
+            return nullptr;
+        }
+        return hooks.createArray ? hooks.createArray(type, name, count) : nullptr;
+    }
+    return hooks.createObject ? hooks.createObject(type, name) : nullptr;
+}
+}  // namespace
+
+DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
+    if (!path || std::strlen(path) > static_cast<std::size_t>(fontis::kMaxPathLength)) {
+        setBroadcastPending(false, nullptr);
+        return nullptr;
+    }
+    char buffer[fontis::kMaxPathLength + 1];
+    std::strcpy(buffer, path);
+    setBroadcastNode(this);
+
+    char* name = buffer;
+    char* rest = splitAt(name, '/');
+    char* type = nullptr;
+    if (char* afterColon = splitAt(name, ':')) {
+        type = name;
+        name = afterColon;
+    }
+    char* index = splitAt(name, '[');
+    setBroadcastPending(false, nullptr);
+
+    if (name[0] == '*') {
+        setBroadcastPending(true, rest ? rest : "");
+        return nullptr;
+    }
+    if (std::strncmp(name, "..", 2) == 0 && getParent()) {
+        return rest ? getParent()->getField(rest, instance, resolveKey) : nullptr;
+    }
+
+    // "DataHashTable:name:ObjType": the table is filed (and looked up) under name alone,
+    // so resolving the segment again finds the same table.
+    const bool tableSegment = type && std::strcmp(type, "DataHashTable") == 0;
+    const char* tableType = tableSegment ? splitAt(name, ':') : nullptr;
+
+    if (name[0] == '\0') return nullptr;  // an empty name matches no child
+    if (m_children.empty() && !type) return nullptr;
+
+    DataField* f = findChild(name);
+    if (f && type) {
+        retype(f, type, tableSegment, tableType);
+        f->keepAlive();
+        f->setParent(this, -1);
+    } else if (!f && type) {
+        if (std::strlen(name) > static_cast<std::size_t>(fontis::kMaxNameLength)) return nullptr;
+        f = createTyped(type, name, tableSegment, tableType);
+        if (!f) return nullptr;
+        f->keepAlive();
+        if (!addField(f, -1)) {
+            DataField::destroy(f);
+            return nullptr;
+        }
+    } else if (!f) {
+        return nullptr;
+    }
+
+    const bool table = isKind(f, "DataHashTable");
+    const TypedSegmentHooks& hooks = getTypedSegmentHooks();
+    if (rest) {
+        if (table) {
+            if (!index) return f;
+            splitAt(index, ']');
+            if (std::strchr(index, ',')) return f;
+            DataNode* object = hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
+            return object ? object->getField(rest, instance, 1) : nullptr;
+        }
+        if (f->isOfType(DataNode::getClassType())) {
+            int element = 0;
+            if (index) parseIndex(index, element);  // -1 without digits: no element
+            return static_cast<DataNode*>(f)->getField(rest, element, 1);
+        }
+        return f;
+    }
+    if (table && index) {
+        splitAt(index, ']');
+        if (!resolveKey) return f;
+        return hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
+    }
+    return f;
+}
