@@ -1,0 +1,24 @@
+// The host's plain-function interface, as the library, the plug-in frame, the
+// wrapper classes and the plug-ins call it.
+//
+// Functions the host models have typed declarations in kestra/api/*.h; every
+// other function of the interface is declared from host_stub_list.h and
+// answers with a neutral result.
+#pragma once
+
+#include "kestra/api/types.h"
+#include "kestra/api/objects.h"
+#include "kestra/api/containers.h"
+#include "kestra/api/scenes.h"
+#include "kestra/api/cameras.h"
+#include "kestra/api/functions.h"
+#include "kestra/api/host_services.h"
+#include "kestra/api/registration.h"
+#include "kestra/api/console.h"
+// Further model areas add their header here.
+
+KESTRA_BEGIN_C
+#define KESTRA_HOST_STUB(ret, name, neutral) KESTRA_HOST_API ret name(...);
+#include "kestra/host_stub_list.h"
+#undef KESTRA_HOST_STUB
+KESTRA_END_C

@@ -1,0 +1,198 @@
+// The stand-in host's state: one per process, used on the plug-in thread.
+// Model files (model_*.cpp) read and change it; the C functions are thin
+// shells over it.
+#pragma once
+
+#include <cstdarg>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestra/host_model.h"
+
+namespace kestra::host {
+
+struct ObjectRecord {
+  ObjectKind kind = ObjectKind::Other;
+  int32_t class_code = 0;
+  Id container = kNone;  // the container an object belongs to, if any
+  Id scene = kNone;
+};
+
+// One entry of the calling-context stack.
+struct ContextFrame {
+  Id instance = kNone;
+  Id container = kNone;
+  Id scene = kNone;
+};
+
+// A parsed host command: "[request] path VERB [arguments]".
+struct Command {
+  std::string text;
+  bool has_request = false;
+  int32_t request = 0;
+  std::string path;
+  std::vector<std::string> members;  // path split at '*'
+  std::string verb;
+  std::string args;                  // rest of the line, verbatim
+};
+
+struct CommandReply {
+  int32_t result = 0;
+  std::string answer;
+};
+
+// Answers a command when it knows it; returns nullopt to let the next one try.
+using CommandHandler = std::function<std::optional<CommandReply>(const Command&)>;
+
+class State {
+ public:
+  static State& get();
+
+  // ---- ids and objects ----
+  Id new_id(ObjectKind kind, int32_t class_code, Id container = kNone, Id scene = kNone);
+  void drop_id(Id id);
+  const ObjectRecord* object(Id id) const;
+  bool valid(Id id) const { return object(id) != nullptr; }
+
+  Scene* scene(Id id);
+  Container* container(Id id);
+  Instance* instance(Id id);
+  Geometry* geometry(Id id);
+  Camera* camera(Id id);
+
+  std::map<Id, std::unique_ptr<Scene>> scenes;
+  std::map<Id, std::unique_ptr<Container>> containers;
+  std::map<Id, std::unique_ptr<Instance>> instances;
+  std::map<Id, std::unique_ptr<Geometry>> geometries;
+  std::map<Id, std::unique_ptr<Camera>> cameras;
+
+  // ---- modules and classes ----
+  std::vector<std::unique_ptr<Module>> modules;
+  PluginClass* registering = nullptr;  // class being registered (inside PLUGIN_INIT)
+  const PluginClass* find_class(const std::string& name) const;
+
+  // ---- calling context ----
+  std::vector<ContextFrame> context;
+  ContextFrame current() const;
+  bool on_stack(Id instance) const;
+
+  // ---- observability ----
+  std::vector<std::string> console;
+  bool echo_console = false;
+  std::vector<CommandRecord> command_log;
+  std::vector<DispatchRecord> dispatch_log;
+  std::vector<GuiRecord> gui_log;
+  std::vector<CallRecord> call_log;
+  bool record_calls = true;
+  std::vector<std::string> errors;  // _api__kestra_send_error texts
+  std::mutex console_mutex;
+
+  // ---- host-wide inputs the tests set ----
+  bool on_air = true;
+  int32_t window_width = 1920, window_height = 1080;
+  int32_t mouse_x = 0, mouse_y_from_bottom = 0;
+  std::map<int32_t, bool> keys_down;
+  double refresh_rate = 50.0;
+  int64_t retrace_counter = 0;
+  std::optional<int64_t> pinned_wall_ms;
+  std::optional<int64_t> pinned_monotonic_ms;
+  std::string host_name;   // empty: gethostname()
+  std::string host_ip = "127.0.0.1";
+  int64_t frame_number = 0;
+
+  // ---- command channel ----
+  std::string last_answer;  // answer of the last command (host-owned)
+  std::vector<CommandHandler> command_handlers;
+  std::function<bool(const std::string&)> command_failure;  // test hook: true = fail
+  std::map<std::string, std::function<std::string(const std::string&)>> scripts;
+  std::map<std::string, Id> layers;  // GET_OBJECT names of render and editor layers
+  struct Pick { Id id = kNone; float depth = 0; };
+  std::map<std::pair<int32_t, int32_t>, Pick> picks;
+  std::optional<Pick> default_pick;
+  std::map<std::string, std::string> stored_values;  // generic SET/GET paths
+
+  // ---- seams for further model areas ----
+  // Looks up the part of a container by host class code (GEOM 72, ...).
+  std::map<int32_t, std::function<Id(Id container)>> part_lookup;
+  std::vector<std::function<void(Id container)>> on_container_deleted;
+  std::vector<std::function<void(Id instance)>> on_instance_cleanup;
+  std::vector<std::function<void()>> before_frame;  // before the per-frame calls
+
+  // Records a call of a host function (name, formatted arguments).
+  void record(const char* name, const char* fmt = nullptr, ...) __attribute__((format(printf, 3, 4)));
+  void print(std::string text);
+
+ private:
+  State();
+  Id next_id_ = 1;
+  std::map<Id, ObjectRecord> objects_;
+};
+
+inline State& state() { return State::get(); }
+
+// ---- calling entry points (host/src/lifecycle.cpp) ----
+// Each call pushes the instance's context and pops it on return; clean-ups
+// deferred during the call run when the outermost call returns.
+class ContextGuard {
+ public:
+  explicit ContextGuard(const ContextFrame& frame);
+  ~ContextGuard();
+  ContextGuard(const ContextGuard&) = delete;
+  ContextGuard& operator=(const ContextGuard&) = delete;
+};
+ContextFrame frame_of(const Instance& inst);
+
+void call_init_function(Instance& inst);
+void call_load(Instance& inst);
+void call_after_load(Instance& inst);
+void call_changed(Instance& inst, int32_t number);
+void call_exec_per_field(Instance& inst);
+void call_exec_action(Instance& inst, int32_t action);
+void call_gui_status(Instance& inst);
+bool call_dispatcher(Instance& inst, uint64_t code, uint64_t data, uint64_t* reply);
+void call_cleanup(Instance& inst);
+
+// ---- instances (host/src/model_instances.cpp) ----
+// Creates an instance of a plug-in (placeholder when no module has that name):
+// zeroed block, defaults, PLUGIN_INIT_FUNCTION.
+Instance& create_instance(const std::string& plugin, Id container, Id scene, Id geometry = kNone);
+// Removes the instance from the scene at once; PLUGIN_CLEANUP_FUNCTION runs
+// now, or when the instance is no longer being called.
+void delete_instance(Id id);
+void run_deferred_cleanups();
+// Plug-in name from "BUILT_IN*FUNCTION*<name>" or a plain name.
+std::string plugin_name_from_path(const std::string& path, const char* prefix);
+
+// Parameter values as text (what GET answers and scene files hold).
+std::string param_text(const Instance& inst, const ParamSpec& p);
+// Stores a value as the editor would (clamped to the limits, texts cut to the
+// maximum length). False with a reason when the text is not a value of the kind.
+bool store_param_text(Instance& inst, const ParamSpec& p, const std::string& text, std::string* error);
+// Stores and raises PLUGIN_CHANGED_CALLBACK unless the instance is being called.
+bool set_param_as_editor(Instance& inst, const ParamSpec& p, const std::string& text, std::string* error);
+int param_index(const PluginClass& cls, const ParamSpec& p);
+
+// ---- tree (host/src/model_containers.cpp) ----
+Container& create_container(Id scene, Id parent, const std::string& name);
+void delete_container(Id id);
+// Pre-order list of a scene's containers.
+std::vector<Id> containers_in_order(Id scene);
+std::string container_path(Id id);  // "A/B/C"
+Id find_container_by_name(const std::string& name, Id preferred_scene);
+Geometry& create_geometry(Id container, const std::string& type);
+void delete_geometry(Id container);
+Scene& create_scene(const std::string& name);
+void delete_scene(Id id);
+// Every instance of a scene in the host's order of calls: scene functions,
+// then per container in pre-order its geometry plug-in and its functions.
+std::vector<Id> instances_in_order(Id scene);
+
+// ---- commands (host/src/model_commands.cpp) ----
+CommandReply run_command(const std::string& text);
+
+}  // namespace kestra::host
