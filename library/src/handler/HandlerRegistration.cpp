@@ -1,0 +1,69 @@
+// Registration of a handler's bridge by field name: "name", "name[N]" or "name[a-b]".
+
+#include "fontis/IDataHandler.h"
+
+#include "fontis/DataNode.h"
+#include "fontis/Fontis.h"
+#include "fontis/IDataHandlerImpl.h"
+#include "fontis/Limits.h"
+#include "fontis/TextHelpers.h"
+
+#include <cstring>
+
+namespace {
+
+// Offset and size from the range text after '[':
+//   (no range), [] or [x] -> 0, 1;  [N], [N-N], [N-x] -> 0, N;  [a-b] -> a, b.
+// b, not b + 1: the handlers built on this rely on it.
+void rangeOffsetAndSize(char* range, int& offset, int& size)
+{
+    offset = 0;
+    size = 1;
+    if (range == nullptr)
+        return;
+    char* cursor = range;
+    nextItem(cursor, ']');
+    int from = -1, to = -1;
+    parseRangePiece(cursor, from, to);
+    if (from < 0)
+        return;
+    if (to < 0 || to == from) {
+        size = from;
+    } else {
+        offset = from;
+        size = to;
+    }
+}
+
+} // namespace
+
+void IDataHandler::registerHandler(const char* name, DataNode* node, int instance)
+{
+    if (m_impl == nullptr || name == nullptr || name[0] == '\0')
+        return;
+    if (node == nullptr) {
+        Fontis* pool = IDataHandlerImpl::getFontis(m_impl->getSceneId(), false);
+        if (pool == nullptr)
+            return;
+        node = pool;
+    }
+
+    char buffer[fontis::kMaxNameLength + 1];
+    std::strncpy(buffer, name, fontis::kMaxNameLength);
+    buffer[fontis::kMaxNameLength] = '\0';
+    char* fieldName = skipBlanks(buffer);
+    char* range = nextItem(fieldName, '[');
+    fieldName = trimInPlace(fieldName);
+
+    int offset = 0, size = 1;
+    rangeOffsetAndSize(range, offset, size);
+
+    // Offset first and the field grown before the first delivery, which is
+    // held back until both are in place.
+    m_impl->setOffset(offset < 0 ? 0 : offset);
+    m_impl->beginAttach();
+    node->registerHandler(fieldName, m_impl, instance);
+    if (DataField* field = m_impl->getField(); field != nullptr && size > 0)
+        field->setSize(size);
+    m_impl->endAttach();
+}
