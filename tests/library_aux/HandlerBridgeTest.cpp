@@ -95,6 +95,22 @@ TEST(HandlerBridge, NotifyOnlyHandler)
     }
 }
 
+TEST(HandlerBridge, NotifyOnlyHandlerOnSeveralElements)
+{
+    auto h = makeHandler();
+    h->setNotifyOnValueChange(1);
+    h->registerHandler("nm[3]", nullptr, 0);
+    h->setFieldData("nm", "a", 1);  // first delivery
+    h->setFieldData("nm", "a", 1);  // same value: nothing
+    h->refresh();                   // nothing
+    h->setFieldData("nm", "b", 2);
+    ASSERT_EQ(h->calls.size(), 2u);
+    EXPECT_EQ(h->calls[0].from, 1);
+    EXPECT_EQ(h->calls[0].to, 1);
+    EXPECT_EQ(h->calls[1].values, (std::vector<std::string>{" ", "a", "b"}));  // a new value holds one blank
+    EXPECT_EQ(h->calls[1].from, 2);
+}
+
 TEST(HandlerBridge, PlainHandlerHearsEveryWriteAndRefresh)
 {
     auto h = makeHandler();
