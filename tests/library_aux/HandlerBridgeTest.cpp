@@ -170,6 +170,17 @@ TEST(HandlerBridge, OffsetAndSizeFromTheName)
     }
 }
 
+TEST(HandlerBridge, NamesWithoutAFieldNameRegisterNothing)
+{
+    auto h = makeHandler();
+    const int before = pool()->getNumFields();
+    for (const char* name : {"", "   ", "[3]", " \t[2-4]"}) {
+        h->registerHandler(name, nullptr, 0);
+        EXPECT_EQ(h->getField(), nullptr) << '"' << name << '"';
+    }
+    EXPECT_EQ(pool()->getNumFields(), before);
+}
+
 TEST(HandlerBridge, ZeroSizeLeavesTheFieldAlone)
 {
     auto a = makeHandler();

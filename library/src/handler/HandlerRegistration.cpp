@@ -54,6 +54,8 @@ void IDataHandler::registerHandler(const char* name, DataNode* node, int instanc
     char* fieldName = skipBlanks(buffer);
     char* range = nextItem(fieldName, '[');
     fieldName = trimInPlace(fieldName);
+    if (fieldName[0] == '\0')
+        return;  // "[3]" or blanks name no field
 
     int offset = 0, size = 1;
     rangeOffsetAndSize(range, offset, size);
