@@ -1,0 +1,212 @@
+// Assignment texts: "path = value; ..." written into the pool.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command/CommandDepth.h"
+#include "command/CommandText.h"
+#include "command/TextScan.h"
+#include "command/ValueItems.h"
+#include "fontis/DataHashTable.h"
+#include "fontis/DataValue.h"
+#include "fontis/FeedArray.h"
+#include "fontis/FeedObject.h"
+#include "fontis/FeedStructure.h"
+#include "fontis/Limits.h"
+
+namespace {
+
+void runText(DataNode* node, char* text, int instance)
+{
+    fontis_cmd::ReentryGuard guard;
+    if (!guard.ok()) return;
+    fontis_cmd::forEachStatement(text, [&](char* stmt) { node->executeCommand(stmt, instance); });
+}
+
+// Items of a list split in place at "," outside braces and quoted stretches.
+std::vector<char*> splitItemsInPlace(char* text)
+{
+    std::vector<char*> items;
+    char* s = text;
+    while (s) {
+        char* rest = splitOutside(s, ',');
+        items.push_back(s);
+        s = rest;
+    }
+    return items;
+}
+
+bool isSingle(const fontis_text::RangePiece& p) { return p.single || p.from == p.to; }
+
+int asIndex(long long v) { return static_cast<int>(std::min<long long>(v, fontis::kMaxIndex)); }
+
+}  // namespace
+
+// ---- entry points ----
+
+void DataNode::parseCommand(const char* text, int instance)
+{
+    if (!text) return;
+    if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(text)) return;
+    std::string buffer(text);
+    runText(this, buffer.data(), instance);
+}
+
+void DataNode::executeCommand(char* statement, int instance)
+{
+    if (!statement) return;
+    if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(statement)) return;
+    fontis_cmd::ReentryGuard guard;
+    if (!guard.ok()) return;
+
+    // Followers that are nodes repeat the statement first (the executor cuts it).
+    const std::vector<DataField*> targets = getLinkTargets();
+    for (DataField* t : targets) {
+        if (!t->isOfType(DataNode::getClassType())) continue;
+        std::string copy(statement);
+        static_cast<DataNode*>(t)->executeCommand(copy.data(), instance);
+    }
+
+    char* value = splitAt(statement, '=');
+    if (!value) return;
+    char* path = fontis_cmd::trimPathInPlace(statement);
+    value = skipBlanks(value);
+    char* range = fontis_cmd::rangeOfPath(path, false);
+
+    if (DataField* f = getField(path, instance, 0)) {
+        f->parse(range, value);
+        return;
+    }
+    if (!isBroadcastPending()) return;
+    DataNode* node = getBroadcastNode();
+    const std::string suffix = getBroadcastSuffix();
+    clearBroadcast();
+    if (!node || !*value) return;
+
+    std::vector<DataField*> children;
+    node->getFieldsVector(&children);
+    std::vector<std::string> names;
+    for (DataField* c : children) {
+        if (!suffix.empty() && !c->isOfType(DataNode::getClassType())) continue;
+        names.emplace_back(c->getName());
+    }
+    const std::string valueText(value);
+    for (const std::string& name : names) {
+        std::string stmt = suffix.empty() ? name + " = " + valueText : name + "/" + suffix + " = " + valueText;
+        node->executeCommand(stmt.data(), instance);
+    }
+}
+
+// ---- value writing, per class ----
+
+// A value: the first item without range; with a range, items in order per piece.
+void DataField::parse(char* range, char* data)
+{
+    if (!data) return;
+    char* item = data;
+    char* rest = nextItem(item, ',');
+    if (!range) {
+        setData(static_cast<const char*>(item));
+        return;
+    }
+    bool haveItem = true;
+    for (const fontis_text::RangePiece& p : fontis_text::parseRange(range)) {
+        if (!haveItem) break;
+        if (isSingle(p)) {
+            // An index beyond the size writes nothing but uses up its item.
+            setData(static_cast<const char*>(item), asIndex(p.from));
+            haveItem = rest != nullptr;
+            if (haveItem) {
+                item = rest;
+                rest = nextItem(item, ',');
+            }
+            continue;
+        }
+        // A reversed piece takes one item; the write then only tells the handlers.
+        const long long want = std::max<long long>(p.to - p.from + 1, 1);
+        std::vector<char*> values;
+        while (haveItem && static_cast<long long>(values.size()) < want) {
+            values.push_back(item);
+            haveItem = rest != nullptr;
+            if (haveItem) {
+                item = rest;
+                rest = nextItem(item, ',');
+            }
+        }
+        setData(&values, asIndex(p.from), asIndex(p.to));
+    }
+}
+
+void FeedStructure::parse(char* range, char* data)
+{
+    if (!data) return;
+    if (!range) {
+        if (char* inner = fontis_cmd::cutInsideBraces(data)) runText(this, inner, 0);
+        return;
+    }
+    std::vector<char*> items = splitItemsInPlace(data);
+    size_t next = 0;
+    for (const fontis_text::RangePiece& p : fontis_text::parseRange(range)) {
+        const long long to = isSingle(p) ? p.from : p.to;
+        for (long long i = p.from; i <= to; ++i) {
+            if (next >= items.size()) return;
+            // The matching brace, so that nested values stay whole.
+            char* inner = fontis_cmd::cutInsideBraces(items[next++]);
+            if (!inner) return;
+            runText(this, inner, asIndex(i));
+        }
+    }
+}
+
+void FeedObject::parse(char*, char* data)
+{
+    if (!data) return;
+    if (char* inner = fontis_cmd::cutInsideBraces(data)) runText(this, inner, 0);
+}
+
+void FeedArray::parse(char* range, char* data)
+{
+    char* inner = fontis_cmd::cutInsideBraces(data);
+    if (!inner) return;
+    std::vector<char*> items = splitItemsInPlace(inner);
+    const int n = getSize();
+    if (!range) {
+        for (size_t j = 0; j < items.size() && static_cast<int>(j) < n; ++j)
+            if (FeedObject* e = getObject(static_cast<int>(j))) e->parse(nullptr, items[j]);
+        return;
+    }
+    size_t next = 0;
+    for (const fontis_text::RangePiece& p : fontis_text::parseRange(range)) {
+        if (isSingle(p)) {
+            if (next >= items.size()) return;
+            // The item is used up even when the index lies beyond the array.
+            char* item = items[next++];
+            if (FeedObject* e = getObject(asIndex(p.from))) e->parse(nullptr, item);
+            continue;
+        }
+        const long long from = std::max<long long>(p.from, 0);
+        const long long to = std::min<long long>(p.to, n - 1);
+        for (long long i = from; i <= to; ++i) {
+            if (next >= items.size()) return;
+            if (FeedObject* e = getObject(static_cast<int>(i))) e->parse(nullptr, items[next++]);
+        }
+    }
+}
+
+void DataHashTable::parse(char* range, char* data)
+{
+    if (!range || !data) return;
+    if (char* close = std::strchr(range, ']')) *close = '\0';
+    char* inner = fontis_cmd::cutInsideBraces(data);
+    if (!inner) return;
+    std::vector<char*> items = splitItemsInPlace(inner);
+    std::vector<std::string> keys;
+    for (char* k = range; k;) {
+        char* rest = splitAt(k, ',');
+        keys.emplace_back(k);
+        k = rest;
+    }
+    for (size_t j = 0; j < keys.size() && j < items.size(); ++j)
+        if (FeedObject* o = getObject(keys[j].c_str())) o->parse(nullptr, items[j]);
+}

@@ -1,0 +1,48 @@
+#include "command/CommandDepth.h"
+
+#include "fontis/DataPrintf.h"
+#include "fontis/Limits.h"
+
+namespace fontis_cmd {
+
+namespace {
+thread_local int t_depth = 0;
+}
+
+ReentryGuard::ReentryGuard() : m_ok(t_depth < kMaxReentry)
+{
+    if (m_ok)
+        ++t_depth;
+    else
+        DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
+}
+
+ReentryGuard::~ReentryGuard()
+{
+    if (m_ok) --t_depth;
+}
+
+bool atTopLevel() { return t_depth == 0; }
+
+bool refuseDeepText(const char* text)
+{
+    if (!text) return false;
+    int depth = 0;
+    bool quoted = false;
+    for (const char* p = text; *p; ++p) {
+        if (p[0] == '"' && p[1] == '"') {
+            quoted = !quoted;
+            ++p;
+            continue;
+        }
+        if (quoted) continue;
+        if (*p == '{' && ++depth > fontis::kMaxNestingDepth) {
+            DataPrintf("Pool command refused: braces nested deeper than %d levels.\n", fontis::kMaxNestingDepth);
+            return true;
+        }
+        if (*p == '}') --depth;
+    }
+    return false;
+}
+
+}  // namespace fontis_cmd

@@ -1,0 +1,32 @@
+// Bounds on the recursion of command texts: nested structure values, broadcasts over
+// "*" and repetition on followers all re-enter the executor.
+#pragma once
+
+namespace fontis_cmd {
+
+// Deepest re-entry of the executor (nested braces count about twice, once for the
+// text and once for its statement; broadcasts and followers once per level).
+inline constexpr int kMaxReentry = 256;
+
+// Counts one level of re-entry for its lifetime; `ok` is false (and a message has been
+// printed) when the limit is reached, and the caller must then do nothing.
+class ReentryGuard {
+public:
+    ReentryGuard();
+    ~ReentryGuard();
+    ReentryGuard(const ReentryGuard&) = delete;
+    ReentryGuard& operator=(const ReentryGuard&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok;
+};
+
+// True when no command is running on this thread (the caller is an outside entry).
+bool atTopLevel();
+
+// True, with a message, when text nests braces deeper than fontis::kMaxNestingDepth
+// (outside quoted stretches). Outside entries check this before changing anything.
+bool refuseDeepText(const char* text);
+
+}  // namespace fontis_cmd

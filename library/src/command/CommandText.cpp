@@ -1,0 +1,40 @@
+#include "command/CommandText.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "command/TextScan.h"
+
+namespace fontis_cmd {
+
+char* cutInsideBraces(char* value)
+{
+    if (!value) return nullptr;
+    char* open = std::strchr(value, '{');
+    if (!open) return nullptr;
+    const size_t close = fontis_text::findMatchingBrace(std::string_view(open), 0);
+    if (close != std::string_view::npos) open[close] = '\0';
+    return open + 1;
+}
+
+char* trimPathInPlace(char* text)
+{
+    if (!text) return nullptr;
+    text = skipBlanks(text);
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
+    return text;
+}
+
+char* rangeOfPath(char* path, bool cut)
+{
+    if (!path) return nullptr;
+    const size_t n = std::strlen(path);
+    if (n == 0 || path[n - 1] != ']') return nullptr;
+    char* open = std::strrchr(path, '[');
+    if (!open) return nullptr;
+    if (cut) *open = '\0';
+    return open + 1;
+}
+
+}  // namespace fontis_cmd

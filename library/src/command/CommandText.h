@@ -1,0 +1,36 @@
+// In-place helpers shared by the command executors.
+#pragma once
+
+namespace fontis_cmd {
+
+// Cuts text in place into statements at ";" outside braces and quoted stretches and
+// calls run(statement) for each non-empty one (leading white space skipped).
+template <typename F>
+void forEachStatement(char* text, F run);
+
+// The text between the first "{" of value and its matching "}" (the "}" is overwritten
+// with the terminator; without a match the text runs to the end); null without "{".
+char* cutInsideBraces(char* value);
+
+// Cuts a path in place: leading white space skipped, trailing blanks and tabs removed.
+char* trimPathInPlace(char* text);
+
+// When path ends with "]", the text after its last "["; else null. With cut set, the
+// "[" is overwritten with the terminator so that path loses its brackets.
+char* rangeOfPath(char* path, bool cut);
+
+}  // namespace fontis_cmd
+
+#include "fontis/TextHelpers.h"
+
+template <typename F>
+void fontis_cmd::forEachStatement(char* text, F run)
+{
+    char* s = text;
+    while (s) {
+        char* rest = splitOutside(s, ';');
+        char* stmt = skipBlanks(s);
+        if (*stmt) run(stmt);
+        s = rest;
+    }
+}
