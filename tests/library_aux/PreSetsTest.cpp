@@ -134,3 +134,24 @@ TEST(FTLock, AutoLockHoldsTheLockForItsScope)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PluginPreSets, AtMost64FieldsTheLastKeepingTheRest)
+{
+    PluginPreSets p;
+    std::string header = "Name";
+    std::string row = "r";
+    for (int i = 1; i < 70; ++i) {
+        header += ",c" + std::to_string(i);
+        row += "," + std::to_string(i);
+    }
+    p.addLine(header.c_str());
+    p.addLine(row.c_str());
+    ASSERT_EQ(p.getNumRows(), 1);
+    EXPECT_STREQ(p.getValue(0, "c62"), "62");
+    EXPECT_STREQ(p.getValue(0, "c63,c64,c65,c66,c67,c68,c69"), "63,64,65,66,67,68,69");
+    EXPECT_EQ(p.getValue(0, "c64"), nullptr);
+}
+
+} // namespace

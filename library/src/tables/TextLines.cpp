@@ -70,8 +70,7 @@ std::vector<std::string> splitFields(const std::string& text, char sep, std::siz
     while (fields.size() < maxFields) {
         const std::size_t at = text.find(sep, start);
         if (at == std::string::npos || fields.size() + 1 == maxFields) {
-            // The last allowed field ends at the next separator; the rest is dropped.
-            fields.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+            fields.push_back(text.substr(start));  // the last field keeps the rest
             break;
         }
         fields.push_back(text.substr(start, at - start));

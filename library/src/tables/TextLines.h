@@ -25,8 +25,9 @@ std::string trimWhite(const std::string& s);
 // text holds no ','.
 bool secondCommaField(const std::string& line, std::string& field);
 
-// Splits at every `sep` into at most maxFields fields; a separator at the very
-// end of the text adds no field. Empty fields stay as empty texts.
+// Splits at every `sep` into at most maxFields fields (the last one keeps the
+// rest of the text); a separator at the very end of the text adds no field.
+// Empty fields stay as empty texts.
 std::vector<std::string> splitFields(const std::string& text, char sep, std::size_t maxFields);
 
 // Splits a ';'-separated folder list; each piece trimmed with trimWhite,
