@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RecordingHandler.h"
+#include "fontis/DataValue.h"
+#include "fontis/FeedStructure.h"
+
+namespace {
+
+class CountedValue : public DataValue {
+public:
+    explicit CountedValue(const char* name) : DataValue(name) { setType(getClassType()); }
+    ~CountedValue() override { ++deleted; }
+    static int deleted;
+    static DataType* classType;
+    static DataType* getClassType() {
+        if (!classType) classType = new DataClassType<CountedValue, DataValue>("CountedValue");
+        return classType;
+    }
+};
+int CountedValue::deleted = 0;
+DataType* CountedValue::classType = nullptr;
+
+// A handler whose missing field is made as a CountedValue, so tests see deletions.
+class CountingHandler : public RecordingHandler {
+public:
+    using RecordingHandler::RecordingHandler;
+    DataType* getFieldType() override { return CountedValue::getClassType(); }
+};
+
+class Registration : public ::testing::Test {
+protected:
+    void SetUp() override { CountedValue::deleted = 0; }
+    void TearDown() override { root.deleteChildren(); }
+    FeedStructure root{"root"};
+};
+
+TEST_F(Registration, MissingFieldIsCreatedAndGoesWithItsLastHandler) {
+    CountingHandler h("h");
+    ASSERT_TRUE(root.registerHandler("score", &h, 0));
+    DataField* score = root.findChild("score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getType(), CountedValue::getClassType());
+    EXPECT_EQ(h.getField(), score);
+    EXPECT_TRUE(root.registerHandler("score", &h, 0));  // already there
+    EXPECT_EQ(score->getNumHandlers(), 1);
+
+    EXPECT_TRUE(root.unregisterHandler(&h));
+    EXPECT_EQ(root.findChild("score"), nullptr);
+    EXPECT_EQ(CountedValue::deleted, 1);
+    EXPECT_FALSE(root.unregisterHandler(&h));  // on no field now
+}
+
+TEST_F(Registration, UnresolvedPathBecomesOneSharedChild) {
+    CountingHandler first("first"), second("second");
+    ASSERT_TRUE(root.registerHandler("a/b", &first, 0));
+    ASSERT_TRUE(root.registerHandler("a/b", &second, 0));
+    DataField* ab = root.findChild("a/b");
+    ASSERT_NE(ab, nullptr);
+    EXPECT_EQ(first.getField(), ab);
+    EXPECT_EQ(second.getField(), ab);  // not an orphan of the same name
+    EXPECT_EQ(root.getNumFields(), 1);
+
+    ab->setData("kept");
+    root.unregisterHandler(&first);
+    ASSERT_EQ(root.findChild("a/b"), ab);  // the real child and its data stay
+    EXPECT_EQ(*ab->getData(0), "kept");
+    root.unregisterHandler(&second);
+    EXPECT_EQ(root.findChild("a/b"), nullptr);
+    EXPECT_EQ(CountedValue::deleted, 1);
+}
+
+TEST_F(Registration, MovingToAnExistingFieldDeletesTheEmptiedOldOne) {
+    CountingHandler h("h");
+    root.registerHandler("old", &h, 0);
+    auto* target = new DataValue("target");
+    root.addField(target, 0);
+    ASSERT_TRUE(root.registerHandler("target", &h, 0));
+    EXPECT_EQ(h.getField(), target);
+    EXPECT_EQ(root.findChild("old"), nullptr);
+    EXPECT_EQ(CountedValue::deleted, 1);
+}
+
+TEST_F(Registration, MovingToAMissingPathReusesTheEmptiedField) {
+    CountingHandler h("h");
+    root.registerHandler("old", &h, 0);
+    DataField* old = h.getField();
+    ASSERT_TRUE(root.registerHandler("fresh", &h, 0));
+    EXPECT_EQ(h.getField(), old);
+    EXPECT_STREQ(old->getName(), "fresh");
+    EXPECT_EQ(root.findChild("fresh"), old);
+    EXPECT_EQ(root.findChild("old"), nullptr);
+    EXPECT_EQ(CountedValue::deleted, 0);
+}
+
+TEST_F(Registration, FieldsMadeByPathsOutliveTheirHandlers) {
+    RecordingHandler h("h");
+    ASSERT_NE(root.getField("node:league/string:score", 0, 1), nullptr);
+    ASSERT_TRUE(root.registerHandler("league/score", &h, 0));
+    root.setFieldData("league/score", "3");
+    EXPECT_EQ(h.log().back().changed, true);
+    root.unregisterHandler(&h);
+    std::string out;
+    ASSERT_TRUE(root.getFieldData("league/score", &out));
+    EXPECT_EQ(out, "3");
+}
+
+TEST_F(Registration, NamesThatWouldBroadcastAreRefused) {
+    RecordingHandler h("h");
+    for (const char* path : {"*", "*x", "a/*", "x/../*"}) {
+        EXPECT_FALSE(root.registerHandler(path, &h, 0)) << path;
+    }
+    EXPECT_EQ(root.getNumFields(), 0);
+    EXPECT_EQ(h.getField(), nullptr);
+    EXPECT_FALSE(root.registerHandler(nullptr, &h, 0));
+    EXPECT_FALSE(root.registerHandler("x", nullptr, 0));
+}
+
+TEST_F(Registration, FieldAccessByPath) {
+    ASSERT_TRUE(root.setFieldData("string:v", "a"));
+    ASSERT_TRUE(root.setFieldSize("v", 3));
+    int n = 0;
+    ASSERT_TRUE(root.getFieldSize("v", &n));
+    EXPECT_EQ(n, 3);
+    ASSERT_TRUE(root.setFieldData("v", "c", 2));
+    std::string b = "b";
+    ASSERT_TRUE(root.setFieldData("v", &b));
+    char* text = nullptr;
+    ASSERT_TRUE(root.getFieldData("v", &text));
+    EXPECT_STREQ(text, "b");
+    std::vector<char*> out;
+    ASSERT_TRUE(root.getFieldData("v", &out, 1, -1));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_STREQ(out[1], "c");
+    std::string x = "x";
+    std::vector<char*> values{x.data()};
+    ASSERT_TRUE(root.setFieldData("v", &values, 0, 1));
+    EXPECT_STREQ(root.findChild("v")->getData(1)->c_str(), "x");
+
+    EXPECT_FALSE(root.setFieldData("missing", "a"));
+    EXPECT_FALSE(root.getFieldSize("missing", &n));
+
+    // A node path has no text: reading it says so and leaves the output alone.
+    root.getField("node:n", 0, 1);
+    char* untouched = nullptr;
+    EXPECT_FALSE(root.getFieldData("n", &untouched));
+    EXPECT_EQ(untouched, nullptr);
+    std::string keep = "keep";
+    EXPECT_FALSE(root.getFieldData("n", &keep));
+    EXPECT_EQ(keep, "keep");
+}
+
+}  // namespace
