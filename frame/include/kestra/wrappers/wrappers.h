@@ -1,0 +1,9 @@
+// Every host wrapper class.
+#pragma once
+
+#include "kestra/wrappers/base_object.h"
+#include "kestra/wrappers/camera.h"
+#include "kestra/wrappers/container.h"
+#include "kestra/wrappers/function.h"
+#include "kestra/wrappers/host.h"
+#include "kestra/wrappers/scene.h"

@@ -1,0 +1,161 @@
+// The C++ side of the stand-in host, for tests and the kestra-host program:
+// load plug-in modules, build or load scenes, edit parameters as the editor
+// does, run frames, send commands and input events, and read back what the
+// plug-ins did.
+//
+// There is one host per process (plug-ins and the library keep process-wide
+// state), reached through StandIn::get(). Everything runs on the calling
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestra/host_model.h"
+
+namespace kestra::host {
+
+struct CommandResult {
+  int32_t result = 0;  // non-zero: success
+  std::string answer;
+};
+
+class StandIn {
+ public:
+  static StandIn& get();
+
+  // ---- plug-in modules ----
+  // Loads every *.so in the folder (empty: each folder of KESTRA_PLUGIN_PATH,
+  // ':'-separated). Returns how many loaded; problems go to *errors.
+  int load_plugins(const std::string& folder = "", std::vector<std::string>* errors = nullptr);
+  bool load_plugin(const std::string& path, std::string* error = nullptr);
+  // Deletes every instance of the plug-in (with clean-up), then unloads it.
+  bool unload_plugin(const std::string& name);
+  const PluginClass* plugin(const std::string& name) const;
+  std::vector<const PluginClass*> plugins() const;
+
+  // ---- building scenes in code ----
+  Id create_scene(const std::string& full_name);
+  // parent: a container, or a scene for a top-level container.
+  Id add_container(Id parent, const std::string& name);
+  // A function as the editor adds it (PLUGIN_INIT_FUNCTION on a zeroed block
+  // with defaults); on a container, or on a scene for a scene function. A
+  // name no loaded module has gives an inert placeholder.
+  Id add_function(Id container_or_scene, const std::string& plugin);
+  // A built-in type ("TEXT", ...) or a geometry plug-in's name.
+  Id set_geometry(Id container, const std::string& type);
+  // The scene-load calls: PLUGIN_LOAD for every instance, then
+  // PLUGIN_AFTER_LOAD for every instance (order: instances()).
+  void load(Id scene);
+  void delete_container(Id container);
+  void delete_function(Id instance);
+  void unload_scene(Id scene);
+
+  // ---- scene files (JSON) ----
+  // Creates the scene, each instance with PLUGIN_INIT_FUNCTION and then its
+  // stored values, then runs load(). Nothing is created when the file has an
+  // error; *error says where.
+  Id load_scene_file(const std::string& path, std::string* error);
+  Id load_scene_text(const std::string& json, std::string* error, const std::string& origin = "scene");
+  std::string save_scene_text(Id scene) const;
+  bool save_scene_file(Id scene, const std::string& path, std::string* error) const;
+
+  // ---- editing ----
+  // Stores the value as the editor would and raises PLUGIN_CHANGED_CALLBACK.
+  bool set_param(Id instance, const std::string& name, const std::string& value, std::string* error = nullptr);
+  std::optional<std::string> param(Id instance, const std::string& name) const;
+  // Runs PLUGIN_EXEC_ACTION with the button's action number.
+  bool press_button(Id instance, const std::string& name);
+  void gui_status(Id instance);
+  void* block(Id instance) const;
+
+  // ---- running ----
+  // One frame: hooks of the model areas, then PLUGIN_EXEC_PER_FIELD for every
+  // active instance of every scene (scenes by id, order: instances()).
+  void run_frames(int count = 1);
+  int64_t frame_number() const;
+
+  // ---- commands, messages and input ----
+  CommandResult send_command(const std::string& text);
+  // Sends a dispatcher message from outside any plug-in; returns the reply.
+  uint64_t dispatch(Id function, uint64_t code, uint64_t data = 0, uint64_t reply = 0);
+  // Delivers to every instance whose module exports the entry point, in the
+  // order of instances(), scenes by id. Returns how many set "handled".
+  int mouse_event(int32_t kind, int32_t pressed, int32_t button, int32_t time = 0);
+  int key_event(int32_t pressed, int32_t key);
+  void touch_hit(Id instance);
+
+  // Makes host calls from the test answer as if made inside the instance's
+  // entry point (or inside a container/scene when instance is -1).
+  class Context {
+   public:
+    ~Context();
+    Context(Context&&) noexcept;
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+   private:
+    friend class StandIn;
+    Context() = default;
+    bool active_ = true;
+  };
+  Context enter(Id instance);
+  Context enter(Id container, Id scene);
+
+  // ---- host-wide inputs ----
+  void set_on_air(bool on);
+  void set_window_size(int32_t width, int32_t height);
+  // y counted from the top edge; the host reports it from the bottom edge.
+  void set_mouse(int32_t x, int32_t y_from_top);
+  void set_key(int32_t virtual_key, bool down);
+  void set_refresh_rate(double rate);
+  void pin_clock(int64_t wall_ms, int64_t monotonic_ms);
+  void unpin_clock();
+  void set_host_info(const std::string& name, const std::string& ip);
+  void set_pick(int32_t x, int32_t y, Id id, float depth);
+  void set_default_pick(Id id, float depth);
+  void clear_picks();
+  void set_layer(const std::string& name, Id scene);
+  void add_script(const std::string& name, std::function<std::string(const std::string&)> fn);
+  // Commands for which fail(text) is true are answered with failure.
+  void set_command_failure(std::function<bool(const std::string&)> fail);
+  void set_camera_matrices(Id camera, const float view[16], const float projection[16]);
+
+  // ---- reading back ----
+  bool valid(Id id) const;
+  const Scene* scene(Id id) const;
+  const Container* container(Id id) const;
+  const Instance* instance(Id id) const;
+  const Geometry* geometry(Id id) const;
+  const Camera* camera(Id id) const;
+  // "A/B/C" from the scene's top level; -1 when missing.
+  Id find_container(Id scene, const std::string& path) const;
+  std::string container_path(Id container) const;
+  Id function(Id container_or_scene, const std::string& plugin) const;
+  // Every instance of the scene in the host's order of calls: scene functions
+  // in creation order, then the containers in pre-order, each with its
+  // geometry plug-in first and then its functions in creation order.
+  std::vector<Id> instances(Id scene) const;
+  int64_t redraws(Id scene) const;
+  int64_t rebuilds(Id geometry) const;
+
+  const std::vector<std::string>& console() const;
+  std::string console_text() const;
+  void clear_console();
+  void set_echo(bool echo);
+  const std::vector<CommandRecord>& commands() const;
+  const std::vector<DispatchRecord>& dispatches() const;
+  const std::vector<GuiRecord>& gui() const;
+  const std::vector<CallRecord>& calls() const;
+  const std::vector<std::string>& errors() const;
+  void record_calls(bool on);
+  void clear_logs();
+
+ private:
+  StandIn() = default;
+};
+
+}  // namespace kestra::host
