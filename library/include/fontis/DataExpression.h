@@ -1,0 +1,91 @@
+#pragma once
+// A text with $(...) references to pool fields, parsed once into segments and
+// evaluated on demand; it can also be run as statements (assignments, copy,
+// link, host commands and host queries).
+//
+// Statements are always found in the author's text: when running statements,
+// a value substituted for a reference (a field value, an element index, a
+// name, a query answer, a host answer) stays inside the statement it was
+// written into. It can never start a new statement, a host command ("0 "), a
+// copy ("C "), a link ("L ") or a host query ("==0 "), and a value holding ';'
+// is refused where the pool would split it into statements.
+//
+// Results live in shared static texts: copy them before evaluating again.
+
+#include <string>
+#include <vector>
+
+#include "fontis/DataVariableQuery.h"
+
+class DataField;
+class DataNode;
+class Fontis;
+
+// Sends one host command; the answer stays valid until the next command.
+using DataCommandSender = int (*)(const char* command, const char** answer);
+
+struct DataExpSegment {
+    enum Kind { Reference = 0, Literal = 1, Index = 2, Refresh = 3, ParentPath = 4 };
+    int kind = Literal;
+    std::string text;            // literal text, or the referenced field name
+    DataNode* node = nullptr;    // where lookups start
+    DataField* field = nullptr;  // found field (holds a referrer entry)
+    int element = -1;            // element in brackets; -1 none
+    int elementTo = -1;          // second number of a bracket range (kept, unused)
+    bool fromAuthor = true;      // a literal the author wrote (not a name taken from the pool)
+};
+
+class DataExpression {
+public:
+    static constexpr int kMaxSegments = 100;
+    static constexpr int kMaxTextLength = 8191;
+
+    DataExpression();
+    virtual ~DataExpression();
+    DataExpression(const DataExpression&) = delete;
+    DataExpression& operator=(const DataExpression&) = delete;
+
+    void registerVariableQuery(DataVariableQuery* query) { m_query = query; }
+    // Pool for execute(); host field whose parent node starts the lookups.
+    void setHostField(Fontis* pool, DataField* field);
+    // Replaces all segments. Segments beyond the hundredth are ignored.
+    void parse(const char* text);
+
+    // The current text for element index `index` (shared static text).
+    char* evaluate(int index);
+    // Host queries spliced in: "a==0 X GET;b=2" becomes "a=<answer>;b=2".
+    // The whole text counts as the author's (second shared static text).
+    static char* evaluate_Kestra_Cmds(const char* text, DataCommandSender sendCommand);
+    // Runs the evaluated text as one assignment text on the pool.
+    void execute(int index);
+    // Evaluates and runs the statements (split at ';' of the author's text).
+    void executeExtended(Fontis* pool, DataCommandSender sendCommand, int index);
+
+    int getCount() const { return m_count; }
+    const DataExpSegment& getSegment(int i) const { return m_segments[static_cast<std::size_t>(i)]; }
+    DataNode* getHostNode() const { return m_hostNode; }
+    DataField* getHostField() const { return m_hostField; }
+
+    // One stretch of an evaluated text: the author's own text or a value.
+    struct Piece {
+        std::string text;
+        bool author;
+    };
+    // The pieces of the evaluated text, in order.
+    std::vector<Piece> evaluatePieces(int index);
+
+private:
+
+    void clearSegments();
+    void addSegment(DataExpSegment segment);
+    void addReference(const char* piece, int kind);
+    void keepField(DataExpSegment& s, DataField* f);
+    DataField* lookup(DataNode* node, const char* name);
+
+    std::vector<DataExpSegment> m_segments;
+    int m_count = 0;
+    DataVariableQuery* m_query = nullptr;
+    Fontis* m_pool = nullptr;
+    DataField* m_hostField = nullptr;
+    DataNode* m_hostNode = nullptr;
+};
