@@ -106,6 +106,20 @@ TEST_F(Registration, FieldsMadeByPathsOutliveTheirHandlers) {
     EXPECT_EQ(out, "3");
 }
 
+TEST_F(Registration, HandlerOnAStructureMovesIntoItSafely) {
+    auto* node = static_cast<FeedStructure*>(root.getField("node:team", 0, 1));
+    ASSERT_NE(node, nullptr);
+    node->DataField::unregisterAllHandlers();  // no keep-alive: the handler is its only one
+    RecordingHandler h("h");
+    node->DataField::registerHandler(&h);
+    ASSERT_TRUE(node->registerHandler("member", &h, 0));
+    DataField* member = node->findChild("member");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(h.getField(), member);
+    EXPECT_EQ(root.findChild("team"), node);  // the structure stayed where it was
+    EXPECT_EQ(member->getParent(), node);
+}
+
 TEST_F(Registration, NamesThatWouldBroadcastAreRefused) {
     RecordingHandler h("h");
     for (const char* path : {"*", "*x", "a/*", "x/../*"}) {

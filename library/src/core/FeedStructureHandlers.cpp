@@ -45,7 +45,9 @@ bool FeedStructure::registerHandler(const char* path, DataHandler* h, int instan
     if (DataField* old = h->getField()) {
         if (old == f) return true;
         old->DataField::unregisterHandler(h);
-        if (old->getNumHandlers() == 0 && !(f && isWithin(f, old)) && leaveParent(old)) {
+        // An emptied field leaves its node, unless it holds the new field or this very
+        // structure (it would be deleted or re-filed inside itself).
+        if (old->getNumHandlers() == 0 && !(f && isWithin(f, old)) && !isWithin(this, old) && leaveParent(old)) {
             if (!f && old->getRef() == 0 && acceptableChildName(path) && !findChild(path)) {
                 old->setName(path);  // reused under the new, unresolved name
                 addField(old, instance);

@@ -1,6 +1,8 @@
 #include "fontis/TextHelpers.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -167,6 +169,9 @@ float stringToFloat(const char* text, bool& ok) {
     char* end = nullptr;
     double value = std::strtod(text, &end);
     ok = end && *end == '\0';
+    // Out of float's range: infinity of that sign (the plain cast would be undefined).
+    if (value > FLT_MAX) return HUGE_VALF;
+    if (value < -FLT_MAX) return -HUGE_VALF;
     return static_cast<float>(value);
 }
 
