@@ -1,2 +1,195 @@
-// Filled in below.
+// The pool command language: one fixture pool, one table of statements.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "fontis/DataHashTable.h"
+#include "fontis/FeedArray.h"
+#include "fontis/FeedObject.h"
+#include "fontis/Fontis.h"
+#include "fontis/PoolDump.h"
+
+using test_support::RecordingHandler;
+using Events = std::vector<std::string>;
+
+namespace {
+
+class Commands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test_support::writeFile("types.ft", "Team = { string name; string score=0; };\n");
+        setenv("FT_OBJECTS_FILE", "types.ft", 1);
+        test_support::capturePrints();
+        FeedObject::init();
+    }
+
+    // x: four elements; s: {a, t{u}}; arr: three Team objects; tbl: Team objects k1, k2.
+    void SetUp() override
+    {
+        DataBaseType::setIndent(0);
+        pool = new Fontis("Fontis");
+        pool->getField("string:x", 0, 1)->setSize(4);
+        pool->getField("node:s/string:a", 0, 1);
+        pool->getField("node:s/node:t/string:u", 0, 1);
+        pool->getField("Team[3]:arr", 0, 1);
+        auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("DataHashTable:tbl:Team", 0, 1));
+        tbl->newObject("k1");
+        tbl->newObject("k2");
+        pool->parseCommand("x[0-3] = p,q,r,s; s = {a=A;t={u=U}}; tbl[k1] = {{score=K}}", 0);
+        watch("x", "x");
+        watch("a", "s/a");
+        watch("u", "s/t/u");
+        watch("sc", "arr[2]/score");
+        watch("k2", "tbl[k2]/score");
+        log.clear();
+    }
+    void TearDown() override
+    {
+        for (auto& h : handlers)
+            if (h->getField()) h->getField()->DataField::unregisterHandler(h.get());
+        pool->deleteChildren();
+        delete pool;
+    }
+    void watch(const char* name, const char* path)
+    {
+        handlers.push_back(std::make_unique<RecordingHandler>(name, &log));
+        pool->getField(path, 0, 1)->registerHandler(handlers.back().get());
+    }
+    void run(char kind, const char* text)
+    {
+        switch (kind) {
+        case 'A': pool->parseCommand(text, 0); break;
+        case 'C': pool->parseCopyCommand(text); break;
+        case 'L': pool->parseLinkCommand(text); break;
+        case 'X': pool->executeClearCommand(text); break;
+        }
+    }
+    std::string request(const char* names) { return DataRequestText(pool, names); }
+
+    Fontis* pool = nullptr;
+    Events log;
+    std::vector<std::unique_ptr<RecordingHandler>> handlers;
+};
+
+struct Case {
+    char kind;  // A assignment, C copy, L link, X clear
+    const char* text;
+    const char* request;
+    const char* answer;
+    Events events;
+};
+
+const Case kCases[] = {
+    {'A', "x = 5 ", "x", "x[0-3]=5 ,q,r,s;\n", {"x:x+"}},
+    {'A', "x = \"\"a,b;c\"\"", "x", "x[0-3]=a,b;c,q,r,s;\n", {"x:x+"}},
+    {'A', "x = a,b", "x", "x[0-3]=a,q,r,s;\n", {"x:x+"}},
+    {'A', "x[0-3] = a,b", "x", "x[0-3]=a,b,b,b;\n", {"x:x+[0-3]"}},
+    {'A', "x[0,2] = a,b", "x", "x[0-3]=a,q,b,s;\n", {"x:x+[0-0]", "x:x+[2-2]"}},
+    {'A', "x[0-1] = a, b", "x", "x[0-3]=a, b,r,s;\n", {"x:x+[0-1]"}},
+    {'A', "x[5] = a", "x", "x[0-3]=p,q,r,s;\n", {}},
+    {'A', "x[3-1] = a", "x", "x[0-3]=p,q,r,s;\n", {"x:x+[3-3]"}},
+    // An index beyond the value uses up its item; the next piece takes the next one.
+    {'A', "x[9,1] = a,b", "x", "x[0-3]=p,b,r,s;\n", {"x:x+[1-1]"}},
+    {'A', "x[99999999999,0] = a,b", "x", "x[0-3]=b,q,r,s;\n", {"x:x+[0-0]"}},
+    {'A', "x=1;;s/a=2;", "x;s/a", "x[0-3]=1,q,r,s;\na=2;\n", {"x:x+", "a:a+"}},
+    {'A', "nothing here", "x", "x[0-3]=p,q,r,s;\n", {}},
+    {'A', "s = {a=1;t={u=2}}", "s/a;s/t/u", "a=1;\nu=2;\n", {"a:a+", "u:u+"}},
+    // A ranged structure write keeps nested braces whole.
+    {'A', "s[0] = {a={b=1};t={u=3}}", "s/a;s/t/u", "a={b=1};\nu=3;\n", {"a:a+", "u:u+"}},
+    {'A', "arr[2] = {{score=9}}", "arr[2]/score;arr[0]/score", "score=9;\nscore=0;\n", {"sc:score+"}},
+    {'A', "arr[2] = {score=9}", "arr[2]/score;arr[0]/score", "score=0;\nscore=0;\n", {}},
+    {'A', "arr = {{score=1},{score=2}}", "arr[0]/score;arr[1]/score;arr[2]/score", "score=1;\nscore=2;\nscore=0;\n", {}},
+    // An element index beyond the array uses up its item.
+    {'A', "arr[5,2] = {{score=7},{score=8}}", "arr[2]/score", "score=8;\n", {"sc:score+"}},
+    {'A', "arr[0-9] = {{score=1},{score=2},{score=3},{score=4}}", "arr[2]/score", "score=3;\n", {"sc:score+"}},
+    {'A', "tbl[k1,zz,k2] = {{score=1},{score=2},{score=3}}", "tbl[k1]/score;tbl[k2]/score;tbl[zz]/score",
+     "score=1;\nscore=3;\n", {"k2:score+"}},
+    {'A', "*/score = 5", "arr[0]/score;arr[1]/score;x", "score=5;\nscore=0;\nx[0-3]=p,q,r,s;\n", {}},
+    {'A', "* = 0", "x;s/a", "x[0-3]=0,q,r,s;\na=A;\n", {"x:x+"}},
+    {'C', "x[2-3] = s/a", "x", "x[0-3]=p,q,A,s;\n", {"x:x+[2-2]"}},
+    {'C', "x = s/t/u", "x", "x[0-3]=U,q,r,s;\n", {"x:x+[0-0]"}},
+    {'C', "arr[0-1] = tbl[k1]", "arr[0]/score;arr[1]/score;arr[2]/score", "score=K;\nscore=K;\nscore=0;\n", {}},
+    {'C', "arr[0] = arr[none]", "arr[0]/score", "score=0;\n", {}},
+    {'C', "x = s", "x", "x[0-3]=p,q,r,s;\n", {}},
+    {'L', "s/a = x", "s/a", "a=p;\n", {"a:a+"}},
+    {'X', "", "x;s/a;arr[2]/score", "x[0-3]=,,,;\na=;\nscore=;\n",
+     {"sc:score+", "a:a+", "u:u+", "k2:score+", "x:x+[0-0]", "x:x+[1-1]", "x:x+[2-2]", "x:x+[3-3]"}},
+    {'X', "fOnTiS", "s/a", "a=;\n",
+     {"sc:score+", "a:a+", "u:u+", "k2:score+", "x:x+[0-0]", "x:x+[1-1]", "x:x+[2-2]", "x:x+[3-3]"}},
+    {'X', "arr[2]", "arr[2]/score;arr[1]/score", "score=;\nscore=0;\n", {"sc:score+"}},
+    {'X', "x[1]", "x", "x[0-3]=p,q,r,s;\n", {}},
+    {'X', "s/a; tbl[k2]", "s/a;tbl[k1]/score", "a=;\nscore=K;\n", {"a:a+", "k2:score+"}},
+};
+
+TEST_F(Commands, StatementTable)
+{
+    for (const Case& c : kCases) {
+        TearDown();
+        SetUp();
+        run(c.kind, c.text);
+        EXPECT_EQ(request(c.request), c.answer) << c.kind << ' ' << c.text;
+        EXPECT_EQ(log, c.events) << c.kind << ' ' << c.text;
+    }
+}
+
+TEST_F(Commands, FollowersTakeLaterWritesUntilUnlinked)
+{
+    run('L', "s/a = x");
+    log.clear();
+    run('A', "x = z");
+    EXPECT_EQ(log, (Events{"a:a+", "x:x+"}));  // the follower hears first
+    EXPECT_EQ(request("s/a"), "a=z;\n");
+    run('L', "~s/a ");
+    run('A', "x = w");
+    EXPECT_EQ(request("s/a"), "a=z;\n");
+    // Every link text starts from no links at all.
+    run('L', "s/a = x");
+    run('L', "s/t/u = x");
+    run('A', "x = v");
+    EXPECT_EQ(request("s/a;s/t/u"), "a=w;\nu=v;\n");
+}
+
+TEST_F(Commands, StructureFollowersRepeatStatementsFirst)
+{
+    pool->getField("node:s2/string:a", 0, 1);
+    auto follower = std::make_unique<RecordingHandler>("b", &log);
+    pool->getField("s2/a", 0, 1)->registerHandler(follower.get());
+    run('L', "s2 = s");
+    EXPECT_EQ(request("s2/a"), "a=A;\n");
+    log.clear();
+    pool->getField("s", 0, 1);
+    dynamic_cast<DataNode*>(pool->getField("s", 0, 1))->parseCommand("a = 5", 0);
+    EXPECT_EQ(log, (Events{"b:a+", "a:a+"}));
+    EXPECT_EQ(request("s2/a"), "a=5;\n");
+    follower->getField()->DataField::unregisterHandler(follower.get());
+}
+
+TEST_F(Commands, DeepNestingIsRefusedWhole)
+{
+    const std::string deep = "x = 1; s = " + std::string(70, '{') + std::string(70, '}');
+    test_support::printed().clear();
+    run('A', deep.c_str());
+    EXPECT_EQ(request("x"), "x[0-3]=p,q,r,s;\n");
+    EXPECT_TRUE(log.empty());
+    EXPECT_NE(test_support::printed().find("nested deeper than 64"), std::string::npos);
+    // 61 levels of structures made on the way are fine.
+    std::string inner = "string:v=1", path = "s/";
+    for (int i = 0; i < 60; ++i) {
+        inner = "node:n={" + inner + "}";
+        path += "n/";
+    }
+    run('A', ("s = {" + inner + "}").c_str());
+    EXPECT_EQ(request((path + "v").c_str()), "v=1;\n");
+}
+
+TEST_F(Commands, TableKeysAreNeverCreatedByWrites)
+{
+    run('A', "tbl[new] = {{score=1}}");
+    auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("tbl", 0, 0));
+    EXPECT_EQ(tbl->getNumKeys(), 2);
+    EXPECT_EQ(tbl->getObject("new"), nullptr);
+}
+
+}  // namespace
