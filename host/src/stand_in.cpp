@@ -272,6 +272,11 @@ void StandIn::set_camera_matrices(Id camera, const float view[16], const float p
 // ---- reading back ----
 
 bool StandIn::valid(Id id) const { return state().valid(id); }
+std::vector<Id> StandIn::scenes() const {
+  std::vector<Id> out;
+  for (const auto& [id, sc] : state().scenes) out.push_back(id);
+  return out;
+}
 const Scene* StandIn::scene(Id id) const { return state().scene(id); }
 const Container* StandIn::container(Id id) const { return state().container(id); }
 const Instance* StandIn::instance(Id id) const { return state().instance(id); }

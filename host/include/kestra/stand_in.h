@@ -126,6 +126,7 @@ class StandIn {
 
   // ---- reading back ----
   bool valid(Id id) const;
+  std::vector<Id> scenes() const;  // by id
   const Scene* scene(Id id) const;
   const Container* container(Id id) const;
   const Instance* instance(Id id) const;
