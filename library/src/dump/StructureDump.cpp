@@ -49,7 +49,7 @@ void FeedStructure::dumpXML(std::ostream& stream)
 void FeedStructure::dumpInternal(std::ostream& stream, int from, int to)
 {
     for (const auto& [name, child] : getChildren()) {
-        bool isObject = false;
+        bool isObject = false;  // a structure statement ends with ";"
         if (isKind(child, DataHashTable::classType)) {
             auto* table = static_cast<DataHashTable*>(child);
             if (const char* type = table->getObjectTypeName()) {
@@ -70,6 +70,8 @@ void FeedStructure::dumpInternal(std::ostream& stream, int from, int to)
         } else if (isNode(child)) {
             stream << "node:";
             child->dump(stream, from, to, 1);
+            // Like an object, or the next sibling would read as part of this statement.
+            isObject = true;
         } else {
             indent(stream);
             stream << "string:";
