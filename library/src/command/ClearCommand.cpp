@@ -10,7 +10,8 @@
 
 void DataNode::executeClearCommand(const char* text)
 {
-    std::string buffer = (!text || !*text) ? std::string("Fontis") : std::string(text);
+    if (!text) return;
+    std::string buffer = *text ? std::string(text) : std::string("Fontis");
     for (char* s = buffer.data(); s;) {
         char* rest = splitAt(s, ';');
         executeClearField(skipBlanks(s));

@@ -23,10 +23,12 @@ struct TablesHolder {
     std::vector<std::unique_ptr<FeedObjectTypesTable>> retired;
 };
 
+// Never destroyed: pools (never deleted either) point at these types until the very
+// end, and a table's destructor would print through a hook that may be gone by then.
 TablesHolder& holder()
 {
-    static TablesHolder h;
-    return h;
+    static TablesHolder* h = new TablesHolder;
+    return *h;
 }
 
 std::string trimListPiece(std::string_view s)
