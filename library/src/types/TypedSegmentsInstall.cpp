@@ -24,9 +24,11 @@ DataField* createTable(const char* name, const char* objectType)
 void applyType(DataField* child, const char* type)
 {
     if (!child || !type) return;
-    if (child->isOfType(FeedObject::getClassType()))
+    // A class without its record has no items yet (and asking for the object record
+    // would read the definitions as a side effect).
+    if (FeedObject::classType && child->isOfType(FeedObject::classType))
         static_cast<FeedObject*>(child)->setObjectType(type);
-    else if (child->isOfType(FeedArray::getClassType()))
+    else if (FeedArray::classType && child->isOfType(FeedArray::classType))
         static_cast<FeedArray*>(child)->setObjectType(type);
 }
 
