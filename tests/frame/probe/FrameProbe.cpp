@@ -1,0 +1,96 @@
+// A handler plug-in that records every operation it receives on the host's
+// console, one line each:
+//   <plug-in> <operation> cont=<local container> cur=<current container> item=<n> ud=<user data> [details]
+// Built as several modules: PROBE_NAME and PROBE_FLAGS vary; with
+// PROBE_STRUCTURE it is a structure handler whose field is an array node.
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "fontis/FeedArray.h"
+#include "fontis/kestraFeedStructureHandler.h"
+#include "kestra/frame/PluginFrame.h"
+#include "kestra/host_api.h"
+
+#ifndef PROBE_NAME
+#define PROBE_NAME "FrameProbe"
+#endif
+#ifndef PROBE_FLAGS
+#define PROBE_FLAGS 5
+#endif
+#ifndef PROBE_STRUCTURE
+#define PROBE_STRUCTURE 0
+#endif
+
+namespace {
+
+const char* containerName(kestra_id c) {
+    if (c == KESTRA_NO_ID || !_api__object_valid(c)) return "-";
+    const char* name = _api__container_get_name(c);
+    return name && *name ? name : "-";
+}
+
+std::string codeText(std::uint64_t code) {
+    if (code >> 32) return "text";
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((code >> shift) & 0xFF);
+    return out;
+}
+
+#if PROBE_STRUCTURE
+using ProbeBase = kestraFeedStructureHandler;
+#else
+using ProbeBase = kestraDataHandler;
+#endif
+
+class ProbeHandler : public ProbeBase {
+public:
+    const char* getPluginName() override { return PROBE_NAME; }
+    const char* getPluginFolder() override { return "Data"; }
+    int getPluginType() override { return KESTRA_PLUGIN_TYPE_CONTAINER; }
+    unsigned int getPluginFlags() override { return PROBE_FLAGS; }
+    const char* getPluginInfoText() override { return "Probe: records every operation."; }
+#if PROBE_STRUCTURE
+    DataType* getFieldType() override { return FeedArray::getClassType(); }
+#endif
+
+    void onInit() override {
+        evRegisterParameterInt("Level", "Level", 0, 0, 100);
+        evRegisterPushButton("Go", "Go", 7);
+        evRegisterPushButton("Throw", "Throw", 99);
+        record("onInit");
+    }
+    void onLoad() override { record("onLoad"); }
+    void onFunctionInit() override { record("onFunctionInit"); }
+    void onCleanup() override { record("onCleanup"); }
+    void onDataChange(const char* name, const char* value) override {
+        record("onDataChange", std::string(name ? name : "") + "=" + (value ? value : ""));
+    }
+    void onTypeChange(const char* name, const char* typeName) override {
+        record("onTypeChange", std::string(name ? name : "") + ":" + (typeName ? typeName : ""));
+    }
+    void onParamChange(int index) override { record("onParamChange", std::to_string(index)); }
+    void onExecAction(int action) override {
+        record("onExecAction", std::to_string(action));
+        if (action == 99) throw std::runtime_error("probe action 99");
+    }
+    void onBuildGeometry(int what) override { record("onBuildGeometry", std::to_string(what)); }
+    void onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_t& reply) override {
+        record("onDispatcher", codeText(code) + " data=" + std::to_string(data));
+        // As some plug-ins do: clear the reply first.
+        reply = 0;
+    }
+    void onGuiStatus() override { record("onGuiStatus"); }
+    void perFrame() override { record("perFrame"); }
+
+private:
+    void record(const char* operation, const std::string& details = "") {
+        _kestraprintf("%s %s cont=%s cur=%s item=%d ud=%p %s\n", PROBE_NAME, operation,
+                      containerName(getLocalContainer()), containerName(getCurrentContainerRaw()),
+                      getCurrentItemRaw(), getUserData(), details.c_str());
+    }
+};
+
+}  // namespace
+
+KESTRA_HANDLER_PLUGIN(ProbeHandler)
