@@ -34,6 +34,7 @@ protected:
         pool->getField("node:s/string:a", 0, 1);
         pool->getField("node:s/node:t/string:u", 0, 1);
         pool->getField("Team[3]:arr", 0, 1);
+        pool->getField("Team:obj", 0, 1);
         auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("DataHashTable:tbl:Team", 0, 1));
         tbl->newObject("k1");
         tbl->newObject("k2");
@@ -106,6 +107,7 @@ const Case kCases[] = {
     {'A', "arr[0-9] = {{score=1},{score=2},{score=3},{score=4}}", "arr[2]/score", "score=3;\n", {"sc:score+"}},
     {'A', "tbl[k1,zz,k2] = {{score=1},{score=2},{score=3}}", "tbl[k1]/score;tbl[k2]/score;tbl[zz]/score",
      "score=1;\nscore=3;\n", {"k2:score+"}},
+    {'A', "obj[3] = {score=4}", "obj/score", "score=4;\n", {}},
     {'A', "*/score = 5", "arr[0]/score;arr[1]/score;x", "score=5;\nscore=0;\nx[0-3]=p,q,r,s;\n", {}},
     {'A', "* = 0", "x;s/a", "x[0-3]=0,q,r,s;\na=A;\n", {"x:x+"}},
     {'C', "x[2-3] = s/a", "x", "x[0-3]=p,q,A,s;\n", {"x:x+[2-2]"}},
@@ -114,6 +116,7 @@ const Case kCases[] = {
     {'C', "arr[0] = arr[none]", "arr[0]/score", "score=0;\n", {}},
     {'C', "x = s", "x", "x[0-3]=p,q,r,s;\n", {}},
     {'L', "s/a = x", "s/a", "a=p;\n", {"a:a+"}},
+    {'L', "arr[2]/score = s/t/u; ~arr[2]/score", "arr[2]/score", "score=U;\n", {"sc:score+"}},
     {'X', "", "x;s/a;arr[2]/score", "x[0-3]=,,,;\na=;\nscore=;\n",
      {"sc:score+", "a:a+", "u:u+", "k2:score+", "x:x+[0-0]", "x:x+[1-1]", "x:x+[2-2]", "x:x+[3-3]"}},
     {'X', "fOnTiS", "s/a", "a=;\n",
@@ -144,11 +147,16 @@ TEST_F(Commands, FollowersTakeLaterWritesUntilUnlinked)
     run('L', "~s/a ");
     run('A', "x = w");
     EXPECT_EQ(request("s/a"), "a=z;\n");
+    // Links inside arrays go too when a link text starts over.
+    run('L', "arr[1]/score = x");
+    run('L', "");
+    run('A', "x = u");
+    EXPECT_EQ(request("arr[1]/score"), "score=w;\n");
     // Every link text starts from no links at all.
     run('L', "s/a = x");
     run('L', "s/t/u = x");
     run('A', "x = v");
-    EXPECT_EQ(request("s/a;s/t/u"), "a=w;\nu=v;\n");
+    EXPECT_EQ(request("s/a;s/t/u"), "a=u;\nu=v;\n");
 }
 
 TEST_F(Commands, StructureFollowersRepeatStatementsFirst)

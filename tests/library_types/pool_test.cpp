@@ -118,6 +118,20 @@ TEST_F(Pool, RemovingTableChildrenForgetsTheirKeys)
     EXPECT_EQ(again->getParentInstance(), 0);
 }
 
+TEST_F(Pool, RemovedElementsStillHeldElsewhereSurviveDetached)
+{
+    FeedArray* a = array("Team[2]:arr");
+    FeedObject* held = a->getObject(1);
+    int owner = 0;
+    held->ref(&owner, nullptr);
+    a->removeChildren();
+    EXPECT_EQ(a->getSize(), 0);
+    EXPECT_EQ(held->getParent(), nullptr);
+    EXPECT_EQ(held->getRef(), 1);
+    held->unref(&owner, nullptr);
+    delete held;
+}
+
 TEST_F(Pool, RangesAreBoundedByTheArray)
 {
     FeedArray* a = array("Team[3]:arr");
