@@ -60,8 +60,14 @@ public:
         evRegisterPushButton("Throw", "Throw", 99);
         record("onInit");
     }
-    void onLoad() override { record("onLoad"); }
-    void onFunctionInit() override { record("onFunctionInit"); }
+    void onLoad() override {
+        typeElements();
+        record("onLoad");
+    }
+    void onFunctionInit() override {
+        typeElements();
+        record("onFunctionInit");
+    }
     void onCleanup() override { record("onCleanup"); }
     void onDataChange(const char* name, const char* value) override {
         record("onDataChange", std::string(name ? name : "") + "=" + (value ? value : ""));
@@ -84,6 +90,13 @@ public:
     void perFrame() override { record("perFrame"); }
 
 private:
+    // The structure probe's array holds "Person" objects (the tests declare
+    // the type in FT_OBJECTS_FILE).
+    void typeElements() {
+#if PROBE_STRUCTURE
+        if (auto* array = dynamic_cast<FeedArray*>(getField())) array->setObjectType("Person");
+#endif
+    }
     void record(const char* operation, const std::string& details = "") {
         _kestraprintf("%s %s cont=%s cur=%s item=%d ud=%p %s\n", PROBE_NAME, operation,
                       containerName(getLocalContainer()), containerName(getCurrentContainerRaw()),
