@@ -41,6 +41,8 @@ std::vector<std::string> tokens(const char* answer) {
         std::size_t start = i;
         while (i < text.size() && !isSep(text[i], first)) ++i;
         out.push_back(text.substr(start, i - start));
+        // The separator that ended a token is used up with it.
+        if (i < text.size()) ++i;
     }
     return out;
 }
