@@ -234,6 +234,31 @@ TEST_F(Pool, ArrayTypeChanges)
     a->getObject(0)->DataField::unregisterHandler(&h0);
 }
 
+// A handler that asks for an array gets one; sized and typed, its elements take
+// handlers registered at their index.
+class ArrayHandler : public RecordingHandler {
+public:
+    using RecordingHandler::RecordingHandler;
+    DataType* getFieldType() override { return FeedArray::getClassType(); }
+};
+
+TEST_F(Pool, HandlerMadeArrayBindsItsElements)
+{
+    ArrayHandler owner("owner", &log);
+    RecordingHandler child("child", &log);
+    ASSERT_TRUE(pool->registerHandler("list", &owner, 0));
+    ASSERT_TRUE(pool->setFieldSize("list", 3));
+    auto* list = dynamic_cast<FeedArray*>(owner.getField());
+    ASSERT_NE(list, nullptr);
+    list->setObjectType("Team");
+    ASSERT_TRUE(list->registerHandler("name", &child, 1));
+    EXPECT_STREQ(child.getField()->getFullPath(), "list[1]/name");
+    pool->parseCommand("list[1]/name = bob", 0);
+    EXPECT_EQ(log.back(), "child:name+");
+    list->unregisterHandler(&child);
+    pool->unregisterHandler(&owner);
+}
+
 TEST_F(Pool, RootOfAnyField)
 {
     DataField* f = pool->getField("node:a/node:b/string:c", 0, 1);
