@@ -7,7 +7,7 @@
 #include "command/CommandDepth.h"
 #include "command/CommandText.h"
 #include "command/TextScan.h"
-#include "command/ValueItems.h"
+#include "command/RangeText.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"

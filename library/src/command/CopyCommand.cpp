@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/CommandText.h"
-#include "command/ValueItems.h"
+#include "command/RangeText.h"
 #include "fontis/DataNode.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "command/CommandText.h"
-#include "command/ValueItems.h"
+#include "command/RangeText.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"

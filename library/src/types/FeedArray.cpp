@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "command/ValueItems.h"
+#include "command/RangeText.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/FeedObject.h"
