@@ -52,6 +52,10 @@ public:
     const char* getPluginInfoText() override { return "Probe: records every operation."; }
 #if PROBE_STRUCTURE
     DataType* getFieldType() override { return FeedArray::getClassType(); }
+    void RegisterChild(kestraDataHandler* child, const char* name, int instance) override {
+        typeElements();
+        kestraFeedStructureHandler::RegisterChild(child, name, instance);
+    }
 #endif
 
     void onInit() override {
@@ -87,6 +91,9 @@ public:
         reply = 0;
     }
     void onGuiStatus() override { record("onGuiStatus"); }
+    void onSyncParams(kestraDataHandler* source) override {
+        record("onSyncParams", containerName(source ? source->getLocalContainer() : KESTRA_NO_ID));
+    }
     void perFrame() override { record("perFrame"); }
 
 private:
