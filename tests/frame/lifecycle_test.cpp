@@ -2,6 +2,10 @@
 // parameter routing, dispatcher codes, actions, clean-up, the scene function.
 #include <cstring>
 
+#include "fontis/FieldLookup.h"
+#include "fontis/Fontis.h"
+#include "fontis/IDataHandlerImpl.h"
+#include "fontis/SceneExpression.h"
 #include "frame_test_support.h"
 
 using namespace frame_test;
@@ -77,6 +81,32 @@ TEST_F(FrameLifecycle, RemoteContainerSwitchesToRemoteMode) {
     std::snprintf(text, sizeof text, "#%d", static_cast<int>(a));
     ASSERT_TRUE(h->set_param(f, "RemoteContainer", text));
     EXPECT_EQ(handler->getRemoteContainer(), a);
+}
+
+TEST_F(FrameLifecycle, OlderRemoteFlagIsConvertedWhenBinding) {
+    Id f = h->add_function(a, "FrameProbe");
+    // The change initialises the instance first, which binds the options.
+    ASSERT_TRUE(h->set_param(f, "IsRemote", "1"));
+    EXPECT_EQ(blockOf(f)->IsRemote, 1);
+    EXPECT_EQ(blockOf(f)->IsOther, 1);
+    EXPECT_EQ(blockOf(f)->WhichOther, 3);
+    EXPECT_EQ(handlerOf(f)->getIsOther(), 1);
+    EXPECT_EQ(handlerOf(f)->getWhichOther(), 3);
+}
+
+TEST_F(FrameLifecycle, SceneExpressionRunsWithTheScenePoolAndTheHost) {
+    Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(scene), false);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(findOrCreateValue(pool, "sx"), nullptr);
+    SceneExpression e(static_cast<int>(scene));
+    e.setHostField(pool, nullptr);
+    e.parse("0 MAIN*SE SET $(INDEX);sx=7");
+    h->clear_logs();
+    e.run();
+    std::vector<std::string> sent;
+    for (const auto& c : h->commands()) sent.push_back(c.text);
+    EXPECT_EQ(sent, (std::vector<std::string>{"-1 MAIN*SE SET 0"}));
+    EXPECT_EQ(*pool->getField("sx", 0, 0)->getData(0), "7");
 }
 
 TEST_F(FrameLifecycle, FieldRenamesThroughTheDispatcher) {
