@@ -67,6 +67,39 @@ TEST_F(ModulesTest, ParametersAreNumberedAndLaidOut) {
   EXPECT_EQ(cls->block_size, 128);
 }
 
+// The head every handler plug-in registers: Magic 0, FieldName 8, the flags
+// from 16, RemoteContainer 32, UseConvTable 40, ConvTableName 48, the handler
+// pointer 56, the first own parameter 64 with host number 11.
+TEST_F(ModulesTest, HandlerPluginHeadLayout) {
+  std::string error;
+  if (!h->plugin("HostFrameLayout")) {
+    ASSERT_TRUE(h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/HostFrameLayout.so", &error)) << error;
+  }
+  const auto* cls = h->plugin("HostFrameLayout");
+  const int offsets[] = {0, 8, 16, 20, 24, 28, 32, 40, 48, 56, 64};
+  ASSERT_EQ(cls->params.size(), std::size(offsets));
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    EXPECT_EQ(cls->params[i].offset, offsets[i]) << cls->params[i].name;
+    EXPECT_EQ(cls->params[i].number, int(i) + 1) << cls->params[i].name;
+  }
+  EXPECT_EQ(cls->params[9].kind, ParamKind::UserData);
+  EXPECT_EQ(cls->params[9].size, 8);
+  EXPECT_EQ(cls->block_size, 72);
+  EXPECT_EQ(cls->find("WhichOther")->entries[2], " GrGrPARENT ");
+  EXPECT_TRUE(cls->find("Magic")->hidden);
+  EXPECT_TRUE(cls->find("IsRemote")->hidden);
+  EXPECT_FALSE(cls->find("IsOther")->hidden);
+
+  // Stored values, then the frame writes Magic directly: the host never clamps
+  // a plug-in's own writes.
+  Id scene = h->create_scene("S");
+  Id f = h->add_function(h->add_container(scene, "A"), "HostFrameLayout");
+  EXPECT_EQ(h->param(f, "Magic"), "1");
+  EXPECT_EQ(h->param(f, "Own"), "1.5");
+  EXPECT_TRUE(h->set_param(f, "FieldName", std::string(150, 'f')));
+  EXPECT_EQ(h->param(f, "FieldName")->size(), 100u);
+}
+
 TEST_F(ModulesTest, ParameterDetailsAreKept) {
   const auto* cls = h->plugin("HostProbe");
   const ParamSpec* count = cls->find("Count");
