@@ -136,6 +136,19 @@ TEST_F(FrameBinding, TraversalRunsOncePerLoad) {
     (void)scene;
 }
 
+TEST_F(FrameBinding, InstanceWithoutHandlerIsSkipped) {
+    Id scene = loadScene(R"({
+      "scene": "Show/NoHandler",
+      "containers": [ { "name": "X", "functions": [ { "plugin": "FrameProbeNone", "params": { "FieldName": "x" } } ] },
+                      { "name": "Y", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "y" } } ] } ] })");
+    Id none = h->function(h->find_container(scene, "X"), "FrameProbeNone");
+    EXPECT_EQ(blockOf(none)->Magic, 9473);
+    EXPECT_EQ(handlerOf(none), nullptr);
+    EXPECT_EQ(std::string(handlerOf(probeOn(scene, "Y"))->getField()->getFullPath()), "y");
+    h->run_frames(2);
+    EXPECT_EQ(handlerOf(none), nullptr);
+}
+
 TEST_F(FrameBinding, BuiltInGeometryIsNeverAskedForItsBlock) {
     Id scene = loadScene(R"({
       "scene": "Show/Geom",

@@ -21,6 +21,11 @@
 #ifndef PROBE_STRUCTURE
 #define PROBE_STRUCTURE 0
 #endif
+// With PROBE_NO_INSTANCES the factory gives a handler only for the class
+// registration, never for an instance.
+#ifndef PROBE_NO_INSTANCES
+#define PROBE_NO_INSTANCES 0
+#endif
 
 namespace {
 
@@ -113,4 +118,12 @@ private:
 
 }  // namespace
 
+#if PROBE_NO_INSTANCES
+kestraDataHandler* createHandler() {
+    static int made = 0;
+    return made++ == 0 ? new ProbeHandler() : nullptr;
+}
+__attribute__((used)) static void (*const kestraFrameEntryPointsLink)(void) = &PLUGIN_INIT;
+#else
 KESTRA_HANDLER_PLUGIN(ProbeHandler)
+#endif
