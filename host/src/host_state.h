@@ -156,6 +156,9 @@ void call_exec_action(Instance& inst, int32_t action);
 void call_gui_status(Instance& inst);
 bool call_dispatcher(Instance& inst, uint64_t code, uint64_t data, uint64_t* reply);
 void call_cleanup(Instance& inst);
+void call_new_geom(Instance& inst, int32_t number);
+// PLUGIN_SHARED_MEMORY_VARIABLE_CHANGED of the instance's module, if exported.
+bool call_shm_changed(Instance& inst, Id map, const char* key);
 
 // ---- instances (host/src/model_instances.cpp) ----
 // Creates an instance of a plug-in (placeholder when no module has that name):

@@ -40,6 +40,10 @@ void call_exec_per_field(Instance& inst) { call(inst, &EntryPoints::exec_per_fie
 void call_exec_action(Instance& inst, int32_t action) { call(inst, &EntryPoints::exec_action, action); }
 void call_gui_status(Instance& inst) { call(inst, &EntryPoints::gui_status); }
 void call_cleanup(Instance& inst) { call(inst, &EntryPoints::cleanup); }
+void call_new_geom(Instance& inst, int32_t number) { call(inst, &EntryPoints::new_geom, number); }
+bool call_shm_changed(Instance& inst, Id map, const char* key) {
+  return call(inst, &EntryPoints::shm_changed, map, key);
+}
 bool call_dispatcher(Instance& inst, uint64_t code, uint64_t data, uint64_t* reply) {
   return call(inst, &EntryPoints::dispatcher, code, data, reply);
 }

@@ -115,6 +115,10 @@ void StandIn::gui_status(Id instance) {
   if (Instance* inst = state().instance(instance)) call_gui_status(*inst);
 }
 
+void StandIn::new_geom(Id instance, int32_t number) {
+  if (Instance* inst = state().instance(instance)) call_new_geom(*inst, number);
+}
+
 void* StandIn::block(Id instance) const {
   Instance* inst = state().instance(instance);
   return inst ? inst->block : nullptr;

@@ -162,7 +162,9 @@ TEST_F(LifecycleTest, PushButtonsRunTheirAction) {
   h->clear_console();
   EXPECT_TRUE(h->press_button(fa, "Fire"));
   EXPECT_FALSE(h->press_button(fa, "Count"));
-  EXPECT_EQ(lines(), (std::vector<std::string>{probe_line("HostProbe", "EXEC_ACTION", fa, a, s, "action=5")}));
+  h->new_geom(geom, 4);
+  EXPECT_EQ(lines(), (std::vector<std::string>{probe_line("HostProbe", "EXEC_ACTION", fa, a, s, "action=5"),
+                                               probe_line("HostProbeGeom", "NEW_GEOM", geom, a, s, "n=4")}));
 }
 
 TEST_F(LifecycleTest, GuiStatusCallsAreRecordedPerInstance) {

@@ -70,6 +70,8 @@ class StandIn {
   // Runs PLUGIN_EXEC_ACTION with the button's action number.
   bool press_button(Id instance, const std::string& name);
   void gui_status(Id instance);
+  // PLUGIN_NEW_GEOM with the number.
+  void new_geom(Id instance, int32_t number);
   void* block(Id instance) const;
 
   // ---- running ----
