@@ -21,7 +21,7 @@ using kestra::host::StandIn;
 inline StandIn& host() {
     static bool loaded = [] {
         for (const char* name : {"FrameProbe", "FrameProbeF0", "FrameProbeF1", "FrameProbeF2", "FrameProbeF4",
-                                 "FrameProbeF5", "FrameProbeF6", "FeedArray", "FrameProbeNone"}) {
+                                 "FrameProbeF5", "FrameProbeF6", "FeedArray", "FeedStructure", "FrameProbeNone"}) {
             std::string error;
             if (!StandIn::get().load_plugin(std::string(FRAME_PROBE_DIR) + "/" + name + ".so", &error))
                 ADD_FAILURE() << name << ": " << error;

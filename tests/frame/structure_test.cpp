@@ -56,6 +56,17 @@ TEST_F(FrameStructure, RegisterFindsTheEnclosingArray) {
     EXPECT_EQ(path(array), "list");
 }
 
+TEST_F(FrameStructure, StructureThatIsNotReadyIsPassedOver) {
+    // S below c1 carries a structure plug-in that never got initialised.
+    Id s = h->add_container(h->find_container(scene, "A/c1"), "S");
+    Id notReady = h->add_function(s, "FeedStructure");
+    Id inner = probe(s, "name");
+    EXPECT_EQ(blockOf(notReady)->Magic, 1);
+    EXPECT_EQ(handlerOf(inner)->getParent(), handlerOf(array));
+    EXPECT_EQ(handlerOf(inner)->getInstance(), 1);
+    EXPECT_EQ(path(inner), "list[1]/name");
+}
+
 TEST_F(FrameStructure, SyncReachesTheSamePlugInInTheOtherElements) {
     h->clear_console();
     handlerOf(children[1])->sync();
