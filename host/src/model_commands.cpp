@@ -60,7 +60,9 @@ bool parse(const std::string& text, Command& c) {
   if (trimmed.size() > kGetObject.size() &&
       trimmed.compare(trimmed.size() - kGetObject.size(), kGetObject.size(), kGetObject) == 0) {
     size_t start = text.find_first_not_of(' ', after_request);
-    c.path = trimmed.substr(start, trimmed.size() - kGetObject.size() - start);
+    size_t end_of_name = trimmed.size() - kGetObject.size();
+    if (start == std::string::npos || start >= end_of_name) return false;
+    c.path = trimmed.substr(start, end_of_name - start);
     c.verb = "GET_OBJECT";
   } else {
     pos = after_request;

@@ -62,9 +62,10 @@ int32_t _api__get_function_params(kestra_id function, int32_t type, const char* 
   std::string text = param_text(*inst, *p);
   if (is_text_type(type)) {
     char* buf = *static_cast<char**>(value);
-    if (!buf) return 0;
+    // Only a text parameter has a reported size the caller's buffer can hold.
+    if (!buf || !is_text_kind(p->kind)) return 0;
     // At most the size reported at binding: the text capacity less the NUL.
-    size_t n = std::min(text.size(), size_t(is_text_kind(p->kind) ? p->text_capacity - 1 : 511));
+    size_t n = std::min(text.size(), size_t(p->text_capacity - 1));
     std::memcpy(buf, text.data(), n);
     buf[n] = 0;
   } else if (is_float_type(type)) {

@@ -58,6 +58,8 @@ TEST_F(CommandsTest, Grammar) {
       {"-1 Show/Cmd*SCRIPT*INSTANCE*x SET 1", 1, ""},
       {"-1 #" + id(a) + "*NOSUCH SET 1", 0, ""},
       {"GARBAGE", 0, ""},
+      {"12 GET_OBJECT", 0, ""},
+      {"1  GET_OBJECT", 0, ""},
       {"", 0, ""},
   };
   for (const Row& r : rows) {

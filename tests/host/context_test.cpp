@@ -124,6 +124,7 @@ TEST_F(ContextTest, ParameterReadsByOffset) {
   EXPECT_EQ(ratio, 0.5f);
   int32_t n = 0;
   EXPECT_EQ(_api__get_function_params(fa, 2, "HostProbe", 3, &n), 0);  // no parameter there
+  EXPECT_EQ(_api__get_function_params(fa, 8, "HostProbe", 0, &value), 0);  // a number read as a text
   const char* text = "written";
   EXPECT_EQ(_api__set_function_params_2(fa, 8, "HostProbe", 8, &text, 100, 0, 0, 0), 1);
   EXPECT_EQ(h->param(fa, "Label"), "written");
