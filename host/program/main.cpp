@@ -15,7 +15,7 @@
 
 using kestra::host::Id;
 using kestra::host::ParamKind;
-using kestra::host::ParamSpec;
+using kestra::host::ParamDef;
 using kestra::host::PluginClass;
 using kestra::host::StandIn;
 
@@ -154,7 +154,7 @@ void snapshot_params(const std::string& where, Id instance, Snapshot& out) {
   StandIn& host = StandIn::get();
   const auto* inst = host.instance(instance);
   if (!inst || !inst->cls) return;
-  for (const ParamSpec& p : inst->cls->params) {
+  for (const ParamDef& p : inst->cls->params) {
     if (p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData) continue;
     out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
   }
@@ -275,7 +275,7 @@ int list_plugins(const Options& o) {
   return kOk;
 }
 
-std::string default_text(const ParamSpec& p) {
+std::string default_text(const ParamDef& p) {
   char buf[128];
   switch (p.kind) {
     case ParamKind::Int:
@@ -298,7 +298,7 @@ std::string default_text(const ParamSpec& p) {
   }
 }
 
-std::string limits_text(const ParamSpec& p) {
+std::string limits_text(const ParamDef& p) {
   char buf[128];
   switch (p.kind) {
     case ParamKind::Int:
@@ -338,7 +338,7 @@ int show_params(const Options& o) {
   std::printf("%s (type %d, folder %s, version %d.%d.%d)\n", c->name.c_str(), c->type, c->folder.c_str(),
               c->version[0], c->version[1], c->version[2]);
   std::printf("%-3s %-24s %-32s %-10s %-16s %s\n", "#", "name", "label", "kind", "default", "limits");
-  for (const ParamSpec& p : c->params) {
+  for (const ParamDef& p : c->params) {
     std::printf("%-3d %-24s %-32s %-10s %-16s %s%s\n", p.number, p.name.c_str(), quoted(p.label).c_str(),
                 kestra::host::kind_name(p.kind), default_text(p).c_str(), limits_text(p).c_str(),
                 p.hidden ? " (hidden)" : "");

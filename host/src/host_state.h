@@ -172,13 +172,13 @@ void run_deferred_cleanups();
 std::string plugin_name_from_path(const std::string& path, const char* prefix);
 
 // Parameter values as text (what GET answers and scene files hold).
-std::string param_text(const Instance& inst, const ParamSpec& p);
+std::string param_text(const Instance& inst, const ParamDef& p);
 // Stores a value as the editor would (clamped to the limits, texts cut to the
 // maximum length). False with a reason when the text is not a value of the kind.
-bool store_param_text(Instance& inst, const ParamSpec& p, const std::string& text, std::string* error);
+bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error);
 // Stores and raises PLUGIN_CHANGED_CALLBACK unless the instance is being called.
-bool set_param_as_editor(Instance& inst, const ParamSpec& p, const std::string& text, std::string* error);
-int param_index(const PluginClass& cls, const ParamSpec& p);
+bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error);
+int param_index(const PluginClass& cls, const ParamDef& p);
 
 // ---- tree (host/src/model_containers.cpp) ----
 Container& create_container(Id scene, Id parent, const std::string& name);

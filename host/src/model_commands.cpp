@@ -116,7 +116,7 @@ CommandReply function_command(Id object, const Command& c) {
   if (c.members.size() != 4) return fail();
   Instance* inst = function_on(object, c.members[2]);
   if (!inst || !inst->cls) return fail();
-  const ParamSpec* p = inst->cls->find(c.members[3]);
+  const ParamDef* p = inst->cls->find(c.members[3]);
   if (!p) return fail();
   if (c.verb == "GET") return p->kind == ParamKind::PushButton ? fail() : ok(param_text(*inst, *p));
   if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
@@ -136,7 +136,7 @@ CommandReply geometry_command(Id object, const Command& c) {
   if (!g || c.members.size() != 3) return fail();
   const std::string& name = c.members[2];
   if (Instance* inst = s.instance(g->instance)) {
-    const ParamSpec* p = inst->cls ? inst->cls->find(name) : nullptr;
+    const ParamDef* p = inst->cls ? inst->cls->find(name) : nullptr;
     if (!p) return fail();
     if (c.verb == "GET") return ok(param_text(*inst, *p));
     if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();

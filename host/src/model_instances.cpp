@@ -54,25 +54,25 @@ bool is_text_kind(ParamKind kind) {
          kind == ParamKind::Image || kind == ParamKind::File;
 }
 
-const ParamSpec* PluginClass::find(const std::string& n) const {
+const ParamDef* PluginClass::find(const std::string& n) const {
   for (const auto& p : params)
     if (p.name == n && p.kind != ParamKind::UserData) return &p;
   return nullptr;
 }
 
-const ParamSpec* PluginClass::by_number(int32_t number) const {
+const ParamDef* PluginClass::by_number(int32_t number) const {
   for (const auto& p : params)
     if (p.number == number) return &p;
   return nullptr;
 }
 
-const ParamSpec* PluginClass::by_offset(int32_t offset) const {
+const ParamDef* PluginClass::by_offset(int32_t offset) const {
   for (const auto& p : params)
     if (p.offset == offset && p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) return &p;
   return nullptr;
 }
 
-int param_index(const PluginClass& cls, const ParamSpec& p) { return int(&p - cls.params.data()); }
+int param_index(const PluginClass& cls, const ParamDef& p) { return int(&p - cls.params.data()); }
 
 std::string plugin_name_from_path(const std::string& path, const char* prefix) {
   size_t n = std::strlen(prefix);
@@ -84,11 +84,11 @@ namespace {
 std::vector<Id> g_pending_cleanup;
 
 template <class T>
-T& at(Instance& inst, const ParamSpec& p) {
+T& at(Instance& inst, const ParamDef& p) {
   return *reinterpret_cast<T*>(inst.block + p.offset);
 }
 
-void set_text(Instance& inst, const ParamSpec& p, const std::string& text, size_t limit) {
+void set_text(Instance& inst, const ParamDef& p, const std::string& text, size_t limit) {
   int idx = param_index(*inst.cls, p);
   char* buf = inst.texts[idx];
   size_t n = std::min(text.size(), std::min(limit, size_t(p.text_capacity - 1)));
@@ -101,7 +101,7 @@ void set_text(Instance& inst, const ParamSpec& p, const std::string& text, size_
 void set_defaults(Instance& inst) {
   const PluginClass& cls = *inst.cls;
   inst.texts.assign(cls.params.size(), nullptr);
-  for (const ParamSpec& p : cls.params) {
+  for (const ParamDef& p : cls.params) {
     switch (p.kind) {
       case ParamKind::Int:
       case ParamKind::Bool:
@@ -209,7 +209,7 @@ void run_deferred_cleanups() {
   }
 }
 
-std::string param_text(const Instance& cinst, const ParamSpec& p) {
+std::string param_text(const Instance& cinst, const ParamDef& p) {
   Instance& inst = const_cast<Instance&>(cinst);
   char buf[64];
   switch (p.kind) {
@@ -235,7 +235,7 @@ std::string param_text(const Instance& cinst, const ParamSpec& p) {
   }
 }
 
-bool store_param_text(Instance& inst, const ParamSpec& p, const std::string& text, std::string* error) {
+bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -286,7 +286,7 @@ bool store_param_text(Instance& inst, const ParamSpec& p, const std::string& tex
   }
 }
 
-bool set_param_as_editor(Instance& inst, const ParamSpec& p, const std::string& text, std::string* error) {
+bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
   if (!store_param_text(inst, p, text, error)) return false;
   if (!state().on_stack(inst.id)) call_changed(inst, p.number);
   return true;

@@ -21,11 +21,11 @@ PluginClass* cls(const char* call) {
 }
 
 // Lays the parameter out after the ones registered before it.
-ParamSpec& add(PluginClass& c, ParamKind kind, const char* name, const char* label, int32_t user_size = 0) {
+ParamDef& add(PluginClass& c, ParamKind kind, const char* name, const char* label, int32_t user_size = 0) {
   int32_t end = 0;
   for (const auto& p : c.params)
     if (p.offset >= 0) end = std::max(end, p.offset + p.size);
-  ParamSpec p;
+  ParamDef p;
   p.kind = kind;
   p.name = safe(name);
   p.label = label ? label : p.name;
@@ -53,7 +53,7 @@ ParamSpec& add(PluginClass& c, ParamKind kind, const char* name, const char* lab
       p.size = 8;
   }
   c.params.push_back(std::move(p));
-  ParamSpec& ref = c.params.back();
+  ParamDef& ref = c.params.back();
   int32_t laid = std::max(end, ref.offset >= 0 ? ref.offset + ref.size : 0);
   c.block_size = align(std::max(laid, c.registered_total), 8);
   return ref;
@@ -106,7 +106,7 @@ void evRegisterInfoText(const char* key, const char* text) {
 void evRegisterParameterInt(const char* name, const char* label, int32_t def, int32_t min, int32_t max) {
   state().record("evRegisterParameterInt", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterInt")) {
-    ParamSpec& p = add(*c, ParamKind::Int, name, label);
+    ParamDef& p = add(*c, ParamKind::Int, name, label);
     p.int_default = def;
     p.int_min = min;
     p.int_max = max;
@@ -116,7 +116,7 @@ void evRegisterParameterInt(const char* name, const char* label, int32_t def, in
 void evRegisterParameterFloat(const char* name, const char* label, float def, float min, float max) {
   state().record("evRegisterParameterFloat", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterFloat")) {
-    ParamSpec& p = add(*c, ParamKind::Float, name, label);
+    ParamDef& p = add(*c, ParamKind::Float, name, label);
     p.float_default = def;
     p.float_min = min;
     p.float_max = max;
@@ -126,7 +126,7 @@ void evRegisterParameterFloat(const char* name, const char* label, float def, fl
 void evRegisterParameterBool(const char* name, const char* label, int32_t def) {
   state().record("evRegisterParameterBool", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterBool")) {
-    ParamSpec& p = add(*c, ParamKind::Bool, name, label);
+    ParamDef& p = add(*c, ParamKind::Bool, name, label);
     p.int_default = def ? 1 : 0;
     p.int_max = 1;
   }
@@ -136,7 +136,7 @@ void evRegisterParameterString(const char* name, const char* label, const char* 
                                int32_t max_length, const char* allowed) {
   state().record("evRegisterParameterString", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterString")) {
-    ParamSpec& p = add(*c, ParamKind::String, name, label);
+    ParamDef& p = add(*c, ParamKind::String, name, label);
     p.text_default = safe(def);
     p.width = width;
     p.max_length = max_length;
@@ -150,7 +150,7 @@ void evRegisterParameterString(const char* name, const char* label, const char* 
 void evRegisterParameterText(const char* name, const char* initial, int32_t size1, int32_t size2) {
   state().record("evRegisterParameterText", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterText")) {
-    ParamSpec& p = add(*c, ParamKind::Text, name, name);
+    ParamDef& p = add(*c, ParamKind::Text, name, name);
     p.text_default = safe(initial);
     p.size1 = size1;
     p.size2 = size2;
@@ -161,7 +161,7 @@ void evRegisterParameterText(const char* name, const char* initial, int32_t size
 void evRegisterParameterRadio(const char* name, const char* label, int32_t def, const char* const* entries) {
   state().record("evRegisterParameterRadio", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterRadio")) {
-    ParamSpec& p = add(*c, ParamKind::Radio, name, label);
+    ParamDef& p = add(*c, ParamKind::Radio, name, label);
     p.int_default = def;
     p.entries = entries_of(entries);
   }
@@ -171,7 +171,7 @@ void evRegisterParameterList(const char* name, const char* label, int32_t def, c
                              int32_t size1, int32_t size2) {
   state().record("evRegisterParameterList", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterList")) {
-    ParamSpec& p = add(*c, ParamKind::List, name, label);
+    ParamDef& p = add(*c, ParamKind::List, name, label);
     p.int_default = def;
     p.entries = entries_of(entries);
     p.size1 = size1;
@@ -182,7 +182,7 @@ void evRegisterParameterList(const char* name, const char* label, int32_t def, c
 void evRegisterParameterContainer(const char* name, const char* label, const char* def) {
   state().record("evRegisterParameterContainer", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterContainer")) {
-    ParamSpec& p = add(*c, ParamKind::Container, name, label);
+    ParamDef& p = add(*c, ParamKind::Container, name, label);
     p.text_default = safe(def);
     p.text_capacity = 512;
   }
@@ -191,7 +191,7 @@ void evRegisterParameterContainer(const char* name, const char* label, const cha
 void evRegisterParameterColor(const char* name, const char* label, uint32_t def) {
   state().record("evRegisterParameterColor", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterColor")) {
-    ParamSpec& p = add(*c, ParamKind::Color, name, label);
+    ParamDef& p = add(*c, ParamKind::Color, name, label);
     p.color_default = def;
   }
 }
@@ -199,7 +199,7 @@ void evRegisterParameterColor(const char* name, const char* label, uint32_t def)
 void evRegisterParameterImage(const char* name, const char* label, const char* def) {
   state().record("evRegisterParameterImage", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterImage")) {
-    ParamSpec& p = add(*c, ParamKind::Image, name, label);
+    ParamDef& p = add(*c, ParamKind::Image, name, label);
     p.text_default = safe(def);
     p.text_capacity = 512;
   }
@@ -209,7 +209,7 @@ void evRegisterParameterFileSelector(const char* name, const char* label, const 
                                      const char* pattern) {
   state().record("evRegisterParameterFileSelector", "%s", safe(name));
   if (PluginClass* c = cls("evRegisterParameterFileSelector")) {
-    ParamSpec& p = add(*c, ParamKind::File, name, label);
+    ParamDef& p = add(*c, ParamKind::File, name, label);
     p.folder = safe(folder);
     p.text_default = safe(file);
     p.pattern = safe(pattern);
@@ -259,7 +259,7 @@ int32_t evUpdateParameterEntries(const char* name, const char* const* entries) {
   state().record("evUpdateParameterEntries", "%s", safe(name));
   State& s = state();
   Instance* inst = s.instance(s.current().instance);
-  const ParamSpec* p = inst && inst->cls ? inst->cls->find(safe(name)) : nullptr;
+  const ParamDef* p = inst && inst->cls ? inst->cls->find(safe(name)) : nullptr;
   if (!p || (p->kind != ParamKind::List && p->kind != ParamKind::Radio)) return 0;
   s.gui_log.push_back(GuiRecord{inst->id, "evUpdateParameterEntries", safe(name), 0, entries_of(entries)});
   return 1;

@@ -26,36 +26,36 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-struct FunctionSpec {
+struct FunctionDesc {
   std::string plugin;
   std::vector<std::pair<std::string, std::string>> params;
 };
 
-struct GeometrySpec {
+struct GeometryDesc {
   std::string type;
   std::vector<std::pair<std::string, std::string>> params;
 };
 
-struct ContainerSpec {
+struct ContainerDesc {
   std::string name;
   bool active = true;
-  std::optional<GeometrySpec> geometry;
-  std::vector<FunctionSpec> functions;
-  std::vector<ContainerSpec> children;
+  std::optional<GeometryDesc> geometry;
+  std::vector<FunctionDesc> functions;
+  std::vector<ContainerDesc> children;
 };
 
-struct SceneSpec {
+struct SceneDesc {
   std::string name;
-  std::vector<FunctionSpec> functions;
-  std::vector<ContainerSpec> containers;
+  std::vector<FunctionDesc> functions;
+  std::vector<ContainerDesc> containers;
 };
 
-struct SpecError {
+struct DescError {
   std::string message;
 };
 
 [[noreturn]] void error_at(const std::string& where, const std::string& what) {
-  throw SpecError{where + ": " + what};
+  throw DescError{where + ": " + what};
 }
 
 void check_keys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
@@ -100,7 +100,7 @@ std::vector<std::pair<std::string, std::string>> params_of(const json& j, const 
 
 // Checks a value the way the editor stores it, on a scratch block.
 void check_value(const PluginClass& cls, const std::string& name, const std::string& value, const std::string& where) {
-  const ParamSpec* p = cls.find(name);
+  const ParamDef* p = cls.find(name);
   if (!p) error_at(where, "plug-in " + cls.name + " has no parameter \"" + name + "\"");
   Instance scratch;
   scratch.cls = &cls;
@@ -115,15 +115,15 @@ void check_value(const PluginClass& cls, const std::string& name, const std::str
   if (!ok) error_at(where, why);
 }
 
-std::vector<FunctionSpec> functions_of(const json& j, const std::string& where) {
-  std::vector<FunctionSpec> out;
+std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) {
+  std::vector<FunctionDesc> out;
   if (!j.contains("functions")) return out;
   const json& list = j["functions"];
   if (!list.is_array()) error_at(where + ".functions", "must be a list");
   for (size_t i = 0; i < list.size(); ++i) {
     std::string at = where + ".functions[" + std::to_string(i) + "]";
     check_keys(list[i], at, {"plugin", "params"});
-    FunctionSpec f;
+    FunctionDesc f;
     f.plugin = text_of(list[i], "plugin", at, true);
     const PluginClass* cls = state().find_class(f.plugin);
     if (!cls) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
@@ -136,9 +136,9 @@ std::vector<FunctionSpec> functions_of(const json& j, const std::string& where) 
   return out;
 }
 
-ContainerSpec container_of(const json& j, const std::string& at) {
+ContainerDesc container_of(const json& j, const std::string& at) {
   check_keys(j, at, {"name", "active", "geometry", "functions", "children"});
-  ContainerSpec c;
+  ContainerDesc c;
   c.name = text_of(j, "name", at, true);
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) error_at(at + ".active", "must be true or false");
@@ -147,7 +147,7 @@ ContainerSpec container_of(const json& j, const std::string& at) {
   if (j.contains("geometry")) {
     std::string gat = at + ".geometry";
     check_keys(j["geometry"], gat, {"type", "params"});
-    GeometrySpec g;
+    GeometryDesc g;
     g.type = text_of(j["geometry"], "type", gat, true);
     if (g.type.empty()) error_at(gat + ".type", "must not be empty");
     g.params = params_of(j["geometry"], gat);
@@ -167,9 +167,9 @@ ContainerSpec container_of(const json& j, const std::string& at) {
   return c;
 }
 
-SceneSpec scene_of(const json& j) {
+SceneDesc scene_of(const json& j) {
   check_keys(j, "scene file", {"scene", "functions", "containers"});
-  SceneSpec s;
+  SceneDesc s;
   s.name = text_of(j, "scene", "scene file", true);
   if (s.name.empty()) error_at("scene", "must not be empty");
   s.functions = functions_of(j, "scene file");
@@ -184,10 +184,10 @@ SceneSpec scene_of(const json& j) {
 
 void store_values(Instance& inst, const std::vector<std::pair<std::string, std::string>>& params) {
   for (const auto& [name, value] : params)
-    if (const ParamSpec* p = inst.cls->find(name)) store_param_text(inst, *p, value, nullptr);
+    if (const ParamDef* p = inst.cls->find(name)) store_param_text(inst, *p, value, nullptr);
 }
 
-Id add_stored_function(Id container, Id scene, const FunctionSpec& f) {
+Id add_stored_function(Id container, Id scene, const FunctionDesc& f) {
   Instance& inst = create_instance(f.plugin, container, scene);
   Id id = inst.id;
   // PLUGIN_INIT_FUNCTION may have deleted it again.
@@ -195,18 +195,18 @@ Id add_stored_function(Id container, Id scene, const FunctionSpec& f) {
   return id;
 }
 
-void build(const ContainerSpec& spec, Id scene, Id parent) {
-  Id id = create_container(scene, parent, spec.name).id;
-  state().container(id)->active = spec.active;
-  if (spec.geometry) {
-    Geometry& g = create_geometry(id, spec.geometry->type);
+void build(const ContainerDesc& desc, Id scene, Id parent) {
+  Id id = create_container(scene, parent, desc.name).id;
+  state().container(id)->active = desc.active;
+  if (desc.geometry) {
+    Geometry& g = create_geometry(id, desc.geometry->type);
     if (Instance* inst = state().instance(g.instance))
-      store_values(*inst, spec.geometry->params);
+      store_values(*inst, desc.geometry->params);
     else
-      for (const auto& [name, value] : spec.geometry->params) g.params[name] = value;
+      for (const auto& [name, value] : desc.geometry->params) g.params[name] = value;
   }
-  for (const auto& f : spec.functions) add_stored_function(id, scene, f);
-  for (const auto& child : spec.children) build(child, scene, id);
+  for (const auto& f : desc.functions) add_stored_function(id, scene, f);
+  for (const auto& child : desc.children) build(child, scene, id);
 }
 
 std::string where_in_text(const std::string& text, size_t byte) {
@@ -225,7 +225,7 @@ std::string where_in_text(const std::string& text, size_t byte) {
 json params_json(const Instance& inst) {
   json params = json::object();
   if (!inst.cls) return params;
-  for (const ParamSpec& p : inst.cls->params)
+  for (const ParamDef& p : inst.cls->params)
     if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params[p.name] = param_text(inst, p);
   return params;
 }
@@ -271,20 +271,20 @@ json container_json(Id id) {
 }  // namespace
 
 Id StandIn::load_scene_text(const std::string& text, std::string* error, const std::string& origin) {
-  SceneSpec spec;
+  SceneDesc desc;
   try {
     json j = json::parse(text);
-    spec = scene_of(j);
+    desc = scene_of(j);
   } catch (const json::parse_error& e) {
     if (error) *error = origin + ": not valid JSON at " + where_in_text(text, e.byte ? e.byte - 1 : 0);
     return kNone;
-  } catch (const SpecError& e) {
+  } catch (const DescError& e) {
     if (error) *error = origin + ": " + e.message;
     return kNone;
   }
-  Id scene = kestra::host::create_scene(spec.name).id;
-  for (const auto& f : spec.functions) add_stored_function(kNone, scene, f);
-  for (const auto& c : spec.containers) build(c, scene, kNone);
+  Id scene = kestra::host::create_scene(desc.name).id;
+  for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
+  for (const auto& c : desc.containers) build(c, scene, kNone);
   load(scene);
   return scene;
 }

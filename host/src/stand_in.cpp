@@ -88,7 +88,7 @@ bool StandIn::set_param(Id instance, const std::string& name, const std::string&
     if (error) *error = "no plug-in instance " + std::to_string(int32_t(instance));
     return false;
   }
-  const ParamSpec* p = inst->cls->find(name);
+  const ParamDef* p = inst->cls->find(name);
   if (!p) {
     if (error) *error = "plug-in " + inst->plugin + " has no parameter \"" + name + "\"";
     return false;
@@ -98,14 +98,14 @@ bool StandIn::set_param(Id instance, const std::string& name, const std::string&
 
 std::optional<std::string> StandIn::param(Id instance, const std::string& name) const {
   Instance* inst = state().instance(instance);
-  const ParamSpec* p = inst && inst->cls ? inst->cls->find(name) : nullptr;
+  const ParamDef* p = inst && inst->cls ? inst->cls->find(name) : nullptr;
   if (!p || p->kind == ParamKind::PushButton) return std::nullopt;
   return param_text(*inst, *p);
 }
 
 bool StandIn::press_button(Id instance, const std::string& name) {
   Instance* inst = state().instance(instance);
-  const ParamSpec* p = inst && inst->cls ? inst->cls->find(name) : nullptr;
+  const ParamDef* p = inst && inst->cls ? inst->cls->find(name) : nullptr;
   if (!p || p->kind != ParamKind::PushButton) return false;
   call_exec_action(*inst, p->action);
   return true;

@@ -11,7 +11,7 @@
 
 using namespace host_test;
 using kestra::host::ParamKind;
-using kestra::host::ParamSpec;
+using kestra::host::ParamDef;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_F(ModulesTest, ParametersAreNumberedAndLaidOut) {
   const auto* cls = h->plugin("HostProbe");
   ASSERT_EQ(cls->params.size(), std::size(rows));
   for (size_t i = 0; i < std::size(rows); ++i) {
-    const ParamSpec& p = cls->params[i];
+    const ParamDef& p = cls->params[i];
     SCOPED_TRACE(rows[i].name);
     EXPECT_EQ(p.name, rows[i].name);
     EXPECT_EQ(p.kind, rows[i].kind);
@@ -102,11 +102,11 @@ TEST_F(ModulesTest, HandlerPluginHeadLayout) {
 
 TEST_F(ModulesTest, ParameterDetailsAreKept) {
   const auto* cls = h->plugin("HostProbe");
-  const ParamSpec* count = cls->find("Count");
+  const ParamDef* count = cls->find("Count");
   EXPECT_EQ(count->int_default, 3);
   EXPECT_EQ(count->int_min, 0);
   EXPECT_EQ(count->int_max, 1000);
-  const ParamSpec* label = cls->find("Label");
+  const ParamDef* label = cls->find("Label");
   EXPECT_EQ(label->text_default, "probe");
   EXPECT_EQ(label->width, 20);
   EXPECT_EQ(label->max_length, 40);
@@ -119,7 +119,7 @@ TEST_F(ModulesTest, ParameterDetailsAreKept) {
   EXPECT_EQ(cls->find("Tint")->color_default, 0xFFFFFFFFu);
   EXPECT_GE(cls->find("Notes")->text_capacity, 65536);
   EXPECT_EQ(cls->find("File")->pattern, "*.txt");
-  const ParamSpec* secret = cls->find("Secret");
+  const ParamDef* secret = cls->find("Secret");
   EXPECT_TRUE(secret->hidden);
   EXPECT_FALSE(secret->any_character);
   EXPECT_EQ(secret->allowed, "a-z");

@@ -37,7 +37,7 @@ int32_t type_code_of(ParamKind kind);
 const char* kind_name(ParamKind kind);
 bool is_text_kind(ParamKind kind);
 
-struct ParamSpec {
+struct ParamDef {
   std::string name;
   std::string label;
   ParamKind kind = ParamKind::Int;
@@ -68,14 +68,14 @@ struct PluginClass {
   int32_t version[3] = {0, 0, 0};
   bool persistent = false;
   std::map<std::string, std::string> info;  // key -> text
-  std::vector<ParamSpec> params;
+  std::vector<ParamDef> params;
   int32_t registered_total = 0;
   int32_t block_size = 0;  // max(laid-out end, registered total), multiple of 8
   Module* module = nullptr;
 
-  const ParamSpec* find(const std::string& name) const;
-  const ParamSpec* by_number(int32_t number) const;
-  const ParamSpec* by_offset(int32_t offset) const;
+  const ParamDef* find(const std::string& name) const;
+  const ParamDef* by_number(int32_t number) const;
+  const ParamDef* by_offset(int32_t offset) const;
 };
 
 struct EntryPoints {

@@ -17,7 +17,7 @@ KESTRA_HOST_API int64_t _api__kestra_get_retrace_counter(void);
 KESTRA_HOST_API int32_t _api__kestra_send_command(const char* command, const char** answer);
 KESTRA_HOST_API int32_t _api__kestra_send_error(const char* text);
 
-// Platform seams of this host (no counterpart in the original interface):
+// Platform seams of this host, additions of ours to the interface:
 // the state of a key by Windows virtual-key code (negative while held down:
 // 16 Shift, 17 Ctrl, 18 Alt), and a clock that tests can pin.
 KESTRA_HOST_API int16_t kestraHostGetKeyState(int32_t virtual_key);
