@@ -95,6 +95,18 @@ TEST_F(FrameStructure, RenamingAnArraySendsItTheTypeRefresh) {
     EXPECT_EQ(got, (std::vector<std::string>{"REFT data=0"}));
 }
 
+TEST_F(FrameStructure, RenamingAnArrayThroughTheDispatcherRebindsItsContainer) {
+    h->clear_console();
+    static const char kName[] = "list[3]";
+    h->dispatch(array, KESTRA_CODE('F', 'I', 'E', 'L'), static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kName)));
+    // The container's subtree was walked again: plain fields are re-initialised.
+    std::vector<std::string> loaded;
+    for (const Record& r : records("onLoad")) loaded.push_back(r.container);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "c0", "c1", "c2"}));
+    EXPECT_EQ(path(own), "list[0]/name");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(path(children[i]), "list[" + std::to_string(i) + "]/name");
+}
+
 TEST_F(FrameStructure, RemovingTheStructureMarksTheSceneForATraversal) {
     h->delete_function(array);
     h->clear_console();
