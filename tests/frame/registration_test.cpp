@@ -25,21 +25,21 @@ TEST(FrameRegistration, CommonParametersLayOutTheBlockHead) {
                               {"RemoteContainer", 7, 32}, {"UseConvTable", 8, 40},  {"ConvTableName", 9, 48},
                               {"Level", 11, 64}};
     for (const Expected& e : table) {
-        const kestra::host::ParamSpec* p = c->find(e.name);
+        const auto* p = c->find(e.name);
         ASSERT_NE(p, nullptr) << e.name;
         EXPECT_EQ(p->number, e.number) << e.name;
         EXPECT_EQ(p->offset, e.offset) << e.name;
     }
-    const kestra::host::ParamSpec* handlerSlot = c->by_number(10);
+    const auto* handlerSlot = c->by_number(10);
     ASSERT_NE(handlerSlot, nullptr);
     EXPECT_EQ(handlerSlot->kind, kestra::host::ParamKind::UserData);
     EXPECT_EQ(handlerSlot->offset, 56);
     EXPECT_EQ(handlerSlot->size, 8);
-    const kestra::host::ParamSpec* magic = c->find("Magic");
+    const auto* magic = c->find("Magic");
     EXPECT_EQ(magic->int_default, 9473);
     EXPECT_EQ(magic->int_min, 9473);
     EXPECT_EQ(magic->int_max, 9473);
-    const kestra::host::ParamSpec* which = c->find("WhichOther");
+    const auto* which = c->find("WhichOther");
     EXPECT_EQ(which->label, "    Which");
     EXPECT_EQ(which->entries, (std::vector<std::string>{"PARENT", "GrPARENT", " GrGrPARENT ", "REMOTE"}));
     EXPECT_EQ(c->find("RemoteContainer")->label, "        Remote Container");
