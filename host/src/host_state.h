@@ -162,8 +162,9 @@ bool call_shm_changed(Instance& inst, Id map, const char* key);
 
 // ---- instances (host/src/model_instances.cpp) ----
 // Creates an instance of a plug-in (placeholder when no module has that name):
-// zeroed block, defaults, PLUGIN_INIT_FUNCTION.
-Instance& create_instance(const std::string& plugin, Id container, Id scene, Id geometry = kNone);
+// zeroed block, defaults, PLUGIN_INIT_FUNCTION. Returns its id (which
+// PLUGIN_INIT_FUNCTION may already have deleted again).
+Id create_instance(const std::string& plugin, Id container, Id scene, Id geometry = kNone);
 // Removes the instance from the scene at once; PLUGIN_CLEANUP_FUNCTION runs
 // now, or when the instance is no longer being called.
 void delete_instance(Id id);
@@ -187,7 +188,8 @@ void delete_container(Id id);
 std::vector<Id> containers_in_order(Id scene);
 std::string container_path(Id id);  // "A/B/C"
 Id find_container_by_name(const std::string& name, Id preferred_scene);
-Geometry& create_geometry(Id container, const std::string& type);
+// Replaces the container's geometry; the container must exist.
+Id create_geometry(Id container, const std::string& type);
 void delete_geometry(Id container);
 Scene& create_scene(const std::string& name);
 void delete_scene(Id id);

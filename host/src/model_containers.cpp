@@ -165,7 +165,7 @@ Id find_container_by_name(const std::string& name, Id preferred_scene) {
   return kNone;
 }
 
-Geometry& create_geometry(Id container, const std::string& type) {
+Id create_geometry(Id container, const std::string& type) {
   State& s = state();
   delete_geometry(container);
   Container* c = s.container(container);
@@ -179,10 +179,11 @@ Geometry& create_geometry(Id container, const std::string& type) {
   // A geometry of a plug-in's name is an instance of that plug-in.
   const PluginClass* cls = s.find_class(type);
   if (cls && cls->type == KESTRA_PLUGIN_TYPE_GEOMETRY) {
-    Instance& inst = create_instance(type, container, c->scene, id);
-    s.geometry(id)->instance = inst.id;
+    s.geometry(id)->instance = kNone;
+    Id inst = create_instance(type, container, c->scene, id);
+    if (Geometry* g = s.geometry(id)) g->instance = inst;
   }
-  return *s.geometry(id);
+  return id;
 }
 
 void delete_geometry(Id container) {
@@ -333,7 +334,7 @@ kestra_id _api__container_create_function(kestra_id id, const char* path) {
   if (name.empty()) return kNone;
   kestra_id existing;
   if (_api__container_get_function(id, &existing, name.c_str())) return existing;
-  return create_instance(name, id, c->scene).id;
+  return create_instance(name, id, c->scene);
 }
 
 int32_t _api__container_delete_function(kestra_id id, const char* plugin) {
@@ -357,7 +358,7 @@ kestra_id _api__container_create_geometry(kestra_id id, const char* type) {
   if (!state().container(id) || !type) return kNone;
   std::string name = plugin_name_from_path(type, "BUILT_IN*GEOM*");
   if (name.empty()) return kNone;
-  return create_geometry(id, name).id;
+  return create_geometry(id, name);
 }
 
 int32_t _api__container_delete_geometry(kestra_id id) {

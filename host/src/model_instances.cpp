@@ -155,7 +155,7 @@ bool parse_int(const std::string& t, long long& out) {
 
 }  // namespace
 
-Instance& create_instance(const std::string& plugin, Id container, Id scene, Id geometry) {
+Id create_instance(const std::string& plugin, Id container, Id scene, Id geometry) {
   State& s = state();
   const PluginClass* cls = s.find_class(plugin);
   Id id = s.new_id(ObjectKind::Instance, kClassFunction, container, scene);
@@ -179,7 +179,7 @@ Instance& create_instance(const std::string& plugin, Id container, Id scene, Id 
       sc->functions.push_back(id);
   }
   if (cls) call_init_function(ref);
-  return ref;
+  return id;
 }
 
 void delete_instance(Id id) {

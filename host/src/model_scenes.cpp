@@ -50,7 +50,7 @@ kestra_id _api__scene_create_function(kestra_id scene, const char* path) {
   if (name.empty()) return kNone;
   kestra_id existing;
   if (_api__get_scene_function(scene, &existing, name.c_str())) return existing;
-  return create_instance(name, kNone, scene).id;
+  return create_instance(name, kNone, scene);
 }
 
 int32_t _api__scene_delete_function(kestra_id scene, const char* plugin) {

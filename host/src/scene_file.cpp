@@ -188,8 +188,7 @@ void store_values(Instance& inst, const std::vector<std::pair<std::string, std::
 }
 
 Id add_stored_function(Id container, Id scene, const FunctionDesc& f) {
-  Instance& inst = create_instance(f.plugin, container, scene);
-  Id id = inst.id;
+  Id id = create_instance(f.plugin, container, scene);
   // PLUGIN_INIT_FUNCTION may have deleted it again.
   if (Instance* alive = state().instance(id)) store_values(*alive, f.params);
   return id;
@@ -199,11 +198,13 @@ void build(const ContainerDesc& desc, Id scene, Id parent) {
   Id id = create_container(scene, parent, desc.name).id;
   state().container(id)->active = desc.active;
   if (desc.geometry) {
-    Geometry& g = create_geometry(id, desc.geometry->type);
-    if (Instance* inst = state().instance(g.instance))
+    // Its plug-in may have removed it again in PLUGIN_INIT_FUNCTION.
+    Geometry* g = state().geometry(create_geometry(id, desc.geometry->type));
+    Instance* inst = g ? state().instance(g->instance) : nullptr;
+    if (inst)
       store_values(*inst, desc.geometry->params);
-    else
-      for (const auto& [name, value] : desc.geometry->params) g.params[name] = value;
+    else if (g)
+      for (const auto& [name, value] : desc.geometry->params) g->params[name] = value;
   }
   for (const auto& f : desc.functions) add_stored_function(id, scene, f);
   for (const auto& child : desc.children) build(child, scene, id);

@@ -64,7 +64,7 @@ Id StandIn::add_function(Id container_or_scene, const std::string& plugin) {
 
 Id StandIn::set_geometry(Id container, const std::string& type) {
   if (!state().container(container)) return kNone;
-  return create_geometry(container, type).id;
+  return create_geometry(container, type);
 }
 
 void StandIn::load(Id scene) {
