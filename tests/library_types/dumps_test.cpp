@@ -1,4 +1,4 @@
-// Data dumps, data requests, XML and specification dumps, byte for byte.
+// Data dumps, data requests, XML and type dumps (dumpSpec), byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

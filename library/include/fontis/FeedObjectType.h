@@ -31,7 +31,7 @@ public:
     // changed, when it names no field.
     bool parse(const char* declaration);
 
-    // One line of the specification dump at the current dump depth; a field of
+    // One line of the type dump (dumpSpec) at the current dump depth; a field of
     // an object type lists that type's declarations one level deeper.
     void dumpSpec(std::ostream& out, FeedObjectTypesTable* table) const;
     void dumpXML(std::ostream& out) const;
