@@ -1,0 +1,113 @@
+// Frame overhead of idle handler instances: one scene in the stand-in host
+// with N containers, each with a text geometry and one instance bound to a
+// pool field of its own that never changes; one iteration is one frame.
+//
+// Three kinds of scene: containers without instances (the host's own walk),
+// instances of BenchIdle (a handler that does nothing: the frame's cost) and
+// instances of FeedText. The summary gives the cost per instance and frame
+// above the bare walk.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_summary.h"
+#include "kestra/stand_in.h"
+
+namespace {
+
+using kestra::host::Id;
+using kestra::host::StandIn;
+
+const char* const kKinds[] = {"containers only", "BenchIdle", "FeedText"};
+const char* const kPlugins[] = {nullptr, BENCH_PLUGIN_DIR "/BenchIdle.so", FONTIS_PLUGIN_DIR "/FeedText.so"};
+constexpr int kKindCount = 3;
+const int kCounts[] = {100, 1000, 10000};
+
+StandIn& host() {
+    static StandIn& h = [] () -> StandIn& {
+        StandIn& s = StandIn::get();
+        // The host's call log is a test aid; it would grow with every frame.
+        s.record_calls(false);
+        s.set_echo(false);
+        return s;
+    }();
+    return h;
+}
+
+// Loads the kind's module once; false when it is not built.
+bool loadKind(int kind, std::string* error) {
+    static bool loaded[kKindCount] = {true, false, false};
+    if (loaded[kind]) return true;
+    if (!std::filesystem::exists(kPlugins[kind])) {
+        *error = std::string(kPlugins[kind]) + " is not built";
+        return false;
+    }
+    loaded[kind] = host().load_plugin(kPlugins[kind], error);
+    return loaded[kind];
+}
+
+void BM_Frame(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    std::string error;
+    if (!loadKind(kind, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    StandIn& h = host();
+    const Id scene = h.create_scene("Bench/Frame");
+    const Id root = h.add_container(scene, "Root");
+    for (int i = 0; i < count; ++i) {
+        const Id c = h.add_container(root, "T" + std::to_string(i));
+        h.set_geometry(c, "TEXT");
+        if (kind == 0) continue;
+        const Id f = h.add_function(c, kKinds[kind]);
+        if (!h.set_param(f, "FieldName", "t" + std::to_string(i), &error)) {
+            state.SkipWithError(("FieldName: " + error).c_str());
+            h.unload_scene(scene);
+            return;
+        }
+    }
+    h.load(scene);
+    h.run_frames(1);  // the first frame may still bind
+    h.clear_logs();
+    h.clear_console();
+
+    for (auto _ : state) h.run_frames(1);
+
+    state.SetLabel(kKinds[kind]);
+    state.counters["instances"] = kind == 0 ? 0 : count;
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    h.unload_scene(scene);
+    h.clear_logs();
+    h.clear_console();
+}
+
+void cases(benchmark::internal::Benchmark* b) {
+    for (int kind = 0; kind < kKindCount; ++kind)
+        for (int n : kCounts) b->Args({kind, n});
+}
+
+BENCHMARK(BM_Frame)->Apply(cases)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::SummaryReporter reporter;
+    if (bench::runAll(argc, argv, reporter) != 0) return 1;
+    std::printf("Frame time with N idle instances (one frame per iteration), and the cost per instance\n"
+                "above the same scene without instances:\n");
+    for (int n : kCounts) {
+        const auto* bare = reporter.find("BM_Frame/0/" + std::to_string(n));
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            const auto* f = reporter.find("BM_Frame/" + std::to_string(kind) + "/" + std::to_string(n));
+            if (!f) continue;
+            std::printf("  N=%-6d %-16s %10.1f us/frame", n, kKinds[kind], f->nsPerIteration / 1e3);
+            if (kind != 0 && bare) std::printf("  %7.1f ns per instance", (f->nsPerIteration - bare->nsPerIteration) / n);
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
