@@ -197,6 +197,20 @@ void delete_scene(Id id);
 // then per container in pre-order its geometry plug-in and its functions.
 std::vector<Id> instances_in_order(Id scene);
 
+// ---- parameter classes (host/src/model_parameters.cpp) ----
+// A binding reports a parameter's byte offset as its block offset plus this
+// bias, so that it is never 0; the parameter calls accept both forms.
+constexpr int32_t kBoundOffsetBias = 0x1000000;
+// The parameter at a block offset or a bound offset.
+const ParamDef* param_at(const PluginClass& cls, int32_t offset);
+// A class by name: a loaded plug-in, else a built-in geometry class by its
+// class name ("Text") or its geometry type name ("TEXT").
+const PluginClass* parameter_class(const std::string& name);
+// The built-in class of a built-in geometry type ("TEXT" -> "Text"), or null.
+const PluginClass* builtin_geometry_class(const std::string& type);
+// A built-in geometry's value as text (the class default when never set).
+std::string builtin_geometry_value(const Geometry& g, const ParamDef& p);
+
 // ---- commands (host/src/model_commands.cpp) ----
 CommandReply run_command(const std::string& text);
 

@@ -57,7 +57,7 @@ int32_t _api__get_function_params(kestra_id function, int32_t type, const char* 
                                   void* value) {
   state().record("_api__get_function_params", "%d,%d,%s,%d", (int32_t)function, type, safe(plugin), offset);
   Instance* inst = state().instance(function);
-  const ParamDef* p = inst && inst->cls ? inst->cls->by_offset(offset) : nullptr;
+  const ParamDef* p = inst && inst->cls ? param_at(*inst->cls, offset) : nullptr;
   if (!p || !value) return 0;
   std::string text = param_text(*inst, *p);
   if (is_text_type(type)) {
@@ -84,7 +84,7 @@ int32_t _api__set_function_params_2(kestra_id function, int32_t type, const char
   state().record("_api__set_function_params_2", "%d,%d,%s,%d,%d,%d,%d,%d", (int32_t)function, type, safe(plugin),
                  offset, size, host_a, host_b, host_flag);
   Instance* inst = state().instance(function);
-  const ParamDef* p = inst && inst->cls ? inst->cls->by_offset(offset) : nullptr;
+  const ParamDef* p = inst && inst->cls ? param_at(*inst->cls, offset) : nullptr;
   if (!p || !value) return 0;
   std::string text;
   char buf[64];

@@ -15,6 +15,7 @@
 #include "kestra/api/host_services.h"
 #include "kestra/api/registration.h"
 #include "kestra/api/console.h"
+#include "kestra/api/parameters.h"
 // Further model areas add their header here.
 
 KESTRA_BEGIN_C

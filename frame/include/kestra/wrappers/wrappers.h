@@ -5,5 +5,7 @@
 #include "kestra/wrappers/camera.h"
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/function.h"
+#include "kestra/wrappers/geometry.h"
+#include "kestra/wrappers/plugin_parameter.h"
 #include "kestra/wrappers/host.h"
 #include "kestra/wrappers/scene.h"

@@ -1,0 +1,106 @@
+// Geometry parameters: a built-in geometry's values (kept as text, as the
+// command interpreter and scene files hold them) and the parameters of a
+// geometry plug-in's instance.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host_state.h"
+#include "kestra/host_api.h"
+
+using namespace kestra::host;
+
+namespace {
+
+const char* safe(const char* s) { return s ? s : "(null)"; }
+
+bool is_float_type(int32_t t) { return t == 1 || t == 29; }
+bool is_text_type(int32_t t) { return t == 7 || t == 8 || t == 11 || t == 13 || t == 16; }
+
+// The class and parameter a geometry call addresses; the class name the
+// caller bound must name the geometry's own class.
+struct Target {
+  Geometry* g = nullptr;
+  Instance* inst = nullptr;  // the geometry plug-in's instance, if any
+  const ParamDef* p = nullptr;
+};
+
+Target find(kestra_id geometry, const char* plugin, int32_t offset) {
+  Target t;
+  t.g = state().geometry(geometry);
+  if (!t.g || !plugin) return {};
+  const PluginClass* bound = parameter_class(plugin);
+  const PluginClass* own = nullptr;
+  if ((t.inst = state().instance(t.g->instance)))
+    own = t.inst->cls;
+  else
+    own = builtin_geometry_class(t.g->type);
+  if (!own || bound != own) return {};
+  t.p = param_at(*own, offset);
+  if (!t.p) return {};
+  return t;
+}
+
+std::string value_text(int32_t type, const void* value, int32_t size) {
+  char buf[64];
+  if (is_text_type(type)) {
+    const char* t = *static_cast<const char* const*>(value);
+    std::string text = t ? t : "";  // a null text is the empty text
+    if (size > 0 && text.size() > size_t(size)) text.resize(size_t(size));
+    return text;
+  }
+  if (is_float_type(type)) {
+    std::snprintf(buf, sizeof buf, "%.9g", double(*static_cast<const float*>(value)));
+  } else if (type == 4) {
+    std::snprintf(buf, sizeof buf, "%u", *static_cast<const uint32_t*>(value));
+  } else {
+    std::snprintf(buf, sizeof buf, "%d", *static_cast<const int32_t*>(value));
+  }
+  return buf;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t _api__get_geom_params(kestra_id geometry, int32_t type, const char* plugin, int32_t offset, void* value) {
+  state().record("_api__get_geom_params", "%d,%d,%s,%d", (int32_t)geometry, type, safe(plugin), offset);
+  Target t = find(geometry, plugin, offset);
+  if (!t.p || !value) return 0;
+  std::string text = t.inst ? param_text(*t.inst, *t.p) : builtin_geometry_value(*t.g, *t.p);
+  if (is_text_type(type)) {
+    char* buf = *static_cast<char**>(value);
+    if (!buf || !is_text_kind(t.p->kind)) return 0;
+    // At most the size reported at binding: the caller's buffer holds that + 1.
+    size_t n = std::min(text.size(), size_t(t.p->text_capacity - 1));
+    std::memcpy(buf, text.data(), n);
+    buf[n] = 0;
+  } else if (is_text_kind(t.p->kind)) {
+    return 0;  // a text is never read into a number
+  } else if (is_float_type(type)) {
+    *static_cast<float*>(value) = std::strtof(text.c_str(), nullptr);
+  } else if (type == 4) {
+    *static_cast<uint32_t*>(value) = uint32_t(std::strtoul(text.c_str(), nullptr, 0));
+  } else {
+    *static_cast<int32_t*>(value) = int32_t(std::strtol(text.c_str(), nullptr, 0));
+  }
+  return 1;
+}
+
+int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* plugin, int32_t offset,
+                                const void* value, int32_t size, int32_t host_a, int32_t host_b, uint8_t host_flag) {
+  state().record("_api__set_geom_params_2", "%d,%d,%s,%d,%d,%d,%d,%d", (int32_t)geometry, type, safe(plugin), offset,
+                 size, host_a, host_b, host_flag);
+  Target t = find(geometry, plugin, offset);
+  if (!t.p || !value) return 0;
+  if (is_text_type(type) != is_text_kind(t.p->kind)) return 0;
+  std::string text = value_text(type, value, size);
+  if (t.inst) return set_param_as_editor(*t.inst, *t.p, text, nullptr) ? 1 : 0;
+  if (is_text_kind(t.p->kind) && text.size() > size_t(t.p->text_capacity - 1))
+    text.resize(size_t(t.p->text_capacity - 1));
+  t.g->params[t.p->name] = text;
+  return 1;
+}
+
+}  // extern "C"
