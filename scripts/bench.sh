@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, no sanitizers, in build/bench) and runs them:
+#   bench_pool_assign     pool assignment throughput beside an unordered_map
+#   bench_udp_ingest      UDP datagrams through the pool plug-in beside a bare recv loop
+#   bench_frame_overhead  frame time with N idle text plug-in instances
+# Each prints Google Benchmark's table and then its summary lines. Extra
+# arguments go to every program, e.g. --benchmark_min_time=2 or
+# --benchmark_filter=BM_Pool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_SANITIZE=OFF \
+      -DFONTIS_TESTS=OFF -DFONTIS_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+# The pool registry reads ./Fontis.ini: run where there is none.
+work="$build/work"
+mkdir -p "$work"
+cd "$work"
+for program in bench_pool_assign bench_udp_ingest bench_frame_overhead; do
+  [ -x "../bin/$program" ] || { echo "$program: not built" >&2; exit 1; }
+  echo
+  echo "== $program"
+  "../bin/$program" "$@"
+done
