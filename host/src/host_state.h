@@ -208,8 +208,13 @@ const ParamDef* param_at(const PluginClass& cls, int32_t offset);
 const PluginClass* parameter_class(const std::string& name);
 // The built-in class of a built-in geometry type ("TEXT" -> "Text"), or null.
 const PluginClass* builtin_geometry_class(const std::string& type);
-// A built-in geometry's value as text (the class default when never set).
+// A built-in geometry's value as text ("" or "0" when never set).
 std::string builtin_geometry_value(const Geometry& g, const ParamDef& p);
+// Adds a built-in geometry class; false when the class or type name is taken.
+bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
+                        const std::vector<GeometryParamSpec>& params);
+// The type code a binding reports for the parameter.
+int32_t bound_type_code(const PluginClass& cls, const ParamDef& p);
 
 // ---- commands (host/src/model_commands.cpp) ----
 CommandReply run_command(const std::string& text);

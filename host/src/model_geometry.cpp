@@ -2,6 +2,9 @@
 // command interpreter and scene files hold them) and the parameters of a
 // geometry plug-in's instance.
 #include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +103,92 @@ int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* pl
   if (is_text_kind(t.p->kind) && text.size() > size_t(t.p->text_capacity - 1))
     text.resize(size_t(t.p->text_capacity - 1));
   t.g->params[t.p->name] = text;
+  return 1;
+}
+
+}  // extern "C"
+
+// ---- text properties ----
+
+namespace {
+
+bool is_triple_code(int32_t code) { return (code >= 20 && code <= 23) || (code >= 44 && code <= 47); }
+
+struct TextPropertyKey {
+  kestra_id geometry;
+  int32_t index, code;
+  bool operator<(const TextPropertyKey& o) const {
+    return std::tie(geometry, index, code) < std::tie(o.geometry, o.index, o.code);
+  }
+};
+
+std::map<TextPropertyKey, std::array<unsigned char, 12>>& text_properties() {
+  static auto* m = new std::map<TextPropertyKey, std::array<unsigned char, 12>>();
+  return *m;
+}
+
+std::string* geometry_text(Geometry& g) {
+  if (state().instance(g.instance)) return nullptr;
+  const PluginClass* cls = builtin_geometry_class(g.type);
+  if (!cls || !cls->find("text")) return nullptr;
+  auto it = g.params.find("text");
+  if (it == g.params.end()) it = g.params.emplace("text", "").first;
+  return &it->second;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t _api__get_geom_params_text(kestra_id geometry, int32_t index, int32_t code, void* value, uint8_t apply) {
+  state().record("_api__get_geom_params_text", "%d,%d,%d,%d", (int32_t)geometry, index, code, apply);
+  Geometry* g = state().geometry(geometry);
+  if (!g || !value) return 0;
+  if (code == 1 || code == 4) {
+    std::string* text = geometry_text(*g);
+    if (!text) return 0;
+    if (code == 1)
+      *static_cast<const char**>(value) = text->c_str();
+    else
+      *static_cast<int32_t*>(value) = int32_t(text->size());
+    return 1;
+  }
+  auto it = text_properties().find({geometry, index, code});
+  if (it == text_properties().end()) return 0;
+  std::memcpy(value, it->second.data(), is_triple_code(code) ? 12 : 4);
+  return 1;
+}
+
+int32_t _api__set_geom_params_text(kestra_id geometry, int32_t index, int32_t code, const void* value,
+                                   uint8_t apply) {
+  State& s = state();
+  Geometry* g = s.geometry(geometry);
+  if (!g || !value) {
+    s.record("_api__set_geom_params_text", "%d,%d,%d,%d", (int32_t)geometry, index, code, apply);
+    return 0;
+  }
+  if (code == 1) {
+    const char* t = *static_cast<const char* const*>(value);
+    s.record("_api__set_geom_params_text", "%d,%d,%d,%d,%s", (int32_t)geometry, index, code, apply, safe(t));
+    std::string* text = geometry_text(*g);
+    if (!text) return 0;
+    *text = t ? t : "";
+    return 1;
+  }
+  std::array<unsigned char, 12> bytes{};
+  if (is_triple_code(code)) {
+    std::memcpy(bytes.data(), value, 12);
+    float f[3];
+    std::memcpy(f, bytes.data(), 12);
+    s.record("_api__set_geom_params_text", "%d,%d,%d,%d,%g %g %g", (int32_t)geometry, index, code, apply,
+             double(f[0]), double(f[1]), double(f[2]));
+  } else {
+    std::memcpy(bytes.data(), value, 4);
+    uint32_t v;
+    std::memcpy(&v, bytes.data(), 4);
+    s.record("_api__set_geom_params_text", "%d,%d,%d,%d,0x%08x", (int32_t)geometry, index, code, apply, v);
+  }
+  text_properties()[{geometry, index, code}] = bytes;
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // built-in geometry classes) and binding a parameter by (class, name).
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "host_state.h"
 #include "kestra/host_api.h"
@@ -12,45 +13,86 @@ namespace {
 
 struct BuiltinClass {
   PluginClass cls;
-  std::string geometry_type;  // the type name _api__get_geom_type gives
+  std::string geometry_type;                  // the type name _api__get_geom_type gives
+  std::map<std::string, int32_t> type_codes;  // reported type code by parameter name
 };
 
-ParamDef builtin_param(const char* name, ParamKind kind, int32_t offset) {
-  ParamDef p;
-  p.name = p.label = name;
-  p.kind = kind;
-  p.offset = offset;
-  p.size = is_text_kind(kind) ? 8 : 4;
-  return p;
-}
-
-// Built-in geometry classes. Later plug-ins add theirs here ("Graph", ...).
-std::vector<BuiltinClass> make_builtins() {
-  std::vector<BuiltinClass> out;
-  BuiltinClass text;
-  text.cls.name = "Text";
-  text.cls.type = KESTRA_PLUGIN_TYPE_GEOMETRY;
-  text.geometry_type = "TEXT";
-  ParamDef t = builtin_param("text", ParamKind::Text, 0);
-  t.text_capacity = 65536 + 1;  // multi-line text: 64 KiB and its terminator
-  ParamDef k = builtin_param("kerning", ParamKind::Float, 8);
-  k.float_min = -1000;
-  k.float_max = 1000;
-  text.cls.params = {t, k};
-  out.push_back(std::move(text));
-  for (auto& b : out) {
-    int32_t n = 0;
-    for (auto& p : b.cls.params) p.number = ++n;
+ParamKind kind_for(int32_t type) {
+  switch (type) {
+    case 1:
+    case 29: return ParamKind::Float;
+    case 3: return ParamKind::Bool;
+    case 4: return ParamKind::Color;
+    case 5: return ParamKind::Radio;
+    case 7: return ParamKind::File;
+    case 8:
+    case 17: return ParamKind::String;
+    case 11:
+    case 13: return ParamKind::Text;
+    case 16: return ParamKind::Container;
+    default: return ParamKind::Int;
   }
-  return out;
 }
 
-const std::vector<BuiltinClass>& builtins() {
-  static const std::vector<BuiltinClass> b = make_builtins();
+std::unique_ptr<BuiltinClass> make_class(const std::string& class_name, const std::string& geometry_type,
+                                         const std::vector<GeometryParamSpec>& params) {
+  auto b = std::make_unique<BuiltinClass>();
+  b->cls.name = class_name;
+  b->cls.type = KESTRA_PLUGIN_TYPE_GEOMETRY;
+  b->geometry_type = geometry_type;
+  int32_t offset = 0, number = 0;
+  for (const auto& spec : params) {
+    ParamDef p;
+    p.name = p.label = spec.name;
+    p.kind = kind_for(spec.type);
+    p.number = ++number;
+    p.size = is_text_kind(p.kind) ? 8 : 4;
+    offset = (offset + p.size - 1) / p.size * p.size;
+    p.offset = offset;
+    offset += p.size;
+    if (is_text_kind(p.kind)) p.text_capacity = std::max(spec.size, 1) + 1;
+    b->type_codes[p.name] = spec.type;
+    b->cls.params.push_back(std::move(p));
+  }
+  b->cls.block_size = (offset + 7) / 8 * 8;
   return b;
 }
 
+// Built-in geometry classes: the text geometry from the start; tests and
+// later plug-ins add theirs with add_geometry_class().
+std::vector<std::unique_ptr<BuiltinClass>>& builtins() {
+  static auto* list = [] {
+    auto* out = new std::vector<std::unique_ptr<BuiltinClass>>();
+    // "text" holds a multi-line text of up to 64 KiB.
+    out->push_back(make_class("Text", "TEXT", {{"text", 11, 65536}, {"kerning", 1, 4}}));
+    return out;
+  }();
+  return *list;
+}
+
+const BuiltinClass* builtin_of(const PluginClass* cls) {
+  for (const auto& b : builtins())
+    if (&b->cls == cls) return b.get();
+  return nullptr;
+}
+
 }  // namespace
+
+bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
+                        const std::vector<GeometryParamSpec>& params) {
+  for (const auto& b : builtins())
+    if (b->cls.name == class_name || b->geometry_type == geometry_type) return false;
+  builtins().push_back(make_class(class_name, geometry_type, params));
+  return true;
+}
+
+int32_t bound_type_code(const PluginClass& cls, const ParamDef& p) {
+  if (const BuiltinClass* b = builtin_of(&cls)) {
+    auto it = b->type_codes.find(p.name);
+    if (it != b->type_codes.end()) return it->second;
+  }
+  return type_code_of(p.kind);
+}
 
 const ParamDef* param_at(const PluginClass& cls, int32_t offset) {
   if (offset >= kBoundOffsetBias) offset -= kBoundOffsetBias;
@@ -60,21 +102,20 @@ const ParamDef* param_at(const PluginClass& cls, int32_t offset) {
 const PluginClass* parameter_class(const std::string& name) {
   if (const PluginClass* c = state().find_class(name)) return c;
   for (const auto& b : builtins())
-    if (b.cls.name == name || b.geometry_type == name) return &b.cls;
+    if (b->cls.name == name || b->geometry_type == name) return &b->cls;
   return nullptr;
 }
 
 const PluginClass* builtin_geometry_class(const std::string& type) {
   for (const auto& b : builtins())
-    if (b.geometry_type == type) return &b.cls;
+    if (b->geometry_type == type) return &b->cls;
   return nullptr;
 }
 
 std::string builtin_geometry_value(const Geometry& g, const ParamDef& p) {
   auto it = g.params.find(p.name);
   if (it != g.params.end()) return it->second;
-  if (is_text_kind(p.kind)) return p.text_default;
-  return p.kind == ParamKind::Float ? "0" : std::to_string(p.int_default);
+  return is_text_kind(p.kind) ? "" : "0";
 }
 
 }  // namespace kestra::host
@@ -91,7 +132,7 @@ extern "C" int32_t _api__set_plugin_parameter_2(const char* plugin, const char* 
   const ParamDef* p = cls ? cls->find(parameter) : nullptr;
   // Push buttons and user data have no value to bind.
   if (!p || p->offset < 0 || p->kind == ParamKind::UserData) return 0;
-  int32_t type = type_code_of(p->kind);
+  int32_t type = bound_type_code(*cls, *p);
   if (record) std::memcpy(record, &type, sizeof type);
   if (offset) *offset = p->offset + kBoundOffsetBias;
   if (size) *size = is_text_kind(p->kind) ? p->text_capacity - 1 : 4;

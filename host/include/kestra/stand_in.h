@@ -126,6 +126,17 @@ class StandIn {
   void set_command_failure(std::function<bool(const std::string&)> fail);
   void set_camera_matrices(Id camera, const float view[16], const float projection[16]);
 
+  // ---- parameter classes and geometry (host/src/stand_in_models.cpp) ----
+  // Adds a built-in geometry class for binding by (class name, parameter
+  // name); geometry_type is the type name of its geometries ("TEXT" for the
+  // class "Text"). False when either name is taken.
+  bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
+                          const std::vector<GeometryParamSpec>& params);
+  // A geometry's parameter as text: a built-in geometry's value ("" or "0"
+  // when never set) or its plug-in instance's parameter; nullopt when the
+  // geometry or the parameter does not exist.
+  std::optional<std::string> geometry_param(Id geometry, const std::string& name) const;
+
   // ---- reading back ----
   bool valid(Id id) const;
   std::vector<Id> scenes() const;  // by id

@@ -29,4 +29,14 @@ KESTRA_HOST_API int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type
                                                 int32_t offset, const void* value, int32_t size, int32_t host_a,
                                                 int32_t host_b, uint8_t host_flag);
 
+// Text properties of a text geometry, for the whole text (index -1) or one
+// character, by property code. Code 1 is the text (value: const char**; a
+// built-in text geometry's "text"), code 4 its length (int32_t*); codes 20 to
+// 23 and 44 to 47 take three floats; every other code a 4-byte value. The
+// stand-in keeps what was set and gives it back; a code never set is refused.
+KESTRA_HOST_API int32_t _api__get_geom_params_text(kestra_id geometry, int32_t index, int32_t code, void* value,
+                                                   uint8_t apply);
+KESTRA_HOST_API int32_t _api__set_geom_params_text(kestra_id geometry, int32_t index, int32_t code,
+                                                   const void* value, uint8_t apply);
+
 KESTRA_END_C
