@@ -1,0 +1,81 @@
+// PLUGIN_EXEC_ACTION, by push button.
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "DumpFile.h"
+#include "FontisBlock.h"
+#include "FontisOperations.h"
+#include "PoolAccess.h"
+#include "fontis/DataPrintf.h"
+#include "fontis/FeedObject.h"
+#include "fontis/Fontis.h"
+#include "fontis/FontisScene.h"
+#include "fontis/IDataHandlerImpl.h"
+#include "fontis/kestraDataHandler.h"
+
+namespace fontis_pool {
+
+namespace {
+
+// The whole pool's data dump to the dump file, then to the console. The file
+// is written directly: no printing hook is swapped, so output of other
+// threads never lands in it.
+void dump(Fontis* pool) {
+    std::ostringstream text;
+    text << *pool;
+    writeDumpFile(text.str());
+    DataPrintf("%s\n", text.str().c_str());
+}
+
+void dumpSpec(FontisBlock* block, Fontis* pool) {
+    std::ostringstream text;
+    pool->dumpSpec(text, nullptr);
+    const std::string spec = text.str();
+    storeOutput(block, spec.c_str());
+    std::fwrite(spec.data(), 1, spec.size(), stdout);
+    std::fflush(stdout);
+    DataPrintf("%s\n", spec.c_str());
+}
+
+}  // namespace
+
+void buttonPressed(FontisBlock* block, Param button) {
+    Fontis* pool = resolvePool(block);
+    switch (button) {
+        case Param::Dump:
+            if (pool) dump(pool);
+            break;
+        case Param::DumpSpec:
+            if (pool) dumpSpec(block, pool);
+            break;
+        case Param::Init:
+            DataPrintf("Fontis Plugin: Initializing the Fontis Objects...\n");
+            kestraDataHandler::setInitFT(1);
+            initFontis();
+            break;
+        case Param::Clear:
+            if (pool) {
+                pool->executeClearCommand(block->DataClear ? block->DataClear : "");
+                redrawScene();
+            }
+            break;
+        case Param::Copy:
+            if (pool) pool->parseCopyCommand(block->DataCopy);
+            break;
+        case Param::Link:
+            if (pool) pool->parseLinkCommand(block->DataLink);
+            break;
+        case Param::ReloadConvTables: IDataHandlerImpl::RefreshConvTables(); break;
+        case Param::ReloadConfig:
+            DataPrintf("Fontis Plugin: Reloading Config Files...\n");
+            FeedObject::readConfigFiles();
+            DataPrintf("Fontis Plugin: Reseting all the typed Fontis Objects...\n");
+            resetAllTypedObjects();
+            break;
+        default: break;
+    }
+    endPoolCall();
+}
+
+}  // namespace fontis_pool

@@ -1,0 +1,39 @@
+#pragma once
+// What a pool plug-in instance keeps besides its parameters. The block holds
+// only the address of this object: created at instance start, deleted at
+// clean-up.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "OutputBinding.h"
+#include "fontis_shared/SharedMemoryVariable.h"
+
+namespace fontis_pool {
+
+struct FontisBlock;
+
+// The FT_COMMAND channel of one shared-memory scope.
+struct CommandScope {
+    fontis::SharedMemoryVariable command;  // key "FT_COMMAND"
+    fontis::SharedMemoryVariable answer;   // key "FT_ANSWER"
+    kestra_id map = KESTRA_NO_ID;
+    bool noticeRegistered = false;
+};
+
+struct FontisState {
+    // The instance's own scene, -1 until resolved.
+    std::int32_t sceneId = -1;
+    OutputBinding output;
+    std::array<CommandScope, 3> scopes;
+    // The answer of the last 'QUER', handed out by address.
+    std::string queryAnswer;
+};
+
+// The instance's state, created on first use.
+FontisState& stateOf(FontisBlock* block);
+// Deletes the state (clean-up).
+void dropState(FontisBlock* block);
+
+}  // namespace fontis_pool

@@ -1,0 +1,72 @@
+// Instance start, scene load and clean-up.
+#include "CommandChannel.h"
+#include "FontisBlock.h"
+#include "FontisOperations.h"
+#include "FontisState.h"
+#include "Listeners.h"
+#include "PoolAccess.h"
+#include "fontis/kestraDataHandler.h"
+#include "fontis/FontisScene.h"
+
+namespace fontis_pool {
+
+namespace {
+
+void clearData1(FontisBlock* block) {
+    if (block->Data1) block->Data1[0] = '\0';
+}
+
+// The listeners and the FT_COMMAND notices follow the instance's values.
+void applyChannels(FontisBlock* block) {
+    configureUdp(*block);
+    if (block->EnableUDP) {
+        udpListener().bind();
+        redrawScene();
+    }
+    if (block->EnableMC) reopenMulticast(*block);
+}
+
+}  // namespace
+
+FontisState& stateOf(FontisBlock* block) {
+    if (!block->state) block->state = new FontisState();
+    return *block->state;
+}
+
+void dropState(FontisBlock* block) {
+    delete block->state;
+    block->state = nullptr;
+}
+
+void startInstance(FontisBlock* block) {
+    dropState(block);
+    stateOf(block);
+    clearData1(block);
+    block->FrameNum = 0;
+    applyChannels(block);
+    setUpCommandScopes(block);
+}
+
+// A scene read from a file stores its values after instance start without
+// change notices, so the listeners and notices take them here.
+void loadInstance(FontisBlock* block) {
+    block->FrameNum = 0;
+    clearData1(block);
+    applyChannels(block);
+    syncCommandNotices(block);
+}
+
+void afterLoad(FontisBlock* block) {
+    initFontis();
+    kestraDataHandler::setInitFT(0);
+    if (block->UpdateOnLoad) parameterChanged(block, Param::Data);
+}
+
+void cleanupInstance(FontisBlock* block) {
+    if (!block->state) return;
+    block->state->output.clear();
+    dropCommandNotices(block);
+    dropState(block);
+}
+
+}  // namespace fontis_pool

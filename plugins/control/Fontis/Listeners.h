@@ -1,0 +1,20 @@
+#pragma once
+// The UDP and multicast listeners: one of each per module, shared by every
+// pool plug-in instance of the process, living from module load to unload.
+
+#include "fontis_shared/DataSocket.h"
+#include "fontis_shared/MultiCast.h"
+
+namespace fontis_pool {
+
+struct FontisBlock;
+
+fontis::DataSocket& udpListener();
+fontis::CMultiCast& multicastListener();
+
+// The UDP listener takes the instance's UDPHost and UDPPort.
+void configureUdp(const FontisBlock& block);
+// Closes the multicast listener, takes MCPort and MCAddress and opens it.
+void reopenMulticast(const FontisBlock& block);
+
+}  // namespace fontis_pool

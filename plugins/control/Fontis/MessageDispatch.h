@@ -1,0 +1,15 @@
+#pragma once
+// One message received over UDP or multicast, by its prefix:
+//   "0 ..."  the whole text (prefix included) goes to the host's command
+//            interpreter; this works without a pool;
+//   "C ..."  the rest is a copy command;
+//   "L ..."  the rest is a link command;
+//   else     the whole text is pool command text.
+
+class Fontis;
+
+namespace fontis_pool {
+
+void dispatchMessage(const char* text, Fontis* pool);
+
+}  // namespace fontis_pool

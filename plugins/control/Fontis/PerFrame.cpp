@@ -1,0 +1,46 @@
+// PLUGIN_EXEC_PER_FIELD: count the frame, poll the listeners.
+#include <cstdio>
+
+#include "FontisBlock.h"
+#include "FontisOperations.h"
+#include "Listeners.h"
+#include "MessageDispatch.h"
+#include "PoolAccess.h"
+
+namespace fontis_pool {
+
+namespace {
+
+void pollUdp(FontisBlock* block, Fontis* pool) {
+    fontis::DataSocket& udp = udpListener();
+    if (block->Data1 && udp.receive() && udp.takeMessage(block->Data1, kData1Length + 1) > 0) {
+        if (block->DebugUDP) std::printf("Fontis UDP: %s\n", block->Data1);
+        dispatchMessage(block->Data1, pool);
+    }
+    redrawScene();
+}
+
+void pollMulticast(FontisBlock* block, Fontis* pool) {
+    fontis::CMultiCast& mc = multicastListener();
+    if (block->Data1) {
+        while (mc.receive(block->Data1, kData1Length + 1) > 0) {
+            if (block->DebugMC) std::printf("Fontis Multicast: %s\n", block->Data1);
+            dispatchMessage(block->Data1, pool);
+        }
+    }
+    redrawScene();
+}
+
+}  // namespace
+
+void perFrame(FontisBlock* block) {
+    Fontis* pool = resolvePool(block);
+    ++block->FrameNum;
+    if (block->EnableUDP) pollUdp(block, pool);
+    // The listener is shared: every instance shows the port in use.
+    if (udpListener().isBound()) block->UDPPort = udpListener().getPort();
+    if (block->EnableMC) pollMulticast(block, pool);
+    endPoolCall();
+}
+
+}  // namespace fontis_pool
