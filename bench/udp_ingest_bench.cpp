@@ -4,9 +4,14 @@
 // beside a bare recv loop on a socket of the same kind (non-blocking UDP
 // bound to 127.0.0.1) fed by the same sender.
 //
-// Plug-in: one iteration is one frame; the figure is the number of
-// notifications a handler on the field "score" heard, per second. Bare loop:
-// one iteration is one datagram taken.
+// Two ways of feeding:
+// - live: sender threads send while frames run back to back (or the bare
+//   loop reads); plug-in iterations are frames, bare ones datagrams;
+// - burst: before each iteration (not timed) 128 datagrams are queued at
+//   once, the most the plug-in takes in one frame; an iteration is one frame
+//   (plug-in) or 128 recv calls (bare). No sender competes for the socket.
+// The plug-in's figure is the number of notifications a handler on the pool
+// field "score" heard, per second.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -33,8 +38,11 @@ namespace {
 using kestra::host::Id;
 using kestra::host::StandIn;
 
-// Datagrams in flight: below what a default receive queue holds.
-constexpr long kWindow = 128;
+// Datagrams in flight: more than the pool plug-in takes in one frame (128),
+// fewer than a default receive queue holds (256 small ones).
+constexpr long kWindow = 240;
+// Datagrams queued before each burst iteration: what the plug-in takes in one frame.
+constexpr int kBurst = 128;
 
 class CountingHandler : public DataHandler {
 public:
@@ -86,6 +94,11 @@ void BM_BareRecv(benchmark::State& state) {
         return;
     }
     bench::LoopbackSender sender(boundPort(fd), kWindow);
+    if (!sender.ok()) {
+        ::close(fd);
+        state.SkipWithError("cannot open the sender's sockets");
+        return;
+    }
     sender.start();
     char buffer[2048];
     long taken = 0;
@@ -93,12 +106,48 @@ void BM_BareRecv(benchmark::State& state) {
         while (::recv(fd, buffer, sizeof buffer, 0) < 0) {
             if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
         }
-        sender.consumed(++taken);
+        // Reported in steps, as the plug-in's consumption is reported once a frame.
+        if ((++taken & 7) == 0) sender.consumed(taken);
     }
     sender.stop();
     ::close(fd);
     state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
     state.counters["written_off"] = static_cast<double>(sender.writtenOff());
+}
+
+// Queues up to `count` datagrams numbered from `next` on; returns how many.
+int queueBurst(int out, long& next, int count) {
+    int queued = 0;
+    while (queued < count) {
+        const int sent = bench::sendStatements(out, next, count - queued);
+        if (sent <= 0) break;
+        queued += sent;
+        next += sent;
+    }
+    return queued;
+}
+
+void BM_BareRecvBurst(benchmark::State& state) {
+    const int fd = openSocket(0);
+    const int out = fd < 0 ? -1 : bench::connectLoopback(boundPort(fd));
+    if (out < 0) {
+        if (fd >= 0) ::close(fd);
+        state.SkipWithError("cannot open sockets on 127.0.0.1");
+        return;
+    }
+    char buffer[2048];
+    long next = 1;
+    long taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int queued = queueBurst(out, next, kBurst);
+        state.ResumeTiming();
+        for (int i = 0; i < queued; ++i)
+            if (::recv(fd, buffer, sizeof buffer, 0) > 0) ++taken;
+    }
+    ::close(out);
+    ::close(fd);
+    state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
 }
 
 // The scene with the pool plug-in listening on 127.0.0.1, made once.
@@ -157,6 +206,11 @@ void BM_PoolPlugin(benchmark::State& state) {
     field->registerHandler(&handler);
     handler.count = 0;
     bench::LoopbackSender sender(s.port, kWindow);
+    if (!sender.ok()) {
+        field->DataField::unregisterHandler(&handler);
+        state.SkipWithError("cannot open the sender's sockets");
+        return;
+    }
     sender.start();
     for (auto _ : state) {
         h.run_frames(1);
@@ -173,22 +227,70 @@ void BM_PoolPlugin(benchmark::State& state) {
     state.counters["written_off"] = static_cast<double>(sender.writtenOff());
 }
 
+void BM_PoolPluginBurst(benchmark::State& state) {
+    const PluginScene& s = pluginScene();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    StandIn& h = StandIn::get();
+    Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(s.scene), false);
+    DataField* field = pool ? pool->getField("string:score", 0, 1) : nullptr;
+    const int out = bench::connectLoopback(s.port);
+    if (!field || out < 0) {
+        if (out >= 0) ::close(out);
+        state.SkipWithError(!field ? "the scene has no pool" : "cannot open the sender's socket");
+        return;
+    }
+    CountingHandler handler;
+    field->registerHandler(&handler);
+    handler.count = 0;
+    long next = 1;
+    long queuedTotal = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        queuedTotal += queueBurst(out, next, kBurst);
+        state.ResumeTiming();
+        h.run_frames(1);
+    }
+    ::close(out);
+    field->DataField::unregisterHandler(&handler);
+    h.clear_logs();
+    h.clear_console();
+    if (handler.count != queuedTotal) state.SkipWithError("a frame did not take its whole burst");
+    state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kIsRate);
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_BareRecv)->UseRealTime();
 BENCHMARK(BM_PoolPlugin)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRecvBurst)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolPluginBurst)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
-    const auto* bare = reporter.find("BM_BareRecv");
-    const auto* plugin = reporter.find("BM_PoolPlugin");
-    std::printf("UDP ingest on loopback (sender thread, at most %ld datagrams in flight):\n", kWindow);
-    if (bare) std::printf("  bare recv loop         %10.0f datagrams/s\n", bare->counters.at("datagrams/s"));
-    if (plugin)
-        std::printf("  pool plug-in to field  %10.0f datagrams/s  (%.1f per frame, %.1f us per frame)\n",
-                    plugin->counters.at("datagrams/s"), plugin->counters.at("per_frame"), plugin->nsPerIteration / 1e3);
-    if (bare && plugin)
-        std::printf("  plug-in / bare         %10.2f\n", plugin->counters.at("datagrams/s") / bare->counters.at("datagrams/s"));
+    std::printf("UDP ingest on loopback, datagrams per second:\n");
+    const struct {
+        const char* title;
+        const char* bare;
+        const char* plugin;
+    } modes[] = {{"live", "BM_BareRecv", "BM_PoolPlugin"}, {"burst", "BM_BareRecvBurst", "BM_PoolPluginBurst"}};
+    for (const auto& mode : modes) {
+        const auto* bare = reporter.find(mode.bare);
+        const auto* plugin = reporter.find(mode.plugin);
+        if (bare) std::printf("  %-5s bare recv loop         %10.0f\n", mode.title, bare->counters.at("datagrams/s"));
+        if (plugin)
+            std::printf("  %-5s pool plug-in to field  %10.0f  (%.1f per frame, %.1f us per frame)\n", mode.title,
+                        plugin->counters.at("datagrams/s"), plugin->counters.at("per_frame"),
+                        plugin->nsPerIteration / 1e3);
+        if (bare && plugin)
+            std::printf("  %-5s plug-in / bare         %10.2f\n", mode.title,
+                        plugin->counters.at("datagrams/s") / bare->counters.at("datagrams/s"));
+    }
+    std::printf("  (live: %d sender threads, at most %ld datagrams in flight; burst: %d queued per iteration)\n",
+                bench::LoopbackSender::kThreads, kWindow, kBurst);
     return 0;
 }
