@@ -101,3 +101,18 @@ TEST_F(PoolUdpTest, FrameNumCountsPastItsEditorRange) {
     h->run_frames(101);
     EXPECT_EQ(param("FrameNum"), "101");
 }
+
+TEST_F(PoolUdpTest, SceneFileSettingsTakeEffectAtLoad) {
+    port = freeUdpPort(7321);
+    std::string error;
+    const Id loaded = h->load_scene_text(R"({ "scene": "Show/Board",
+        "functions": [ { "plugin": "Fontis", "params": {
+            "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" + std::to_string(port) + R"(,
+            "Data": "string:board=", "UpdateOnLoad": true } } ] })",
+                                         &error);
+    ASSERT_NE(loaded, kestra::host::kNone) << error;
+    const Id board = h->function(loaded, "Fontis");
+    sendDatagram(port, "board=live");
+    h->run_frames(1);
+    EXPECT_EQ(query(board, "board"), "board=live;\n");
+}
