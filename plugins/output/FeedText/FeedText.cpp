@@ -1,6 +1,7 @@
 #include "FeedText.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "fontis/IDataHandlerImpl.h"
@@ -191,8 +192,10 @@ void FeedText::onParamChange(int /*index*/)
 
 void FeedText::onSyncParams(kestraDataHandler* source)
 {
+    // Only another FeedText's user data has this layout.
+    auto* feedSource = dynamic_cast<FeedText*>(source);
     FeedTextParams* p = params();
-    const auto* other = source == nullptr ? nullptr : static_cast<const FeedTextParams*>(source->getUserData());
+    const FeedTextParams* other = feedSource == nullptr ? nullptr : feedSource->params();
     if (p == nullptr || other == nullptr || other == p) {
         return;
     }
