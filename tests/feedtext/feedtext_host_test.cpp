@@ -188,6 +188,32 @@ TEST_F(FeedTextHost, PoolValueReachesTheTextGeometry)
     EXPECT_EQ(text(c), "SCORE: 4 PTS");
 }
 
+TEST_F(FeedTextHost, ConfiguredFromASceneFile)
+{
+    std::string error;
+    const Id board = h->load_scene_text(R"({ "scene": "Show/Board",
+      "containers": [
+        { "name": "Home", "geometry": { "type": "TEXT", "params": { "text": "-" } },
+          "functions": [ { "plugin": "FeedText",
+                           "params": { "FieldName": "home", "ConvertCase": "  Upper  " } } ] },
+        { "name": "Clock", "geometry": { "type": "TEXT", "params": { "text": "--:--" } },
+          "functions": [ { "plugin": "FeedText",
+                           "params": { "FieldName": "clock", "Prefix": "[", "Suffix": "]",
+                                       "TrimOptions": true, "ChooseEntry": true, "Delimiter": "|",
+                                       "Number": -1 } } ] } ] })",
+                                        &error);
+    ASSERT_NE(board, kNone) << error;
+    h->run_frames(1);
+    const Id home = h->find_container(board, "Home"), clock = h->find_container(board, "Clock");
+    EXPECT_EQ(text(home), "-");  // no value yet
+    {
+        auto context = h->enter(kNone, board);
+        IDataHandlerImpl::getFontis(static_cast<int>(board), false)->parseCommand("home=Lions;clock=1st|12:34;", 0);
+    }
+    EXPECT_EQ(text(home), "LIONS");
+    EXPECT_EQ(text(clock), "[12:34]");
+}
+
 TEST_F(FeedTextHost, CurrentValueIsShownByANewInstance)
 {
     feedText(c, {{"FieldName", "title"}});
