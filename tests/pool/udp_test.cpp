@@ -116,3 +116,15 @@ TEST_F(PoolUdpTest, SceneFileSettingsTakeEffectAtLoad) {
     h->run_frames(1);
     EXPECT_EQ(query(board, "board"), "board=live;\n");
 }
+
+TEST_F(PoolUdpTest, AnInstanceWithUdpOffLeavesTheListenerAlone) {
+    listen(7341);
+    declare({"alone"});
+    const Id other = h->add_function(h->create_scene("Show/Quiet"), "Fontis");
+    std::string error;
+    ASSERT_TRUE(h->set_param(other, "UDPPort", std::to_string(port + 1), &error)) << error;
+    sendDatagram(port, "alone=1");
+    h->run_frames(1);
+    EXPECT_EQ(query(fontis, "alone"), "alone=1;\n");
+    EXPECT_EQ(param("UDPPort"), std::to_string(port));
+}

@@ -16,10 +16,12 @@ void clearData1(FontisBlock* block) {
     if (block->Data1) block->Data1[0] = '\0';
 }
 
-// The listeners and the FT_COMMAND notices follow the instance's values.
+// The listeners follow the instance's values. The UDP listener takes host
+// and port only when it binds with them, so the port every instance shows
+// is the one in use.
 void applyChannels(FontisBlock* block) {
-    configureUdp(*block);
     if (block->EnableUDP) {
+        configureUdp(*block);
         udpListener().bind();
         redrawScene();
     }

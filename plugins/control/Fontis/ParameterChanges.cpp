@@ -81,8 +81,10 @@ void parameterChanged(FontisBlock* block, Param param) {
             break;
         case Param::UDPHost:
         case Param::UDPPort:
-            configureUdp(*block);
-            if (block->EnableUDP) udpListener().bind();
+            if (block->EnableUDP) {
+                configureUdp(*block);
+                udpListener().bind();
+            }
             break;
         case Param::EnableMC:
         case Param::MCPort:
