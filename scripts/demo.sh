@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The main job: the stand-in host runs a scoreboard scene whose texts are driven
+# by pool commands arriving over UDP on loopback, replayed from a match feed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+scene=examples/scoreboard/scoreboard.json
+feed=examples/scoreboard/match.feed
+port=7124
+
+# The host runs at 25 frames per second long enough for the whole feed.
+"$build/bin/kestra-host" run "$scene" --fps 25 --frames 340 --plugins "$build/plugins" \
+  | grep --line-buffered -E 'TEXT\.text: .* -> |loaded|stopped' &
+host_pid=$!
+trap 'kill $host_pid 2>/dev/null || true' EXIT
+sleep 1
+
+while IFS= read -r line; do
+  case "$line" in ''|'#'*) continue ;; esac
+  pause=${line%% *}
+  text=${line#* }
+  sleep "$(awk "BEGIN { print $pause / 1000 }")"
+  printf '%s' "$text" > "/dev/udp/127.0.0.1/$port"
+done < "$feed"
+
+wait $host_pid
+trap - EXIT
