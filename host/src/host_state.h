@@ -121,6 +121,7 @@ class State {
   std::map<int32_t, std::function<Id(Id container)>> part_lookup;
   std::vector<std::function<void(Id container)>> on_container_deleted;
   std::vector<std::function<void(Id instance)>> on_instance_cleanup;
+  std::vector<std::function<void(Id scene)>> on_scene_deleted;  // before the scene goes
   std::vector<std::function<void()>> before_frame;  // before the per-frame calls
 
   // Records a call of a host function (name, formatted arguments).

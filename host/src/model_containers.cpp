@@ -97,6 +97,7 @@ void delete_scene(Id id) {
   if (!sc) return;
   for (Id f : std::vector<Id>(sc->functions)) delete_instance(f);
   for (Id c : std::vector<Id>(sc->top)) delete_container(c);
+  for (auto& hook : s.on_scene_deleted) hook(id);
   for (Id cam : sc->cameras) {
     s.cameras.erase(cam);
     s.drop_id(cam);

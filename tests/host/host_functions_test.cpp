@@ -165,7 +165,7 @@ TEST_F(HostFunctionsTest, ConsoleClockAndKeys) {
 TEST_F(HostFunctionsTest, UnmodelledFunctionsAnswerNeutrally) {
   EXPECT_EQ(_api__container_get_alpha_active(x1), 0);
   EXPECT_EQ(_api__get_director_for_container(x1), KESTRA_NO_ID);
-  EXPECT_EQ(_api__scene_get_shared_script_memory(s1), -1);
+  EXPECT_EQ(_api__create_compressed_image(), -1);
   ASSERT_EQ(h->calls().size(), 3u);
   EXPECT_EQ(h->calls()[0].name, "_api__container_get_alpha_active");
   EXPECT_EQ(h->calls()[1].name, "_api__get_director_for_container");

@@ -237,8 +237,8 @@ TEST_F(WrappersTest, Scenes) {
   }
   EXPECT_EQ(h->scene(s)->functions.size(), 1u);
   kestra_id map = 77;
-  EXPECT_FALSE(scene.get_shared_script_memory(map));  // no map without that model
-  EXPECT_EQ(map, 77u);
+  EXPECT_TRUE(scene.get_shared_script_memory(map));
+  EXPECT_EQ(map, h->shared_memory(s));
   int32_t grid = 5;
   EXPECT_EQ(scene.get_grid(grid), -1);
   EXPECT_EQ(grid, -1);
@@ -328,7 +328,8 @@ TEST_F(WrappersTest, HostStaticsAndTraces) {
   EXPECT_FALSE(HOST::get_trace(1234, out));
   EXPECT_EQ(out.id(), 9u);
   kestra_id map = 3;
-  EXPECT_FALSE(HOST::get_global_shared_script_memory(map));
+  EXPECT_TRUE(HOST::get_global_shared_script_memory(map));
+  EXPECT_EQ(map, h->global_shared_memory());
   int32_t source = 4;
   EXPECT_FALSE(trace.get_source(source));
   EXPECT_EQ(source, 0);

@@ -16,6 +16,7 @@
 #include "kestra/api/registration.h"
 #include "kestra/api/console.h"
 #include "kestra/api/parameters.h"
+#include "kestra/api/shared_memory.h"
 // Further model areas add their header here.
 
 KESTRA_BEGIN_C

@@ -137,6 +137,38 @@ class StandIn {
   // geometry or the parameter does not exist.
   std::optional<std::string> geometry_param(Id geometry, const std::string& name) const;
 
+  // ---- shared memory (host/src/stand_in_models.cpp) ----
+  // Map ids: the scene's (made on first request; -1 for no scene), the
+  // global and the distributed map.
+  Id shared_memory(Id scene);
+  Id global_shared_memory();
+  Id distributed_shared_memory();
+  // Writes a key from outside any plug-in: the text as a string variant, the
+  // key made when missing. Its change notices go out at the start of the
+  // next frame (or with deliver_shared_memory_notices()). False for no map.
+  bool write_shared_memory(Id map, const std::string& key, const std::string& text);
+  // The key's value as text (a string's exact text); nullopt when missing.
+  std::optional<std::string> shared_memory_text(Id map, const std::string& key) const;
+  // The key's variant text as the host keeps it ("s:...", "i:3", ...).
+  std::optional<std::string> shared_memory_variant(Id map, const std::string& key) const;
+  // Delivers the queued change notices now, as a frame does first.
+  void deliver_shared_memory_notices();
+  struct SharedMemoryNotice {
+    Id instance = kNone;
+    Id map = kNone;
+    std::string key;
+    bool operator==(const SharedMemoryNotice&) const = default;
+  };
+  // Notices delivered since the last clear, in order; registrations now.
+  std::vector<SharedMemoryNotice> shared_memory_notices() const;
+  void clear_shared_memory_notices();
+  std::vector<SharedMemoryNotice> shared_memory_registrations() const;
+
+  // ---- run-time bound functions ----
+  // Switched off, a module's run-time lookup of the function misses as if the
+  // host lacked it ("evUpdateParameterEntries", "_api__container_get_is_visible").
+  void set_soft_binding(const std::string& function, bool available);
+
   // ---- reading back ----
   bool valid(Id id) const;
   std::vector<Id> scenes() const;  // by id

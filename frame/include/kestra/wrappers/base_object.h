@@ -176,3 +176,5 @@ class BASE_OBJECT {
   kestra_id id_ = KESTRA_NO_ID;
 };
 static_assert(sizeof(BASE_OBJECT) == 4, "a handle is one host id");
+
+#include "kestra/wrappers/byte_string.h"

@@ -109,7 +109,8 @@ class CONTAINER : public BASE_OBJECT {
   KESTRA_FORM_D(get_script_object, _api__container_get_script_object)
   KESTRA_FORM_A(set_active, _api__container_set_active)
   KESTRA_FORM_A(get_active, _api__container_get_active)
-  KESTRA_FORM_A(get_is_visible, _api__container_get_is_visible)
+  // Bound at run time (soft_bound): 0 when the host lacks the function.
+  int32_t get_is_visible(bool flag1, bool flag2, bool* visible) const;
   KESTRA_FORM_A(set_name, _api__container_set_name)
   KESTRA_FORM_A(get_name, _api__container_get_name)
   KESTRA_FORM_A(set_exact_picking, _api__container_set_exact_picking)

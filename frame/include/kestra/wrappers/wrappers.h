@@ -7,5 +7,7 @@
 #include "kestra/wrappers/function.h"
 #include "kestra/wrappers/geometry.h"
 #include "kestra/wrappers/plugin_parameter.h"
+#include "kestra/wrappers/gui.h"
 #include "kestra/wrappers/host.h"
 #include "kestra/wrappers/scene.h"
+#include "kestra/wrappers/shared_memory.h"
