@@ -15,7 +15,7 @@ namespace bench {
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     struct Figure {
-        double nsPerIteration = 0;  // mean over repetitions
+        double nsPerIteration = 0;  // means over repetitions
         std::map<std::string, double> counters;
         int runs = 0;
     };
@@ -27,7 +27,8 @@ public:
             Figure& f = figures_[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
             const double ns = run.GetAdjustedRealTime() * toNs(run.time_unit);
             f.nsPerIteration = (f.nsPerIteration * f.runs + ns) / (f.runs + 1);
-            for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
+            for (const auto& [name, counter] : run.counters)
+                f.counters[name] = (f.counters[name] * f.runs + counter.value) / (f.runs + 1);
             ++f.runs;
         }
     }
