@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "kestra/host_api.h"
 #include "kestra/wrappers/host.h"
 #include "kestra/wrappers/scene.h"
+#include "kestra/wrappers/shared_memory.h"
 
 namespace fontis {
 
@@ -18,7 +18,7 @@ std::string& lastValue() {
 
 }  // namespace
 
-bool SharedMemoryVariable::hasMap() const { return map_ != KESTRA_NO_ID && _api__object_valid(map_) != 0; }
+bool SharedMemoryVariable::hasMap() const { return map_ != KESTRA_NO_ID && SharedMemory(map_).valid(); }
 
 int SharedMemoryVariable::bindScope(int scope) {
     switch (scope) {
@@ -49,7 +49,7 @@ int SharedMemoryVariable::bindScope(int scope) {
 int SharedMemoryVariable::checkKey() const {
     if (!hasMap()) return kNoMap;
     if (key_.empty()) return kNoKey;
-    if (!_api__shared_script_memory_has_key(map_, key_.c_str())) return kMissingKey;
+    if (!SharedMemory(map_).has_key(key_.c_str())) return kMissingKey;
     return 0;
 }
 
@@ -57,30 +57,25 @@ int SharedMemoryVariable::setKey(const char* key) {
     if (!key || !*key) return kNoKey;
     key_ = key;
     if (!hasMap()) return kNoMap;
-    if (!_api__shared_script_memory_has_key(map_, key_.c_str()))
-        _api__shared_script_memory_create_key(map_, key_.c_str());
-    return _api__shared_script_memory_has_key(map_, key_.c_str()) ? 0 : kNoMap;
+    const SharedMemory map(map_);
+    if (!map.has_key(key_.c_str())) map.create_key(key_.c_str());
+    return map.has_key(key_.c_str()) ? 0 : kNoMap;
 }
 
 int SharedMemoryVariable::setValue(const char* text) {
     if (!hasMap()) return kNoMap;
     if (key_.empty()) return kNoKey;
-    char* variant = nullptr;
-    _api__variant_variable_init_string(text ? text : "", &variant);
-    _api__shared_script_memory_set_value(map_, key_.c_str(), variant ? variant : "");
-    if (variant) _api__free_memory(variant);
+    SharedMemory(map_).set_value(key_.c_str(), VARIANT_VARIABLE(text ? text : ""));
     return 0;
 }
 
 bool SharedMemoryVariable::readValue(std::string& out) {
     out.clear();
     if (checkKey() != 0) return false;
-    const char* variant = nullptr;
-    if (!_api__shared_script_memory_find(map_, key_.c_str(), &variant) || !variant) return false;
-    char* text = nullptr;
-    if (!_api__variant_variable_get_string(variant, &text) || !text) return false;
-    out = text;
-    _api__free_memory(text);
+    VARIANT_VARIABLE variant;
+    ARRAY<char> text;
+    if (!SharedMemory(map_).find(key_.c_str(), variant) || !variant.get_string(text)) return false;
+    out = text.text();
     return true;
 }
 
@@ -92,13 +87,13 @@ const char* SharedMemoryVariable::getValue() {
 
 int SharedMemoryVariable::registerChangedCallback() {
     if (const int code = checkKey()) return code;
-    _api__shared_memory_register_changed_callback(map_, key_.c_str());
+    SharedMemory(map_).register_changed_callback(key_.c_str());
     return 0;
 }
 
 int SharedMemoryVariable::unregisterChangedCallback() {
     if (const int code = checkKey()) return code;
-    _api__shared_memory_unregister_changed_callback(map_, key_.c_str());
+    SharedMemory(map_).unregister_changed_callback(key_.c_str());
     return 0;
 }
 
