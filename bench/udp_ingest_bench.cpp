@@ -1,8 +1,8 @@
 // UDP ingest: datagrams per second from a real socket on loopback into pool
 // fields through the pool plug-in "Fontis" (a real module in the stand-in
-// host, frames run back to back while a sender thread sends "score=<n>;"),
+// host, frames run back to back while sender threads send "score=<n>;"),
 // beside a bare recv loop on a socket of the same kind (non-blocking UDP
-// bound to 127.0.0.1) fed by the same sender.
+// bound to 127.0.0.1) fed the same way.
 //
 // Two ways of feeding:
 // - live: sender threads send while frames run back to back (or the bare
