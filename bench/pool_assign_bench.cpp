@@ -97,12 +97,12 @@ void BM_Pool(benchmark::State& state) {
     for (auto _ : state) pool.parseCommand(shape.texts[n++ & 1], 0);
     // The field holds the last value written, and the handler heard every write.
     const std::string last = shape.texts[(n - 1) & 1];
+    const std::size_t eq = last.find('=');
     const std::string* value = field->getData(shape.element);
-    if (handler.count != n || !value || *value != last.substr(last.find('=') + 1, last.size() - last.find('=') - 2))
+    if (handler.count != n || !value || *value != last.substr(eq + 1, last.size() - eq - 2))
         state.SkipWithError("the pool did not store every statement");
     state.SetLabel(shape.name);
     state.SetItemsProcessed(n);
-    state.counters["notified"] = static_cast<double>(handler.count);
     field->DataField::unregisterHandler(&handler);
     pool.deleteChildren();
 }
