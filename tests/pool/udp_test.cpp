@@ -1,9 +1,21 @@
 // Pool commands over UDP on loopback, through the real module in the host.
+#include <string>
+#include <vector>
+
 #include "pool_test_support.h"
 
 using namespace pool_test;
 
 namespace {
+
+std::vector<std::string> splitNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = names.find(';', from)) != std::string::npos; from = at + 1)
+        out.push_back(names.substr(from, at - from));
+    out.push_back(names.substr(from));
+    return out;
+}
 
 class PoolUdpTest : public PoolTest {
 protected:
@@ -56,6 +68,54 @@ TEST_F(PoolUdpTest, CopyAndLinkPrefixes) {
     h->run_frames(1);
     EXPECT_EQ(query(fontis, "follow"), "follow=z;\n");
 }
+
+// Datagrams read in one frame keep their own prefixes, whatever comes before
+// or after them in that frame, and run in the order they arrived.
+struct MixedFrameCase {
+    const char* name;
+    std::vector<std::string> datagrams;
+    std::string fields;    // declared, then queried
+    std::string before;    // pool commands run before the frame
+    std::string expected;  // the query's answer after the frame
+};
+
+void PrintTo(const MixedFrameCase& c, std::ostream* os) { *os << c.name; }
+
+class PoolUdpMixedFrame : public PoolUdpTest, public ::testing::WithParamInterface<MixedFrameCase> {};
+
+TEST_P(PoolUdpMixedFrame, EachDatagramKeepsItsKind) {
+    const MixedFrameCase& c = GetParam();
+    listen(7361);
+    for (const std::string& f : splitNames(c.fields)) declare({f.c_str()});
+    if (!c.before.empty()) h->dispatch(fontis, kData, textArg(c.before.c_str()), 0);
+    h->run_frames(1);
+    h->clear_logs();
+    std::string joined;
+    for (const std::string& d : c.datagrams) {
+        sendDatagram(port, d);
+        joined += (joined.empty() ? "" : ";") + d;
+    }
+    h->run_frames(1);
+    EXPECT_EQ(query(fontis, c.fields), c.expected);
+    EXPECT_EQ(param("Data1"), joined);
+    std::vector<std::string> sent;
+    for (const auto& command : h->commands()) sent.push_back(command.text);
+    const bool hostCommand = c.datagrams.front().rfind("0 ", 0) == 0 || c.datagrams.back().rfind("0 ", 0) == 0;
+    EXPECT_EQ(sent, hostCommand ? std::vector<std::string>{"0 MAIN*ONAIR GET_INFO"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothOrders, PoolUdpMixedFrame,
+    ::testing::Values(
+        MixedFrameCase{"plain_then_host", {"ph=1", "0 MAIN*ONAIR GET_INFO"}, "ph", "", "ph=1;\n"},
+        MixedFrameCase{"host_then_plain", {"0 MAIN*ONAIR GET_INFO", "hp=1"}, "hp", "", "hp=1;\n"},
+        MixedFrameCase{"plain_then_copy", {"pc_a=2", "C pc_b=pc_a"}, "pc_a;pc_b", "pc_a=1", "pc_a=2;\npc_b=2;\n"},
+        MixedFrameCase{"copy_then_plain", {"C cp_b=cp_a", "cp_a=2"}, "cp_a;cp_b", "cp_a=1", "cp_a=2;\ncp_b=1;\n"},
+        MixedFrameCase{"plain_then_link", {"pl_a=3", "L pl_b=pl_a"}, "pl_a;pl_b", "", "pl_a=3;\npl_b=3;\n"},
+        MixedFrameCase{"link_then_plain", {"L lp_b=lp_a", "lp_a=4"}, "lp_a;lp_b", "", "lp_a=4;\nlp_b=4;\n"},
+        MixedFrameCase{"plain_runs_around_copy", {"rc_a=5", "rc_c=6", "C rc_b=rc_a", "rc_a=7"},
+                       "rc_a;rc_b;rc_c", "", "rc_a=7;\nrc_b=5;\nrc_c=6;\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PoolUdpTest, HostCommandGoesToTheInterpreterAsItStands) {
     listen(7261);

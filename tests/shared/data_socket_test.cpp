@@ -59,7 +59,17 @@ struct JoinCase {
     const char* name;
     std::vector<std::string> datagrams;
     std::string joined;
+    std::vector<std::string> parts;  // each datagram's own text within the joined one
 };
+
+std::vector<std::string> partsOf(const char* text, const std::vector<DataSocket::Datagram>& datagrams)
+{
+    std::vector<std::string> parts;
+    for (const auto& d : datagrams) {
+        parts.emplace_back(text + d.offset, d.length);
+    }
+    return parts;
+}
 
 class DataSocketJoin : public DataSocketTest, public ::testing::WithParamInterface<JoinCase> {};
 
@@ -70,18 +80,22 @@ TEST_P(DataSocketJoin, OnePollJoinsEveryWaitingDatagram)
     }
     settle();
     EXPECT_EQ(pollOnce(listener), GetParam().joined);
+    EXPECT_EQ(partsOf(listener.message(), listener.datagrams()), GetParam().parts);
     EXPECT_EQ(pollOnce(listener), "");
+    EXPECT_TRUE(listener.datagrams().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataSocketJoin,
-    ::testing::Values(JoinCase{"ends_with_semicolon", {"a=1;", "b=2"}, "a=1;b=2"},
-                      JoinCase{"no_separator_sent", {"x=1", "y=2"}, "x=1;y=2"},
-                      JoinCase{"trailing_nul", {std::string("a=1\0", 4)}, "a=1;"},
-                      JoinCase{"nul_between", {std::string("a=1\0b=2", 7)}, "a=1;b=2"},
-                      JoinCase{"nul_then_next", {std::string("a=1\0", 4), "b=2"}, "a=1;b=2"},
-                      JoinCase{"empty_datagram_skipped", {"a=1", "", "b=2"}, "a=1;b=2"},
-                      JoinCase{"three", {"s=1", "t=2", "u=3"}, "s=1;t=2;u=3"}),
+    ::testing::Values(JoinCase{"ends_with_semicolon", {"a=1;", "b=2"}, "a=1;b=2", {"a=1;", "b=2"}},
+                      JoinCase{"no_separator_sent", {"x=1", "y=2"}, "x=1;y=2", {"x=1", "y=2"}},
+                      JoinCase{"trailing_nul", {std::string("a=1\0", 4)}, "a=1;", {"a=1;"}},
+                      JoinCase{"nul_between", {std::string("a=1\0b=2", 7)}, "a=1;b=2", {"a=1;b=2"}},
+                      JoinCase{"nul_then_next", {std::string("a=1\0", 4), "b=2"}, "a=1;b=2", {"a=1;", "b=2"}},
+                      JoinCase{"empty_datagram_skipped", {"a=1", "", "b=2"}, "a=1;b=2", {"a=1", "b=2"}},
+                      JoinCase{"three", {"s=1", "t=2", "u=3"}, "s=1;t=2;u=3", {"s=1", "t=2", "u=3"}},
+                      JoinCase{"prefixes_stay_at_their_start", {"x=1", "0 MAIN", "C b=a"}, "x=1;0 MAIN;C b=a",
+                               {"x=1", "0 MAIN", "C b=a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataSocketTest, TakeMessageMovesTextAndEmpties)
@@ -91,6 +105,7 @@ TEST_F(DataSocketTest, TakeMessageMovesTextAndEmpties)
     char dest[DataSocket::kBufferSize + 1];
     EXPECT_EQ(listener.takeMessage(dest, sizeof dest), 8);
     EXPECT_STREQ(dest, "score=3;");
+    EXPECT_EQ(partsOf(dest, listener.datagrams()), std::vector<std::string>{"score=3;"});
     EXPECT_EQ(listener.length(), 0);
     EXPECT_EQ(listener.takeMessage(dest, sizeof dest), 0);
 }

@@ -15,7 +15,7 @@ void pollUdp(FontisBlock* block, Fontis* pool) {
     fontis::DataSocket& udp = udpListener();
     if (block->Data1 && udp.receive() && udp.takeMessage(block->Data1, kData1Length + 1) > 0) {
         if (block->DebugUDP) std::printf("Fontis UDP: %s\n", block->Data1);
-        dispatchMessage(block->Data1, pool);
+        dispatchDatagrams(block->Data1, udp.datagrams(), pool);
     }
     redrawScene();
 }

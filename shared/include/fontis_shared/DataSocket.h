@@ -55,6 +55,17 @@ public:
     const char* message() const { return buffer_.data(); }
     int length() const { return length_; }
 
+    // One datagram's bytes within the message (separator excluded).
+    struct Datagram {
+        std::size_t offset;
+        std::size_t length;
+    };
+    // The datagrams of the last poll in arrival order. Each keeps its own
+    // meaning (a prefix counts only at a datagram's start), so callers walk
+    // them rather than the joined text. takeMessage keeps them: the offsets
+    // then hold for the text it moved.
+    const std::vector<Datagram>& datagrams() const { return datagrams_; }
+
     // Moves the message into `dest` (room for `destSize` bytes, terminator
     // included) and empties it. A message that does not fit is refused with a
     // message, never cut. Returns the bytes moved (0 when none).
@@ -69,6 +80,7 @@ private:
     int port_ = -1;
     std::size_t capacity_;
     std::vector<char> buffer_;
+    std::vector<Datagram> datagrams_;
     int length_ = 0;
     bool bound_ = false;
 };

@@ -110,6 +110,7 @@ bool DataSocket::receive()
     }
     length_ = 0;
     buffer_[0] = '\0';
+    datagrams_.clear();
     if (net::pollReadable(fd_) != net::Readiness::Ready) {
         return false;
     }
@@ -150,6 +151,7 @@ bool DataSocket::receive()
                 at[i] = ';';
             }
         }
+        datagrams_.push_back({used + separator, static_cast<std::size_t>(got)});
         used += separator + static_cast<std::size_t>(got);
     }
     buffer_[used] = '\0';
@@ -169,6 +171,7 @@ int DataSocket::takeMessage(char* dest, std::size_t destSize)
                      "DataSocket::takeMessage(): message of %d bytes dropped, room for %zu\n",
                      moved, destSize - 1);
         buffer_[0] = '\0';
+        datagrams_.clear();
         return 0;
     }
     std::memcpy(dest, buffer_.data(), static_cast<std::size_t>(moved));
