@@ -1,12 +1,10 @@
 // Clear texts: "name; name[range]; ..." empties values; "" or "Fontis" the whole pool.
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "command/CommandText.h"
 #include "fontis/DataNode.h"
-#include "fontis/Fontis.h"
 
 void DataNode::executeClearCommand(const char* text)
 {
@@ -21,15 +19,8 @@ void DataNode::executeClearCommand(const char* text)
 
 void DataNode::executeClearField(char* name)
 {
-    if (!name) return;
-    name = trimInPlace(name);
-    if (!*name) return;
-    char* range = fontis_cmd::rangeOfPath(name, false);
-    DataField* f = nullptr;
-    if (strcasecmp(name, "Fontis") == 0)
-        f = Fontis::findRoot(this);
-    else
-        f = getField(name, 0, 0);
+    char* range = nullptr;
+    DataField* f = fontis_cmd::resolveNamedField(this, name, &range);
     if (!f) return;
     if (!range) {
         f->clearData();

@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <string_view>
+#include <strings.h>
 
 #include "command/TextScan.h"
+#include "fontis/DataNode.h"
+#include "fontis/Fontis.h"
 
 namespace fontis_cmd {
 
@@ -35,6 +38,17 @@ char* rangeOfPath(char* path, bool cut)
     if (!open) return nullptr;
     if (cut) *open = '\0';
     return open + 1;
+}
+
+DataField* resolveNamedField(DataNode* node, char* name, char** range)
+{
+    if (range) *range = nullptr;
+    if (!node || !name) return nullptr;
+    name = trimInPlace(name);
+    if (!*name) return nullptr;
+    if (range) *range = rangeOfPath(name, false);
+    if (strcasecmp(name, "Fontis") == 0) return Fontis::findRoot(node);
+    return node->getField(name, 0, 0);
 }
 
 }  // namespace fontis_cmd

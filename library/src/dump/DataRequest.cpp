@@ -2,7 +2,6 @@
 #include <cstring>
 #include <sstream>
 #include <string>
-#include <strings.h>
 
 #include "command/CommandText.h"
 #include "command/RangeText.h"
@@ -28,15 +27,8 @@ void DataNode::dumpData(const char* request, int, std::ostream& stream)
 
 void DataNode::dumpField(char* name, std::ostream& stream)
 {
-    if (!name) return;
-    name = trimInPlace(name);
-    if (!*name) return;
-    char* range = fontis_cmd::rangeOfPath(name, false);
-    DataField* f = nullptr;
-    if (strcasecmp(name, "Fontis") == 0)
-        f = Fontis::findRoot(this);
-    else
-        f = getField(name, 0, 0);
+    char* range = nullptr;
+    DataField* f = fontis_cmd::resolveNamedField(this, name, &range);
     if (!f) return;
     if (!range) {
         f->dump(stream, -1, -1, 1);

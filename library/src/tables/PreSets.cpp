@@ -84,18 +84,11 @@ bool AllPluginPreSets::readFile(const std::string& path)
     while (readLine(f, kLineBuffer, line)) {
         if (line[0] == ',' || line.size() < 3)
             continue;
-        if (!versionChecked) {
-            versionChecked = true;
-            if (line.size() > 13 && startsWith(line, "__VERSION__") && line.find(',') != std::string::npos) {
-                std::string version;
-                secondCommaField(line, version);
-                version = trimBlanks(version);
-                if (version.empty())
-                    break; // a version line without a version ends the file
-                std::printf("    File format version : %s\n", version.c_str());
-                continue;
-            }
-        }
+        const VersionLine version = checkVersionLine(line, versionChecked);
+        if (version == VersionLine::Ends)
+            break;
+        if (version == VersionLine::Read)
+            continue;
         if (line.size() > 12 && startsWith(line, "__PLUGIN__") && line.find(',') != std::string::npos) {
             std::string name;
             secondCommaField(line, name);

@@ -1,5 +1,6 @@
 #include "tables/TextLines.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace fontis_text {
@@ -98,6 +99,22 @@ std::vector<std::string> splitFolderList(const std::string& list)
 bool startsWith(const std::string& s, const char* prefix)
 {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+VersionLine checkVersionLine(const std::string& line, bool& checked)
+{
+    if (checked)
+        return VersionLine::Other;
+    checked = true;
+    if (line.size() <= 13 || !startsWith(line, "__VERSION__") || line.find(',') == std::string::npos)
+        return VersionLine::Other;
+    std::string version;
+    secondCommaField(line, version);
+    version = trimBlanks(version);
+    if (version.empty())
+        return VersionLine::Ends;
+    std::printf("    File format version : %s\n", version.c_str());
+    return VersionLine::Read;
 }
 
 } // namespace fontis_text

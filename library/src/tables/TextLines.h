@@ -36,4 +36,15 @@ std::vector<std::string> splitFolderList(const std::string& list);
 
 bool startsWith(const std::string& s, const char* prefix);
 
+// The optional version line of a table file ("__VERSION__,<version>"), which
+// only the first line not skipped may be.
+enum class VersionLine {
+    Other,  // an ordinary line (also every line after the first)
+    Read,   // the version line: its version was printed
+    Ends,   // a version line without a version: reading of the file ends
+};
+// Call for every line not skipped; `checked` starts false and is set by the
+// first call.
+VersionLine checkVersionLine(const std::string& line, bool& checked);
+
 } // namespace fontis_text
