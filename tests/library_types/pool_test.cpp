@@ -191,9 +191,13 @@ TEST_F(Pool, ObjectHandlersBindOutward)
     RecordingHandler h("h", &log);
 
     ASSERT_TRUE(t->registerHandler("score", &h, 0));
-    EXPECT_EQ(h.getField(), pool->getField("s/t/score", 0, 1));
+    DataField* score = pool->getField("s/t/score", 0, 1);
+    EXPECT_EQ(h.getField(), score);
     ASSERT_TRUE(t->registerHandler("near", &h, 0));
     EXPECT_EQ(h.getField(), pool->getField("s/near", 0, 1));
+    // The member the handler left stays in its object.
+    EXPECT_EQ(t->findChild("score"), score);
+    EXPECT_EQ(score->getParent(), t);
     ASSERT_TRUE(t->registerHandler("outer", &h, 0));
     EXPECT_EQ(h.getField(), pool->getField("outer", 0, 1));
     ASSERT_TRUE(t->registerHandler("fresh", &h, 0));

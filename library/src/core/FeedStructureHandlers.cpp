@@ -1,11 +1,14 @@
 // Registration of handlers by path, and the fate of fields their handlers leave.
 #include <cstring>
 
+#include "ClassKinds.h"
 #include "Report.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
 #include "fontis/Limits.h"
+
+using fontis::detail::isKind;
 
 namespace {
 bool isWithin(const DataField* f, const DataField* ancestor) {
@@ -16,10 +19,11 @@ bool isWithin(const DataField* f, const DataField* ancestor) {
 }
 
 // f leaves the node that holds it; true when it is now detached from it. A structure
-// gives up only the child it actually files under f's name.
+// gives up only the child it actually files under f's name; an object keeps its
+// members (its type laid them down, not a handler).
 bool leaveParent(DataField* f) {
     DataNode* parent = f->getParent();
-    if (!parent) return false;
+    if (!parent || isKind(parent, "FeedObject")) return false;
     if (parent->isOfType(FeedStructure::getClassType()) &&
         static_cast<FeedStructure*>(parent)->findChild(f->getName()) != f) {
         return false;
