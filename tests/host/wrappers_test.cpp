@@ -214,7 +214,7 @@ TEST_F(WrappersTest, Arrays) {
   // A failed channel query leaves the array empty.
   ARRAY<kestra_id> channels;
   channels.resize(3);
-  EXPECT_EQ(CONTAINER(a).get_animation_channels(channels, 0), 0);
+  EXPECT_EQ(CONTAINER().get_animation_channels(channels, 0), 0);  // no such object
   EXPECT_EQ(channels.size(), 0u);
 }
 

@@ -17,6 +17,8 @@
 #include "kestra/api/console.h"
 #include "kestra/api/parameters.h"
 #include "kestra/api/shared_memory.h"
+#include "kestra/api/parts.h"
+#include "kestra/api/animation.h"
 // Further model areas add their header here.
 
 KESTRA_BEGIN_C

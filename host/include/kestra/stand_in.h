@@ -8,6 +8,7 @@
 // thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "kestra/host_model.h"
+#include "kestra/host_parts.h"
 
 namespace kestra::host {
 
@@ -168,6 +170,37 @@ class StandIn {
   // Switched off, a module's run-time lookup of the function misses as if the
   // host lacked it ("evUpdateParameterEntries", "_api__container_get_is_visible").
   void set_soft_binding(const std::string& function, bool available);
+
+  // ---- container parts, images, pools, animation ----
+  // A transformation of a container (kClassPosition, kClassRotation,
+  // kClassScaling or kClassCenter) as x, y, z; nullopt for no container.
+  std::optional<std::array<float, 3>> transformation(Id container, int32_t code) const;
+  // The container's world matrix, column-major (identity for no container).
+  std::array<float, 16> world_matrix(Id container) const;
+  // Gives the container a part as the create functions do: "ALPHA", "KEY",
+  // "MATERIAL" or "TEXTURE". The part's id (the existing one when there is
+  // one; -1 for no container or an unknown kind).
+  Id add_part(Id container, const std::string& kind);
+  // The container's parts; null when it has none.
+  const AlphaPart* alpha(Id container) const;
+  const KeyPart* key(Id container) const;
+  const MaterialPart* material(Id container) const;
+  const TexturePart* texture(Id container) const;
+  // An image of the "Image" pool (name without "IMAGE*"); its id.
+  Id add_image(const std::string& name, int32_t width, int32_t height, int32_t format = 0,
+               std::vector<uint8_t> data = {});
+  const ImageRecord* image(Id image) const;
+  // An item of the "Material" pool with these values; its id.
+  Id add_pool_material(const std::string& name, const MaterialPart& values = {});
+  // Directors of a scene's stage, channels animating a container, keyframes
+  // (type codes as KeyframeRecord says; values as many as the kind has).
+  Id stage(Id scene);
+  Id add_director(Id scene, const std::string& name, double start = 0, double end = 0);
+  Id add_channel(Id director, Id container, const std::string& name);
+  Id add_keyframe(Id channel, const std::string& name, int32_t type, double time, std::vector<float> values = {});
+  const DirectorRecord* director(Id director) const;
+  const ChannelRecord* channel(Id channel) const;
+  const KeyframeRecord* keyframe(Id keyframe) const;
 
   // ---- reading back ----
   bool valid(Id id) const;

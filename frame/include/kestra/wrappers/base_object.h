@@ -41,7 +41,7 @@ class ARRAY {
   ARRAY& operator=(const ARRAY& other) {
     if (this == &other) return *this;
     resize(other.count_);
-    if (other.count_) std::memcpy(data_, other.data_, other.count_ * sizeof(T));
+    if (other.count_) std::memcpy(static_cast<void*>(data_), other.data_, other.count_ * sizeof(T));
     return *this;
   }
   ~ARRAY() { std::free(data_); }
@@ -59,7 +59,7 @@ class ARRAY {
     if (capacity_ >= n) return;
     T* block = static_cast<T*>(std::malloc(n * sizeof(T)));
     if (!block) std::abort();  // no recovery path: the system asks for a few thousand at most
-    if (count_) std::memcpy(block, data_, count_ * sizeof(T));
+    if (count_) std::memcpy(static_cast<void*>(block), data_, count_ * sizeof(T));
     std::free(data_);
     data_ = block;
     capacity_ = n;
@@ -69,7 +69,7 @@ class ARRAY {
   void resize(uint64_t n) {
     if (n > count_) {
       reserve(n);
-      if constexpr (sizeof(T) == 4) std::memset(data_ + count_, 0xFF, (n - count_) * sizeof(T));
+      if constexpr (sizeof(T) == 4) std::memset(static_cast<void*>(data_ + count_), 0xFF, (n - count_) * sizeof(T));
       else std::memset(static_cast<void*>(data_ + count_), 0, (n - count_) * sizeof(T));
     }
     count_ = n;
@@ -169,7 +169,7 @@ class BASE_OBJECT {
     static_assert(sizeof(H) == sizeof(kestra_id), "id arrays hold handles or ids");
     if (!list) count = 0;
     out.resize(uint64_t(count > 0 ? count : 0));
-    for (int32_t i = 0; i < count; ++i) std::memcpy(out.at(uint64_t(i)), &list[i], sizeof(kestra_id));
+    for (int32_t i = 0; i < count; ++i) std::memcpy(static_cast<void*>(out.at(uint64_t(i))), &list[i], sizeof(kestra_id));
     _api__free_memory(const_cast<kestra_id*>(list));
   }
 

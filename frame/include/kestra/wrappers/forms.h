@@ -68,5 +68,5 @@
   template <class... A>                                     \
   auto method(const VERTEX& v, A... a) const {              \
     VERTEX copy = v;                                        \
-    return fn(this->id(), &copy, a...);                     \
+    return fn(this->id(), copy.raw(), a...);                \
   }

@@ -1,6 +1,7 @@
 // Every host wrapper class.
 #pragma once
 
+#include "kestra/wrappers/animation.h"
 #include "kestra/wrappers/base_object.h"
 #include "kestra/wrappers/camera.h"
 #include "kestra/wrappers/container.h"
@@ -9,5 +10,6 @@
 #include "kestra/wrappers/plugin_parameter.h"
 #include "kestra/wrappers/gui.h"
 #include "kestra/wrappers/host.h"
+#include "kestra/wrappers/parts.h"
 #include "kestra/wrappers/scene.h"
 #include "kestra/wrappers/shared_memory.h"
