@@ -70,6 +70,42 @@ TEST_F(FrameBinding, LoadBindsArrayChildrenAtTheirElementIndex) {
     EXPECT_EQ(std::string(handlerOf(probeOn(scene, "A/c1"))->getField()->getFullPath()), "list[1]/name");
 }
 
+TEST_F(FrameBinding, TraversalStartedFromOnLoadReturnsAtOnce) {
+    // The probe on N starts a traversal from its onLoad, also while a
+    // traversal is calling that onLoad.
+    Id scene = loadScene(R"({
+      "scene": "Show/Nested",
+      "containers": [
+        { "name": "N", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "traverse-on-load" } } ] },
+        { "name": "A",
+          "functions": [ { "plugin": "FeedArray", "params": { "FieldName": "list[2]" } } ],
+          "children": [
+            { "name": "c0", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "name" } } ] },
+            { "name": "c1", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "name" } } ] } ] } ] })");
+    EXPECT_EQ(std::string(handlerOf(probeOn(scene, "A/c1"))->getField()->getFullPath()), "list[1]/name");
+    h->clear_console();
+    h->run_frames(2);
+    EXPECT_TRUE(records("onLoad").empty());
+}
+
+TEST_F(FrameBinding, HandlerThrowingInATraversalLeavesLaterTraversalsWorking) {
+    loadScene(R"({
+      "scene": "Show/Throws",
+      "containers": [ { "name": "T", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "throw-on-load" } } ] },
+                      { "name": "U", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "u" } } ] } ] })");
+    bool reported = false;
+    for (const std::string& line : h->console())
+        if (line.find("PLUGIN_AFTER_LOAD failed: probe onLoad") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    // The broken scene is not walked again every frame.
+    h->clear_console();
+    h->run_frames(2);
+    EXPECT_TRUE(records("onLoad").empty());
+    // The next scene gets its traversal.
+    Id scene = loadScene(kArrayScene);
+    EXPECT_EQ(std::string(handlerOf(probeOn(scene, "A/c1"))->getField()->getFullPath()), "list[1]/name");
+}
+
 TEST_F(FrameBinding, WriteReachesOnlyTheRightChild) {
     Id scene = loadScene(kArrayScene);
     h->clear_console();

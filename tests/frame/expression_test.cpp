@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,42 @@ TEST_F(Expressions, RefreshFiresTheFieldFirst) {
     e.parse("$(REFRESH)$(score)");
     e.evaluate(0);
     EXPECT_EQ(counter.calls, before + 1);
+    // The operand is the second word from $(REFRESH) on.
+    e.parse("$(REFRESH)$(far) $(score)");
+    EXPECT_STREQ(e.evaluate(0), "R 5");
+    EXPECT_EQ(counter.calls, before + 2);
     score->DataField::unregisterHandler(&counter);
+}
+
+// A handler that throws once when told of its field.
+struct ThrowOnce : DataHandler {
+    ThrowOnce() : DataHandler("throw") {}
+    void onChange(DataField&, bool) override { told(); }
+    void onChange(DataField&, bool, int, int) override { told(); }
+    void told() {
+        ++calls;
+        if (armed) {
+            armed = false;
+            throw std::runtime_error("handler");
+        }
+    }
+    bool armed = false;
+    int calls = 0;
+};
+
+TEST_F(Expressions, RefreshStillWorksAfterAHandlerThrew) {
+    DataField* score = pool->getField("score", 0, 0);
+    ThrowOnce handler;
+    score->registerHandler(&handler);
+    handler.calls = 0;
+    handler.armed = true;
+    DataExpression e;
+    e.setHostField(pool, nullptr);
+    e.parse("$(REFRESH) $(score)");
+    EXPECT_THROW(e.evaluate(0), std::runtime_error);
+    EXPECT_STREQ(e.evaluate(0), " 5");
+    EXPECT_EQ(handler.calls, 2);
+    score->DataField::unregisterHandler(&handler);
 }
 
 // A handler that evaluates a refresh of its own field while being told of it.

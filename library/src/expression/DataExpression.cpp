@@ -20,6 +20,22 @@ std::vector<DataField*>& refreshing() {
     return fields;
 }
 
+// Holds a field in the refreshing list for the extent of its delivery, also
+// when a handler throws: a field left behind would never be refreshed again.
+class RefreshMark {
+public:
+    explicit RefreshMark(DataField* f) : m_field(f) { refreshing().push_back(f); }
+    ~RefreshMark() {
+        auto& busy = refreshing();
+        busy.erase(std::find(busy.begin(), busy.end(), m_field));
+    }
+    RefreshMark(const RefreshMark&) = delete;
+    RefreshMark& operator=(const RefreshMark&) = delete;
+
+private:
+    DataField* m_field;
+};
+
 std::string& evaluationResult() {
     static std::string text;
     return text;
@@ -140,15 +156,14 @@ void DataExpression::parse(const char* source) {
         }
         const std::string piece = text.substr(open, close - open + 1);
         if (piece == "$(REFRESH)") {
-            // The operand is the next word, written as a reference; it is parsed
-            // again as the text that follows.
+            // The operand is the second word from "$(REFRESH)" on, written as a
+            // reference; it is parsed again as the text that follows.
             std::size_t w = close + 1;
-            if (w < text.size() && isWhite(text[w])) {
-                while (w < text.size() && isWhite(text[w])) ++w;
-                std::size_t end = w;
-                while (end < text.size() && !isWhite(text[end])) ++end;
-                if (end > w) addReference(text.substr(w, end - w).c_str(), DataExpSegment::Refresh);
-            }
+            while (w < text.size() && !isWhite(text[w])) ++w;
+            while (w < text.size() && isWhite(text[w])) ++w;
+            std::size_t end = w;
+            while (end < text.size() && !isWhite(text[end])) ++end;
+            if (end > w) addReference(text.substr(w, end - w).c_str(), DataExpSegment::Refresh);
         } else if (piece == "$(PARENT)") {
             DataExpSegment s;
             s.kind = DataExpSegment::ParentPath;
@@ -193,9 +208,8 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
                 DataField* f = lookup(s.node, s.text.c_str());
                 auto& busy = refreshing();
                 if (f && std::find(busy.begin(), busy.end(), f) == busy.end()) {
-                    busy.push_back(f);
+                    const RefreshMark delivering(f);
                     f->fireHandlers(true, 0, f->getSize() - 1);
-                    busy.erase(std::find(busy.begin(), busy.end(), f));
                 }
                 break;
             }

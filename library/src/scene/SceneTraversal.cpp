@@ -130,6 +130,20 @@ void walkContainer(kestra_id c, DataNode* node, int instance) {
 
 int g_traversalsRunning = 0;
 
+// Marks a traversal as running for its whole extent; at its end the scene stops
+// waiting. Also when a handler throws out of it: a running mark left behind
+// would stop every later traversal, and a scene left waiting would be walked
+// again (and throw again) every frame.
+struct TraversalMark {
+    TraversalMark() { ++g_traversalsRunning; }
+    ~TraversalMark() {
+        kestraDataHandler::setInitFT(0);
+        --g_traversalsRunning;
+    }
+    TraversalMark(const TraversalMark&) = delete;
+    TraversalMark& operator=(const TraversalMark&) = delete;
+};
+
 kestra_id sceneRoot(kestra_id scene) {
     kestra_id root = KESTRA_NO_ID;
     if (valid(scene) && _api__scene_get_root(scene, &root)) root = _api__get_objectid_from_objectid(root);
@@ -144,15 +158,13 @@ kestra_id sceneRoot(kestra_id scene) {
 
 void initFontis() {
     if (g_traversalsRunning > 0) return;
-    ++g_traversalsRunning;
+    const TraversalMark running;
     const kestra_id s = _api__get_sceneid_local();
     DataNode* poolRoot = IDataHandlerImpl::getFontis(static_cast<int>(s), false);
     for (kestra_id c = sceneRoot(s); valid(c);) {
         walkContainer(c, poolRoot, 0);
         if (!_api__container_next(&c)) break;
     }
-    kestraDataHandler::setInitFT(0);
-    --g_traversalsRunning;
 }
 
 void initContainer() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fontis/FeedArray.h"
+#include "fontis/FontisScene.h"
 #include "fontis/kestraFeedStructureHandler.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
@@ -69,9 +70,15 @@ public:
         evRegisterPushButton("Throw", "Throw", 99);
         record("onInit");
     }
+    // Two field names give onLoad a side effect: "throw-on-load" throws and
+    // "traverse-on-load" starts a scene traversal (nested when a traversal
+    // is what called it).
     void onLoad() override {
         typeElements();
         record("onLoad");
+        const std::string field = getFieldName();
+        if (field == "throw-on-load") throw std::runtime_error("probe onLoad");
+        if (field == "traverse-on-load") initFontis();
     }
     void onFunctionInit() override {
         typeElements();
