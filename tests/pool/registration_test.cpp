@@ -1,5 +1,11 @@
 // The pool plug-in's class as the host registered it: names, kinds, host
 // numbers, block offsets, visibility and the editor's visibility rules.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <vector>
+
+#include "kestra/plugin_abi.h"
 #include "pool_test_support.h"
 
 using namespace pool_test;
@@ -131,4 +137,24 @@ TEST_F(PoolGuiTest, ListenerOptionsShowWithTheirSwitch) {
     set("EnableUDP", "1");
     h->gui_status(fontis);
     for (const char* name : {"DebugUDP", "UDPPort", "UDPHost"}) EXPECT_EQ(shown(name), 1) << name;
+}
+
+// A host that duplicates an instance copies its block, the address of the
+// first instance's state included; the copy's start must leave that alone.
+TEST_F(PoolGuiTest, InstanceStartOnACopiedBlockLeavesTheOriginalIntact) {
+    declare({"kept"});
+    h->dispatch(fontis, kData, textArg("kept=1"), 0);
+    const std::size_t size = static_cast<std::size_t>(h->plugin("Fontis")->block_size);
+    std::vector<char> copy(size);
+    std::memcpy(copy.data(), h->block(fontis), size);
+    void* module = dlopen((std::string(FONTIS_PLUGIN_DIR) + "/Fontis.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    auto start = reinterpret_cast<kestra_plugin_block_fn>(dlsym(module, "PLUGIN_INIT_FUNCTION"));
+    auto cleanup = reinterpret_cast<kestra_plugin_block_fn>(dlsym(module, "PLUGIN_CLEANUP_FUNCTION"));
+    ASSERT_TRUE(start && cleanup);
+    start(copy.data());
+    cleanup(copy.data());
+    dlclose(module);
+    EXPECT_EQ(query(fontis, "kept"), "kept=1;\n");
+    h->run_frames(1);
 }

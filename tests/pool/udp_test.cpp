@@ -1,4 +1,6 @@
 // Pool commands over UDP on loopback, through the real module in the host.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,12 @@ TEST_F(PoolUdpTest, LastBindWinsAndEveryInstanceShowsThePort) {
 TEST_F(PoolUdpTest, FrameNumCountsPastItsEditorRange) {
     h->run_frames(101);
     EXPECT_EQ(param("FrameNum"), "101");
+    // After the largest value the count starts again instead of overflowing.
+    const int offset = h->plugin("Fontis")->find("FrameNum")->offset;
+    const std::int32_t largest = INT32_MAX;
+    std::memcpy(static_cast<char*>(h->block(fontis)) + offset, &largest, sizeof largest);
+    h->run_frames(2);
+    EXPECT_EQ(param("FrameNum"), "1");
 }
 
 TEST_F(PoolUdpTest, SceneFileSettingsTakeEffectAtLoad) {

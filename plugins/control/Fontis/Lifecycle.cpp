@@ -41,7 +41,9 @@ void dropState(FontisBlock* block) {
 }
 
 void startInstance(FontisBlock* block) {
-    dropState(block);
+    // A new instance owns nothing yet: an address already in the block was
+    // copied along with another instance's block and is that instance's.
+    block->state = nullptr;
     stateOf(block);
     clearData1(block);
     block->FrameNum = 0;

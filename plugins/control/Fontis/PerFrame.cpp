@@ -1,4 +1,5 @@
 // PLUGIN_EXEC_PER_FIELD: count the frame, poll the listeners.
+#include <cstdint>
 #include <cstdio>
 
 #include "FontisBlock.h"
@@ -35,7 +36,9 @@ void pollMulticast(FontisBlock* block, Fontis* pool) {
 
 void perFrame(FontisBlock* block) {
     Fontis* pool = resolvePool(block);
-    ++block->FrameNum;
+    // Counts on past its editor range; after the largest value it starts
+    // again at 0 rather than overflow.
+    block->FrameNum = block->FrameNum == INT32_MAX ? 0 : block->FrameNum + 1;
     if (block->EnableUDP) pollUdp(block, pool);
     // The listener is shared: every instance shows the port in use.
     if (udpListener().isBound()) block->UDPPort = udpListener().getPort();
