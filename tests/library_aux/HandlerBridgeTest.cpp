@@ -3,6 +3,7 @@
 #include "RecordingHandler.h"
 
 #include "fontis/DataValue.h"
+#include "fontis/FeedArray.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 
@@ -190,6 +191,18 @@ TEST(HandlerBridge, ZeroSizeLeavesTheFieldAlone)
     EXPECT_EQ(field("zs")->getSize(), 4);
     b->registerHandler("zs[2]", nullptr, 0);  // fields never shrink
     EXPECT_EQ(field("zs")->getSize(), 4);
+}
+
+TEST(HandlerBridge, RefusedRegistrationGrowsNothing)
+{
+    auto h = makeHandler();
+    h->registerHandler("kept", nullptr, 0);
+    DataField* kept = field("kept");
+    ASSERT_NE(kept, nullptr);
+    FeedArray empty("empty");  // has no element 7 to register on
+    h->registerHandler("kept[5]", &empty, 7);
+    EXPECT_EQ(h->getField(), kept);
+    EXPECT_EQ(kept->getSize(), 1);
 }
 
 TEST(HandlerBridge, FirstDeliveryAfterRegistrationSeesNewOffsetAndSize)

@@ -64,8 +64,10 @@ void IDataHandler::registerHandler(const char* name, DataNode* node, int instanc
     // held back until both are in place.
     m_impl->setOffset(offset < 0 ? 0 : offset);
     m_impl->beginAttach();
-    node->registerHandler(fieldName, m_impl, instance);
-    if (DataField* field = m_impl->getField(); field != nullptr && size > 0)
+    // A refused registration (an array without that element) leaves the bridge
+    // where it was, and that field is not the one to grow.
+    const bool registered = node->registerHandler(fieldName, m_impl, instance);
+    if (DataField* field = m_impl->getField(); registered && field != nullptr && size > 0)
         field->setSize(size);
     m_impl->endAttach();
 }
