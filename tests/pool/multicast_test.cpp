@@ -96,7 +96,11 @@ TEST_F(PoolMulticastTest, PrefixesAndHostCommands) {
     ASSERT_TRUE(sendToGroup(port, "C mcd=mcs"));
     ASSERT_TRUE(sendToGroup(port, "0 MAIN*ONAIR GET_INFO"));
     ::usleep(20000);
+    set("DebugMC", "1");
+    ::testing::internal::CaptureStdout();
     h->run_frames(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Fontis Multicast: mcs=5\nFontis Multicast: C mcd=mcs\nFontis Multicast: 0 MAIN*ONAIR GET_INFO\n");
     EXPECT_EQ(query(fontis, "mcd"), "mcd=5;\n");
     EXPECT_TRUE(commandLogged("0 MAIN*ONAIR GET_INFO"));
 }

@@ -39,7 +39,10 @@ TEST_F(PoolUdpTest, AssignmentLandsInTheNextFrame) {
     const auto redraws = h->redraws(scene);
     sendDatagram(port, "score=3;");
     EXPECT_EQ(query(fontis, "score"), "score=;\n");
+    set("DebugUDP", "1");
+    ::testing::internal::CaptureStdout();
     h->run_frames(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Fontis UDP: score=3;\n");
     EXPECT_EQ(query(fontis, "score"), "score=3;\n");
     EXPECT_EQ(h->redraws(scene), redraws + 1);
     EXPECT_EQ(param("UDPPort"), std::to_string(port));
