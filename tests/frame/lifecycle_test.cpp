@@ -178,6 +178,18 @@ TEST_F(FrameLifecycle, NoExceptionReachesTheHost) {
     EXPECT_FALSE(records("perFrame").empty());
 }
 
+TEST_F(FrameLifecycle, HandlerThrowingInCleanupIsStillDeleted) {
+    Id f = probe(a, "throw-on-cleanup");
+    ASSERT_NE(handlerOf(f), nullptr);
+    Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(scene), false);
+    h->delete_function(f);
+    EXPECT_EQ(details("onCleanup").size(), 1u);
+    // Its field no longer reaches it.
+    h->clear_console();
+    pool->parseCommand("throw-on-cleanup=1", 0);
+    EXPECT_TRUE(records("onDataChange").empty());
+}
+
 TEST_F(FrameLifecycle, GuiStatusShowsOptionsByTheBlock) {
     Id f = h->add_function(a, "FrameProbe");
     ASSERT_TRUE(h->set_param(f, "RemoteContainer", "B"));

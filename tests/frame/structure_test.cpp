@@ -56,6 +56,18 @@ TEST_F(FrameStructure, RegisterFindsTheEnclosingArray) {
     EXPECT_EQ(path(array), "list");
 }
 
+TEST_F(FrameStructure, AbsoluteNamesIgnoreTheStructure) {
+    Id rooted = probe(h->add_container(h->find_container(scene, "A/c0"), "R"), "/a/b");
+    Id missing = probe(h->add_container(h->find_container(scene, "A/c1"), "M"), "*a/none");
+    EXPECT_EQ(path(rooted), "a/b");
+    EXPECT_EQ(path(missing), "<none>");
+    // The traversal keeps them so.
+    h->delete_function(array);
+    h->run_frames(1);
+    EXPECT_EQ(path(rooted), "a/b");
+    EXPECT_EQ(path(missing), "<none>");
+}
+
 TEST_F(FrameStructure, StructureThatIsNotReadyIsPassedOver) {
     // S below c1 carries a structure plug-in that never got initialised.
     Id s = h->add_container(h->find_container(scene, "A/c1"), "S");

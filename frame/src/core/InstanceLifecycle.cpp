@@ -101,11 +101,18 @@ void runPendingTraversal(InstanceBlock* block) {
 
 void cleanup(InstanceBlock* block) {
     if (block->Magic != kInstanceReady || !block->handler) return;
-    kestraDataHandler* h = block->handler;
+    // The handler goes even when onCleanup throws: left on its field, it would
+    // be told of changes after the host has freed its block.
+    struct Release {
+        InstanceBlock* block;
+        ~Release() {
+            kestraDataHandler* h = block->handler;
+            block->handler = nullptr;
+            delete h;
+        }
+    } release{block};
     pointAtOwnParams(block);
-    h->onCleanup();
-    block->handler = nullptr;
-    delete h;
+    block->handler->onCleanup();
 }
 
 }  // namespace kestra::frame

@@ -70,9 +70,9 @@ public:
         evRegisterPushButton("Throw", "Throw", 99);
         record("onInit");
     }
-    // Two field names give onLoad a side effect: "throw-on-load" throws and
-    // "traverse-on-load" starts a scene traversal (nested when a traversal
-    // is what called it).
+    // Some field names give an operation a side effect: "throw-on-load" and
+    // "throw-on-cleanup" throw, "traverse-on-load" starts a scene traversal
+    // from onLoad (nested when a traversal is what called it).
     void onLoad() override {
         typeElements();
         record("onLoad");
@@ -84,7 +84,10 @@ public:
         typeElements();
         record("onFunctionInit");
     }
-    void onCleanup() override { record("onCleanup"); }
+    void onCleanup() override {
+        record("onCleanup");
+        if (std::string(getFieldName()) == "throw-on-cleanup") throw std::runtime_error("probe onCleanup");
+    }
     void onDataChange(const char* name, const char* value) override {
         record("onDataChange", std::string(name ? name : "") + "=" + (value ? value : ""));
     }
