@@ -1,6 +1,7 @@
 // The registry of parameter classes (every loaded plug-in class and the
 // built-in geometry classes) and binding a parameter by (class, name).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -65,6 +66,27 @@ std::vector<std::unique_ptr<BuiltinClass>>& builtins() {
     auto* out = new std::vector<std::unique_ptr<BuiltinClass>>();
     // "text" holds a multi-line text of up to 64 KiB.
     out->push_back(make_class("Text", "TEXT", {{"text", 11, 65536}, {"kerning", 1, 4}}));
+    // The point geometries: their type names are their class names.
+    auto numbered = [](std::vector<GeometryParamSpec>& ps, const char* format, int from, int to) {
+      char name[64];
+      for (int i = from; i <= to; ++i) {
+        std::snprintf(name, sizeof name, format, i);
+        ps.push_back({name, 1, 4});
+      }
+    };
+    std::vector<GeometryParamSpec> graph, patch, ribbon;
+    numbered(graph, "X%d", 0, 99);
+    numbered(graph, "Y%d", 0, 99);
+    numbered(patch, "controlPointX_%d", 1, 40);
+    numbered(patch, "controlPointY_%d", 1, 40);
+    numbered(ribbon, "controlPointX_%d", 1, 301);
+    numbered(ribbon, "controlPointY_%d", 1, 301);
+    numbered(ribbon, "controlPointW_%d", 1, 301);
+    out->push_back(make_class("Graph", "Graph", graph));
+    out->push_back(make_class("2DPatch", "2DPatch", patch));
+    out->push_back(make_class("2DRibbon", "2DRibbon", ribbon));
+    out->push_back(make_class("Arrow", "Arrow",
+                              {{"Point1X", 1, 4}, {"Point1Y", 1, 4}, {"Point2X", 1, 4}, {"Point2Y", 1, 4}}));
     return out;
   }();
   return *list;

@@ -181,6 +181,33 @@ TEST_F(ParametersTest, TextOfTheTextGeometryRoundTrips) {
   EXPECT_FLOAT_EQ(k2.as_float(), 1.25f);
 }
 
+TEST_F(ParametersTest, PointGeometriesBindTheirPoints) {
+  struct Case {
+    const char* type;
+    const char* param;
+  };
+  const Case cases[] = {{"Graph", "X0"},  {"Graph", "Y99"}, {"2DPatch", "controlPointX_40"},
+                        {"2DRibbon", "controlPointW_301"}, {"Arrow", "Point1X"}, {"Arrow", "Point2Y"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "/" + c.param);
+    Id container = h->add_container(s, c.type);
+    Id geom = h->set_geometry(container, c.type);
+    GEOMETRY g(CONTAINER{container});
+    EXPECT_STREQ(g.get_type(), c.type);
+    PLUGIN_PARAMETER p(c.type, c.param);
+    ASSERT_TRUE(p.valid());
+    EXPECT_EQ(p.get_type(), PP_FLOAT);
+    p = 12.5;
+    EXPECT_EQ(g.set_params(p), 1);
+    EXPECT_EQ(h->geometry_param(geom, c.param), "12.5");
+    PLUGIN_PARAMETER back(c.type, c.param);
+    EXPECT_EQ(g.get_params(back), 1);
+    EXPECT_FLOAT_EQ(back.as_float(), 12.5f);
+  }
+  EXPECT_FALSE(PLUGIN_PARAMETER("Graph", "X100").valid());
+  EXPECT_FALSE(PLUGIN_PARAMETER("2DPatch", "controlPointX_0").valid());
+}
+
 TEST_F(ParametersTest, CommandSetIsReadBackByTheBinding) {
   GEOMETRY geom = geometry_of(a);
   const std::string value = "score 3; \"quoted\"\nsecond line";
