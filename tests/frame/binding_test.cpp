@@ -173,11 +173,18 @@ TEST_F(FrameBinding, TraversalRunsOncePerLoad) {
 }
 
 TEST_F(FrameBinding, InstanceWithoutHandlerIsSkipped) {
+    ::testing::internal::CaptureStdout();
     Id scene = loadScene(R"({
       "scene": "Show/NoHandler",
       "containers": [ { "name": "X", "functions": [ { "plugin": "FrameProbeNone", "params": { "FieldName": "x" } } ] },
                       { "name": "Y", "functions": [ { "plugin": "FrameProbe", "params": { "FieldName": "y" } } ] } ] })");
+    const std::string out = ::testing::internal::GetCapturedStdout();
     Id none = h->function(h->find_container(scene, "X"), "FrameProbeNone");
+    // The traversal reports the instance it could not give a handler.
+    const std::string report = "Fontis Init Traversal: Container X Function: " + std::to_string(static_cast<int>(none)) +
+                               "returned data=";
+    EXPECT_NE(out.find(report), std::string::npos) << out;
+    EXPECT_NE(out.find(" and data->handler="), std::string::npos) << out;
     EXPECT_EQ(blockOf(none)->Magic, 9473);
     EXPECT_EQ(handlerOf(none), nullptr);
     EXPECT_EQ(std::string(handlerOf(probeOn(scene, "Y"))->getField()->getFullPath()), "y");
