@@ -153,8 +153,15 @@ TEST_F(FrameBinding, PerChildDeliveryGivesEachChildItsElement) {
         for (const Record& r : records("onDataChange")) got.push_back(r.details + "@" + r.current + "#" + std::to_string(r.item));
         EXPECT_EQ(got, t.expected) << t.command;
     }
-    // After delivery the handler acts on its own container again.
+    // After delivery the handler acts on its own container again, also after
+    // a child's delivery threw.
     kestraDataHandler* handler = handlerOf(probeOn(scene, "P"));
+    EXPECT_EQ(handler->getCurrentContainerRaw(), h->find_container(scene, "P"));
+    EXPECT_EQ(handler->getCurrentItemRaw(), -1);
+    try {
+        pool(scene)->parseCommand("score[2-4]=p,throw,r", 0);
+    } catch (const std::exception&) {
+    }
     EXPECT_EQ(handler->getCurrentContainerRaw(), h->find_container(scene, "P"));
     EXPECT_EQ(handler->getCurrentItemRaw(), -1);
 }

@@ -118,6 +118,15 @@ void kestraDataHandler::onDataChange(const char* name, DataValueList& values, in
     for (int skip = k - offset; skip > 0; --skip) {
         if (!_api__container_next(&c) || !valid(c)) return;
     }
+    // Afterwards the handler acts on its own container again, also when a
+    // child's delivery throws.
+    struct BackToLocal {
+        kestraDataHandler* h;
+        ~BackToLocal() {
+            h->resetCurrentContainer();
+            h->resetCurrentItem();
+        }
+    } backToLocal{this};
     const int count = static_cast<int>(values.size());
     while (k <= to && k < count) {
         setCurrentContainer(c);
@@ -126,8 +135,6 @@ void kestraDataHandler::onDataChange(const char* name, DataValueList& values, in
         if (!_api__container_next(&c) || !valid(c)) break;
         ++k;
     }
-    resetCurrentContainer();
-    resetCurrentItem();
 }
 
 InstanceBlock* kestraDataHandler::readyBlock(kestra_id function) {

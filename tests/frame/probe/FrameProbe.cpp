@@ -88,8 +88,10 @@ public:
         record("onCleanup");
         if (std::string(getFieldName()) == "throw-on-cleanup") throw std::runtime_error("probe onCleanup");
     }
+    // The value "throw" makes it throw.
     void onDataChange(const char* name, const char* value) override {
         record("onDataChange", std::string(name ? name : "") + "=" + (value ? value : ""));
+        if (value && std::string(value) == "throw") throw std::runtime_error("probe onDataChange");
     }
     void onTypeChange(const char* name, const char* typeName) override {
         record("onTypeChange", std::string(name ? name : "") + ":" + (typeName ? typeName : ""));
