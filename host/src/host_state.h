@@ -213,7 +213,7 @@ const PluginClass* builtin_geometry_class(const std::string& type);
 std::string builtin_geometry_value(const Geometry& g, const ParamDef& p);
 // Adds a built-in geometry class; false when the class or type name is taken.
 bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
-                        const std::vector<GeometryParamSpec>& params);
+                        const std::vector<GeometryParam>& params);
 // The type code a binding reports for the parameter.
 int32_t bound_type_code(const PluginClass& cls, const ParamDef& p);
 

@@ -36,23 +36,23 @@ ParamKind kind_for(int32_t type) {
 }
 
 std::unique_ptr<BuiltinClass> make_class(const std::string& class_name, const std::string& geometry_type,
-                                         const std::vector<GeometryParamSpec>& params) {
+                                         const std::vector<GeometryParam>& params) {
   auto b = std::make_unique<BuiltinClass>();
   b->cls.name = class_name;
   b->cls.type = KESTRA_PLUGIN_TYPE_GEOMETRY;
   b->geometry_type = geometry_type;
   int32_t offset = 0, number = 0;
-  for (const auto& spec : params) {
+  for (const auto& def : params) {
     ParamDef p;
-    p.name = p.label = spec.name;
-    p.kind = kind_for(spec.type);
+    p.name = p.label = def.name;
+    p.kind = kind_for(def.type);
     p.number = ++number;
     p.size = is_text_kind(p.kind) ? 8 : 4;
     offset = (offset + p.size - 1) / p.size * p.size;
     p.offset = offset;
     offset += p.size;
-    if (is_text_kind(p.kind)) p.text_capacity = std::max(spec.size, 1) + 1;
-    b->type_codes[p.name] = spec.type;
+    if (is_text_kind(p.kind)) p.text_capacity = std::max(def.size, 1) + 1;
+    b->type_codes[p.name] = def.type;
     b->cls.params.push_back(std::move(p));
   }
   b->cls.block_size = (offset + 7) / 8 * 8;
@@ -67,14 +67,14 @@ std::vector<std::unique_ptr<BuiltinClass>>& builtins() {
     // "text" holds a multi-line text of up to 64 KiB.
     out->push_back(make_class("Text", "TEXT", {{"text", 11, 65536}, {"kerning", 1, 4}}));
     // The point geometries: their type names are their class names.
-    auto numbered = [](std::vector<GeometryParamSpec>& ps, const char* format, int from, int to) {
+    auto numbered = [](std::vector<GeometryParam>& ps, const char* format, int from, int to) {
       char name[64];
       for (int i = from; i <= to; ++i) {
         std::snprintf(name, sizeof name, format, i);
         ps.push_back({name, 1, 4});
       }
     };
-    std::vector<GeometryParamSpec> graph, patch, ribbon;
+    std::vector<GeometryParam> graph, patch, ribbon;
     numbered(graph, "X%d", 0, 99);
     numbered(graph, "Y%d", 0, 99);
     numbered(patch, "controlPointX_%d", 1, 40);
@@ -101,7 +101,7 @@ const BuiltinClass* builtin_of(const PluginClass* cls) {
 }  // namespace
 
 bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
-                        const std::vector<GeometryParamSpec>& params) {
+                        const std::vector<GeometryParam>& params) {
   for (const auto& b : builtins())
     if (b->cls.name == class_name || b->geometry_type == geometry_type) return false;
   builtins().push_back(make_class(class_name, geometry_type, params));

@@ -8,7 +8,7 @@
 namespace kestra::host {
 
 bool StandIn::add_geometry_class(const std::string& class_name, const std::string& geometry_type,
-                                 const std::vector<GeometryParamSpec>& params) {
+                                 const std::vector<GeometryParam>& params) {
   return kestra::host::add_geometry_class(class_name, geometry_type, params);
 }
 

@@ -9,7 +9,7 @@
 #include "kestra/wrappers/wrappers.h"
 
 using namespace host_test;
-using kestra::host::GeometryParamSpec;
+using kestra::host::GeometryParam;
 
 namespace {
 

@@ -165,7 +165,7 @@ struct Scene {
 // A parameter of a built-in geometry class (StandIn::add_geometry_class):
 // its name, the type code a binding reports (1 float, 2 int, 4 colour,
 // 8 string, 11 text, 17, 99, ...) and, for texts, the longest text it holds.
-struct GeometryParamSpec {
+struct GeometryParam {
   std::string name;
   int32_t type = 1;
   int32_t size = 4;

@@ -133,7 +133,7 @@ class StandIn {
   // name); geometry_type is the type name of its geometries ("TEXT" for the
   // class "Text"). False when either name is taken.
   bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
-                          const std::vector<GeometryParamSpec>& params);
+                          const std::vector<GeometryParam>& params);
   // A geometry's parameter as text: a built-in geometry's value ("" or "0"
   // when never set) or its plug-in instance's parameter; nullopt when the
   // geometry or the parameter does not exist.
