@@ -170,6 +170,18 @@ const bool hooks_installed = [] {
       ContainerParts* p = parts_of(container);
       return p ? p->*slot_of(code) : kNone;
     };
+  s.on_scene_deleted.push_back([](Id scene) {
+    auto& cams = parts().camera_positions;
+    for (auto it = cams.begin(); it != cams.end();) {
+      Camera* cam = state().camera(it->first);
+      if (cam && cam->scene != scene) {
+        ++it;
+        continue;
+      }
+      erase_object(it->second);
+      it = cams.erase(it);
+    }
+  });
   s.on_container_deleted.push_back([](Id container) {
     auto it = parts().containers.find(container);
     if (it == parts().containers.end()) return;
@@ -235,6 +247,19 @@ void drop_part(Id container, int32_t code) {
   if (!p || !slot || p->*slot == kNone) return;
   erase_object(p->*slot);
   p->*slot = kNone;
+}
+
+Id camera_position(Id camera) {
+  Camera* cam = state().camera(camera);
+  if (!cam) return kNone;
+  auto it = parts().camera_positions.find(camera);
+  if (it != parts().camera_positions.end()) return it->second;
+  Id id = state().new_id(ObjectKind::Other, kClassPosition, kNone, cam->scene);
+  TransformPart t;
+  t.id = id;
+  t.code = kClassPosition;
+  parts().transforms[id] = t;
+  return parts().camera_positions[camera] = id;
 }
 
 std::array<float, 16> world_matrix(Id container) {
@@ -443,6 +468,25 @@ int32_t _api__container_world_pos_to_local_pos(kestra_id c, const kestra_vertex*
   Mat inv;
   if (!state().container(c) || !world || !local || !invert(world_matrix(c), inv)) return 0;
   *local = transform_point(inv, *world);
+  return 1;
+}
+
+int32_t _api__get_camera_position(kestra_id camera, kestra_id* out) {
+  state().record("_api__get_camera_position", "%d", int32_t(camera));
+  Id id = camera_position(camera);
+  if (id == kNone) return 0;
+  if (out) *out = id;
+  return 1;
+}
+
+int32_t _api__set_camera_position(kestra_id camera, kestra_id t) {
+  state().record("_api__set_camera_position", "%d,%d", int32_t(camera), int32_t(t));
+  Id id = camera_position(camera);
+  TransformPart* src = transform(t, kClassPosition);
+  if (id == kNone || !src) return 0;
+  float v[3];
+  std::memcpy(v, src->v, sizeof v);
+  std::memcpy(parts().transforms[id].v, v, sizeof v);
   return 1;
 }
 

@@ -28,6 +28,7 @@ struct PartsState {
   std::map<Id, ImageRecord> images;
   std::map<std::string, Id> builtin_images;                // name -> image
   std::map<int32_t, std::map<std::string, Id>> pools;      // kind -> item name -> object
+  std::map<Id, Id> camera_positions;                       // camera -> position part
   std::map<Id, Id> stages;                                 // scene -> stage
   std::map<Id, DirectorRecord> directors;
   std::map<Id, ChannelRecord> channels;
@@ -41,6 +42,7 @@ ContainerParts* parts_of(Id container);
 Id make_part(Id container, int32_t code);  // ALPHA, KEY, MATERIAL or TEXTURE part, made when missing
 void drop_part(Id container, int32_t code);
 std::array<float, 16> world_matrix(Id container);
+Id camera_position(Id camera);  // made on first use; -1 for no camera
 Id new_image(const std::string& name, const std::string& location);
 int32_t pool_kind(const std::string& name);  // -1 for none
 const char* pool_name(int32_t kind);

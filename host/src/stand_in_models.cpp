@@ -111,6 +111,12 @@ std::optional<std::array<float, 3>> StandIn::transformation(Id container, int32_
   return std::array<float, 3>{it->second.v[0], it->second.v[1], it->second.v[2]};
 }
 
+std::optional<std::array<float, 3>> StandIn::camera_position(Id camera) const {
+  auto it = parts().transforms.find(kestra::host::camera_position(camera));
+  if (it == parts().transforms.end()) return std::nullopt;
+  return std::array<float, 3>{it->second.v[0], it->second.v[1], it->second.v[2]};
+}
+
 std::array<float, 16> StandIn::world_matrix(Id container) const { return kestra::host::world_matrix(container); }
 
 Id StandIn::add_part(Id container, const std::string& kind) {

@@ -112,6 +112,21 @@ TEST_F(PartsTest, WorldMatricesComposeThroughTheParents) {
   expect_near3({world.x, world.y, world.z}, 1, 2, 3);  // B's origin sits on A's pivot
 }
 
+TEST_F(PartsTest, ACameraPositionGoesThroughItsPositionObject) {
+  auto ctx = h->enter(fb);
+  CAMERA cam(2);
+  ASSERT_TRUE(cam.valid());
+  TRANSFORMATION_POSITION pos;
+  EXPECT_EQ(cam.get_position(pos), 1);
+  ASSERT_TRUE(pos.valid());
+  pos.set_position(1.f, 2.f, 3.f);
+  EXPECT_EQ(cam.set_position(pos), 1);
+  EXPECT_EQ(h->camera_position(cam.id()), (std::array<float, 3>{1, 2, 3}));
+  // Another position object's values can be applied as well.
+  EXPECT_EQ(cam.set_position(TRANSFORMATION_POSITION(CONTAINER(a))), 1);
+  EXPECT_EQ(h->camera_position(cam.id()), (std::array<float, 3>{0, 0, 0}));
+}
+
 TEST_F(PartsTest, AlphaAndKeyExistOnceCreated) {
   CONTAINER ca(a);
   ALPHA none(ca);

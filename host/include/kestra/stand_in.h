@@ -175,6 +175,8 @@ class StandIn {
   // A transformation of a container (kClassPosition, kClassRotation,
   // kClassScaling or kClassCenter) as x, y, z; nullopt for no container.
   std::optional<std::array<float, 3>> transformation(Id container, int32_t code) const;
+  // A camera's position (as the camera's position transformation holds it).
+  std::optional<std::array<float, 3>> camera_position(Id camera) const;
   // The container's world matrix, column-major (identity for no container).
   std::array<float, 16> world_matrix(Id container) const;
   // Gives the container a part as the create functions do: "ALPHA", "KEY",

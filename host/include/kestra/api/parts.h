@@ -42,6 +42,11 @@ KESTRA_HOST_API int32_t _api__container_local_pos_to_world_pos(kestra_id contain
 KESTRA_HOST_API int32_t _api__container_world_pos_to_local_pos(kestra_id container, const kestra_vertex* world,
                                                                kestra_vertex* local);
 
+// A camera's position as a position transformation (made on first request);
+// setting copies another position transformation's values into it.
+KESTRA_HOST_API int32_t _api__get_camera_position(kestra_id camera, kestra_id* out);
+KESTRA_HOST_API int32_t _api__set_camera_position(kestra_id camera, kestra_id t);
+
 // ---- alpha and key functions: made with create, removed with delete ----
 KESTRA_HOST_API int32_t _api__container_create_alpha(kestra_id container);
 KESTRA_HOST_API int32_t _api__container_delete_alpha(kestra_id container);
