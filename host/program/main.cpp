@@ -3,12 +3,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kestra/stand_in.h"
@@ -47,7 +50,9 @@ const char* kRunHelp =
     "Loads the plug-in modules and the scene file, then runs the frame loop until\n"
     "N frames have run (default: until interrupted with Ctrl-C). Prints the console\n"
     "output of the plug-ins, the commands they send and every change they make to\n"
-    "the scene (frame, container path, what changed, old -> new).\n"
+    "the scene (frame, container path, what changed, old -> new): active flags,\n"
+    "geometry values, function parameters, transformations, alpha, key, material\n"
+    "and texture with its image.\n"
     "  --frames N     number of frames to run\n"
     "  --fps F        frames per second (default 25; 0 runs as fast as possible)\n"
     "  --plugins DIR  folder of the plug-in modules\n";
@@ -160,6 +165,67 @@ void snapshot_params(const std::string& where, Id instance, Snapshot& out) {
   }
 }
 
+std::string numbers(std::initializer_list<double> values) {
+  std::string out;
+  char buf[32];
+  for (double v : values) {
+    std::snprintf(buf, sizeof buf, "%g", v);
+    out += (out.empty() ? "" : " ") + std::string(buf);
+  }
+  return out;
+}
+
+std::string hex_word(uint32_t word) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", word);
+  return buf;
+}
+
+std::string image_text(Id image) {
+  const auto* im = StandIn::get().image(image);
+  if (!im) return "none";
+  return im->name + " " + std::to_string(im->width) + "x" + std::to_string(im->height);
+}
+
+// The container's transformations and whichever of alpha, key, material and
+// texture it has.
+void snapshot_parts(const std::string& path, Id container, Snapshot& out) {
+  StandIn& host = StandIn::get();
+  using namespace kestra::host;
+  const std::pair<int32_t, const char*> transformations[] = {
+      {kClassPosition, "position"}, {kClassRotation, "rotation"}, {kClassScaling, "scaling"}, {kClassCenter, "center"}};
+  for (const auto& [code, name] : transformations)
+    if (auto v = host.transformation(container, code)) out[path + ": " + name] = numbers({(*v)[0], (*v)[1], (*v)[2]});
+  if (const AlphaPart* a = host.alpha(container))
+    out[path + ": alpha"] = numbers({a->value}) + (a->active ? "" : " (off)");
+  if (const KeyPart* k = host.key(container))
+    out[path + ": key"] = "rgb " + std::to_string(k->use_rgb) + ", key " + std::to_string(k->use_key) + ", auto alpha " +
+                          std::to_string(k->automatic_alpha) + ", alpha " + numbers({k->alpha}) +
+                          (k->active ? "" : " (off)");
+  if (const MaterialPart* m = host.material(container)) {
+    const std::string at = path + ": material ";
+    out[at + "name"] = m->name;
+    out[at + "ambient"] = hex_word(m->ambient);
+    out[at + "diffuse"] = hex_word(m->diffuse);
+    out[at + "specular"] = hex_word(m->specular);
+    out[at + "emission"] = hex_word(m->emission);
+    out[at + "alpha"] = numbers({m->alpha});
+    out[at + "shininess"] = numbers({m->shininess});
+    out[at + "enlighted"] = std::to_string(m->enlighted);
+  }
+  if (const TexturePart* t = host.texture(container)) {
+    const std::string at = path + ": texture ";
+    out[at + "image"] = t->location.empty() ? image_text(t->image) : t->location + " (" + image_text(t->image) + ")";
+    if (!t->location2.empty() || t->image2 != kNone)
+      out[at + "image 2"] = t->location2 + " (" + image_text(t->image2) + ")";
+    out[at + "image size"] = std::to_string(t->image_size[0]) + "x" + std::to_string(t->image_size[1]);
+    out[at + "active"] = std::to_string(t->active);
+    out[at + "map position"] = numbers({t->map_pos[0], t->map_pos[1]});
+    out[at + "map rotation"] = numbers({t->map_rot[0], t->map_rot[1], t->map_rot[2]});
+    out[at + "map scale"] = numbers({t->map_scale[0], t->map_scale[1]});
+  }
+}
+
 Snapshot snapshot(Id scene) {
   StandIn& host = StandIn::get();
   Snapshot out;
@@ -174,6 +240,7 @@ Snapshot snapshot(Id scene) {
     if (!c) continue;
     std::string path = host.container_path(id);
     out[path + ": active"] = c->active ? "1" : "0";
+    snapshot_parts(path, id, out);
     if (const auto* g = host.geometry(c->geometry)) {
       out[path + ": geometry"] = g->type;
       for (const auto& [name, value] : g->params) out[path + ": geometry " + g->type + "." + name] = value;

@@ -20,7 +20,7 @@ struct Result {
 std::string probe_folder() {
   fs::path dir = fs::current_path() / "probes";
   fs::create_directories(dir);
-  for (const char* name : {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom"}) {
+  for (const char* name : {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom", "HostProbeParts"}) {
     fs::path link = dir / (std::string(name) + ".so");
     if (!fs::exists(link)) fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
   }
@@ -56,6 +56,27 @@ TEST(ProgramTest, RunsTheDemoSceneAndPrintsChanges) {
   EXPECT_TRUE(has(r, "[frame 1] Score: HostProbe.Count: \"0\" -> \"1\"")) << r.output;
   EXPECT_TRUE(has(r, "[frame 3] Score: geometry TEXT.text: \"score 2\" -> \"score 3\"")) << r.output;
   EXPECT_TRUE(has(r, "stopped after frame 3")) << r.output;
+}
+
+TEST(ProgramTest, PrintsChangesOfContainerParts) {
+  Result r = run("run " HOST_TEST_SCENES "/probe_parts.json --frames 2 --fps 0 --plugins " + probe_folder());
+  ASSERT_EQ(r.code, 0) << r.output;
+  const char* lines[] = {
+      "[frame 0] Logo: position: \"0 0 0\"",
+      "[frame 1] Logo: position: \"0 0 0\" -> \"1 0 0\"",
+      "[frame 2] Logo: rotation: \"0 0 10\" -> \"0 0 20\"",
+      "[frame 2] Logo: scaling: \"1 1 1\" -> \"2 2 1\"",
+      "[frame 2] Logo: center: \"0 1 0\" -> \"0 2 0\"",
+      "[frame 1] Logo: alpha: (new) -> \"90\"",
+      "[frame 2] Logo: alpha: \"90\" -> \"80\"",
+      "[frame 2] Logo: key: \"rgb 0, key 1, auto alpha 0, alpha 100\" -> \"rgb 0, key 0, auto alpha 0, alpha 100\"",
+      "[frame 2] Logo: material diffuse: \"0x10203001\" -> \"0x10203002\"",
+      "[frame 1] Logo: material name: (new) -> \"Paint\"",
+      "[frame 2] Logo: texture image: \"BUILT_IN*odd (odd 0x0)\" -> \"BUILT_IN*even (even 0x0)\"",
+      "[frame 2] Logo: texture image size: \"16x8\" -> \"32x8\"",
+  };
+  for (const char* line : lines) EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
+  EXPECT_FALSE(has(r, "Logo/Still: position: \"0 0 0\" ->")) << "an unchanged container prints no change\n" << r.output;
 }
 
 TEST(ProgramTest, ListsPluginsAndParameters) {
@@ -117,7 +138,7 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
     EXPECT_TRUE(has(r, row.text)) << r.output;
   }
   Result unknown = run("run " + rows[2].file + plugins);
-  EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeScene")) << unknown.output;
+  EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeParts, HostProbeScene")) << unknown.output;
   Result params = run("params Nope --plugins " + probe_folder());
   EXPECT_EQ(params.code, 2);
   EXPECT_TRUE(has(params, "unknown plug-in \"Nope\"")) << params.output;
