@@ -306,6 +306,12 @@ int run(const Options& o) {
     std::cerr << "kestra-host: " << error << "\n";
     if (error.find("unknown plug-in") != std::string::npos)
       std::cerr << "kestra-host: loaded plug-ins: " << known_plugins() << "\n";
+    const std::string no_param = " has no parameter ";
+    size_t end = error.find(no_param), begin = error.rfind("plug-in ", end);
+    if (end != std::string::npos && begin != std::string::npos) {
+      std::string plugin = error.substr(begin + 8, end - begin - 8);
+      std::cerr << "kestra-host: 'kestra-host params " << plugin << "' lists its parameters\n";
+    }
     return kFailed;
   }
   Printer printer;

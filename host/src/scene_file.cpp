@@ -54,6 +54,13 @@ struct DescError {
   std::string message;
 };
 
+// Where a message points: the top level of the file is "scene file", its
+// members are named by themselves ("functions[0]", not "scene file.functions[0]").
+const char* const kTop = "scene file";
+std::string member(const std::string& where, const std::string& key) {
+  return where == kTop ? key : where + "." + key;
+}
+
 [[noreturn]] void error_at(const std::string& where, const std::string& what) {
   throw DescError{where + ": " + what};
 }
@@ -84,7 +91,7 @@ std::string text_of(const json& j, const char* key, const std::string& where, bo
     if (required) error_at(where, std::string("missing \"") + key + "\"");
     return "";
   }
-  if (!j[key].is_string()) error_at(where + "." + key, "must be a text");
+  if (!j[key].is_string()) error_at(member(where, key), "must be a text");
   return j[key].get<std::string>();
 }
 
@@ -92,9 +99,9 @@ std::vector<std::pair<std::string, std::string>> params_of(const json& j, const 
   std::vector<std::pair<std::string, std::string>> out;
   if (!j.contains("params")) return out;
   const json& p = j["params"];
-  if (!p.is_object()) error_at(where + ".params", "must be an object");
+  if (!p.is_object()) error_at(member(where, "params"), "must be an object");
   for (auto it = p.begin(); it != p.end(); ++it)
-    out.emplace_back(it.key(), value_text(it.value(), where + ".params." + it.key()));
+    out.emplace_back(it.key(), value_text(it.value(), member(where, "params." + it.key())));
   return out;
 }
 
@@ -119,9 +126,9 @@ std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) 
   std::vector<FunctionDesc> out;
   if (!j.contains("functions")) return out;
   const json& list = j["functions"];
-  if (!list.is_array()) error_at(where + ".functions", "must be a list");
+  if (!list.is_array()) error_at(member(where, "functions"), "must be a list");
   for (size_t i = 0; i < list.size(); ++i) {
-    std::string at = where + ".functions[" + std::to_string(i) + "]";
+    std::string at = member(where, "functions[" + std::to_string(i) + "]");
     check_keys(list[i], at, {"plugin", "params"});
     FunctionDesc f;
     f.plugin = text_of(list[i], "plugin", at, true);
@@ -168,11 +175,11 @@ ContainerDesc container_of(const json& j, const std::string& at) {
 }
 
 SceneDesc scene_of(const json& j) {
-  check_keys(j, "scene file", {"scene", "functions", "containers"});
+  check_keys(j, kTop, {"scene", "functions", "containers"});
   SceneDesc s;
-  s.name = text_of(j, "scene", "scene file", true);
+  s.name = text_of(j, "scene", kTop, true);
   if (s.name.empty()) error_at("scene", "must not be empty");
-  s.functions = functions_of(j, "scene file");
+  s.functions = functions_of(j, kTop);
   if (j.contains("containers")) {
     const json& list = j["containers"];
     if (!list.is_array()) error_at("containers", "must be a list");

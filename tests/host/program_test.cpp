@@ -130,7 +130,7 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
        "containers[0].functions[0].plugin: unknown plug-in \"Nope\""},
       {write_file("unknown_param.json",
                   R"({ "scene": "S", "functions": [ { "plugin": "HostProbeScene", "params": { "Speed": 1 } } ] })"),
-       "scene file.functions[0].params.Speed: plug-in HostProbeScene has no parameter \"Speed\""},
+       "unknown_param.json: functions[0].params.Speed: plug-in HostProbeScene has no parameter \"Speed\""},
   };
   for (const Row& row : rows) {
     Result r = run("run " + row.file + plugins);
@@ -139,6 +139,8 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
   }
   Result unknown = run("run " + rows[2].file + plugins);
   EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeParts, HostProbeScene")) << unknown.output;
+  Result no_param = run("run " + rows[3].file + plugins);
+  EXPECT_TRUE(has(no_param, "'kestra-host params HostProbeScene' lists its parameters")) << no_param.output;
   Result params = run("params Nope --plugins " + probe_folder());
   EXPECT_EQ(params.code, 2);
   EXPECT_TRUE(has(params, "unknown plug-in \"Nope\"")) << params.output;

@@ -66,7 +66,7 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
       {"{\n  \"scene\" \"S\" }", "scene: not valid JSON at line 2, column 13"},
       {"[]", "scene: scene file: must be an object"},
       {R"({ "containers": [] })", "scene: scene file: missing \"scene\""},
-      {R"({ "scene": 5 })", "scene: scene file.scene: must be a text"},
+      {R"({ "scene": 5 })", "scene: scene: must be a text"},
       {R"({ "scene": "S", "containers": [ { "nam": "A" } ] })", "scene: containers[0]: unknown key \"nam\""},
       {R"({ "scene": "S", "containers": [ { "name": "A", "active": "yes" } ] })",
        "scene: containers[0].active: must be true or false"},
