@@ -29,6 +29,14 @@ int32_t dispatch(const char* name, Instance* inst, kestra_id target, bool geomet
   return delivered ? 1 : 0;
 }
 
+// The parameter at the offset, only for a binding of the instance's own class:
+// a binding of another class could name a longer text there than the caller's
+// buffer holds.
+const ParamDef* own_param(Instance* inst, const char* plugin, int32_t offset) {
+  if (!inst || !inst->cls || !plugin || parameter_class(plugin) != inst->cls) return nullptr;
+  return param_at(*inst->cls, offset);
+}
+
 }  // namespace
 
 extern "C" {
@@ -57,7 +65,7 @@ int32_t _api__get_function_params(kestra_id function, int32_t type, const char* 
                                   void* value) {
   state().record("_api__get_function_params", "%d,%d,%s,%d", (int32_t)function, type, safe(plugin), offset);
   Instance* inst = state().instance(function);
-  const ParamDef* p = inst && inst->cls ? param_at(*inst->cls, offset) : nullptr;
+  const ParamDef* p = own_param(inst, plugin, offset);
   if (!p || !value) return 0;
   std::string text = param_text(*inst, *p);
   if (is_text_type(type)) {
@@ -84,7 +92,7 @@ int32_t _api__set_function_params_2(kestra_id function, int32_t type, const char
   state().record("_api__set_function_params_2", "%d,%d,%s,%d,%d,%d,%d,%d", (int32_t)function, type, safe(plugin),
                  offset, size, host_a, host_b, host_flag);
   Instance* inst = state().instance(function);
-  const ParamDef* p = inst && inst->cls ? param_at(*inst->cls, offset) : nullptr;
+  const ParamDef* p = own_param(inst, plugin, offset);
   if (!p || !value) return 0;
   std::string text;
   char buf[64];

@@ -128,6 +128,12 @@ TEST_F(ContextTest, ParameterReadsByOffset) {
   const char* text = "written";
   EXPECT_EQ(_api__set_function_params_2(fa, 8, "HostProbe", 8, &text, 100, 0, 0, 0), 1);
   EXPECT_EQ(h->param(fa, "Label"), "written");
+  // A binding of another class (whose text there may be longer than the
+  // caller's buffer) neither reads nor writes.
+  EXPECT_EQ(_api__get_function_params(fa, 8, "HostProbeB", 8, &value), 0);
+  EXPECT_EQ(_api__set_function_params_2(fa, 8, "HostProbeB", 8, &text, 100, 0, 0, 0), 0);
+  EXPECT_EQ(_api__get_function_params(fa, 8, nullptr, 8, &value), 0);
+  EXPECT_EQ(std::string(buffer), std::string(40, 'L'));
 }
 
 }  // namespace
