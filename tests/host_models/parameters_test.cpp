@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "host_test_support.h"
 #include "kestra/wrappers/wrappers.h"
@@ -94,6 +95,29 @@ TEST_F(ParametersTest, ValueOperationsByType) {
     }
     EXPECT_EQ(t.character_property() != nullptr, r.type == 99);
   }
+}
+
+// Numbers from outside may not fit: the conversions saturate, a NaN is 0.
+TEST_F(ParametersTest, OutOfRangeNumbersSaturate) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* name;
+    double assigned;
+    int32_t as_int;
+  };
+  const Row rows[] = {
+      {"i", 1e20, INT32_MAX}, {"i", -1e20, INT32_MIN}, {"i", nan, 0},
+      {"f", 1e30, INT32_MAX}, {"f", -1e30, INT32_MIN}, {"c", -1e30, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.assigned));
+    PLUGIN_PARAMETER p("ValueKinds", r.name);
+    p = r.assigned;
+    EXPECT_EQ(p.as_int(), r.as_int);
+  }
+  PLUGIN_PARAMETER i("ValueKinds", "i");
+  i = int32_t(INT32_MAX);
+  EXPECT_EQ(i + int32_t(1), INT32_MAX);
 }
 
 TEST_F(ParametersTest, ColourReadsAsBitsOrUnsigned) {

@@ -1,5 +1,6 @@
 #include "kestra/wrappers/plugin_parameter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,22 @@ char* new_text(int32_t size) {
   char* out = static_cast<char*>(std::calloc(size_t(size > 0 ? size : 0) + 1, 1));
   if (!out) std::abort();
   return out;
+}
+
+// Truncation toward zero that stays defined for values from outside: beyond
+// the range the nearest end, a NaN 0.
+int32_t to_int32(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return int32_t(v);
+}
+
+int64_t to_int64(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 9223372036854775807.0) return INT64_MAX;
+  if (v <= -9223372036854775808.0) return INT64_MIN;
+  return int64_t(v);
 }
 
 const char* type_name(int32_t t) {
@@ -143,9 +160,9 @@ PLUGIN_PARAMETER& PLUGIN_PARAMETER::operator=(double v) {
   if (is_float_type(type_))
     value_.f = float(v);
   else if (is_int_type(type_))
-    value_.i = int32_t(v);
+    value_.i = to_int32(v);
   else if (type_ == PP_COLOR)
-    value_.u = uint32_t(uint64_t(int64_t(v)));
+    value_.u = uint32_t(uint64_t(to_int64(v)));
   else
     drop_value();
   return *this;
@@ -187,7 +204,7 @@ PLUGIN_PARAMETER& PLUGIN_PARAMETER::operator=(const CHARACTER_PROPERTY& cp) {
 }
 
 int64_t PLUGIN_PARAMETER::as_int64_() const {
-  if (is_float_type(type_)) return int64_t(value_.f);
+  if (is_float_type(type_)) return to_int64(value_.f);
   if (is_int_type(type_)) return value_.i;
   if (type_ == PP_COLOR) return value_.u;
   return 0;
@@ -195,6 +212,7 @@ int64_t PLUGIN_PARAMETER::as_int64_() const {
 
 int32_t PLUGIN_PARAMETER::as_int() const {
   if (type_ == PP_COLOR) return value_.i;  // the stored bits
+  if (is_float_type(type_)) return to_int32(value_.f);
   return int32_t(as_int64_());
 }
 
@@ -228,8 +246,8 @@ double PLUGIN_PARAMETER::operator+(double v) const {
 }
 
 int32_t PLUGIN_PARAMETER::operator+(int32_t v) const {
-  if (is_float_type(type_)) return int32_t(value_.f + float(v));
-  if (is_int_type(type_)) return value_.i + v;
+  if (is_float_type(type_)) return to_int32(double(value_.f) + v);
+  if (is_int_type(type_)) return to_int32(double(value_.i) + v);
   if (type_ == PP_COLOR) return int32_t(value_.u + uint32_t(v));
   return v;
 }
