@@ -106,9 +106,11 @@ std::vector<std::pair<std::string, std::string>> params_of(const json& j, const 
 }
 
 // Checks a value the way the editor stores it, on a scratch block.
-void check_value(const PluginClass& cls, const std::string& name, const std::string& value, const std::string& where) {
+// owner: how the message names the class ("plug-in Name", "geometry TEXT").
+void check_value(const PluginClass& cls, const std::string& owner, const std::string& name, const std::string& value,
+                 const std::string& where) {
   const ParamDef* p = cls.find(name);
-  if (!p) error_at(where, "plug-in " + cls.name + " has no parameter \"" + name + "\"");
+  if (!p) error_at(where, owner + " has no parameter \"" + name + "\"");
   Instance scratch;
   scratch.cls = &cls;
   scratch.block = static_cast<unsigned char*>(std::calloc(std::max(cls.block_size, 8), 1));
@@ -135,7 +137,8 @@ std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) 
     const PluginClass* cls = state().find_class(f.plugin);
     if (!cls) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
     f.params = params_of(list[i], at);
-    for (const auto& [name, value] : f.params) check_value(*cls, name, value, at + ".params." + name);
+    for (const auto& [name, value] : f.params)
+      check_value(*cls, "plug-in " + cls->name, name, value, member(at, "params." + name));
     for (const auto& other : out)
       if (other.plugin == f.plugin) error_at(at, "a second function of plug-in \"" + f.plugin + "\"");
     out.push_back(std::move(f));
@@ -160,7 +163,13 @@ ContainerDesc container_of(const json& j, const std::string& at) {
     g.params = params_of(j["geometry"], gat);
     if (const PluginClass* cls = state().find_class(g.type)) {
       if (cls->type != KESTRA_PLUGIN_TYPE_GEOMETRY) error_at(gat + ".type", "plug-in \"" + g.type + "\" is no geometry");
-      for (const auto& [name, value] : g.params) check_value(*cls, name, value, gat + ".params." + name);
+      for (const auto& [name, value] : g.params)
+        check_value(*cls, "plug-in " + cls->name, name, value, gat + ".params." + name);
+    } else if (const PluginClass* builtin = builtin_geometry_class(g.type)) {
+      // A built-in geometry whose parameters the host knows ("TEXT"): the
+      // same checks; other built-in types keep any value by name.
+      for (const auto& [name, value] : g.params)
+        check_value(*builtin, "geometry " + g.type, name, value, gat + ".params." + name);
     }
     c.geometry = std::move(g);
   }

@@ -83,6 +83,10 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
        "scene: containers[0].functions[1]: a second function of plug-in \"HostProbe\""},
       {R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "HostProbe" } } ] })",
        "scene: containers[0].geometry.type: plug-in \"HostProbe\" is no geometry"},
+      {R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "TEXT", "params": { "txt": "x" } } } ] })",
+       "scene: containers[0].geometry.params.txt: geometry TEXT has no parameter \"txt\""},
+      {R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "TEXT", "params": { "kerning": "wide" } } } ] })",
+       "scene: containers[0].geometry.params.kerning: \"wide\" is not a number"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
