@@ -142,6 +142,10 @@ CommandReply geometry_command(Id object, const Command& c) {
     if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
     return fail();
   }
+  // A built-in geometry whose class the host knows has only its parameters;
+  // other built-in types keep any name.
+  const PluginClass* known = builtin_geometry_class(g->type);
+  if (known && !known->find(name)) return fail();
   if (c.verb == "SET") {
     g->params[name] = c.args;
     return ok();

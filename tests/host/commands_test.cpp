@@ -49,6 +49,7 @@ TEST_F(CommandsTest, Grammar) {
       {"0 RENDERER DROP 7 7", 0, ""},
       {"-1 #" + id(a) + "*GEOM*text SET Score: 7", 1, ""},
       {"0 #" + id(a) + "*GEOM*text GET", 1, "Score: 7"},
+      {"-1 #" + id(a) + "*GEOM*txt SET 7", 0, ""},  // the text geometry has no "txt"
       {"0 #" + id(a) + "*TRANSFORMATION*SCREEN_POSITION SET 1.5 2", 1, ""},
       {"0 #" + id(a) + "*TRANSFORMATION*SCREEN_POSITION GET", 1, "1.5 2"},
       {"1 #" + id(a) + "*SCRIPT INVOKE hello big world", 1, "hi big world"},
