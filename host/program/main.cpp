@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -136,6 +137,11 @@ bool load_plugins(const Options& o, bool report) {
   StandIn& host = StandIn::get();
   if (o.plugins.empty() && !std::getenv("KESTRA_PLUGIN_PATH")) {
     std::cerr << "kestra-host: no plug-in folder: use --plugins DIR or set KESTRA_PLUGIN_PATH\n";
+    return false;
+  }
+  std::error_code ec;
+  if (!o.plugins.empty() && !std::filesystem::is_directory(o.plugins, ec)) {
+    std::cerr << "kestra-host: the plug-in folder " << o.plugins << " does not exist\n";
     return false;
   }
   std::vector<std::string> errors;

@@ -13,6 +13,7 @@
 // data is never saved.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -307,6 +308,11 @@ Id StandIn::load_scene_text(const std::string& text, std::string* error, const s
 }
 
 Id StandIn::load_scene_file(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = path + ": a folder, not a scene file";
+    return kNone;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = path + ": cannot open the scene file (" + std::strerror(errno) + ")";

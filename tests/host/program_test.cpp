@@ -123,6 +123,7 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
   };
   const Row rows[] = {
       {"/nonexistent/scene.json", "kestra-host: /nonexistent/scene.json: cannot open the scene file"},
+      {fs::current_path().string(), "work/host_program_test: a folder, not a scene file"},
       {write_file("malformed.json", "{\n  \"scene\": \"S\",\n  \"containers\": [ { \"name\": } ]\n}"),
        "malformed.json: not valid JSON at line 3, column"},
       {write_file("unknown_plugin.json",
@@ -137,10 +138,13 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_TRUE(has(r, row.text)) << r.output;
   }
-  Result unknown = run("run " + rows[2].file + plugins);
+  Result unknown = run("run " + rows[3].file + plugins);
   EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeParts, HostProbeScene")) << unknown.output;
-  Result no_param = run("run " + rows[3].file + plugins);
+  Result no_param = run("run " + rows[4].file + plugins);
   EXPECT_TRUE(has(no_param, "'kestra-host params HostProbeScene' lists its parameters")) << no_param.output;
+  Result no_folder = run("run " + rows[0].file + " --plugins /nonexistent/plugins");
+  EXPECT_EQ(no_folder.code, 2);
+  EXPECT_TRUE(has(no_folder, "the plug-in folder /nonexistent/plugins does not exist")) << no_folder.output;
   Result params = run("params Nope --plugins " + probe_folder());
   EXPECT_EQ(params.code, 2);
   EXPECT_TRUE(has(params, "unknown plug-in \"Nope\"")) << params.output;
