@@ -110,6 +110,8 @@ const Case kCases[] = {
     {'A', "obj[3] = {score=4}", "obj/score", "score=4;\n", {}},
     {'A', "*/score = 5", "arr[0]/score;arr[1]/score;x", "score=5;\nscore=0;\nx[0-3]=p,q,r,s;\n", {}},
     {'A', "* = 0", "x;s/a", "x[0-3]=0,q,r,s;\na=A;\n", {"x:x+"}},
+    // A child whose name reads back as a broadcast is left out of broadcasts.
+    {'A', "node:string:*z = 1; * = 0; */q = 1", "x;s/a", "x[0-3]=0,q,r,s;\na=A;\n", {"x:x+"}},
     {'C', "x[2-3] = s/a", "x", "x[0-3]=p,q,A,s;\n", {"x:x+[2-2]"}},
     {'C', "x = s/t/u", "x", "x[0-3]=U,q,r,s;\n", {"x:x+[0-0]"}},
     {'C', "arr[0-1] = tbl[k1]", "arr[0]/score;arr[1]/score;arr[2]/score", "score=K;\nscore=K;\nscore=0;\n", {}},

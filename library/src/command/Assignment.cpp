@@ -89,6 +89,9 @@ void DataNode::executeCommand(char* statement, int instance)
     std::vector<std::string> names;
     for (DataField* c : children) {
         if (!suffix.empty() && !c->isOfType(DataNode::getClassType())) continue;
+        // A name holding ":" reads back as a typed segment, so it never names this
+        // child; one such as "string:*x" would even broadcast again, without end.
+        if (std::strchr(c->getName(), ':')) continue;
         names.emplace_back(c->getName());
     }
     const std::string valueText(value);
