@@ -120,6 +120,9 @@ int32_t _api__variant_variable_get_bool(const char* variant, uint8_t* out) {
 int32_t _api__variant_variable_get_int(const char* variant, int32_t* out) {
   double d;
   if (!variant || !out || !numbers(body_of(variant), &d, 1)) return 0;
+  // A text from outside may hold any number: one no integer can hold (or a
+  // NaN) is no integer.
+  if (!(d >= -2147483648.0 && d < 2147483648.0)) return 0;
   *out = int32_t(d);
   return 1;
 }

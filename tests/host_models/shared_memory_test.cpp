@@ -145,6 +145,11 @@ TEST_F(SharedMemoryTest, VariantKindsReadBack) {
   i = 5;
   EXPECT_EQ(VARIANT_VARIABLE("abc").get_int(i), 0);
   EXPECT_EQ(i, 0);
+  for (const char* outside : {"i:1e20", "i:-3e9", "i:nan"}) {
+    i = 5;
+    EXPECT_EQ(_api__variant_variable_get_int(outside, &i), 0) << outside;
+    EXPECT_EQ(i, 5) << outside;
+  }
   ARRAY<char> text;
   EXPECT_TRUE(VARIANT_VARIABLE(int32_t(7)).get_string(text));
   EXPECT_STREQ(text.text(), "7");
