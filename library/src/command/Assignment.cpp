@@ -41,6 +41,16 @@ bool isSingle(const fontis_text::RangePiece& p) { return p.single || p.from == p
 
 int asIndex(long long v) { return static_cast<int>(std::min<long long>(v, fontis::kMaxIndex)); }
 
+// Whether a statement built from a child's name addresses that child. Other names
+// (made by handlers or typed segments) read back as a typed segment, a path, an index
+// or a step up: such a statement writes something else, and names such as "string:*x"
+// or "x/.." would make a broadcast run again and again.
+bool namesItself(const DataNode* node, const char* name)
+{
+    if (name[0] == '*' || std::strpbrk(name, ":/[")) return false;
+    return !(std::strncmp(name, "..", 2) == 0 && node->getParent());
+}
+
 }  // namespace
 
 // ---- entry points ----
@@ -89,9 +99,7 @@ void DataNode::executeCommand(char* statement, int instance)
     std::vector<std::string> names;
     for (DataField* c : children) {
         if (!suffix.empty() && !c->isOfType(DataNode::getClassType())) continue;
-        // A name holding ":" reads back as a typed segment, so it never names this
-        // child; one such as "string:*x" would even broadcast again, without end.
-        if (std::strchr(c->getName(), ':')) continue;
+        if (!namesItself(node, c->getName())) continue;
         names.emplace_back(c->getName());
     }
     const std::string valueText(value);
