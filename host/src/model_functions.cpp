@@ -98,7 +98,8 @@ int32_t _api__set_function_params_2(kestra_id function, int32_t type, const char
   char buf[64];
   if (is_text_type(type)) {
     const char* t = *static_cast<const char* const*>(value);
-    text = t ? t : "";
+    if (!t) return 0;  // refused, as a host that reads it would fail
+    text = t;
     if (size > 0 && text.size() > size_t(size)) text.resize(size_t(size));
   } else if (is_float_type(type)) {
     std::snprintf(buf, sizeof buf, "%.9g", double(*static_cast<const float*>(value)));

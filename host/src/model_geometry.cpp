@@ -49,7 +49,7 @@ std::string value_text(int32_t type, const void* value, int32_t size) {
   char buf[64];
   if (is_text_type(type)) {
     const char* t = *static_cast<const char* const*>(value);
-    std::string text = t ? t : "";  // a null text is the empty text
+    std::string text = t ? t : "";
     if (size > 0 && text.size() > size_t(size)) text.resize(size_t(size));
     return text;
   }
@@ -98,6 +98,9 @@ int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* pl
   Target t = find(geometry, plugin, offset);
   if (!t.p || !value) return 0;
   if (is_text_type(type) != is_text_kind(t.p->kind)) return 0;
+  // A null text is refused, as a host that reads it would fail: the wrappers
+  // send the empty text instead.
+  if (is_text_type(type) && !*static_cast<const char* const*>(value)) return 0;
   std::string text = value_text(type, value, size);
   if (t.inst) return set_param_as_editor(*t.inst, *t.p, text, nullptr) ? 1 : 0;
   if (is_text_kind(t.p->kind) && text.size() > size_t(t.p->text_capacity - 1))

@@ -365,6 +365,18 @@ TEST_F(ParametersTest, ATextAssignedANumberWritesTheEmptyText) {
   EXPECT_EQ(geom.set_params(text), 1);
   EXPECT_EQ(h->geometry_param(g, "text"), "");
 
+  // The same through a function instance; the host itself refuses a null text.
+  FUNCTION f;
+  f.set_id(fa);
+  h->set_param(fa, "Label", "before");
+  PLUGIN_PARAMETER label("HostProbe", "Label");
+  label = 3.5;
+  EXPECT_EQ(f.set_params(label), 1);
+  EXPECT_EQ(h->param(fa, "Label"), "");
+  const char* null_text = nullptr;
+  EXPECT_EQ(_api__set_function_params_2(fa, 8, "HostProbe", label.get_byte_offset(), &null_text, 10, 0, 0, 0), 0);
+  EXPECT_EQ(_api__set_geom_params_2(g, 11, "Text", text.get_byte_offset(), &null_text, 10, 0, 0, 0), 0);
+
   testing::internal::CaptureStdout();
   text.print();
   std::string out = testing::internal::GetCapturedStdout();

@@ -69,15 +69,9 @@ int32_t GEOMETRY::set_params(PLUGIN_PARAMETER& p) const {
     if (cp->mask & 8) a.write_float3(pick(a, kGroup8), cp->group8.v, cp->group8.apply);
     return 1;
   }
-  // A text parameter that was assigned a number holds no text: send "".
-  if (PLUGIN_PARAMETER::is_text_type(p.get_type()) && !p.as_text()) {
-    static const char* empty = "";
-    const char* value = empty;
-    return _api__set_geom_params_2(id_, p.get_type(), p.get_plugin_name(), p.get_byte_offset(), &value, p.get_size(),
-                                   p.get_host_a(), p.get_host_b(), p.get_host_flag());
-  }
-  return _api__set_geom_params_2(id_, p.get_type(), p.get_plugin_name(), p.get_byte_offset(), p.get_value_address(),
-                                 p.get_size(), p.get_host_a(), p.get_host_b(), p.get_host_flag());
+  return _api__set_geom_params_2(id_, p.get_type(), p.get_plugin_name(), p.get_byte_offset(),
+                                 kestra_wrappers_detail::value_to_send(p), p.get_size(), p.get_host_a(),
+                                 p.get_host_b(), p.get_host_flag());
 }
 
 // ---- TEXT_PROPERTY_ACCESSOR ----

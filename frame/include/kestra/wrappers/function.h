@@ -14,6 +14,19 @@
 
 class GEOMETRY;
 
+namespace kestra_wrappers_detail {
+// The value address a write hands the host. A text parameter that was
+// assigned a number holds no text: the host gets the empty text, never null.
+template <class P>
+const void* value_to_send(P& p) {
+  if constexpr (requires { P::is_text_type(p.get_type()); p.as_text(); }) {
+    static const char* const empty = "";
+    if (P::is_text_type(p.get_type()) && !p.as_text()) return &empty;
+  }
+  return p.get_value_address();
+}
+}  // namespace kestra_wrappers_detail
+
 class FUNCTION : public BASE_OBJECT {
  public:
   FUNCTION() = default;
@@ -32,8 +45,8 @@ class FUNCTION : public BASE_OBJECT {
   int32_t set_params(P& p) const {
     if (!p.valid()) return 0;
     return _api__set_function_params_2(id_, p.get_type(), p.get_plugin_name(), p.get_byte_offset(),
-                                       p.get_value_address(), p.get_size(), p.get_host_a(), p.get_host_b(),
-                                       p.get_host_flag());
+                                       kestra_wrappers_detail::value_to_send(p), p.get_size(), p.get_host_a(),
+                                       p.get_host_b(), p.get_host_flag());
   }
 
   // The instance's parameter block.
@@ -147,7 +160,8 @@ class SCRIPT_PLUGIN_INSTANCE : public BASE_OBJECT {
   template <class P>
   int32_t set_params(P& p) const {
     if (!p.valid()) return 0;
-    return _api__set_script_plugin_params(id_, p.get_parameter_name(), p.get_value_address(), p.get_host_flag());
+    return _api__set_script_plugin_params(id_, p.get_parameter_name(), kestra_wrappers_detail::value_to_send(p),
+                                          p.get_host_flag());
   }
   PLUGIN_INSTANCE get_plugin_instance() const {
     PLUGIN_INSTANCE pi;

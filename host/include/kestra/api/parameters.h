@@ -24,7 +24,7 @@ KESTRA_HOST_API int32_t _api__set_plugin_parameter_2(const char* plugin, const c
 // most the reported size is copied.
 KESTRA_HOST_API int32_t _api__get_geom_params(kestra_id geometry, int32_t type, const char* plugin, int32_t offset,
                                               void* value);
-// Stores the value (a null text is the empty text; texts cut to size).
+// Stores the value (texts cut to size; a null text is refused with 0).
 KESTRA_HOST_API int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* plugin,
                                                 int32_t offset, const void* value, int32_t size, int32_t host_a,
                                                 int32_t host_b, uint8_t host_flag);
