@@ -1,5 +1,6 @@
 #include "fontis/CaseTable.h"
 #include "fontis/PointerText.h"
+#include "fontis/kestraDataHandler.h"
 
 #include "TempFolder.h"
 
@@ -68,6 +69,8 @@ TEST(PointerText, RoundTrips)
         EXPECT_EQ(text.size(), 12u);
         EXPECT_EQ(text.back(), '=');
         EXPECT_EQ(PointerText::Base64ToPtr(text.c_str()), v) << text;
+        // Handlers reach the same helpers by the handler base's name.
+        EXPECT_EQ(kestraDataHandler::Base64ToPtr(kestraDataHandler::PtrToBase64(v).c_str()), v);
     }
 }
 

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "fontis/IDataHandler.h"
+#include "fontis/PointerText.h"
 #include "fontis/RangeMapping.h"
 #include "fontis/kestraPluginData.h"
 
 class kestraFeedStructureHandler;
 struct InstanceBlock;
 
-class kestraDataHandler : public IDataHandler, public kestraPluginData {
+// PointerText adds no state: it gives handlers the names
+// kestraDataHandler::PtrToBase64, Base64ToPtr and pchzBase64AlphaBet.
+class kestraDataHandler : public IDataHandler, public kestraPluginData, public PointerText {
 public:
     kestraDataHandler();
     ~kestraDataHandler() override;
