@@ -14,7 +14,7 @@ function(fontis_add_test name)
   file(MAKE_DIRECTORY ${T_WORKDIR})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
-    ENVIRONMENT "KESTRA_PLUGIN_PATH=${FONTIS_PLUGIN_DIR};ASAN_OPTIONS=detect_leaks=0")
+    ENVIRONMENT "KESTRA_PLUGIN_PATH=${FONTIS_PLUGIN_DIR};ASAN_OPTIONS=detect_leaks=0;FONTIS_MULTICAST_INTERFACE=127.0.0.1")
 endfunction()
 
 # fontis_add_plugin(NAME SOURCES ... [LIBS ...])

@@ -13,10 +13,19 @@ namespace {
 
 constexpr const char* kGroup = "239.255.71.17";
 
+// Everything stays on this machine: the group is joined and sent to on the
+// loopback interface, with TTL 0.
+constexpr const char* kInterface = "127.0.0.1";
+
 int groupSender() {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const unsigned char loop = 1;
+    const unsigned char ttl = 0;
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
     ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
+    ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
+    ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback);
     return fd;
 }
 
@@ -43,7 +52,7 @@ std::string multicastUnavailable(int port) {
     std::string reason;
     ip_mreq m{};
     ::inet_pton(AF_INET, kGroup, &m.imr_multiaddr);
-    m.imr_interface.s_addr = htonl(INADDR_ANY);
+    m.imr_interface.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
         reason = std::string("bind failed: ") + std::strerror(errno);
     else if (::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) != 0)
@@ -61,6 +70,8 @@ std::string multicastUnavailable(int port) {
 class PoolMulticastTest : public PoolTest {
 protected:
     void SetUp() override {
+        // The pool plug-in's listener joins on the interface this names.
+        ::setenv("FONTIS_MULTICAST_INTERFACE", kInterface, 1);
         PoolTest::SetUp();
         port = freeUdpPort(7601);
         const std::string why = multicastUnavailable(port);

@@ -177,12 +177,14 @@ TEST(DataSocket, LongHostIsRefused)
 TEST(DataSocket, UnknownHostClosesTheSocket)
 {
     DataSocket socket;
-    socket.setHost("no-such-host.invalid");
+    // A name the resolver refuses before asking any server: the tests send
+    // nothing off this machine, not even a name query.
+    socket.setHost("no-such..host");
     socket.setPort(freeUdpPort());
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(socket.bind());
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(
-                  "DataSocket::bind(): gethostbyname() returned error: \"no-such-host.invalid\" is unknown"),
+                  "DataSocket::bind(): gethostbyname() returned error: \"no-such..host\" is unknown"),
               std::string::npos);
     EXPECT_FALSE(socket.isOpen());
     EXPECT_FALSE(socket.receive());

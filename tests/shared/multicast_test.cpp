@@ -31,6 +31,16 @@ TEST(MultiCast, ShortAddressIsNotAGroup)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // a closed listener is not polled
 }
 
+TEST(MultiCast, InterfaceMustBeAnAddress)
+{
+    CMultiCast group;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(group.setInterface("loopback"));
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("not an IPv4 address"), std::string::npos);
+    EXPECT_TRUE(group.setInterface("127.0.0.1"));
+    EXPECT_TRUE(group.setInterface(""));
+}
+
 TEST(MultiCast, PortZeroDoesNotOpen)
 {
     CMultiCast group;
@@ -71,6 +81,8 @@ protected:
     void SetUp() override
     {
         group.setAddress(kGroup);
+        // Multicast stays on this machine: join and send on the loopback interface.
+        ASSERT_TRUE(group.setInterface("127.0.0.1"));
         ::testing::internal::CaptureStdout();
         for (int attempt = 0; attempt < 10 && !group.isOpen(); ++attempt) {
             port = freeUdpPort();
@@ -166,7 +178,7 @@ TEST_F(MultiCastOnGroup, ReopenAndCloseLeaveNoDescriptor)
 
 TEST_F(MultiCastOnGroup, HelpersWorkOnAnOpenGroup)
 {
-    EXPECT_TRUE(group.setTtl(1));
+    EXPECT_TRUE(group.setTtl(0));
     EXPECT_EQ(group.send(kGroup, port, "h=1", 3), 3);
     settle();
     EXPECT_EQ(next(), "h=1");

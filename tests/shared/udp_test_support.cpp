@@ -44,7 +44,18 @@ void settle()
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-UdpSender::UdpSender() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+UdpSender::UdpSender() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+{
+    // Datagrams to a multicast group leave through loopback only, with TTL 0:
+    // the tests never send anything off this machine.
+    if (fd_ >= 0) {
+        in_addr loopback{};
+        loopback.s_addr = htonl(INADDR_LOOPBACK);
+        const unsigned char ttl = 0;
+        ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback);
+        ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
+    }
+}
 
 UdpSender::~UdpSender()
 {

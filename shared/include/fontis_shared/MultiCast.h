@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // UDP listener on an IPv4 multicast group. One per module; polled from the
 // host's plug-in thread once per frame and never waits.
 //
@@ -34,6 +36,13 @@ public:
     bool setAddress(const char* address);
     const char* getAddress() const { return address_; }
     bool isOpen() const { return open_; }
+    // The local interface (dotted address) on which open() joins the group and
+    // through which send() leaves. Null or empty: the environment variable
+    // FONTIS_MULTICAST_INTERFACE when set, else any interface (the system's
+    // choice). "127.0.0.1" keeps all multicast traffic on this machine.
+    // Returns false, and keeps the previous choice, for a text that is not an
+    // IPv4 address.
+    bool setInterface(const char* dotted);
 
     // Closes any open socket, then opens, joins the group on any local
     // interface and turns multicast loop-back on. Every failure leaves no
@@ -59,6 +68,7 @@ private:
     int fd_ = -1;
     int port_ = -1;
     char address_[kMaxAddressLength + 1] = {};
+    std::uint32_t interface_ = 0;  // network order; 0 = not set
     bool open_ = false;
     int takenSinceIdle_ = 0;
 };

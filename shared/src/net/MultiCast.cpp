@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,11 +18,21 @@ namespace {
 
 constexpr std::size_t kShortestGroupAddress = 9;  // "224.0.0.1"
 
-bool groupRequest(const char* address, ip_mreq& request)
+bool groupRequest(const char* address, std::uint32_t interface, ip_mreq& request)
 {
     std::memset(&request, 0, sizeof request);
-    request.imr_interface.s_addr = htonl(INADDR_ANY);
+    request.imr_interface.s_addr = interface;
     return ::inet_pton(AF_INET, address, &request.imr_multiaddr) == 1;
+}
+
+// The interface chosen with setInterface, else the environment's, else any.
+std::uint32_t chosenInterface(std::uint32_t chosen)
+{
+    if (chosen != 0) return chosen;
+    const char* env = std::getenv("FONTIS_MULTICAST_INTERFACE");
+    in_addr parsed{};
+    if (env != nullptr && *env != '\0' && ::inet_pton(AF_INET, env, &parsed) == 1) return parsed.s_addr;
+    return htonl(INADDR_ANY);
 }
 
 }  // namespace
@@ -43,6 +54,22 @@ bool CMultiCast::setAddress(const char* address)
         return false;
     }
     std::memcpy(address_, text, len + 1);
+    return true;
+}
+
+bool CMultiCast::setInterface(const char* dotted)
+{
+    if (dotted == nullptr || *dotted == '\0') {
+        interface_ = 0;
+        return true;
+    }
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, dotted, &parsed) != 1) {
+        std::printf("CMultiCast::setInterface(): \"%s\" is not an IPv4 address\n", dotted);
+        std::fflush(stdout);
+        return false;
+    }
+    interface_ = parsed.s_addr;
     return true;
 }
 
@@ -89,12 +116,23 @@ bool CMultiCast::open()
     }
 
     ip_mreq request{};
-    if (!groupRequest(address_, request) ||
+    const std::uint32_t interface = chosenInterface(interface_);
+    if (!groupRequest(address_, interface, request) ||
         ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0) {
         std::printf("join group failed\n");
         std::fflush(stdout);
         close();
         return false;
+    }
+    if (interface != htonl(INADDR_ANY)) {
+        in_addr out{};
+        out.s_addr = interface;
+        if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out) != 0) {
+            std::printf("set multicast interface failed\n");
+            std::fflush(stdout);
+            close();
+            return false;
+        }
     }
 
     if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &on, sizeof on) != 0) {
@@ -181,7 +219,7 @@ int CMultiCast::receive(char* buffer, std::size_t size)
 bool CMultiCast::leaveGroup()
 {
     ip_mreq request{};
-    if (fd_ < 0 || !groupRequest(address_, request) ||
+    if (fd_ < 0 || !groupRequest(address_, chosenInterface(interface_), request) ||
         ::setsockopt(fd_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request) != 0) {
         std::printf("join group failed\n");
         std::fflush(stdout);
