@@ -104,6 +104,7 @@ protected:
     friend struct FontisSceneAccess;
 
 private:
+    bool registerFromRoot(const char* name);
     std::string m_fieldName;
     kestraFeedStructureHandler* m_parent = nullptr;
     int m_instance = 0;

@@ -39,25 +39,33 @@ Fontis* kestraDataHandler::getFontis() {
     return getFontis2(static_cast<int>(getLocalScene()));
 }
 
-void kestraDataHandler::Register(const char* givenName, int refresh) {
-    // A copy: callers may pass this handler's own field name.
-    const std::string nameCopy = givenName ? givenName : "";
-    const char* name = nameCopy.c_str();
+// The start shared by Register and RegisterField: remembers the name and
+// handles the two forms taken from the pool root as they stand, "*path" (an
+// existing field, resolved with keys) and "/path". True when one of them did.
+bool kestraDataHandler::registerFromRoot(const char* name) {
     m_fieldName = name;
     Fontis* pool = getFontis();
     if (!pool) setName(getContainerName());
-
     if (name[0] == '*' && name[1] != '\0') {
         if (pool) {
             std::string path(name + 1);
             if (path.size() > kMaxStarPath) path.resize(kMaxStarPath);
             if (DataField* f = pool->getField(path.c_str(), 0, 1)) registerHandler(f);
         }
-        if (refresh) this->refresh();
-        return;
+        return true;
     }
     if (name[0] == '/' && name[1] != '\0') {
         registerHandler(name + 1, nullptr, 0);
+        return true;
+    }
+    return false;
+}
+
+void kestraDataHandler::Register(const char* givenName, int refresh) {
+    // A copy: callers may pass this handler's own field name.
+    const std::string nameCopy = givenName ? givenName : "";
+    const char* name = nameCopy.c_str();
+    if (registerFromRoot(name)) {
         if (refresh) this->refresh();
         return;
     }
@@ -78,21 +86,7 @@ void kestraDataHandler::RegisterField(const char* givenName, int) {
     if (!givenName || !*givenName) return;
     const std::string nameCopy = givenName;
     const char* name = nameCopy.c_str();
-    m_fieldName = name;
-    Fontis* pool = getFontis();
-    if (!pool) setName(getContainerName());
-    if (name[0] == '*' && name[1] != '\0') {
-        if (pool) {
-            std::string path(name + 1);
-            if (path.size() > kMaxStarPath) path.resize(kMaxStarPath);
-            if (DataField* f = pool->getField(path.c_str(), 0, 1)) registerHandler(f);
-        }
-        return;
-    }
-    if (name[0] == '/' && name[1] != '\0') {
-        registerHandler(name + 1, nullptr, 0);
-        return;
-    }
+    if (registerFromRoot(name)) return;
     const std::string expanded =
         fontis::detail::expandFieldName(*this, name, fontis::detail::MacroRoute::Register, nullptr);
     registerHandler(expanded.c_str(), nullptr, 0);

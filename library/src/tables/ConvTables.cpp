@@ -64,10 +64,8 @@ bool ConvTables::readFile(const std::string& path)
             break;
         if (version == VersionLine::Read)
             continue;
-        if (line.size() > 11 && startsWith(line, "__TABLE__") && line.find(',') != std::string::npos) {
-            std::string name;
-            secondCommaField(line, name);
-            name = trimBlanks(name);
+        std::string name;
+        if (sectionLine(line, "__TABLE__", name)) {
             if (name.empty())
                 continue;
             auto it = m_tables.find(name);

@@ -89,10 +89,8 @@ bool AllPluginPreSets::readFile(const std::string& path)
             break;
         if (version == VersionLine::Read)
             continue;
-        if (line.size() > 12 && startsWith(line, "__PLUGIN__") && line.find(',') != std::string::npos) {
-            std::string name;
-            secondCommaField(line, name);
-            name = trimBlanks(name);
+        std::string name;
+        if (sectionLine(line, "__PLUGIN__", name)) {
             if (name.empty())
                 continue;
             auto it = m_plugins.find(name);

@@ -101,6 +101,16 @@ bool startsWith(const std::string& s, const char* prefix)
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+bool sectionLine(const std::string& line, const char* marker, std::string& name)
+{
+    if (line.size() <= std::strlen(marker) + 2 || !startsWith(line, marker) ||
+        line.find(',') == std::string::npos)
+        return false;
+    secondCommaField(line, name);
+    name = trimBlanks(name);
+    return true;
+}
+
 VersionLine checkVersionLine(const std::string& line, bool& checked)
 {
     if (checked)

@@ -36,6 +36,12 @@ std::vector<std::string> splitFolderList(const std::string& list);
 
 bool startsWith(const std::string& s, const char* prefix);
 
+// A section line of a table file ("__TABLE__,<name>", "__PLUGIN__,<name>"):
+// true when the line begins with the marker, holds a ',' and is longer than the
+// marker by more than two characters; name is then the trimmed text between
+// the first and the second ',' (possibly empty).
+bool sectionLine(const std::string& line, const char* marker, std::string& name);
+
 // The optional version line of a table file ("__VERSION__,<version>"), which
 // only the first line not skipped may be.
 enum class VersionLine {
