@@ -4,28 +4,14 @@
 
 #include "FrameInternal.h"
 #include "fontis/DataPrintf.h"
+#include "kestra/frame/Guarded.h"
 #include "kestra/host_api.h"
 
 using namespace kestra::frame;
 
 namespace {
 
-template <class F>
-void guarded(const char* entry, F&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        try {
-            _kestraprintf("Fontis frame: %s failed: %s\n", entry, e.what());
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            _kestraprintf("Fontis frame: %s failed\n", entry);
-        } catch (...) {
-        }
-    }
-}
+constexpr const char* kWho = "Fontis frame";
 
 InstanceBlock* asBlock(void* block) { return static_cast<InstanceBlock*>(block); }
 
@@ -34,11 +20,11 @@ InstanceBlock* asBlock(void* block) { return static_cast<InstanceBlock*>(block);
 extern "C" {
 
 void PLUGIN_INIT(void) {
-    guarded("PLUGIN_INIT", [] { registerPluginClass(); });
+    guarded(kWho, "PLUGIN_INIT", [] { registerPluginClass(); });
 }
 
 void PLUGIN_INIT_FUNCTION(void* block) {
-    guarded("PLUGIN_INIT_FUNCTION", [block] {
+    guarded(kWho, "PLUGIN_INIT_FUNCTION", [block] {
         if (!block) return;
         asBlock(block)->Magic = kInstanceNew;
         asBlock(block)->handler = nullptr;
@@ -46,19 +32,19 @@ void PLUGIN_INIT_FUNCTION(void* block) {
 }
 
 void PLUGIN_LOAD(void* block) {
-    guarded("PLUGIN_LOAD", [block] {
+    guarded(kWho, "PLUGIN_LOAD", [block] {
         if (block) loadInstance(asBlock(block));
     });
 }
 
 void PLUGIN_AFTER_LOAD(void* block) {
-    guarded("PLUGIN_AFTER_LOAD", [block] {
+    guarded(kWho, "PLUGIN_AFTER_LOAD", [block] {
         if (block) runPendingTraversal(asBlock(block));
     });
 }
 
 void PLUGIN_CHANGED_CALLBACK(void* block, int32_t parameter_number) {
-    guarded("PLUGIN_CHANGED_CALLBACK", [block, parameter_number] {
+    guarded(kWho, "PLUGIN_CHANGED_CALLBACK", [block, parameter_number] {
         if (!block) return;
         runPendingInit(asBlock(block));
         parameterChanged(asBlock(block), parameter_number);
@@ -66,7 +52,7 @@ void PLUGIN_CHANGED_CALLBACK(void* block, int32_t parameter_number) {
 }
 
 void PLUGIN_EXEC_PER_FIELD(void* block) {
-    guarded("PLUGIN_EXEC_PER_FIELD", [block] {
+    guarded(kWho, "PLUGIN_EXEC_PER_FIELD", [block] {
         if (!block) return;
         InstanceBlock* b = asBlock(block);
         runPendingInit(b);
@@ -79,7 +65,7 @@ void PLUGIN_EXEC_PER_FIELD(void* block) {
 }
 
 void PLUGIN_EXEC_ACTION(void* block, int32_t action_number) {
-    guarded("PLUGIN_EXEC_ACTION", [block, action_number] {
+    guarded(kWho, "PLUGIN_EXEC_ACTION", [block, action_number] {
         if (!block) return;
         InstanceBlock* b = asBlock(block);
         if (!b->handler) return;
@@ -89,7 +75,7 @@ void PLUGIN_EXEC_ACTION(void* block, int32_t action_number) {
 }
 
 void PLUGIN_GUI_STATUS(void* block) {
-    guarded("PLUGIN_GUI_STATUS", [block] {
+    guarded(kWho, "PLUGIN_GUI_STATUS", [block] {
         if (!block) return;
         InstanceBlock* b = asBlock(block);
         runPendingInit(b);
@@ -104,13 +90,13 @@ void PLUGIN_GUI_STATUS(void* block) {
 }
 
 void PLUGIN_DISPATCHER_CALLBACK(void* block, uint64_t code, uint64_t data, uint64_t* reply) {
-    guarded("PLUGIN_DISPATCHER_CALLBACK", [block, code, data, reply] {
+    guarded(kWho, "PLUGIN_DISPATCHER_CALLBACK", [block, code, data, reply] {
         if (block) dispatch(asBlock(block), code, data, reply);
     });
 }
 
 void PLUGIN_NEW_GEOM(void* block, int32_t number) {
-    guarded("PLUGIN_NEW_GEOM", [block, number] {
+    guarded(kWho, "PLUGIN_NEW_GEOM", [block, number] {
         if (!block) return;
         InstanceBlock* b = asBlock(block);
         runPendingInit(b);
@@ -122,7 +108,7 @@ void PLUGIN_NEW_GEOM(void* block, int32_t number) {
 }
 
 void PLUGIN_CLEANUP_FUNCTION(void* block) {
-    guarded("PLUGIN_CLEANUP_FUNCTION", [block] {
+    guarded(kWho, "PLUGIN_CLEANUP_FUNCTION", [block] {
         if (block) cleanup(asBlock(block));
     });
 }
