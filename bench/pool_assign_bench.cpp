@@ -17,7 +17,7 @@
 #include <unordered_map>
 
 #include "bench_summary.h"
-#include "fontis/DataHandler.h"
+#include "counting_handler.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
@@ -37,13 +37,7 @@ const Shape kShapes[] = {
     {"nested_plain", {"league/teams[2]/score=3;", "league/teams[2]/score=4;"}, 0},
 };
 
-class CountingHandler : public DataHandler {
-public:
-    CountingHandler() : DataHandler("bench") {}
-    void onChange(DataField&, bool) override { ++count; }
-    void onChange(DataField&, bool, int, int) override { ++count; }
-    long count = 0;
-};
+using bench::CountingHandler;
 
 // Object types for the typed nested shape, read once from a file of our own.
 void readTypes() {

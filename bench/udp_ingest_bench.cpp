@@ -26,7 +26,7 @@
 #include <string>
 
 #include "bench_summary.h"
-#include "fontis/DataHandler.h"
+#include "counting_handler.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
@@ -44,13 +44,7 @@ constexpr long kWindow = 240;
 // Datagrams queued before each burst iteration: what the plug-in takes in one frame.
 constexpr int kBurst = 128;
 
-class CountingHandler : public DataHandler {
-public:
-    CountingHandler() : DataHandler("bench") {}
-    void onChange(DataField&, bool) override { ++count; }
-    void onChange(DataField&, bool, int, int) override { ++count; }
-    long count = 0;
-};
+using bench::CountingHandler;
 
 // A non-blocking UDP socket bound to 127.0.0.1:port (0: any free port).
 int openSocket(int port) {
@@ -189,19 +183,24 @@ const PluginScene& pluginScene() {
     return made;
 }
 
-void BM_PoolPlugin(benchmark::State& state) {
+// The pool field "score" of the plug-in's scene; null when the run is skipped.
+DataField* scoreField(benchmark::State& state) {
     const PluginScene& s = pluginScene();
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
-        return;
+        return nullptr;
     }
-    StandIn& h = StandIn::get();
     Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(s.scene), false);
     DataField* field = pool ? pool->getField("string:score", 0, 1) : nullptr;
-    if (!field) {
-        state.SkipWithError("the scene has no pool");
-        return;
-    }
+    if (!field) state.SkipWithError("the scene has no pool");
+    return field;
+}
+
+void BM_PoolPlugin(benchmark::State& state) {
+    DataField* field = scoreField(state);
+    if (!field) return;
+    const PluginScene& s = pluginScene();
+    StandIn& h = StandIn::get();
     CountingHandler handler;
     field->registerHandler(&handler);
     handler.count = 0;
@@ -228,18 +227,13 @@ void BM_PoolPlugin(benchmark::State& state) {
 }
 
 void BM_PoolPluginBurst(benchmark::State& state) {
+    DataField* field = scoreField(state);
+    if (!field) return;
     const PluginScene& s = pluginScene();
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
     StandIn& h = StandIn::get();
-    Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(s.scene), false);
-    DataField* field = pool ? pool->getField("string:score", 0, 1) : nullptr;
     const int out = bench::connectLoopback(s.port);
-    if (!field || out < 0) {
-        if (out >= 0) ::close(out);
-        state.SkipWithError(!field ? "the scene has no pool" : "cannot open the sender's socket");
+    if (out < 0) {
+        state.SkipWithError("cannot open the sender's socket");
         return;
     }
     CountingHandler handler;
