@@ -24,7 +24,7 @@ function(fontis_add_plugin name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})
   set_target_properties(${name} PROPERTIES
-    PREFIX "" 
+    PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${FONTIS_PLUGIN_DIR}
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden

@@ -10,10 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/bench
-# g++ 12 reports -Wrestrict false positives on std::string concatenation once
-# optimised (GCC bug 105329); they say nothing about this code.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_SANITIZE=OFF \
-      -DFONTIS_TESTS=OFF -DFONTIS_BENCH=ON -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+      -DFONTIS_TESTS=OFF -DFONTIS_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # The pool registry reads ./Fontis.ini: run where there is none.
 work="$build/work"
