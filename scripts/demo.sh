@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/release
+echo "building $build ..."
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
@@ -12,6 +13,8 @@ scene=examples/scoreboard/scoreboard.json
 feed=examples/scoreboard/match.feed
 port=7124
 
+echo "kestra-host runs $scene, listening on UDP 127.0.0.1:$port;"
+echo "$feed is replayed into it. Every text the plug-ins change is printed with its frame:"
 # The host runs at 25 frames per second long enough for the whole feed.
 "$build/bin/kestra-host" run "$scene" --fps 25 --frames 340 --plugins "$build/plugins" \
   | grep --line-buffered -E 'TEXT\.text: .* -> |loaded|stopped' &
@@ -23,7 +26,7 @@ while IFS= read -r line; do
   case "$line" in ''|'#'*) continue ;; esac
   pause=${line%% *}
   text=${line#* }
-  sleep "$(awk "BEGIN { print $pause / 1000 }")"
+  sleep "$((pause / 1000)).$(printf '%03d' $((pause % 1000)))"
   printf '%s' "$text" > "/dev/udp/127.0.0.1/$port"
 done < "$feed"
 
