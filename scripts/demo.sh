@@ -6,8 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/release
 echo "building $build ..."
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+# Quiet unless something fails.
+if ! log=$( { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_TESTS=OFF &&
+              cmake --build "$build" -j"$(nproc)"; } 2>&1 ); then
+  echo "$log" >&2
+  exit 1
+fi
 
 scene=examples/scoreboard/scoreboard.json
 feed=examples/scoreboard/match.feed
