@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "host_state.h"
 #include "modules.h"
@@ -113,15 +114,9 @@ std::vector<std::string> module_files(const std::string& folder) {
 std::vector<std::string> default_plugin_folders() {
   std::vector<std::string> out;
   const char* env = std::getenv("KESTRA_PLUGIN_PATH");
-  std::string path = env ? env : "";
-  size_t start = 0;
-  while (start <= path.size() && !path.empty()) {
-    size_t p = path.find(':', start);
-    std::string part = path.substr(start, p == std::string::npos ? std::string::npos : p - start);
+  std::istringstream path(env ? env : "");
+  for (std::string part; std::getline(path, part, ':');)
     if (!part.empty()) out.push_back(part);
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
   return out;
 }
 
