@@ -59,8 +59,8 @@ std::unique_ptr<BuiltinClass> make_class(const std::string& class_name, const st
   return b;
 }
 
-// Built-in geometry classes: the text geometry from the start; tests and
-// later plug-ins add theirs with add_geometry_class().
+// Built-in geometry classes: the text geometry and the point geometries;
+// tests add more with add_geometry_class().
 std::vector<std::unique_ptr<BuiltinClass>>& builtins() {
   static auto* list = [] {
     auto* out = new std::vector<std::unique_ptr<BuiltinClass>>();
