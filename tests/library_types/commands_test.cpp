@@ -19,7 +19,7 @@ class Commands : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        test_support::writeFile("types.ft", "Team = { string name; string score=0; };\n");
+        test_support::writeFile("types.ft", "Team = { string name; string score=0; };\nPlayer = { string name; };\n");
         setenv("FT_OBJECTS_FILE", "types.ft", 1);
         test_support::capturePrints();
         FeedObject::init();
@@ -119,6 +119,9 @@ const Case kCases[] = {
     {'C', "x = s", "x", "x[0-3]=p,q,r,s;\n", {}},
     {'L', "s/a = x", "s/a", "a=p;\n", {"a:a+"}},
     {'L', "arr[2]/score = s/t/u; ~arr[2]/score", "arr[2]/score", "score=U;\n", {"sc:score+"}},
+    // Resolving one side retypes the object the other side was found in: nothing is linked or copied.
+    {'L', "Player:obj = obj/score", "obj/score;x", "x[0-3]=p,q,r,s;\n", {}},
+    {'C', "obj/score = Player:obj", "obj/score;x", "x[0-3]=p,q,r,s;\n", {}},
     {'X', "", "x;s/a;arr[2]/score", "x[0-3]=,,,;\na=;\nscore=;\n",
      {"sc:score+", "a:a+", "u:u+", "k2:score+", "x:x+[0-0]", "x:x+[1-1]", "x:x+[2-2]", "x:x+[3-3]"}},
     {'X', "fOnTiS", "s/a", "a=;\n",

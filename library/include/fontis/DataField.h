@@ -114,6 +114,8 @@ protected:
     public:
         explicit BusyScope(DataField* f) : m_field(f) { ++f->m_busy; }
         ~BusyScope();
+        // True when the field was deleted while held: it goes when the scope ends.
+        bool deleted() const { return m_field->m_deletePending; }
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 

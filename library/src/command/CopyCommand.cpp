@@ -48,8 +48,11 @@ void DataNode::executeCopyCommand(char* statement)
     char* srcRange = fontis_cmd::rangeOfPath(srcPath, true);
 
     DataField* dst = getField(dstPath, 0, 1);
+    if (!dst) return;
+    // Resolving the source can retype an object and so delete the destination.
+    BusyScope hold(dst);
     DataField* src = getField(srcPath, 0, 1);
-    if (!dst || !src) return;
+    if (!src || hold.deleted()) return;
     const bool dstNode = dst->isOfType(DataNode::getClassType());
     const bool srcNode = src->isOfType(DataNode::getClassType());
 

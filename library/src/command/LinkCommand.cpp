@@ -34,8 +34,11 @@ bool FeedStructure::addLink(const char* src, const char* dst)
 {
     if (!src || !dst) return false;
     DataField* s = getField(src, 0, 1);
+    if (!s) return false;
+    // Resolving the follower can retype an object and so delete the source.
+    BusyScope hold(s);
     DataField* d = getField(dst, 0, 1);
-    if (!s || !d) return false;
+    if (!d || hold.deleted()) return false;
     s->addTargetLink(d);
     return true;
 }
