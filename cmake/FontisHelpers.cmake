@@ -13,6 +13,9 @@ function(fontis_add_test name)
   endif()
   file(MAKE_DIRECTORY ${T_WORKDIR})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
+  # Leak reports are off: pools, their fields and the object-type tables live
+  # for the whole process by design and are never freed.
+  # Multicast joins and sends stay on the loopback interface.
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "KESTRA_PLUGIN_PATH=${FONTIS_PLUGIN_DIR};ASAN_OPTIONS=detect_leaks=0;FONTIS_MULTICAST_INTERFACE=127.0.0.1")
 endfunction()
