@@ -219,6 +219,10 @@ public:
     {
         std::string text;
         for (std::size_t n = 1 + below(3); n > 0; --n) {
+            if (percent(10)) {
+                text += "~" + path() + separator();  // a link text's unlink
+                continue;
+            }
             text += path() + (percent(85) ? "=" : pickText({"", "==", "=="})) + path();
             text += separator();
         }
@@ -275,6 +279,7 @@ public:
     // A data request: names separated by ';'.
     std::string request()
     {
+        if (percent(2)) return "";
         std::string r;
         for (std::size_t n = 1 + below(4); n > 0; --n) r += (r.empty() ? "" : ";") + path();
         return r;

@@ -141,6 +141,11 @@ TEST_F(HostileLibrary, CommandEntryPoints)
             robustness::beginStep(step, "R " + text);
             std::ostringstream out;
             pool->dumpData(text.c_str(), static_cast<int>(gen.below(3)) - 1, out);
+            if (gen.percent(5)) {
+                DataField* f = pool->getField(gen.path().c_str(), 0, 0);
+                pool->dumpSpec(out, f);
+                if (f) f->dumpXML(out);
+            }
             char small[16];
             const std::size_t full = DataRequestCopy(pool, text.c_str(), small, sizeof small);
             EXPECT_LT(std::strlen(small), sizeof small);

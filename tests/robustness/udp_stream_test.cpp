@@ -117,6 +117,10 @@ TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking)
     robustness::HostileText gen(seed);
     gen.setNames({"score", "name", "title", "city", "score", "name", "n0", "t", "arr", "tbl"});
     Sender sender(port);
+    // The road works before the stream: this process holds the port.
+    ASSERT_TRUE(sender.send("score=0;"));
+    h->run_frames(1);
+    ASSERT_EQ(text("Score"), "0");
 
     long step = 0;
     for (int burst = 0; burst < kBursts; ++burst) {
@@ -136,6 +140,12 @@ TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking)
         }
         robustness::beginStep(step++, burstText);
         h->run_frames(1 + static_cast<int>(gen.below(2)));
+        if (gen.percent(30)) {
+            // Data requests through 'QUER' between frames, as a control panel would.
+            const std::string request = gen.request();
+            robustness::beginStep(step++, "QUER " + request);
+            pool_test::query(fontis, request);
+        }
         if (burst % 20 == 0) h->clear_logs();
     }
     robustness::beginStep(step++, "(draining)");
