@@ -232,6 +232,9 @@ public:
     // A host command that names nothing this scene owns, or nothing at all.
     std::string hostCommand()
     {
+        if (percent(25)) return "0 " + randomBytes(below(80));
+        if (percent(25)) return "0 #" + number() + "*" + pickText({"GEOM", "FUNCTION", "TRANSFORMATION", "SCRIPT", ""}) +
+                                "*" + word() + " " + pickText({"GET", "GET_INFO", "GET_OBJECT", "", "DROP"});
         return "0 " + pickText({"", " ", "#", "#-1*FUNCTION", "MAIN*ONAIR GET_INFO", "#99999999999*GEOM*text GET",
                                 "RENDERER DROP x y", "#4294967297*FUNCTION*Fontis*EnableUDP SET 0",
                                 "#0*SCRIPT INVOKE f a b", "UNKNOWN VERB", "A B C D E F", "\xFF\xFE GET",

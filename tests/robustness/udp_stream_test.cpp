@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "hostile_text.h"
@@ -89,6 +90,8 @@ protected:
         ASSERT_NE(scene, kestra::host::kNone) << error;
         fontis = h->function(scene, "Fontis");
         ASSERT_TRUE(h->valid(fontis));
+        title = h->function(h->find_container(scene, "Title"), "FeedText");
+        ASSERT_TRUE(h->valid(title));
         h->run_frames(1);
     }
     void TearDown() override
@@ -107,6 +110,7 @@ protected:
     StandIn* h = nullptr;
     Id scene = kestra::host::kNone;
     Id fontis = kestra::host::kNone;
+    Id title = kestra::host::kNone;
     int port = 0;
 };
 
@@ -140,6 +144,16 @@ TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking)
         }
         robustness::beginStep(step++, burstText);
         h->run_frames(1 + static_cast<int>(gen.below(2)));
+        if (burst % 10 == 5) {
+            // An editor's hostile settings for the trim options (texts and numbers from users).
+            static const char* const kTrimTexts[] = {"Range", "LinesRange", "Delimiter", "Until", "From", "Prefix",
+                                                    "Suffix"};
+            const char* name = kTrimTexts[gen.below(std::size(kTrimTexts))];
+            const std::string value = gen.percent(50) ? gen.index().substr(1) + gen.number() : gen.word();
+            robustness::beginStep(step++, std::string("set ") + name + " " + value);
+            h->set_param(title, name, value);
+            h->set_param(title, "Number", gen.number());
+        }
         if (gen.percent(30)) {
             // Data requests through 'QUER' between frames, as a control panel would.
             const std::string request = gen.request();
