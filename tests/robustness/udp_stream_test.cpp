@@ -129,11 +129,14 @@ TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking)
     long step = 0;
     for (int burst = 0; burst < kBursts; ++burst) {
         std::string burstText;
-        const std::size_t count = 1 + gen.below(burst % 50 == 49 ? 140 : 8);
+        // Now and then more datagrams than a frame takes, or a frame of long ones
+        // that fill the plug-in's text room and the kernel's queue.
+        const bool flood = burst % 50 == 49;
+        const bool longOnes = burst % 50 == 24;
+        const std::size_t count = 1 + gen.below(flood ? 140 : 8);
         for (std::size_t i = 0; i < count; ++i) {
             std::string datagram;
-            if (gen.percent(2)) {
-                // Long ones: a few in a frame join to more than the plug-in's text room.
+            if ((longOnes && i < 4) || gen.percent(2)) {
                 datagram = gen.longValue(kMaxUdpPayload - gen.below(64));
             } else {
                 datagram = gen.message();
