@@ -24,7 +24,8 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Figure& f = figures_[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
+            Figure& f =
+                figures_[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
             const double ns = run.GetAdjustedRealTime() * toNs(run.time_unit);
             f.nsPerIteration = (f.nsPerIteration * f.runs + ns) / (f.runs + 1);
             for (const auto& [name, counter] : run.counters)
@@ -42,10 +43,14 @@ public:
 private:
     static double toNs(benchmark::TimeUnit unit) {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
+            case benchmark::kSecond:
+                return 1e9;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            default:
+                return 1;
         }
     }
     std::map<std::string, Figure> figures_;

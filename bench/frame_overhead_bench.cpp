@@ -26,7 +26,7 @@ constexpr int kKindCount = 3;
 const int kCounts[] = {100, 1000, 10000};
 
 StandIn& host() {
-    static StandIn& h = [] () -> StandIn& {
+    static StandIn& h = []() -> StandIn& {
         StandIn& s = StandIn::get();
         // The host's call log is a test aid; it would grow with every frame.
         s.record_calls(false);
@@ -79,7 +79,8 @@ void BM_Frame(benchmark::State& state) {
 
     state.SetLabel(kKinds[kind]);
     state.counters["instances"] = kind == 0 ? 0 : count;
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     h.unload_scene(scene);
     h.clear_logs();
     h.clear_console();
@@ -97,15 +98,17 @@ BENCHMARK(BM_Frame)->Apply(cases)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
-    std::printf("Frame time with N idle instances (one frame per iteration), and the cost per instance\n"
-                "above the same scene without instances:\n");
+    std::printf(
+        "Frame time with N idle instances (one frame per iteration), and the cost per instance\n"
+        "above the same scene without instances:\n");
     for (int n : kCounts) {
         const auto* bare = reporter.find("BM_Frame/0/" + std::to_string(n));
         for (int kind = 0; kind < kKindCount; ++kind) {
             const auto* f = reporter.find("BM_Frame/" + std::to_string(kind) + "/" + std::to_string(n));
             if (!f) continue;
             std::printf("  N=%-6d %-16s %10.1f us/frame", n, kKinds[kind], f->nsPerIteration / 1e3);
-            if (kind != 0 && bare) std::printf("  %7.1f ns per instance", (f->nsPerIteration - bare->nsPerIteration) / n);
+            if (kind != 0 && bare)
+                std::printf("  %7.1f ns per instance", (f->nsPerIteration - bare->nsPerIteration) / n);
             std::printf("\n");
         }
     }

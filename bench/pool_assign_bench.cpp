@@ -7,9 +7,9 @@
 // every statement really changes the field (and the map entry).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,21 +57,23 @@ void readTypes() {
 // A pool holding the target field of the shape; returns the field.
 DataField* buildPool(Fontis& pool, int shape) {
     switch (shape) {
-    case 0: return pool.getField("string:score", 0, 1);
-    case 1: {
-        DataField* x = pool.getField("string:x", 0, 1);
-        x->setSize(4);
-        return x;
-    }
-    case 2: return pool.getField("League:league/teams[2]/score", 0, 1);
-    default: {
-        // Plain nodes: an untyped array whose element 2 holds a plain value.
-        auto* teams = new FeedArray("teams");
-        pool.getField("node:league", 0, 1);
-        static_cast<DataNode*>(pool.getField("league", 0, 0))->addField(teams, -1);
-        teams->setSize(4);
-        return pool.getField("league/teams[2]/string:score", 0, 1);
-    }
+        case 0:
+            return pool.getField("string:score", 0, 1);
+        case 1: {
+            DataField* x = pool.getField("string:x", 0, 1);
+            x->setSize(4);
+            return x;
+        }
+        case 2:
+            return pool.getField("League:league/teams[2]/score", 0, 1);
+        default: {
+            // Plain nodes: an untyped array whose element 2 holds a plain value.
+            auto* teams = new FeedArray("teams");
+            pool.getField("node:league", 0, 1);
+            static_cast<DataNode*>(pool.getField("league", 0, 0))->addField(teams, -1);
+            teams->setSize(4);
+            return pool.getField("league/teams[2]/string:score", 0, 1);
+        }
     }
 }
 

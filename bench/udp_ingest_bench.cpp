@@ -222,7 +222,8 @@ void BM_PoolPlugin(benchmark::State& state) {
     h.clear_logs();
     h.clear_console();
     state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kIsRate);
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kAvgIterations);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kAvgIterations);
     state.counters["written_off"] = static_cast<double>(sender.writtenOff());
 }
 
@@ -253,7 +254,8 @@ void BM_PoolPluginBurst(benchmark::State& state) {
     h.clear_console();
     if (handler.count != queuedTotal) state.SkipWithError("a frame did not take its whole burst");
     state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kIsRate);
-    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kAvgIterations);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_BareRecv)->UseRealTime();

@@ -6,31 +6,31 @@
 namespace kestra::host {
 
 State& State::get() {
-  // Never destroyed: modules may still call the host while the process exits.
-  static State* s = new State();
-  return *s;
+    // Never destroyed: modules may still call the host while the process exits.
+    static State* s = new State();
+    return *s;
 }
 
 State::State() = default;
 
 Id State::new_id(ObjectKind kind, int32_t class_code, Id container, Id scene) {
-  // Ids start at 1 and are never reused; -1 (all bits) is never issued.
-  Id id = next_id_++;
-  objects_[id] = ObjectRecord{kind, class_code, container, scene};
-  return id;
+    // Ids start at 1 and are never reused; -1 (all bits) is never issued.
+    Id id = next_id_++;
+    objects_[id] = ObjectRecord{kind, class_code, container, scene};
+    return id;
 }
 
 void State::drop_id(Id id) { objects_.erase(id); }
 
 const ObjectRecord* State::object(Id id) const {
-  auto it = objects_.find(id);
-  return it == objects_.end() ? nullptr : &it->second;
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : &it->second;
 }
 
 template <class T>
 static T* find_in(std::map<Id, std::unique_ptr<T>>& m, Id id) {
-  auto it = m.find(id);
-  return it == m.end() ? nullptr : it->second.get();
+    auto it = m.find(id);
+    return it == m.end() ? nullptr : it->second.get();
 }
 
 Scene* State::scene(Id id) { return find_in(scenes, id); }
@@ -38,43 +38,43 @@ Container* State::container(Id id) { return find_in(containers, id); }
 Geometry* State::geometry(Id id) { return find_in(geometries, id); }
 Camera* State::camera(Id id) { return find_in(cameras, id); }
 Instance* State::instance(Id id) {
-  Instance* inst = find_in(instances, id);
-  return inst && !inst->deleted ? inst : nullptr;
+    Instance* inst = find_in(instances, id);
+    return inst && !inst->deleted ? inst : nullptr;
 }
 
 const PluginClass* State::find_class(const std::string& name) const {
-  for (const auto& m : modules)
-    if (m->cls.name == name) return &m->cls;
-  return nullptr;
+    for (const auto& m : modules)
+        if (m->cls.name == name) return &m->cls;
+    return nullptr;
 }
 
 ContextFrame State::current() const { return context.empty() ? ContextFrame{} : context.back(); }
 
 bool State::on_stack(Id instance) const {
-  for (const auto& f : context)
-    if (f.instance == instance) return true;
-  return false;
+    for (const auto& f : context)
+        if (f.instance == instance) return true;
+    return false;
 }
 
 void State::record(const char* name, const char* fmt, ...) {
-  if (!record_calls) return;
-  CallRecord r;
-  r.name = name;
-  if (fmt) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    r.args = buf;
-  }
-  call_log.push_back(std::move(r));
+    if (!record_calls) return;
+    CallRecord r;
+    r.name = name;
+    if (fmt) {
+        char buf[512];
+        va_list ap;
+        va_start(ap, fmt);
+        std::vsnprintf(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        r.args = buf;
+    }
+    call_log.push_back(std::move(r));
 }
 
 void State::print(std::string text) {
-  std::lock_guard<std::mutex> lock(console_mutex);
-  if (echo_console) std::cout << text << std::flush;
-  console.push_back(std::move(text));
+    std::lock_guard<std::mutex> lock(console_mutex);
+    if (echo_console) std::cout << text << std::flush;
+    console.push_back(std::move(text));
 }
 
 }  // namespace kestra::host

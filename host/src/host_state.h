@@ -17,121 +17,124 @@
 namespace kestra::host {
 
 struct ObjectRecord {
-  ObjectKind kind = ObjectKind::Other;
-  int32_t class_code = 0;
-  Id container = kNone;  // the container an object belongs to, if any
-  Id scene = kNone;
+    ObjectKind kind = ObjectKind::Other;
+    int32_t class_code = 0;
+    Id container = kNone;  // the container an object belongs to, if any
+    Id scene = kNone;
 };
 
 // One entry of the calling-context stack.
 struct ContextFrame {
-  Id instance = kNone;
-  Id container = kNone;
-  Id scene = kNone;
+    Id instance = kNone;
+    Id container = kNone;
+    Id scene = kNone;
 };
 
 // A parsed host command: "[request] path VERB [arguments]".
 struct Command {
-  std::string text;
-  bool has_request = false;
-  int32_t request = 0;
-  std::string path;
-  std::vector<std::string> members;  // path split at '*'
-  std::string verb;
-  std::string args;                  // rest of the line, verbatim
+    std::string text;
+    bool has_request = false;
+    int32_t request = 0;
+    std::string path;
+    std::vector<std::string> members;  // path split at '*'
+    std::string verb;
+    std::string args;  // rest of the line, verbatim
 };
 
 struct CommandReply {
-  int32_t result = 0;
-  std::string answer;
+    int32_t result = 0;
+    std::string answer;
 };
 
 // Answers a command when it knows it; returns nullopt to let the next one try.
 using CommandHandler = std::function<std::optional<CommandReply>(const Command&)>;
 
 class State {
- public:
-  static State& get();
+public:
+    static State& get();
 
-  // ---- ids and objects ----
-  Id new_id(ObjectKind kind, int32_t class_code, Id container = kNone, Id scene = kNone);
-  void drop_id(Id id);
-  const ObjectRecord* object(Id id) const;
-  bool valid(Id id) const { return object(id) != nullptr; }
+    // ---- ids and objects ----
+    Id new_id(ObjectKind kind, int32_t class_code, Id container = kNone, Id scene = kNone);
+    void drop_id(Id id);
+    const ObjectRecord* object(Id id) const;
+    bool valid(Id id) const { return object(id) != nullptr; }
 
-  Scene* scene(Id id);
-  Container* container(Id id);
-  Instance* instance(Id id);
-  Geometry* geometry(Id id);
-  Camera* camera(Id id);
+    Scene* scene(Id id);
+    Container* container(Id id);
+    Instance* instance(Id id);
+    Geometry* geometry(Id id);
+    Camera* camera(Id id);
 
-  std::map<Id, std::unique_ptr<Scene>> scenes;
-  std::map<Id, std::unique_ptr<Container>> containers;
-  std::map<Id, std::unique_ptr<Instance>> instances;
-  std::map<Id, std::unique_ptr<Geometry>> geometries;
-  std::map<Id, std::unique_ptr<Camera>> cameras;
+    std::map<Id, std::unique_ptr<Scene>> scenes;
+    std::map<Id, std::unique_ptr<Container>> containers;
+    std::map<Id, std::unique_ptr<Instance>> instances;
+    std::map<Id, std::unique_ptr<Geometry>> geometries;
+    std::map<Id, std::unique_ptr<Camera>> cameras;
 
-  // ---- modules and classes ----
-  std::vector<std::unique_ptr<Module>> modules;
-  PluginClass* registering = nullptr;  // class being registered (inside PLUGIN_INIT)
-  const PluginClass* find_class(const std::string& name) const;
+    // ---- modules and classes ----
+    std::vector<std::unique_ptr<Module>> modules;
+    PluginClass* registering = nullptr;  // class being registered (inside PLUGIN_INIT)
+    const PluginClass* find_class(const std::string& name) const;
 
-  // ---- calling context ----
-  std::vector<ContextFrame> context;
-  ContextFrame current() const;
-  bool on_stack(Id instance) const;
+    // ---- calling context ----
+    std::vector<ContextFrame> context;
+    ContextFrame current() const;
+    bool on_stack(Id instance) const;
 
-  // ---- observability ----
-  std::vector<std::string> console;
-  bool echo_console = false;
-  std::vector<CommandRecord> command_log;
-  std::vector<DispatchRecord> dispatch_log;
-  std::vector<GuiRecord> gui_log;
-  std::vector<CallRecord> call_log;
-  bool record_calls = true;
-  std::vector<std::string> errors;  // _api__kestra_send_error texts
-  std::mutex console_mutex;
+    // ---- observability ----
+    std::vector<std::string> console;
+    bool echo_console = false;
+    std::vector<CommandRecord> command_log;
+    std::vector<DispatchRecord> dispatch_log;
+    std::vector<GuiRecord> gui_log;
+    std::vector<CallRecord> call_log;
+    bool record_calls = true;
+    std::vector<std::string> errors;  // _api__kestra_send_error texts
+    std::mutex console_mutex;
 
-  // ---- host-wide inputs the tests set ----
-  bool on_air = true;
-  int32_t window_width = 1920, window_height = 1080;
-  int32_t mouse_x = 0, mouse_y_from_bottom = 0;
-  std::map<int32_t, bool> keys_down;
-  double refresh_rate = 50.0;
-  int64_t retrace_counter = 0;
-  std::optional<int64_t> pinned_wall_ms;
-  std::optional<int64_t> pinned_monotonic_ms;
-  std::string host_name;   // empty: gethostname()
-  std::string host_ip = "127.0.0.1";
-  int64_t frame_number = 0;
+    // ---- host-wide inputs the tests set ----
+    bool on_air = true;
+    int32_t window_width = 1920, window_height = 1080;
+    int32_t mouse_x = 0, mouse_y_from_bottom = 0;
+    std::map<int32_t, bool> keys_down;
+    double refresh_rate = 50.0;
+    int64_t retrace_counter = 0;
+    std::optional<int64_t> pinned_wall_ms;
+    std::optional<int64_t> pinned_monotonic_ms;
+    std::string host_name;  // empty: gethostname()
+    std::string host_ip = "127.0.0.1";
+    int64_t frame_number = 0;
 
-  // ---- command channel ----
-  std::string last_answer;  // answer of the last command (host-owned)
-  std::vector<CommandHandler> command_handlers;
-  std::function<bool(const std::string&)> command_failure;  // test hook: true = fail
-  std::map<std::string, std::function<std::string(const std::string&)>> scripts;
-  std::map<std::string, Id> layers;  // GET_OBJECT names of render and editor layers
-  struct Pick { Id id = kNone; float depth = 0; };
-  std::map<std::pair<int32_t, int32_t>, Pick> picks;
-  std::optional<Pick> default_pick;
-  std::map<std::string, std::string> stored_values;  // generic SET/GET paths
+    // ---- command channel ----
+    std::string last_answer;  // answer of the last command (host-owned)
+    std::vector<CommandHandler> command_handlers;
+    std::function<bool(const std::string&)> command_failure;  // test hook: true = fail
+    std::map<std::string, std::function<std::string(const std::string&)>> scripts;
+    std::map<std::string, Id> layers;  // GET_OBJECT names of render and editor layers
+    struct Pick {
+        Id id = kNone;
+        float depth = 0;
+    };
+    std::map<std::pair<int32_t, int32_t>, Pick> picks;
+    std::optional<Pick> default_pick;
+    std::map<std::string, std::string> stored_values;  // generic SET/GET paths
 
-  // ---- seams for further model areas ----
-  // Looks up the part of a container by host class code (GEOM 72, ...).
-  std::map<int32_t, std::function<Id(Id container)>> part_lookup;
-  std::vector<std::function<void(Id container)>> on_container_deleted;
-  std::vector<std::function<void(Id instance)>> on_instance_cleanup;
-  std::vector<std::function<void(Id scene)>> on_scene_deleted;  // before the scene goes
-  std::vector<std::function<void()>> before_frame;  // before the per-frame calls
+    // ---- seams for further model areas ----
+    // Looks up the part of a container by host class code (GEOM 72, ...).
+    std::map<int32_t, std::function<Id(Id container)>> part_lookup;
+    std::vector<std::function<void(Id container)>> on_container_deleted;
+    std::vector<std::function<void(Id instance)>> on_instance_cleanup;
+    std::vector<std::function<void(Id scene)>> on_scene_deleted;  // before the scene goes
+    std::vector<std::function<void()>> before_frame;              // before the per-frame calls
 
-  // Records a call of a host function (name, formatted arguments).
-  void record(const char* name, const char* fmt = nullptr, ...) __attribute__((format(printf, 3, 4)));
-  void print(std::string text);
+    // Records a call of a host function (name, formatted arguments).
+    void record(const char* name, const char* fmt = nullptr, ...) __attribute__((format(printf, 3, 4)));
+    void print(std::string text);
 
- private:
-  State();
-  Id next_id_ = 1;
-  std::map<Id, ObjectRecord> objects_;
+private:
+    State();
+    Id next_id_ = 1;
+    std::map<Id, ObjectRecord> objects_;
 };
 
 inline State& state() { return State::get(); }
@@ -140,11 +143,11 @@ inline State& state() { return State::get(); }
 // Each call pushes the instance's context and pops it on return; clean-ups
 // deferred during the call run when the outermost call returns.
 class ContextGuard {
- public:
-  explicit ContextGuard(const ContextFrame& frame);
-  ~ContextGuard();
-  ContextGuard(const ContextGuard&) = delete;
-  ContextGuard& operator=(const ContextGuard&) = delete;
+public:
+    explicit ContextGuard(const ContextFrame& frame);
+    ~ContextGuard();
+    ContextGuard(const ContextGuard&) = delete;
+    ContextGuard& operator=(const ContextGuard&) = delete;
 };
 ContextFrame frame_of(const Instance& inst);
 

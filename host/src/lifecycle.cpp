@@ -6,9 +6,9 @@ namespace kestra::host {
 ContextGuard::ContextGuard(const ContextFrame& frame) { state().context.push_back(frame); }
 
 ContextGuard::~ContextGuard() {
-  State& s = state();
-  s.context.pop_back();
-  if (s.context.empty()) run_deferred_cleanups();
+    State& s = state();
+    s.context.pop_back();
+    if (s.context.empty()) run_deferred_cleanups();
 }
 
 ContextFrame frame_of(const Instance& inst) { return ContextFrame{inst.id, inst.container, inst.scene}; }
@@ -16,18 +16,18 @@ ContextFrame frame_of(const Instance& inst) { return ContextFrame{inst.id, inst.
 namespace {
 
 const EntryPoints* entry_points(const Instance& inst) {
-  return inst.cls && inst.cls->module ? &inst.cls->module->ep : nullptr;
+    return inst.cls && inst.cls->module ? &inst.cls->module->ep : nullptr;
 }
 
 template <class Fn, class... A>
 bool call(Instance& inst, Fn EntryPoints::*member, A... args) {
-  const EntryPoints* ep = entry_points(inst);
-  if (!ep || !(ep->*member)) return false;
-  Fn fn = ep->*member;
-  unsigned char* block = inst.block;  // the record may go while the call runs
-  ContextGuard guard(frame_of(inst));
-  fn(block, args...);
-  return true;
+    const EntryPoints* ep = entry_points(inst);
+    if (!ep || !(ep->*member)) return false;
+    Fn fn = ep->*member;
+    unsigned char* block = inst.block;  // the record may go while the call runs
+    ContextGuard guard(frame_of(inst));
+    fn(block, args...);
+    return true;
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ void call_gui_status(Instance& inst) { call(inst, &EntryPoints::gui_status); }
 void call_cleanup(Instance& inst) { call(inst, &EntryPoints::cleanup); }
 void call_new_geom(Instance& inst, int32_t number) { call(inst, &EntryPoints::new_geom, number); }
 bool call_shm_changed(Instance& inst, Id map, const char* key) {
-  return call(inst, &EntryPoints::shm_changed, map, key);
+    return call(inst, &EntryPoints::shm_changed, map, key);
 }
 bool call_dispatcher(Instance& inst, uint64_t code, uint64_t data, uint64_t* reply) {
-  return call(inst, &EntryPoints::dispatcher, code, data, reply);
+    return call(inst, &EntryPoints::dispatcher, code, data, reply);
 }
 
 }  // namespace kestra::host

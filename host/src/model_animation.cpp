@@ -14,41 +14,41 @@ namespace kestra::host {
 namespace {
 
 const bool hooks_installed = [] {
-  state().on_scene_deleted.push_back([](Id scene) {
-    PartsState& ps = parts();
-    for (auto d = ps.directors.begin(); d != ps.directors.end();) {
-      if (d->second.scene != scene) {
-        ++d;
-        continue;
-      }
-      for (Id ch : d->second.channels) {
-        for (Id kf : ps.channels[ch].keyframes) {
-          ps.keyframes.erase(kf);
-          state().drop_id(kf);
+    state().on_scene_deleted.push_back([](Id scene) {
+        PartsState& ps = parts();
+        for (auto d = ps.directors.begin(); d != ps.directors.end();) {
+            if (d->second.scene != scene) {
+                ++d;
+                continue;
+            }
+            for (Id ch : d->second.channels) {
+                for (Id kf : ps.channels[ch].keyframes) {
+                    ps.keyframes.erase(kf);
+                    state().drop_id(kf);
+                }
+                ps.channels.erase(ch);
+                state().drop_id(ch);
+            }
+            state().drop_id(d->first);
+            d = ps.directors.erase(d);
         }
-        ps.channels.erase(ch);
-        state().drop_id(ch);
-      }
-      state().drop_id(d->first);
-      d = ps.directors.erase(d);
-    }
-    auto st = ps.stages.find(scene);
-    if (st != ps.stages.end()) {
-      state().drop_id(st->second);
-      ps.stages.erase(st);
-    }
-  });
-  return true;
+        auto st = ps.stages.find(scene);
+        if (st != ps.stages.end()) {
+            state().drop_id(st->second);
+            ps.stages.erase(st);
+        }
+    });
+    return true;
 }();
 
 }  // namespace
 
 Id director_stage(Id scene) {
-  (void)hooks_installed;
-  if (!state().scene(scene)) return kNone;
-  auto it = parts().stages.find(scene);
-  if (it != parts().stages.end()) return it->second;
-  return parts().stages[scene] = state().new_id(ObjectKind::Other, kClassStage, kNone, scene);
+    (void)hooks_installed;
+    if (!state().scene(scene)) return kNone;
+    auto it = parts().stages.find(scene);
+    if (it != parts().stages.end()) return it->second;
+    return parts().stages[scene] = state().new_id(ObjectKind::Other, kClassStage, kNone, scene);
 }
 
 }  // namespace kestra::host
@@ -61,44 +61,44 @@ const char* safe(const char* s) { return s ? s : "(null)"; }
 
 template <class T>
 T* find(std::map<Id, T>& m, Id id) {
-  auto it = m.find(id);
-  return it == m.end() ? nullptr : &it->second;
+    auto it = m.find(id);
+    return it == m.end() ? nullptr : &it->second;
 }
 
 DirectorRecord* director(Id id) { return find(parts().directors, id); }
 KeyframeRecord* keyframe(Id id) { return find(parts().keyframes, id); }
 
 Id scene_of_stage(Id stage) {
-  for (const auto& [scene, st] : parts().stages)
-    if (st == stage) return scene;
-  return kNone;
+    for (const auto& [scene, st] : parts().stages)
+        if (st == stage) return scene;
+    return kNone;
 }
 
 // The container an object belongs to (itself for a container).
 Id container_of(Id object) {
-  if (state().container(object)) return object;
-  const ObjectRecord* r = state().object(object);
-  return r ? r->container : kNone;
+    if (state().container(object)) return object;
+    const ObjectRecord* r = state().object(object);
+    return r ? r->container : kNone;
 }
 
 std::vector<Id> channels_of(Id object) {
-  std::vector<Id> out;
-  Id c = container_of(object);
-  if (c == kNone) return out;
-  for (const auto& [id, ch] : parts().channels)
-    if (ch.container == c) out.push_back(id);
-  return out;
+    std::vector<Id> out;
+    Id c = container_of(object);
+    if (c == kNone) return out;
+    for (const auto& [id, ch] : parts().channels)
+        if (ch.container == c) out.push_back(id);
+    return out;
 }
 
 int32_t list_out(const std::vector<Id>& ids, int32_t* count, kestra_id** list) {
-  if (count) *count = int32_t(ids.size());
-  if (!list) return 1;
-  *list = nullptr;
-  if (ids.empty()) return 1;
-  *list = static_cast<kestra_id*>(std::malloc(ids.size() * sizeof(kestra_id)));
-  if (!*list) std::abort();
-  std::memcpy(*list, ids.data(), ids.size() * sizeof(kestra_id));
-  return 1;
+    if (count) *count = int32_t(ids.size());
+    if (!list) return 1;
+    *list = nullptr;
+    if (ids.empty()) return 1;
+    *list = static_cast<kestra_id*>(std::malloc(ids.size() * sizeof(kestra_id)));
+    if (!*list) std::abort();
+    std::memcpy(*list, ids.data(), ids.size() * sizeof(kestra_id));
+    return 1;
 }
 
 bool is_xyz(int32_t t) { return t == 27 || t == 28 || t == 29 || t == 163; }
@@ -106,20 +106,20 @@ bool is_color(int32_t t) { return t == 25 || t == 156; }
 
 template <class F>
 int32_t with_director(const char* call, Id d, F f) {
-  state().record(call, "%d", int32_t(d));
-  DirectorRecord* r = director(d);
-  if (!r) return 0;
-  f(*r);
-  return 1;
+    state().record(call, "%d", int32_t(d));
+    DirectorRecord* r = director(d);
+    if (!r) return 0;
+    f(*r);
+    return 1;
 }
 
 template <class F>
 int32_t with_keyframe(const char* call, Id k, bool type_ok(int32_t), F f) {
-  state().record(call, "%d", int32_t(k));
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !type_ok(r->type)) return 0;
-  f(*r);
-  return 1;
+    state().record(call, "%d", int32_t(k));
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !type_ok(r->type)) return 0;
+    f(*r);
+    return 1;
 }
 
 bool any_type(int32_t) { return true; }
@@ -131,39 +131,38 @@ bool xyz_type(int32_t t) { return is_xyz(t); }
 
 // "$name" or the plain name.
 std::string keyframe_name(const char* name) {
-  std::string n = name ? name : "";
-  return !n.empty() && n[0] == '$' ? n.substr(1) : n;
+    std::string n = name ? name : "";
+    return !n.empty() && n[0] == '$' ? n.substr(1) : n;
 }
 
 // "-1 #<scene>*STAGE*DIRECTOR*<name>*KEY*$<key>*TIME|PAUSE_LENGTH SET <value>"
 std::optional<CommandReply> stage_command(const Command& c) {
-  const auto& m = c.members;
-  if (m.size() != 7 || m[1] != "STAGE" || m[2] != "DIRECTOR" || m[4] != "KEY" || c.verb != "SET")
-    return std::nullopt;
-  if (m[6] != "TIME" && m[6] != "PAUSE_LENGTH") return std::nullopt;
-  if (m[0].size() < 2 || m[0][0] != '#') return CommandReply{0, ""};
-  Id scene = Id(std::strtoul(m[0].c_str() + 1, nullptr, 10));
-  Id stage = parts().stages.count(scene) ? parts().stages[scene] : director_stage(scene);
-  Id d = _api__stage_find_director_by_name(stage, m[3].c_str());
-  DirectorRecord* dr = director(d);
-  if (!dr) return CommandReply{0, ""};
-  char* end = nullptr;
-  double v = std::strtod(c.args.c_str(), &end);
-  if (end == c.args.c_str()) return CommandReply{0, ""};
-  std::string key = keyframe_name(m[5].c_str());
-  for (Id ch : dr->channels)
-    for (Id kf : parts().channels[ch].keyframes) {
-      KeyframeRecord& k = parts().keyframes[kf];
-      if (k.name != key) continue;
-      (m[6] == "TIME" ? k.time : k.pause_length) = v;
-      return CommandReply{1, ""};
-    }
-  return CommandReply{0, ""};
+    const auto& m = c.members;
+    if (m.size() != 7 || m[1] != "STAGE" || m[2] != "DIRECTOR" || m[4] != "KEY" || c.verb != "SET") return std::nullopt;
+    if (m[6] != "TIME" && m[6] != "PAUSE_LENGTH") return std::nullopt;
+    if (m[0].size() < 2 || m[0][0] != '#') return CommandReply{0, ""};
+    Id scene = Id(std::strtoul(m[0].c_str() + 1, nullptr, 10));
+    Id stage = parts().stages.count(scene) ? parts().stages[scene] : director_stage(scene);
+    Id d = _api__stage_find_director_by_name(stage, m[3].c_str());
+    DirectorRecord* dr = director(d);
+    if (!dr) return CommandReply{0, ""};
+    char* end = nullptr;
+    double v = std::strtod(c.args.c_str(), &end);
+    if (end == c.args.c_str()) return CommandReply{0, ""};
+    std::string key = keyframe_name(m[5].c_str());
+    for (Id ch : dr->channels)
+        for (Id kf : parts().channels[ch].keyframes) {
+            KeyframeRecord& k = parts().keyframes[kf];
+            if (k.name != key) continue;
+            (m[6] == "TIME" ? k.time : k.pause_length) = v;
+            return CommandReply{1, ""};
+        }
+    return CommandReply{0, ""};
 }
 
 const bool command_installed = [] {
-  state().command_handlers.push_back(stage_command);
-  return true;
+    state().command_handlers.push_back(stage_command);
+    return true;
 }();
 
 }  // namespace
@@ -171,296 +170,296 @@ const bool command_installed = [] {
 extern "C" {
 
 kestra_id _api__get_valid_animobj_id(kestra_id object) {
-  state().record("_api__get_valid_animobj_id", "%d", int32_t(object));
-  (void)command_installed;
-  return state().valid(object) ? object : kNone;
+    state().record("_api__get_valid_animobj_id", "%d", int32_t(object));
+    (void)command_installed;
+    return state().valid(object) ? object : kNone;
 }
 
 int32_t _api__get_animation_channels_for_object_ex(kestra_id object, int32_t* count, kestra_id** list, int32_t flag) {
-  state().record("_api__get_animation_channels_for_object_ex", "%d,%d", int32_t(object), flag);
-  if (!state().valid(object)) return 0;
-  return list_out(channels_of(object), count, list);
+    state().record("_api__get_animation_channels_for_object_ex", "%d,%d", int32_t(object), flag);
+    if (!state().valid(object)) return 0;
+    return list_out(channels_of(object), count, list);
 }
 
 int32_t _api__get_number_of_animation_channels_for_object_ex(kestra_id object, ...) {
-  state().record("_api__get_number_of_animation_channels_for_object_ex", "%d", int32_t(object));
-  return int32_t(channels_of(object).size());
+    state().record("_api__get_number_of_animation_channels_for_object_ex", "%d", int32_t(object));
+    return int32_t(channels_of(object).size());
 }
 
 int32_t _api__is_animated(kestra_id object, ...) {
-  state().record("_api__is_animated", "%d", int32_t(object));
-  return channels_of(object).empty() ? 0 : 1;
+    state().record("_api__is_animated", "%d", int32_t(object));
+    return channels_of(object).empty() ? 0 : 1;
 }
 
 kestra_id _api__stage_get_local_id(void) {
-  state().record("_api__stage_get_local_id");
-  return director_stage(state().current().scene);
+    state().record("_api__stage_get_local_id");
+    return director_stage(state().current().scene);
 }
 
 kestra_id _api__stage_find_director_by_name(kestra_id stage, const char* name) {
-  state().record("_api__stage_find_director_by_name", "%d,%s", int32_t(stage), safe(name));
-  Id scene = scene_of_stage(stage);
-  if (scene == kNone || !name) return kNone;
-  for (const auto& [id, d] : parts().directors)
-    if (d.scene == scene && d.name == name) return id;
-  return kNone;
+    state().record("_api__stage_find_director_by_name", "%d,%s", int32_t(stage), safe(name));
+    Id scene = scene_of_stage(stage);
+    if (scene == kNone || !name) return kNone;
+    for (const auto& [id, d] : parts().directors)
+        if (d.scene == scene && d.name == name) return id;
+    return kNone;
 }
 
 kestra_id _api__get_director_for_container(kestra_id container) {
-  state().record("_api__get_director_for_container", "%d", int32_t(container));
-  std::vector<Id> chs = channels_of(container);
-  if (!state().container(container) || chs.empty()) return kNone;
-  return parts().channels[chs.front()].director;
+    state().record("_api__get_director_for_container", "%d", int32_t(container));
+    std::vector<Id> chs = channels_of(container);
+    if (!state().container(container) || chs.empty()) return kNone;
+    return parts().channels[chs.front()].director;
 }
 
 int32_t _api__director_start_animation(kestra_id d) {
-  return with_director("_api__director_start_animation", d, [](DirectorRecord& r) {
-    r.running = true;
-    r.reverse = false;
-    r.time = r.start;
-    ++r.starts;
-  });
+    return with_director("_api__director_start_animation", d, [](DirectorRecord& r) {
+        r.running = true;
+        r.reverse = false;
+        r.time = r.start;
+        ++r.starts;
+    });
 }
 int32_t _api__director_start_animation_rev(kestra_id d) {
-  return with_director("_api__director_start_animation_rev", d, [](DirectorRecord& r) {
-    r.running = true;
-    r.reverse = true;
-    r.time = r.end;
-    ++r.starts;
-  });
+    return with_director("_api__director_start_animation_rev", d, [](DirectorRecord& r) {
+        r.running = true;
+        r.reverse = true;
+        r.time = r.end;
+        ++r.starts;
+    });
 }
 int32_t _api__director_continue_animation(kestra_id d) {
-  return with_director("_api__director_continue_animation", d, [](DirectorRecord& r) {
-    r.running = true;
-    r.reverse = false;
-    ++r.continues;
-  });
+    return with_director("_api__director_continue_animation", d, [](DirectorRecord& r) {
+        r.running = true;
+        r.reverse = false;
+        ++r.continues;
+    });
 }
 int32_t _api__director_continue_animation_rev(kestra_id d) {
-  return with_director("_api__director_continue_animation_rev", d, [](DirectorRecord& r) {
-    r.running = true;
-    r.reverse = true;
-    ++r.continues;
-  });
+    return with_director("_api__director_continue_animation_rev", d, [](DirectorRecord& r) {
+        r.running = true;
+        r.reverse = true;
+        ++r.continues;
+    });
 }
 int32_t _api__director_stop_animation(kestra_id d, int32_t flag) {
-  state().record("_api__director_stop_animation", "%d,%d", int32_t(d), flag);
-  DirectorRecord* r = director(d);
-  if (!r) return 0;
-  r->running = false;
-  ++r->stops;
-  return 1;
+    state().record("_api__director_stop_animation", "%d,%d", int32_t(d), flag);
+    DirectorRecord* r = director(d);
+    if (!r) return 0;
+    r->running = false;
+    ++r->stops;
+    return 1;
 }
 int32_t _api__director_is_animation_running(kestra_id d) {
-  state().record("_api__director_is_animation_running", "%d", int32_t(d));
-  DirectorRecord* r = director(d);
-  return r && r->running ? 1 : 0;
+    state().record("_api__director_is_animation_running", "%d", int32_t(d));
+    DirectorRecord* r = director(d);
+    return r && r->running ? 1 : 0;
 }
 int32_t _api__director_set_time(kestra_id d, double time) {
-  state().record("_api__director_set_time", "%d,%g", int32_t(d), time);
-  DirectorRecord* r = director(d);
-  if (!r) return 0;
-  r->time = time;
-  return 1;
+    state().record("_api__director_set_time", "%d,%g", int32_t(d), time);
+    DirectorRecord* r = director(d);
+    if (!r) return 0;
+    r->time = time;
+    return 1;
 }
 int32_t _api__director_get_time(kestra_id d, double* out) {
-  return with_director("_api__director_get_time", d, [&](DirectorRecord& r) {
-    if (out) *out = r.time;
-  });
+    return with_director("_api__director_get_time", d, [&](DirectorRecord& r) {
+        if (out) *out = r.time;
+    });
 }
 int32_t _api__director_get_start_time(kestra_id d, double* out) {
-  return with_director("_api__director_get_start_time", d, [&](DirectorRecord& r) {
-    if (out) *out = r.start;
-  });
+    return with_director("_api__director_get_start_time", d, [&](DirectorRecord& r) {
+        if (out) *out = r.start;
+    });
 }
 int32_t _api__director_get_end_time(kestra_id d, double* out) {
-  return with_director("_api__director_get_end_time", d, [&](DirectorRecord& r) {
-    if (out) *out = r.end;
-  });
+    return with_director("_api__director_get_end_time", d, [&](DirectorRecord& r) {
+        if (out) *out = r.end;
+    });
 }
 int32_t _api__director_set_offset(kestra_id d, double offset) {
-  state().record("_api__director_set_offset", "%d,%g", int32_t(d), offset);
-  DirectorRecord* r = director(d);
-  if (!r) return 0;
-  r->offset = offset;
-  return 1;
+    state().record("_api__director_set_offset", "%d,%g", int32_t(d), offset);
+    DirectorRecord* r = director(d);
+    if (!r) return 0;
+    r->offset = offset;
+    return 1;
 }
 int32_t _api__director_get_offset(kestra_id d, double* out) {
-  return with_director("_api__director_get_offset", d, [&](DirectorRecord& r) {
-    if (out) *out = r.offset;
-  });
+    return with_director("_api__director_get_offset", d, [&](DirectorRecord& r) {
+        if (out) *out = r.offset;
+    });
 }
 const char* _api__director_get_name(kestra_id d) {
-  state().record("_api__director_get_name", "%d", int32_t(d));
-  DirectorRecord* r = director(d);
-  return r ? r->name.c_str() : "";
+    state().record("_api__director_get_name", "%d", int32_t(d));
+    DirectorRecord* r = director(d);
+    return r ? r->name.c_str() : "";
 }
 int32_t _api__director_set_name(kestra_id d, const char* name) {
-  state().record("_api__director_set_name", "%d,%s", int32_t(d), safe(name));
-  DirectorRecord* r = director(d);
-  if (!r || !name) return 0;
-  r->name = name;
-  return 1;
+    state().record("_api__director_set_name", "%d,%s", int32_t(d), safe(name));
+    DirectorRecord* r = director(d);
+    if (!r || !name) return 0;
+    r->name = name;
+    return 1;
 }
 int32_t _api__director_get_animation_channels(kestra_id d, int32_t* count, kestra_id** list) {
-  state().record("_api__director_get_animation_channels", "%d", int32_t(d));
-  DirectorRecord* r = director(d);
-  if (!r) return 0;
-  return list_out(r->channels, count, list);
+    state().record("_api__director_get_animation_channels", "%d", int32_t(d));
+    DirectorRecord* r = director(d);
+    if (!r) return 0;
+    return list_out(r->channels, count, list);
 }
 int32_t _api__director_get_number_of_animation_channels(kestra_id d) {
-  state().record("_api__director_get_number_of_animation_channels", "%d", int32_t(d));
-  DirectorRecord* r = director(d);
-  return r ? int32_t(r->channels.size()) : 0;
+    state().record("_api__director_get_number_of_animation_channels", "%d", int32_t(d));
+    DirectorRecord* r = director(d);
+    return r ? int32_t(r->channels.size()) : 0;
 }
 
 // ---- channels ----
 
 int32_t _api__channel_search_keyframe(kestra_id channel, const char* name, kestra_id* out) {
-  state().record("_api__channel_search_keyframe", "%d,%s", int32_t(channel), safe(name));
-  ChannelRecord* ch = find(parts().channels, channel);
-  if (!ch || !name) return 0;
-  std::string n = keyframe_name(name);
-  Id best = kNone;
-  for (Id kf : ch->keyframes) {
-    KeyframeRecord& k = parts().keyframes[kf];
-    if (k.name == n && (best == kNone || k.time < parts().keyframes[best].time)) best = kf;
-  }
-  if (best == kNone) return 0;
-  if (out) *out = best;
-  return 1;
+    state().record("_api__channel_search_keyframe", "%d,%s", int32_t(channel), safe(name));
+    ChannelRecord* ch = find(parts().channels, channel);
+    if (!ch || !name) return 0;
+    std::string n = keyframe_name(name);
+    Id best = kNone;
+    for (Id kf : ch->keyframes) {
+        KeyframeRecord& k = parts().keyframes[kf];
+        if (k.name == n && (best == kNone || k.time < parts().keyframes[best].time)) best = kf;
+    }
+    if (best == kNone) return 0;
+    if (out) *out = best;
+    return 1;
 }
 int32_t _api__channel_get_keyframe(kestra_id channel, int32_t index, kestra_id* out) {
-  state().record("_api__channel_get_keyframe", "%d,%d", int32_t(channel), index);
-  ChannelRecord* ch = find(parts().channels, channel);
-  if (!ch || index < 0 || size_t(index) >= ch->keyframes.size()) return 0;
-  if (out) *out = ch->keyframes[size_t(index)];
-  return 1;
+    state().record("_api__channel_get_keyframe", "%d,%d", int32_t(channel), index);
+    ChannelRecord* ch = find(parts().channels, channel);
+    if (!ch || index < 0 || size_t(index) >= ch->keyframes.size()) return 0;
+    if (out) *out = ch->keyframes[size_t(index)];
+    return 1;
 }
 int32_t _api__channel_get_keyframes_num(kestra_id channel) {
-  state().record("_api__channel_get_keyframes_num", "%d", int32_t(channel));
-  ChannelRecord* ch = find(parts().channels, channel);
-  return ch ? int32_t(ch->keyframes.size()) : 0;
+    state().record("_api__channel_get_keyframes_num", "%d", int32_t(channel));
+    ChannelRecord* ch = find(parts().channels, channel);
+    return ch ? int32_t(ch->keyframes.size()) : 0;
 }
 const char* _api__channel_get_name(kestra_id channel) {
-  state().record("_api__channel_get_name", "%d", int32_t(channel));
-  ChannelRecord* ch = find(parts().channels, channel);
-  return ch ? ch->name.c_str() : "";
+    state().record("_api__channel_get_name", "%d", int32_t(channel));
+    ChannelRecord* ch = find(parts().channels, channel);
+    return ch ? ch->name.c_str() : "";
 }
 int32_t _api__channel_get_animation_container(kestra_id channel, kestra_id* out) {
-  state().record("_api__channel_get_animation_container", "%d", int32_t(channel));
-  ChannelRecord* ch = find(parts().channels, channel);
-  if (!ch || !state().container(ch->container)) return 0;
-  if (out) *out = ch->container;
-  return 1;
+    state().record("_api__channel_get_animation_container", "%d", int32_t(channel));
+    ChannelRecord* ch = find(parts().channels, channel);
+    if (!ch || !state().container(ch->container)) return 0;
+    if (out) *out = ch->container;
+    return 1;
 }
 
 // ---- keyframes ----
 
 int32_t _api__keyframe_base_get_type(kestra_id k) {
-  state().record("_api__keyframe_base_get_type", "%d", int32_t(k));
-  KeyframeRecord* r = keyframe(k);
-  return r ? r->type : 0;
+    state().record("_api__keyframe_base_get_type", "%d", int32_t(k));
+    KeyframeRecord* r = keyframe(k);
+    return r ? r->type : 0;
 }
 const char* _api__keyframe_base_get_name(kestra_id k) {
-  state().record("_api__keyframe_base_get_name", "%d", int32_t(k));
-  KeyframeRecord* r = keyframe(k);
-  return r ? r->name.c_str() : "";
+    state().record("_api__keyframe_base_get_name", "%d", int32_t(k));
+    KeyframeRecord* r = keyframe(k);
+    return r ? r->name.c_str() : "";
 }
 int32_t _api__keyframe_base_set_name(kestra_id k, const char* name) {
-  state().record("_api__keyframe_base_set_name", "%d,%s", int32_t(k), safe(name));
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !name) return 0;
-  r->name = keyframe_name(name);
-  return 1;
+    state().record("_api__keyframe_base_set_name", "%d,%s", int32_t(k), safe(name));
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !name) return 0;
+    r->name = keyframe_name(name);
+    return 1;
 }
 int32_t _api__keyframe_base_get_time(kestra_id k, double* out) {
-  return with_keyframe("_api__keyframe_base_get_time", k, any_type, [&](KeyframeRecord& r) {
-    if (out) *out = r.time;
-  });
+    return with_keyframe("_api__keyframe_base_get_time", k, any_type, [&](KeyframeRecord& r) {
+        if (out) *out = r.time;
+    });
 }
 int32_t _api__keyframe_base_set_time(kestra_id k, double time) {
-  state().record("_api__keyframe_base_set_time", "%d,%g", int32_t(k), time);
-  KeyframeRecord* r = keyframe(k);
-  if (!r) return 0;
-  r->time = time;
-  return 1;
+    state().record("_api__keyframe_base_set_time", "%d,%g", int32_t(k), time);
+    KeyframeRecord* r = keyframe(k);
+    if (!r) return 0;
+    r->time = time;
+    return 1;
 }
 int32_t _api__keyframe_base_get_channel(kestra_id k, kestra_id* out) {
-  return with_keyframe("_api__keyframe_base_get_channel", k, any_type, [&](KeyframeRecord& r) {
-    if (out) *out = r.channel;
-  });
+    return with_keyframe("_api__keyframe_base_get_channel", k, any_type, [&](KeyframeRecord& r) {
+        if (out) *out = r.channel;
+    });
 }
 int32_t _api__keyframe_float_get(kestra_id k, float* out) {
-  return with_keyframe("_api__keyframe_float_get", k, float_type, [&](KeyframeRecord& r) {
-    if (out) *out = r.v[0];
-  });
+    return with_keyframe("_api__keyframe_float_get", k, float_type, [&](KeyframeRecord& r) {
+        if (out) *out = r.v[0];
+    });
 }
 int32_t _api__keyframe_float_set(kestra_id k, float value) {
-  state().record("_api__keyframe_float_set", "%d,%g", int32_t(k), double(value));
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !float_type(r->type)) return 0;
-  r->v[0] = value;
-  return 1;
+    state().record("_api__keyframe_float_set", "%d,%g", int32_t(k), double(value));
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !float_type(r->type)) return 0;
+    r->v[0] = value;
+    return 1;
 }
 int32_t _api__keyframe_int_get(kestra_id k, int32_t* out) {
-  return with_keyframe("_api__keyframe_int_get", k, int_type, [&](KeyframeRecord& r) {
-    if (out) *out = int32_t(r.v[0]);
-  });
+    return with_keyframe("_api__keyframe_int_get", k, int_type, [&](KeyframeRecord& r) {
+        if (out) *out = int32_t(r.v[0]);
+    });
 }
 int32_t _api__keyframe_int_set(kestra_id k, int32_t value) {
-  state().record("_api__keyframe_int_set", "%d,%d", int32_t(k), value);
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !int_type(r->type)) return 0;
-  r->v[0] = float(value);
-  return 1;
+    state().record("_api__keyframe_int_set", "%d,%d", int32_t(k), value);
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !int_type(r->type)) return 0;
+    r->v[0] = float(value);
+    return 1;
 }
 int32_t _api__keyframe_bool_get(kestra_id k, uint8_t* out) {
-  return with_keyframe("_api__keyframe_bool_get", k, bool_type, [&](KeyframeRecord& r) {
-    if (out) *out = r.v[0] != 0 ? 1 : 0;
-  });
+    return with_keyframe("_api__keyframe_bool_get", k, bool_type, [&](KeyframeRecord& r) {
+        if (out) *out = r.v[0] != 0 ? 1 : 0;
+    });
 }
 int32_t _api__keyframe_bool_set(kestra_id k, uint8_t value) {
-  state().record("_api__keyframe_bool_set", "%d,%d", int32_t(k), value);
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !bool_type(r->type)) return 0;
-  r->v[0] = value ? 1.0f : 0.0f;
-  return 1;
+    state().record("_api__keyframe_bool_set", "%d,%d", int32_t(k), value);
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !bool_type(r->type)) return 0;
+    r->v[0] = value ? 1.0f : 0.0f;
+    return 1;
 }
 int32_t _api__keyframe_color_get(kestra_id k, float* r0, float* g, float* b, float* a) {
-  return with_keyframe("_api__keyframe_color_get", k, color_type, [&](KeyframeRecord& r) {
-    if (r0) *r0 = r.v[0];
-    if (g) *g = r.v[1];
-    if (b) *b = r.v[2];
-    if (a) *a = r.v[3];
-  });
+    return with_keyframe("_api__keyframe_color_get", k, color_type, [&](KeyframeRecord& r) {
+        if (r0) *r0 = r.v[0];
+        if (g) *g = r.v[1];
+        if (b) *b = r.v[2];
+        if (a) *a = r.v[3];
+    });
 }
 int32_t _api__keyframe_color_set(kestra_id k, float r0, float g, float b, float a) {
-  state().record("_api__keyframe_color_set", "%d,%g,%g,%g,%g", int32_t(k), double(r0), double(g), double(b),
-                 double(a));
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !color_type(r->type)) return 0;
-  r->v[0] = r0;
-  r->v[1] = g;
-  r->v[2] = b;
-  r->v[3] = a;
-  return 1;
+    state().record("_api__keyframe_color_set", "%d,%g,%g,%g,%g", int32_t(k), double(r0), double(g), double(b),
+                   double(a));
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !color_type(r->type)) return 0;
+    r->v[0] = r0;
+    r->v[1] = g;
+    r->v[2] = b;
+    r->v[3] = a;
+    return 1;
 }
 int32_t _api__keyframe_xyz_get(kestra_id k, float* x, float* y, float* z) {
-  return with_keyframe("_api__keyframe_xyz_get", k, xyz_type, [&](KeyframeRecord& r) {
-    if (x) *x = r.v[0];
-    if (y) *y = r.v[1];
-    if (z) *z = r.v[2];
-  });
+    return with_keyframe("_api__keyframe_xyz_get", k, xyz_type, [&](KeyframeRecord& r) {
+        if (x) *x = r.v[0];
+        if (y) *y = r.v[1];
+        if (z) *z = r.v[2];
+    });
 }
 int32_t _api__keyframe_xyz_set(kestra_id k, float x, float y, float z) {
-  state().record("_api__keyframe_xyz_set", "%d,%g,%g,%g", int32_t(k), double(x), double(y), double(z));
-  KeyframeRecord* r = keyframe(k);
-  if (!r || !xyz_type(r->type)) return 0;
-  r->v[0] = x;
-  r->v[1] = y;
-  r->v[2] = z;
-  return 1;
+    state().record("_api__keyframe_xyz_set", "%d,%g,%g,%g", int32_t(k), double(x), double(y), double(z));
+    KeyframeRecord* r = keyframe(k);
+    if (!r || !xyz_type(r->type)) return 0;
+    r->v[0] = x;
+    r->v[1] = y;
+    r->v[2] = z;
+    return 1;
 }
 
 }  // extern "C"

@@ -1,9 +1,9 @@
 // The command interpreter: one call is one command, "[request] path VERB [args]".
+#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <unistd.h>
 
 #include "host_state.h"
 #include "kestra/host_api.h"
@@ -16,257 +16,255 @@ CommandReply ok(std::string answer = "") { return CommandReply{1, std::move(answ
 CommandReply fail() { return CommandReply{0, ""}; }
 
 bool is_integer(const std::string& t) {
-  size_t i = (t.size() > 1 && t[0] == '-') ? 1 : 0;
-  if (i >= t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-  return true;
+    size_t i = (t.size() > 1 && t[0] == '-') ? 1 : 0;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    return true;
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) return out;
-    start = p + 1;
-  }
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(sep, start);
+        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) return out;
+        start = p + 1;
+    }
 }
 
 // Takes the next blank-separated token; only blanks separate, so a line end
 // inside a token stays part of it.
 std::string token(const std::string& s, size_t& pos) {
-  while (pos < s.size() && s[pos] == ' ') ++pos;
-  size_t start = pos;
-  while (pos < s.size() && s[pos] != ' ') ++pos;
-  return s.substr(start, pos - start);
+    while (pos < s.size() && s[pos] == ' ') ++pos;
+    size_t start = pos;
+    while (pos < s.size() && s[pos] != ' ') ++pos;
+    return s.substr(start, pos - start);
 }
 
 bool parse(const std::string& text, Command& c) {
-  c.text = text;
-  size_t pos = 0;
-  size_t after_request = 0;
-  std::string first = token(text, pos);
-  if (is_integer(first)) {
-    c.has_request = true;
-    c.request = int32_t(std::strtol(first.c_str(), nullptr, 10));
-    after_request = pos;
-  }
-  // A name with blanks: GET_OBJECT is the last token.
-  static const std::string kGetObject = " GET_OBJECT";
-  size_t end = text.find_last_not_of(' ');
-  std::string trimmed = end == std::string::npos ? "" : text.substr(0, end + 1);
-  if (trimmed.size() > kGetObject.size() &&
-      trimmed.compare(trimmed.size() - kGetObject.size(), kGetObject.size(), kGetObject) == 0) {
-    size_t start = text.find_first_not_of(' ', after_request);
-    size_t end_of_name = trimmed.size() - kGetObject.size();
-    if (start == std::string::npos || start >= end_of_name) return false;
-    c.path = trimmed.substr(start, end_of_name - start);
-    c.verb = "GET_OBJECT";
-  } else {
-    pos = after_request;
-    c.path = token(text, pos);
-    c.verb = token(text, pos);
-    if (pos < text.size()) c.args = text.substr(pos + 1);  // the rest of the line, verbatim
-  }
-  if (c.path.empty() || c.verb.empty()) return false;
-  c.members = split(c.path, '*');
-  return true;
+    c.text = text;
+    size_t pos = 0;
+    size_t after_request = 0;
+    std::string first = token(text, pos);
+    if (is_integer(first)) {
+        c.has_request = true;
+        c.request = int32_t(std::strtol(first.c_str(), nullptr, 10));
+        after_request = pos;
+    }
+    // A name with blanks: GET_OBJECT is the last token.
+    static const std::string kGetObject = " GET_OBJECT";
+    size_t end = text.find_last_not_of(' ');
+    std::string trimmed = end == std::string::npos ? "" : text.substr(0, end + 1);
+    if (trimmed.size() > kGetObject.size() &&
+        trimmed.compare(trimmed.size() - kGetObject.size(), kGetObject.size(), kGetObject) == 0) {
+        size_t start = text.find_first_not_of(' ', after_request);
+        size_t end_of_name = trimmed.size() - kGetObject.size();
+        if (start == std::string::npos || start >= end_of_name) return false;
+        c.path = trimmed.substr(start, end_of_name - start);
+        c.verb = "GET_OBJECT";
+    } else {
+        pos = after_request;
+        c.path = token(text, pos);
+        c.verb = token(text, pos);
+        if (pos < text.size()) c.args = text.substr(pos + 1);  // the rest of the line, verbatim
+    }
+    if (c.path.empty() || c.verb.empty()) return false;
+    c.members = split(c.path, '*');
+    return true;
 }
 
 std::string host_name() {
-  if (!state().host_name.empty()) return state().host_name;
-  char buf[256] = {0};
-  if (gethostname(buf, sizeof buf - 1) != 0 || !buf[0]) return "localhost";
-  return buf;
+    if (!state().host_name.empty()) return state().host_name;
+    char buf[256] = {0};
+    if (gethostname(buf, sizeof buf - 1) != 0 || !buf[0]) return "localhost";
+    return buf;
 }
 
 Id parse_object(const std::string& member) {
-  if (member.size() < 2 || member[0] != '#' || !is_integer(member.substr(1))) return kNone;
-  long long n = std::strtoll(member.c_str() + 1, nullptr, 10);
-  if (n <= 0 || n > 0xFFFFFFFEll) return kNone;
-  return state().valid(Id(n)) ? Id(n) : kNone;
+    if (member.size() < 2 || member[0] != '#' || !is_integer(member.substr(1))) return kNone;
+    long long n = std::strtoll(member.c_str() + 1, nullptr, 10);
+    if (n <= 0 || n > 0xFFFFFFFEll) return kNone;
+    return state().valid(Id(n)) ? Id(n) : kNone;
 }
 
 CommandReply stored(const Command& c) {
-  State& s = state();
-  if (c.verb == "SET") {
-    s.stored_values[c.path] = c.args;
-    return ok();
-  }
-  if (c.verb == "GET") {
-    auto it = s.stored_values.find(c.path);
-    return ok(it == s.stored_values.end() ? "" : it->second);
-  }
-  if (c.verb == "INVOKE") return ok();
-  return fail();
+    State& s = state();
+    if (c.verb == "SET") {
+        s.stored_values[c.path] = c.args;
+        return ok();
+    }
+    if (c.verb == "GET") {
+        auto it = s.stored_values.find(c.path);
+        return ok(it == s.stored_values.end() ? "" : it->second);
+    }
+    if (c.verb == "INVOKE") return ok();
+    return fail();
 }
 
 Instance* function_on(Id object, const std::string& plugin) {
-  kestra_id f = kNone;
-  if (state().container(object))
-    _api__container_get_function(object, &f, plugin.c_str());
-  else if (state().scene(object))
-    _api__get_scene_function(object, &f, plugin.c_str());
-  return state().instance(f);
+    kestra_id f = kNone;
+    if (state().container(object))
+        _api__container_get_function(object, &f, plugin.c_str());
+    else if (state().scene(object))
+        _api__get_scene_function(object, &f, plugin.c_str());
+    return state().instance(f);
 }
 
 CommandReply function_command(Id object, const Command& c) {
-  if (c.members.size() != 4) return fail();
-  Instance* inst = function_on(object, c.members[2]);
-  if (!inst || !inst->cls) return fail();
-  const ParamDef* p = inst->cls->find(c.members[3]);
-  if (!p) return fail();
-  if (c.verb == "GET") return p->kind == ParamKind::PushButton ? fail() : ok(param_text(*inst, *p));
-  if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
-  if (c.verb == "INVOKE" && p->kind == ParamKind::PushButton) {
-    call_exec_action(*inst, p->action);
-    return ok();
-  }
-  return fail();
+    if (c.members.size() != 4) return fail();
+    Instance* inst = function_on(object, c.members[2]);
+    if (!inst || !inst->cls) return fail();
+    const ParamDef* p = inst->cls->find(c.members[3]);
+    if (!p) return fail();
+    if (c.verb == "GET") return p->kind == ParamKind::PushButton ? fail() : ok(param_text(*inst, *p));
+    if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
+    if (c.verb == "INVOKE" && p->kind == ParamKind::PushButton) {
+        call_exec_action(*inst, p->action);
+        return ok();
+    }
+    return fail();
 }
 
 CommandReply geometry_command(Id object, const Command& c) {
-  State& s = state();
-  Geometry* g = s.geometry(object);
-  if (!g)
-    if (Container* ct = s.container(object)) g = s.geometry(ct->geometry);
-  if (c.members.size() == 2) return stored(c);  // "#id*GEOM SET GEOM*..."
-  if (!g || c.members.size() != 3) return fail();
-  const std::string& name = c.members[2];
-  if (Instance* inst = s.instance(g->instance)) {
-    const ParamDef* p = inst->cls ? inst->cls->find(name) : nullptr;
-    if (!p) return fail();
-    if (c.verb == "GET") return ok(param_text(*inst, *p));
-    if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
+    State& s = state();
+    Geometry* g = s.geometry(object);
+    if (!g)
+        if (Container* ct = s.container(object)) g = s.geometry(ct->geometry);
+    if (c.members.size() == 2) return stored(c);  // "#id*GEOM SET GEOM*..."
+    if (!g || c.members.size() != 3) return fail();
+    const std::string& name = c.members[2];
+    if (Instance* inst = s.instance(g->instance)) {
+        const ParamDef* p = inst->cls ? inst->cls->find(name) : nullptr;
+        if (!p) return fail();
+        if (c.verb == "GET") return ok(param_text(*inst, *p));
+        if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
+        return fail();
+    }
+    // A built-in geometry whose class the host knows has only its parameters;
+    // other built-in types keep any name.
+    const PluginClass* known = builtin_geometry_class(g->type);
+    if (known && !known->find(name)) return fail();
+    if (c.verb == "SET") {
+        g->params[name] = c.args;
+        return ok();
+    }
+    if (c.verb == "GET") {
+        auto it = g->params.find(name);
+        return it == g->params.end() ? fail() : ok(it->second);
+    }
     return fail();
-  }
-  // A built-in geometry whose class the host knows has only its parameters;
-  // other built-in types keep any name.
-  const PluginClass* known = builtin_geometry_class(g->type);
-  if (known && !known->find(name)) return fail();
-  if (c.verb == "SET") {
-    g->params[name] = c.args;
-    return ok();
-  }
-  if (c.verb == "GET") {
-    auto it = g->params.find(name);
-    return it == g->params.end() ? fail() : ok(it->second);
-  }
-  return fail();
 }
 
 CommandReply screen_command(Id object, const Command& c) {
-  Container* ct = state().container(object);
-  if (!ct || c.members.size() != 3) return fail();
-  float* v = c.members[2] == "SCREEN_POSITION" ? ct->screen_position
-             : c.members[2] == "SCREEN_SIZE"   ? ct->screen_size
-                                               : nullptr;
-  if (!v) return stored(c);
-  if (c.verb == "GET") {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g %g", double(v[0]), double(v[1]));
-    return ok(buf);
-  }
-  if (c.verb == "SET") {
-    float x, y;
-    if (std::sscanf(c.args.c_str(), "%f %f", &x, &y) != 2) return fail();
-    v[0] = x;
-    v[1] = y;
-    return ok();
-  }
-  return fail();
+    Container* ct = state().container(object);
+    if (!ct || c.members.size() != 3) return fail();
+    float* v = c.members[2] == "SCREEN_POSITION" ? ct->screen_position
+               : c.members[2] == "SCREEN_SIZE"   ? ct->screen_size
+                                                 : nullptr;
+    if (!v) return stored(c);
+    if (c.verb == "GET") {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g %g", double(v[0]), double(v[1]));
+        return ok(buf);
+    }
+    if (c.verb == "SET") {
+        float x, y;
+        if (std::sscanf(c.args.c_str(), "%f %f", &x, &y) != 2) return fail();
+        v[0] = x;
+        v[1] = y;
+        return ok();
+    }
+    return fail();
 }
 
 CommandReply script_command(const Command& c) {
-  size_t pos = 0;
-  std::string name = token(c.args, pos);
-  auto it = state().scripts.find(name);
-  if (it == state().scripts.end()) return fail();
-  std::string rest = pos < c.args.size() ? c.args.substr(pos + 1) : "";
-  return ok(it->second(rest));
+    size_t pos = 0;
+    std::string name = token(c.args, pos);
+    auto it = state().scripts.find(name);
+    if (it == state().scripts.end()) return fail();
+    std::string rest = pos < c.args.size() ? c.args.substr(pos + 1) : "";
+    return ok(it->second(rest));
 }
 
 CommandReply pick_command(const Command& c) {
-  int x, y;
-  if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return fail();
-  State& s = state();
-  auto it = s.picks.find({x, y});
-  const State::Pick* pick = it != s.picks.end() ? &it->second : (s.default_pick ? &*s.default_pick : nullptr);
-  if (!pick) return fail();
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "#%d %g", int32_t(pick->id), double(pick->depth));
-  return ok(buf);
+    int x, y;
+    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return fail();
+    State& s = state();
+    auto it = s.picks.find({x, y});
+    const State::Pick* pick = it != s.picks.end() ? &it->second : (s.default_pick ? &*s.default_pick : nullptr);
+    if (!pick) return fail();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "#%d %g", int32_t(pick->id), double(pick->depth));
+    return ok(buf);
 }
 
 // Object members the host accepts and keeps as text without a model of its own.
-const std::set<std::string> kStoredMembers = {"VIEWPORT_MASK", "STAGE", "SHADER", "IMAGE", "SCRIPT",
-                                              "MATERIAL", "TEXTURE", "ALPHA", "KEY", "TRANSFORMATION"};
+const std::set<std::string> kStoredMembers = {"VIEWPORT_MASK", "STAGE",   "SHADER", "IMAGE", "SCRIPT",
+                                              "MATERIAL",      "TEXTURE", "ALPHA",  "KEY",   "TRANSFORMATION"};
 
 CommandReply builtin(const Command& c) {
-  State& s = state();
-  if (c.verb == "GET_OBJECT") {
-    auto layer = s.layers.find(c.path);
-    Id id = layer != s.layers.end() ? layer->second
-            : c.path[0] == '#'      ? parse_object(c.path)
-                                    : find_container_by_name(c.path, s.current().scene);
-    if (id == kNone) return fail();
-    return ok("#" + std::to_string(id));
-  }
-  if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO")
-    return ok("Hostname: " + host_name() + "\nIP : " + s.host_ip);
-  if (c.path == "RENDERER" && (c.verb == "DROP" || c.verb == "DROPZ" || c.verb == "DROPINZ"))
-    return pick_command(c);
-  if (c.members[0] == "RENDERER" && c.members.size() > 1) return stored(c);
-  if (c.members[0].empty() || c.members[0][0] != '#') {
-    // "<scene path>*SCRIPT*INSTANCE*<name>"
-    if (c.members.size() >= 4 && c.members[c.members.size() - 3] == "SCRIPT" &&
-        c.members[c.members.size() - 2] == "INSTANCE")
-      return stored(c);
+    State& s = state();
+    if (c.verb == "GET_OBJECT") {
+        auto layer = s.layers.find(c.path);
+        Id id = layer != s.layers.end() ? layer->second
+                : c.path[0] == '#'      ? parse_object(c.path)
+                                        : find_container_by_name(c.path, s.current().scene);
+        if (id == kNone) return fail();
+        return ok("#" + std::to_string(id));
+    }
+    if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO") return ok("Hostname: " + host_name() + "\nIP : " + s.host_ip);
+    if (c.path == "RENDERER" && (c.verb == "DROP" || c.verb == "DROPZ" || c.verb == "DROPINZ")) return pick_command(c);
+    if (c.members[0] == "RENDERER" && c.members.size() > 1) return stored(c);
+    if (c.members[0].empty() || c.members[0][0] != '#') {
+        // "<scene path>*SCRIPT*INSTANCE*<name>"
+        if (c.members.size() >= 4 && c.members[c.members.size() - 3] == "SCRIPT" &&
+            c.members[c.members.size() - 2] == "INSTANCE")
+            return stored(c);
+        return fail();
+    }
+    Id object = parse_object(c.members[0]);
+    if (object == kNone || c.members.size() < 2) return fail();
+    const std::string& m = c.members[1];
+    if (m == "FUNCTION") return function_command(object, c);
+    if (m == "GEOM") return geometry_command(object, c);
+    if (m == "TRANSFORMATION") return screen_command(object, c);
+    if (m == "SCRIPT" && c.members.size() == 2 && c.verb == "INVOKE") return script_command(c);
+    if (kStoredMembers.count(m)) return stored(c);
     return fail();
-  }
-  Id object = parse_object(c.members[0]);
-  if (object == kNone || c.members.size() < 2) return fail();
-  const std::string& m = c.members[1];
-  if (m == "FUNCTION") return function_command(object, c);
-  if (m == "GEOM") return geometry_command(object, c);
-  if (m == "TRANSFORMATION") return screen_command(object, c);
-  if (m == "SCRIPT" && c.members.size() == 2 && c.verb == "INVOKE") return script_command(c);
-  if (kStoredMembers.count(m)) return stored(c);
-  return fail();
 }
 
 }  // namespace
 
 CommandReply run_command(const std::string& text) {
-  State& s = state();
-  Command c;
-  CommandReply reply;
-  bool parsed = parse(text, c);
-  if (s.command_failure && s.command_failure(text)) {
-    reply = fail();
-  } else if (parsed) {
-    bool handled = false;
-    for (auto& handler : s.command_handlers)
-      if (auto r = handler(c)) {
-        reply = *r;
-        handled = true;
-        break;
-      }
-    if (!handled) reply = builtin(c);
-  } else {
-    reply = fail();
-  }
-  CommandRecord rec;
-  rec.text = text;
-  rec.has_request = c.has_request;
-  rec.request = c.request;
-  rec.result = reply.result;
-  rec.answer = reply.answer;
-  rec.caller = s.current().instance;
-  s.command_log.push_back(std::move(rec));
-  return reply;
+    State& s = state();
+    Command c;
+    CommandReply reply;
+    bool parsed = parse(text, c);
+    if (s.command_failure && s.command_failure(text)) {
+        reply = fail();
+    } else if (parsed) {
+        bool handled = false;
+        for (auto& handler : s.command_handlers)
+            if (auto r = handler(c)) {
+                reply = *r;
+                handled = true;
+                break;
+            }
+        if (!handled) reply = builtin(c);
+    } else {
+        reply = fail();
+    }
+    CommandRecord rec;
+    rec.text = text;
+    rec.has_request = c.has_request;
+    rec.request = c.request;
+    rec.result = reply.result;
+    rec.answer = reply.answer;
+    rec.caller = s.current().instance;
+    s.command_log.push_back(std::move(rec));
+    return reply;
 }
 
 }  // namespace kestra::host
@@ -274,10 +272,10 @@ CommandReply run_command(const std::string& text) {
 using namespace kestra::host;
 
 extern "C" int32_t _api__kestra_send_command(const char* command, const char** answer) {
-  State& s = state();
-  s.record("_api__kestra_send_command", "%s", command ? command : "(null)");
-  CommandReply r = command ? run_command(command) : CommandReply{};
-  s.last_answer = r.answer;
-  if (answer) *answer = s.last_answer.c_str();
-  return r.result;
+    State& s = state();
+    s.record("_api__kestra_send_command", "%s", command ? command : "(null)");
+    CommandReply r = command ? run_command(command) : CommandReply{};
+    s.last_answer = r.answer;
+    if (answer) *answer = s.last_answer.c_str();
+    return r.result;
 }

@@ -12,71 +12,97 @@
 namespace kestra::host {
 
 int32_t type_code_of(ParamKind kind) {
-  switch (kind) {
-    case ParamKind::Float: return 1;
-    case ParamKind::Int: return 2;
-    case ParamKind::Bool: return 3;
-    case ParamKind::Color: return 4;
-    case ParamKind::Radio: return 5;
-    case ParamKind::PushButton: return 6;
-    case ParamKind::File: return 7;
-    case ParamKind::String: return 8;
-    case ParamKind::Image: return 9;
-    case ParamKind::Text: return 11;
-    case ParamKind::Container: return 16;
-    case ParamKind::List: return 31;
-    case ParamKind::UserData: return 0;
-  }
-  return 0;
+    switch (kind) {
+        case ParamKind::Float:
+            return 1;
+        case ParamKind::Int:
+            return 2;
+        case ParamKind::Bool:
+            return 3;
+        case ParamKind::Color:
+            return 4;
+        case ParamKind::Radio:
+            return 5;
+        case ParamKind::PushButton:
+            return 6;
+        case ParamKind::File:
+            return 7;
+        case ParamKind::String:
+            return 8;
+        case ParamKind::Image:
+            return 9;
+        case ParamKind::Text:
+            return 11;
+        case ParamKind::Container:
+            return 16;
+        case ParamKind::List:
+            return 31;
+        case ParamKind::UserData:
+            return 0;
+    }
+    return 0;
 }
 
 const char* kind_name(ParamKind kind) {
-  switch (kind) {
-    case ParamKind::Int: return "int";
-    case ParamKind::Float: return "float";
-    case ParamKind::Bool: return "bool";
-    case ParamKind::Radio: return "radio";
-    case ParamKind::List: return "list";
-    case ParamKind::Color: return "color";
-    case ParamKind::String: return "string";
-    case ParamKind::Text: return "text";
-    case ParamKind::Container: return "container";
-    case ParamKind::Image: return "image";
-    case ParamKind::File: return "file";
-    case ParamKind::PushButton: return "button";
-    case ParamKind::UserData: return "userdata";
-  }
-  return "?";
+    switch (kind) {
+        case ParamKind::Int:
+            return "int";
+        case ParamKind::Float:
+            return "float";
+        case ParamKind::Bool:
+            return "bool";
+        case ParamKind::Radio:
+            return "radio";
+        case ParamKind::List:
+            return "list";
+        case ParamKind::Color:
+            return "color";
+        case ParamKind::String:
+            return "string";
+        case ParamKind::Text:
+            return "text";
+        case ParamKind::Container:
+            return "container";
+        case ParamKind::Image:
+            return "image";
+        case ParamKind::File:
+            return "file";
+        case ParamKind::PushButton:
+            return "button";
+        case ParamKind::UserData:
+            return "userdata";
+    }
+    return "?";
 }
 
 bool is_text_kind(ParamKind kind) {
-  return kind == ParamKind::String || kind == ParamKind::Text || kind == ParamKind::Container ||
-         kind == ParamKind::Image || kind == ParamKind::File;
+    return kind == ParamKind::String || kind == ParamKind::Text || kind == ParamKind::Container ||
+           kind == ParamKind::Image || kind == ParamKind::File;
 }
 
 const ParamDef* PluginClass::find(const std::string& n) const {
-  for (const auto& p : params)
-    if (p.name == n && p.kind != ParamKind::UserData) return &p;
-  return nullptr;
+    for (const auto& p : params)
+        if (p.name == n && p.kind != ParamKind::UserData) return &p;
+    return nullptr;
 }
 
 const ParamDef* PluginClass::by_number(int32_t number) const {
-  for (const auto& p : params)
-    if (p.number == number) return &p;
-  return nullptr;
+    for (const auto& p : params)
+        if (p.number == number) return &p;
+    return nullptr;
 }
 
 const ParamDef* PluginClass::by_offset(int32_t offset) const {
-  for (const auto& p : params)
-    if (p.offset == offset && p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) return &p;
-  return nullptr;
+    for (const auto& p : params)
+        if (p.offset == offset && p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) return &p;
+    return nullptr;
 }
 
 int param_index(const PluginClass& cls, const ParamDef& p) { return int(&p - cls.params.data()); }
 
 std::string plugin_name_from_path(const std::string& path, const char* prefix) {
-  size_t n = std::strlen(prefix);
-  return path.compare(0, n, prefix) == 0 ? path.substr(n) : path;
+    size_t n = std::strlen(prefix);
+    return path.compare(0, n, prefix) == 0 ? path.substr(n) : path;
 }
 
 namespace {
@@ -85,211 +111,214 @@ std::vector<Id> g_pending_cleanup;
 
 template <class T>
 T& at(Instance& inst, const ParamDef& p) {
-  return *reinterpret_cast<T*>(inst.block + p.offset);
+    return *reinterpret_cast<T*>(inst.block + p.offset);
 }
 
 void set_text(Instance& inst, const ParamDef& p, const std::string& text, size_t limit) {
-  int idx = param_index(*inst.cls, p);
-  char* buf = inst.texts[idx];
-  size_t n = std::min(text.size(), std::min(limit, size_t(p.text_capacity - 1)));
-  std::memcpy(buf, text.data(), n);
-  buf[n] = 0;
-  // The slot always points at the host's buffer again after a host write.
-  at<char*>(inst, p) = buf;
+    int idx = param_index(*inst.cls, p);
+    char* buf = inst.texts[idx];
+    size_t n = std::min(text.size(), std::min(limit, size_t(p.text_capacity - 1)));
+    std::memcpy(buf, text.data(), n);
+    buf[n] = 0;
+    // The slot always points at the host's buffer again after a host write.
+    at<char*>(inst, p) = buf;
 }
 
 void set_defaults(Instance& inst) {
-  const PluginClass& cls = *inst.cls;
-  inst.texts.assign(cls.params.size(), nullptr);
-  for (const ParamDef& p : cls.params) {
-    switch (p.kind) {
-      case ParamKind::Int:
-      case ParamKind::Bool:
-      case ParamKind::Radio:
-      case ParamKind::List:
-        at<int32_t>(inst, p) = p.int_default;
-        break;
-      case ParamKind::Float:
-        at<float>(inst, p) = p.float_default;
-        break;
-      case ParamKind::Color:
-        at<uint32_t>(inst, p) = p.color_default;
-        break;
-      case ParamKind::PushButton:
-      case ParamKind::UserData:
-        break;
-      default:
-        inst.texts[param_index(cls, p)] = static_cast<char*>(std::calloc(p.text_capacity, 1));
-        set_text(inst, p, p.text_default, size_t(-1));
+    const PluginClass& cls = *inst.cls;
+    inst.texts.assign(cls.params.size(), nullptr);
+    for (const ParamDef& p : cls.params) {
+        switch (p.kind) {
+            case ParamKind::Int:
+            case ParamKind::Bool:
+            case ParamKind::Radio:
+            case ParamKind::List:
+                at<int32_t>(inst, p) = p.int_default;
+                break;
+            case ParamKind::Float:
+                at<float>(inst, p) = p.float_default;
+                break;
+            case ParamKind::Color:
+                at<uint32_t>(inst, p) = p.color_default;
+                break;
+            case ParamKind::PushButton:
+            case ParamKind::UserData:
+                break;
+            default:
+                inst.texts[param_index(cls, p)] = static_cast<char*>(std::calloc(p.text_capacity, 1));
+                set_text(inst, p, p.text_default, size_t(-1));
+        }
     }
-  }
 }
 
 void free_instance(Id id) {
-  State& s = state();
-  auto it = s.instances.find(id);
-  if (it == s.instances.end()) return;
-  Instance& inst = *it->second;
-  for (char* t : inst.texts) std::free(t);
-  std::free(inst.block);
-  s.instances.erase(it);
+    State& s = state();
+    auto it = s.instances.find(id);
+    if (it == s.instances.end()) return;
+    Instance& inst = *it->second;
+    for (char* t : inst.texts) std::free(t);
+    std::free(inst.block);
+    s.instances.erase(it);
 }
 
 void finish(Id id) {
-  State& s = state();
-  auto it = s.instances.find(id);
-  if (it == s.instances.end()) return;
-  Instance& inst = *it->second;
-  call_cleanup(inst);
-  s.drop_id(id);
-  for (auto& hook : s.on_instance_cleanup) hook(id);
-  free_instance(id);
+    State& s = state();
+    auto it = s.instances.find(id);
+    if (it == s.instances.end()) return;
+    Instance& inst = *it->second;
+    call_cleanup(inst);
+    s.drop_id(id);
+    for (auto& hook : s.on_instance_cleanup) hook(id);
+    free_instance(id);
 }
 
 bool parse_int(const std::string& t, long long& out) {
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtoll(t.c_str(), &end, 0);
-  return errno == 0 && end != t.c_str() && *end == 0;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(t.c_str(), &end, 0);
+    return errno == 0 && end != t.c_str() && *end == 0;
 }
 
 }  // namespace
 
 Id create_instance(const std::string& plugin, Id container, Id scene, Id geometry) {
-  State& s = state();
-  const PluginClass* cls = s.find_class(plugin);
-  Id id = s.new_id(ObjectKind::Instance, kClassFunction, container, scene);
-  auto inst = std::make_unique<Instance>();
-  inst->id = id;
-  inst->plugin = plugin;
-  inst->cls = cls;
-  inst->container = container;
-  inst->scene = scene;
-  inst->geometry = geometry;
-  // Placeholders get a zeroed block the size of the frame's common part, so a
-  // reader of "Magic" finds 0 and leaves it alone.
-  inst->block = static_cast<unsigned char*>(std::calloc(cls ? std::max(cls->block_size, 8) : 64, 1));
-  if (cls) set_defaults(*inst);
-  Instance& ref = *inst;
-  s.instances[id] = std::move(inst);
-  if (geometry == kNone) {
-    if (Container* c = s.container(container))
-      c->functions.push_back(id);
-    else if (Scene* sc = s.scene(scene))
-      sc->functions.push_back(id);
-  }
-  if (cls) call_init_function(ref);
-  return id;
+    State& s = state();
+    const PluginClass* cls = s.find_class(plugin);
+    Id id = s.new_id(ObjectKind::Instance, kClassFunction, container, scene);
+    auto inst = std::make_unique<Instance>();
+    inst->id = id;
+    inst->plugin = plugin;
+    inst->cls = cls;
+    inst->container = container;
+    inst->scene = scene;
+    inst->geometry = geometry;
+    // Placeholders get a zeroed block the size of the frame's common part, so a
+    // reader of "Magic" finds 0 and leaves it alone.
+    inst->block = static_cast<unsigned char*>(std::calloc(cls ? std::max(cls->block_size, 8) : 64, 1));
+    if (cls) set_defaults(*inst);
+    Instance& ref = *inst;
+    s.instances[id] = std::move(inst);
+    if (geometry == kNone) {
+        if (Container* c = s.container(container))
+            c->functions.push_back(id);
+        else if (Scene* sc = s.scene(scene))
+            sc->functions.push_back(id);
+    }
+    if (cls) call_init_function(ref);
+    return id;
 }
 
 void delete_instance(Id id) {
-  State& s = state();
-  Instance* inst = s.instance(id);
-  if (!inst) return;
-  inst->deleted = true;
-  if (Container* c = s.container(inst->container))
-    c->functions.erase(std::remove(c->functions.begin(), c->functions.end(), id), c->functions.end());
-  if (Scene* sc = s.scene(inst->scene))
-    sc->functions.erase(std::remove(sc->functions.begin(), sc->functions.end(), id), sc->functions.end());
-  if (s.on_stack(id)) {
-    // Its entry point is still running: the id goes at once, the block stays
-    // until the outermost call returns.
-    s.drop_id(id);
-    g_pending_cleanup.push_back(id);
-    return;
-  }
-  finish(id);
+    State& s = state();
+    Instance* inst = s.instance(id);
+    if (!inst) return;
+    inst->deleted = true;
+    if (Container* c = s.container(inst->container))
+        c->functions.erase(std::remove(c->functions.begin(), c->functions.end(), id), c->functions.end());
+    if (Scene* sc = s.scene(inst->scene))
+        sc->functions.erase(std::remove(sc->functions.begin(), sc->functions.end(), id), sc->functions.end());
+    if (s.on_stack(id)) {
+        // Its entry point is still running: the id goes at once, the block stays
+        // until the outermost call returns.
+        s.drop_id(id);
+        g_pending_cleanup.push_back(id);
+        return;
+    }
+    finish(id);
 }
 
 void run_deferred_cleanups() {
-  while (!g_pending_cleanup.empty()) {
-    Id id = g_pending_cleanup.front();
-    g_pending_cleanup.erase(g_pending_cleanup.begin());
-    finish(id);
-  }
+    while (!g_pending_cleanup.empty()) {
+        Id id = g_pending_cleanup.front();
+        g_pending_cleanup.erase(g_pending_cleanup.begin());
+        finish(id);
+    }
 }
 
 std::string param_text(const Instance& cinst, const ParamDef& p) {
-  Instance& inst = const_cast<Instance&>(cinst);
-  char buf[64];
-  switch (p.kind) {
-    case ParamKind::Int:
-    case ParamKind::Bool:
-    case ParamKind::Radio:
-    case ParamKind::List:
-      std::snprintf(buf, sizeof buf, "%d", at<int32_t>(inst, p));
-      return buf;
-    case ParamKind::Float:
-      std::snprintf(buf, sizeof buf, "%.9g", double(at<float>(inst, p)));
-      return buf;
-    case ParamKind::Color:
-      std::snprintf(buf, sizeof buf, "0x%08X", at<uint32_t>(inst, p));
-      return buf;
-    case ParamKind::PushButton:
-    case ParamKind::UserData:
-      return "";
-    default: {
-      const char* t = at<char*>(inst, p);
-      return t ? std::string(t) : std::string();
+    Instance& inst = const_cast<Instance&>(cinst);
+    char buf[64];
+    switch (p.kind) {
+        case ParamKind::Int:
+        case ParamKind::Bool:
+        case ParamKind::Radio:
+        case ParamKind::List:
+            std::snprintf(buf, sizeof buf, "%d", at<int32_t>(inst, p));
+            return buf;
+        case ParamKind::Float:
+            std::snprintf(buf, sizeof buf, "%.9g", double(at<float>(inst, p)));
+            return buf;
+        case ParamKind::Color:
+            std::snprintf(buf, sizeof buf, "0x%08X", at<uint32_t>(inst, p));
+            return buf;
+        case ParamKind::PushButton:
+        case ParamKind::UserData:
+            return "";
+        default: {
+            const char* t = at<char*>(inst, p);
+            return t ? std::string(t) : std::string();
+        }
     }
-  }
 }
 
 bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  long long v = 0;
-  switch (p.kind) {
-    case ParamKind::Int:
-      if (!parse_int(text, v)) return fail("\"" + text + "\" is not an integer");
-      if (p.int_min < p.int_max) v = std::clamp<long long>(v, p.int_min, p.int_max);
-      at<int32_t>(inst, p) = int32_t(v);
-      return true;
-    case ParamKind::Bool:
-      if (text == "true") v = 1;
-      else if (text == "false") v = 0;
-      else if (!parse_int(text, v)) return fail("\"" + text + "\" is not a boolean (0, 1, true, false)");
-      at<int32_t>(inst, p) = v ? 1 : 0;
-      return true;
-    case ParamKind::Radio:
-    case ParamKind::List: {
-      auto it = std::find(p.entries.begin(), p.entries.end(), text);
-      if (it != p.entries.end()) {
-        v = it - p.entries.begin();
-      } else if (!parse_int(text, v) || v < 0 || (!p.entries.empty() && v >= (long long)p.entries.size())) {
-        return fail("\"" + text + "\" is neither an entry nor an entry index");
-      }
-      at<int32_t>(inst, p) = int32_t(v);
-      return true;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    long long v = 0;
+    switch (p.kind) {
+        case ParamKind::Int:
+            if (!parse_int(text, v)) return fail("\"" + text + "\" is not an integer");
+            if (p.int_min < p.int_max) v = std::clamp<long long>(v, p.int_min, p.int_max);
+            at<int32_t>(inst, p) = int32_t(v);
+            return true;
+        case ParamKind::Bool:
+            if (text == "true")
+                v = 1;
+            else if (text == "false")
+                v = 0;
+            else if (!parse_int(text, v))
+                return fail("\"" + text + "\" is not a boolean (0, 1, true, false)");
+            at<int32_t>(inst, p) = v ? 1 : 0;
+            return true;
+        case ParamKind::Radio:
+        case ParamKind::List: {
+            auto it = std::find(p.entries.begin(), p.entries.end(), text);
+            if (it != p.entries.end()) {
+                v = it - p.entries.begin();
+            } else if (!parse_int(text, v) || v < 0 || (!p.entries.empty() && v >= (long long)p.entries.size())) {
+                return fail("\"" + text + "\" is neither an entry nor an entry index");
+            }
+            at<int32_t>(inst, p) = int32_t(v);
+            return true;
+        }
+        case ParamKind::Float: {
+            char* end = nullptr;
+            float f = std::strtof(text.c_str(), &end);
+            if (end == text.c_str() || *end != 0 || !std::isfinite(f)) return fail("\"" + text + "\" is not a number");
+            if (p.float_min < p.float_max) f = std::clamp(f, p.float_min, p.float_max);
+            at<float>(inst, p) = f;
+            return true;
+        }
+        case ParamKind::Color:
+            if (!parse_int(text, v) || v < 0 || v > 0xFFFFFFFFll) return fail("\"" + text + "\" is not a colour value");
+            at<uint32_t>(inst, p) = uint32_t(v);
+            return true;
+        case ParamKind::PushButton:
+        case ParamKind::UserData:
+            return fail("\"" + p.name + "\" holds no value");
+        default:
+            set_text(inst, p, text,
+                     p.kind == ParamKind::String && p.max_length > 0 ? size_t(p.max_length) : size_t(-1));
+            return true;
     }
-    case ParamKind::Float: {
-      char* end = nullptr;
-      float f = std::strtof(text.c_str(), &end);
-      if (end == text.c_str() || *end != 0 || !std::isfinite(f)) return fail("\"" + text + "\" is not a number");
-      if (p.float_min < p.float_max) f = std::clamp(f, p.float_min, p.float_max);
-      at<float>(inst, p) = f;
-      return true;
-    }
-    case ParamKind::Color:
-      if (!parse_int(text, v) || v < 0 || v > 0xFFFFFFFFll) return fail("\"" + text + "\" is not a colour value");
-      at<uint32_t>(inst, p) = uint32_t(v);
-      return true;
-    case ParamKind::PushButton:
-    case ParamKind::UserData:
-      return fail("\"" + p.name + "\" holds no value");
-    default:
-      set_text(inst, p, text,
-               p.kind == ParamKind::String && p.max_length > 0 ? size_t(p.max_length) : size_t(-1));
-      return true;
-  }
 }
 
 bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
-  if (!store_param_text(inst, p, text, error)) return false;
-  if (!state().on_stack(inst.id)) call_changed(inst, p.number);
-  return true;
+    if (!store_param_text(inst, p, text, error)) return false;
+    if (!state().on_stack(inst.id)) call_changed(inst, p.number);
+    return true;
 }
 
 }  // namespace kestra::host

@@ -13,26 +13,26 @@
 namespace kestra::host {
 
 struct ContainerParts {
-  Id position = kNone, rotation = kNone, scaling = kNone, center = kNone;
-  Id alpha = kNone, key = kNone, material = kNone, texture = kNone;
-  bool alpha_active = true, key_active = true;
+    Id position = kNone, rotation = kNone, scaling = kNone, center = kNone;
+    Id alpha = kNone, key = kNone, material = kNone, texture = kNone;
+    bool alpha_active = true, key_active = true;
 };
 
 struct PartsState {
-  std::map<Id, ContainerParts> containers;
-  std::map<Id, TransformPart> transforms;
-  std::map<Id, AlphaPart> alphas;
-  std::map<Id, KeyPart> keys;
-  std::map<Id, MaterialPart> materials;
-  std::map<Id, TexturePart> textures;
-  std::map<Id, ImageRecord> images;
-  std::map<std::string, Id> builtin_images;                // name -> image
-  std::map<int32_t, std::map<std::string, Id>> pools;      // kind -> item name -> object
-  std::map<Id, Id> camera_positions;                       // camera -> position part
-  std::map<Id, Id> stages;                                 // scene -> stage
-  std::map<Id, DirectorRecord> directors;
-  std::map<Id, ChannelRecord> channels;
-  std::map<Id, KeyframeRecord> keyframes;
+    std::map<Id, ContainerParts> containers;
+    std::map<Id, TransformPart> transforms;
+    std::map<Id, AlphaPart> alphas;
+    std::map<Id, KeyPart> keys;
+    std::map<Id, MaterialPart> materials;
+    std::map<Id, TexturePart> textures;
+    std::map<Id, ImageRecord> images;
+    std::map<std::string, Id> builtin_images;            // name -> image
+    std::map<int32_t, std::map<std::string, Id>> pools;  // kind -> item name -> object
+    std::map<Id, Id> camera_positions;                   // camera -> position part
+    std::map<Id, Id> stages;                             // scene -> stage
+    std::map<Id, DirectorRecord> directors;
+    std::map<Id, ChannelRecord> channels;
+    std::map<Id, KeyframeRecord> keyframes;
 };
 
 PartsState& parts();

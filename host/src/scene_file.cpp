@@ -28,325 +28,322 @@ namespace {
 using json = nlohmann::ordered_json;
 
 struct FunctionDesc {
-  std::string plugin;
-  std::vector<std::pair<std::string, std::string>> params;
+    std::string plugin;
+    std::vector<std::pair<std::string, std::string>> params;
 };
 
 struct GeometryDesc {
-  std::string type;
-  std::vector<std::pair<std::string, std::string>> params;
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> params;
 };
 
 struct ContainerDesc {
-  std::string name;
-  bool active = true;
-  std::optional<GeometryDesc> geometry;
-  std::vector<FunctionDesc> functions;
-  std::vector<ContainerDesc> children;
+    std::string name;
+    bool active = true;
+    std::optional<GeometryDesc> geometry;
+    std::vector<FunctionDesc> functions;
+    std::vector<ContainerDesc> children;
 };
 
 struct SceneDesc {
-  std::string name;
-  std::vector<FunctionDesc> functions;
-  std::vector<ContainerDesc> containers;
+    std::string name;
+    std::vector<FunctionDesc> functions;
+    std::vector<ContainerDesc> containers;
 };
 
 struct DescError {
-  std::string message;
+    std::string message;
 };
 
 // Where a message points: the top level of the file is "scene file", its
 // members are named by themselves ("functions[0]", not "scene file.functions[0]").
 const char* const kTop = "scene file";
-std::string member(const std::string& where, const std::string& key) {
-  return where == kTop ? key : where + "." + key;
-}
+std::string member(const std::string& where, const std::string& key) { return where == kTop ? key : where + "." + key; }
 
-[[noreturn]] void error_at(const std::string& where, const std::string& what) {
-  throw DescError{where + ": " + what};
-}
+[[noreturn]] void error_at(const std::string& where, const std::string& what) { throw DescError{where + ": " + what}; }
 
 void check_keys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
-  if (!j.is_object()) error_at(where, "must be an object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : allowed) known = known || it.key() == k;
-    if (!known) error_at(where, "unknown key \"" + it.key() + "\"");
-  }
+    if (!j.is_object()) error_at(where, "must be an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed) known = known || it.key() == k;
+        if (!known) error_at(where, "unknown key \"" + it.key() + "\"");
+    }
 }
 
 std::string value_text(const json& v, const std::string& where) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-  if (v.is_number_integer()) return std::to_string(v.get<long long>());
-  if (v.is_number()) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9g", v.get<double>());
-    return buf;
-  }
-  error_at(where, "a parameter value must be a text, a number or a boolean");
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+    if (v.is_number_integer()) return std::to_string(v.get<long long>());
+    if (v.is_number()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.9g", v.get<double>());
+        return buf;
+    }
+    error_at(where, "a parameter value must be a text, a number or a boolean");
 }
 
 std::string text_of(const json& j, const char* key, const std::string& where, bool required) {
-  if (!j.contains(key)) {
-    if (required) error_at(where, std::string("missing \"") + key + "\"");
-    return "";
-  }
-  if (!j[key].is_string()) error_at(member(where, key), "must be a text");
-  return j[key].get<std::string>();
+    if (!j.contains(key)) {
+        if (required) error_at(where, std::string("missing \"") + key + "\"");
+        return "";
+    }
+    if (!j[key].is_string()) error_at(member(where, key), "must be a text");
+    return j[key].get<std::string>();
 }
 
 std::vector<std::pair<std::string, std::string>> params_of(const json& j, const std::string& where) {
-  std::vector<std::pair<std::string, std::string>> out;
-  if (!j.contains("params")) return out;
-  const json& p = j["params"];
-  if (!p.is_object()) error_at(member(where, "params"), "must be an object");
-  for (auto it = p.begin(); it != p.end(); ++it)
-    out.emplace_back(it.key(), value_text(it.value(), member(where, "params." + it.key())));
-  return out;
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!j.contains("params")) return out;
+    const json& p = j["params"];
+    if (!p.is_object()) error_at(member(where, "params"), "must be an object");
+    for (auto it = p.begin(); it != p.end(); ++it)
+        out.emplace_back(it.key(), value_text(it.value(), member(where, "params." + it.key())));
+    return out;
 }
 
 // Checks a value the way the editor stores it, on a scratch block.
 // owner: how the message names the class ("plug-in Name", "geometry TEXT").
 void check_value(const PluginClass& cls, const std::string& owner, const std::string& name, const std::string& value,
                  const std::string& where) {
-  const ParamDef* p = cls.find(name);
-  if (!p) error_at(where, owner + " has no parameter \"" + name + "\"");
-  Instance scratch;
-  scratch.cls = &cls;
-  scratch.block = static_cast<unsigned char*>(std::calloc(std::max(cls.block_size, 8), 1));
-  scratch.texts.assign(cls.params.size(), nullptr);
-  int idx = param_index(cls, *p);
-  if (is_text_kind(p->kind)) scratch.texts[idx] = static_cast<char*>(std::calloc(p->text_capacity, 1));
-  std::string why;
-  bool ok = store_param_text(scratch, *p, value, &why);
-  std::free(scratch.texts[idx]);
-  std::free(scratch.block);
-  if (!ok) error_at(where, why);
+    const ParamDef* p = cls.find(name);
+    if (!p) error_at(where, owner + " has no parameter \"" + name + "\"");
+    Instance scratch;
+    scratch.cls = &cls;
+    scratch.block = static_cast<unsigned char*>(std::calloc(std::max(cls.block_size, 8), 1));
+    scratch.texts.assign(cls.params.size(), nullptr);
+    int idx = param_index(cls, *p);
+    if (is_text_kind(p->kind)) scratch.texts[idx] = static_cast<char*>(std::calloc(p->text_capacity, 1));
+    std::string why;
+    bool ok = store_param_text(scratch, *p, value, &why);
+    std::free(scratch.texts[idx]);
+    std::free(scratch.block);
+    if (!ok) error_at(where, why);
 }
 
 std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) {
-  std::vector<FunctionDesc> out;
-  if (!j.contains("functions")) return out;
-  const json& list = j["functions"];
-  if (!list.is_array()) error_at(member(where, "functions"), "must be a list");
-  for (size_t i = 0; i < list.size(); ++i) {
-    std::string at = member(where, "functions[" + std::to_string(i) + "]");
-    check_keys(list[i], at, {"plugin", "params"});
-    FunctionDesc f;
-    f.plugin = text_of(list[i], "plugin", at, true);
-    const PluginClass* cls = state().find_class(f.plugin);
-    if (!cls) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
-    f.params = params_of(list[i], at);
-    for (const auto& [name, value] : f.params)
-      check_value(*cls, "plug-in " + cls->name, name, value, member(at, "params." + name));
-    for (const auto& other : out)
-      if (other.plugin == f.plugin) error_at(at, "a second function of plug-in \"" + f.plugin + "\"");
-    out.push_back(std::move(f));
-  }
-  return out;
+    std::vector<FunctionDesc> out;
+    if (!j.contains("functions")) return out;
+    const json& list = j["functions"];
+    if (!list.is_array()) error_at(member(where, "functions"), "must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string at = member(where, "functions[" + std::to_string(i) + "]");
+        check_keys(list[i], at, {"plugin", "params"});
+        FunctionDesc f;
+        f.plugin = text_of(list[i], "plugin", at, true);
+        const PluginClass* cls = state().find_class(f.plugin);
+        if (!cls) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
+        f.params = params_of(list[i], at);
+        for (const auto& [name, value] : f.params)
+            check_value(*cls, "plug-in " + cls->name, name, value, member(at, "params." + name));
+        for (const auto& other : out)
+            if (other.plugin == f.plugin) error_at(at, "a second function of plug-in \"" + f.plugin + "\"");
+        out.push_back(std::move(f));
+    }
+    return out;
 }
 
 ContainerDesc container_of(const json& j, const std::string& at) {
-  check_keys(j, at, {"name", "active", "geometry", "functions", "children"});
-  ContainerDesc c;
-  c.name = text_of(j, "name", at, true);
-  if (j.contains("active")) {
-    if (!j["active"].is_boolean()) error_at(at + ".active", "must be true or false");
-    c.active = j["active"].get<bool>();
-  }
-  if (j.contains("geometry")) {
-    std::string gat = at + ".geometry";
-    check_keys(j["geometry"], gat, {"type", "params"});
-    GeometryDesc g;
-    g.type = text_of(j["geometry"], "type", gat, true);
-    if (g.type.empty()) error_at(gat + ".type", "must not be empty");
-    g.params = params_of(j["geometry"], gat);
-    if (const PluginClass* cls = state().find_class(g.type)) {
-      if (cls->type != KESTRA_PLUGIN_TYPE_GEOMETRY) error_at(gat + ".type", "plug-in \"" + g.type + "\" is no geometry");
-      for (const auto& [name, value] : g.params)
-        check_value(*cls, "plug-in " + cls->name, name, value, gat + ".params." + name);
-    } else if (const PluginClass* builtin = builtin_geometry_class(g.type)) {
-      // A built-in geometry whose parameters the host knows ("TEXT"): the
-      // same checks; other built-in types keep any value by name.
-      for (const auto& [name, value] : g.params)
-        check_value(*builtin, "geometry " + g.type, name, value, gat + ".params." + name);
+    check_keys(j, at, {"name", "active", "geometry", "functions", "children"});
+    ContainerDesc c;
+    c.name = text_of(j, "name", at, true);
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) error_at(at + ".active", "must be true or false");
+        c.active = j["active"].get<bool>();
     }
-    c.geometry = std::move(g);
-  }
-  c.functions = functions_of(j, at);
-  if (j.contains("children")) {
-    const json& list = j["children"];
-    if (!list.is_array()) error_at(at + ".children", "must be a list");
-    for (size_t i = 0; i < list.size(); ++i)
-      c.children.push_back(container_of(list[i], at + ".children[" + std::to_string(i) + "]"));
-  }
-  return c;
+    if (j.contains("geometry")) {
+        std::string gat = at + ".geometry";
+        check_keys(j["geometry"], gat, {"type", "params"});
+        GeometryDesc g;
+        g.type = text_of(j["geometry"], "type", gat, true);
+        if (g.type.empty()) error_at(gat + ".type", "must not be empty");
+        g.params = params_of(j["geometry"], gat);
+        if (const PluginClass* cls = state().find_class(g.type)) {
+            if (cls->type != KESTRA_PLUGIN_TYPE_GEOMETRY)
+                error_at(gat + ".type", "plug-in \"" + g.type + "\" is no geometry");
+            for (const auto& [name, value] : g.params)
+                check_value(*cls, "plug-in " + cls->name, name, value, gat + ".params." + name);
+        } else if (const PluginClass* builtin = builtin_geometry_class(g.type)) {
+            // A built-in geometry whose parameters the host knows ("TEXT"): the
+            // same checks; other built-in types keep any value by name.
+            for (const auto& [name, value] : g.params)
+                check_value(*builtin, "geometry " + g.type, name, value, gat + ".params." + name);
+        }
+        c.geometry = std::move(g);
+    }
+    c.functions = functions_of(j, at);
+    if (j.contains("children")) {
+        const json& list = j["children"];
+        if (!list.is_array()) error_at(at + ".children", "must be a list");
+        for (size_t i = 0; i < list.size(); ++i)
+            c.children.push_back(container_of(list[i], at + ".children[" + std::to_string(i) + "]"));
+    }
+    return c;
 }
 
 SceneDesc scene_of(const json& j) {
-  check_keys(j, kTop, {"scene", "functions", "containers"});
-  SceneDesc s;
-  s.name = text_of(j, "scene", kTop, true);
-  if (s.name.empty()) error_at("scene", "must not be empty");
-  s.functions = functions_of(j, kTop);
-  if (j.contains("containers")) {
-    const json& list = j["containers"];
-    if (!list.is_array()) error_at("containers", "must be a list");
-    for (size_t i = 0; i < list.size(); ++i)
-      s.containers.push_back(container_of(list[i], "containers[" + std::to_string(i) + "]"));
-  }
-  return s;
+    check_keys(j, kTop, {"scene", "functions", "containers"});
+    SceneDesc s;
+    s.name = text_of(j, "scene", kTop, true);
+    if (s.name.empty()) error_at("scene", "must not be empty");
+    s.functions = functions_of(j, kTop);
+    if (j.contains("containers")) {
+        const json& list = j["containers"];
+        if (!list.is_array()) error_at("containers", "must be a list");
+        for (size_t i = 0; i < list.size(); ++i)
+            s.containers.push_back(container_of(list[i], "containers[" + std::to_string(i) + "]"));
+    }
+    return s;
 }
 
 void store_values(Instance& inst, const std::vector<std::pair<std::string, std::string>>& params) {
-  for (const auto& [name, value] : params)
-    if (const ParamDef* p = inst.cls->find(name)) store_param_text(inst, *p, value, nullptr);
+    for (const auto& [name, value] : params)
+        if (const ParamDef* p = inst.cls->find(name)) store_param_text(inst, *p, value, nullptr);
 }
 
 Id add_stored_function(Id container, Id scene, const FunctionDesc& f) {
-  Id id = create_instance(f.plugin, container, scene);
-  // PLUGIN_INIT_FUNCTION may have deleted it again.
-  if (Instance* alive = state().instance(id)) store_values(*alive, f.params);
-  return id;
+    Id id = create_instance(f.plugin, container, scene);
+    // PLUGIN_INIT_FUNCTION may have deleted it again.
+    if (Instance* alive = state().instance(id)) store_values(*alive, f.params);
+    return id;
 }
 
 void build(const ContainerDesc& desc, Id scene, Id parent) {
-  Id id = create_container(scene, parent, desc.name).id;
-  state().container(id)->active = desc.active;
-  if (desc.geometry) {
-    // Its plug-in may have removed it again in PLUGIN_INIT_FUNCTION.
-    Geometry* g = state().geometry(create_geometry(id, desc.geometry->type));
-    Instance* inst = g ? state().instance(g->instance) : nullptr;
-    if (inst)
-      store_values(*inst, desc.geometry->params);
-    else if (g)
-      for (const auto& [name, value] : desc.geometry->params) g->params[name] = value;
-  }
-  for (const auto& f : desc.functions) add_stored_function(id, scene, f);
-  for (const auto& child : desc.children) build(child, scene, id);
+    Id id = create_container(scene, parent, desc.name).id;
+    state().container(id)->active = desc.active;
+    if (desc.geometry) {
+        // Its plug-in may have removed it again in PLUGIN_INIT_FUNCTION.
+        Geometry* g = state().geometry(create_geometry(id, desc.geometry->type));
+        Instance* inst = g ? state().instance(g->instance) : nullptr;
+        if (inst)
+            store_values(*inst, desc.geometry->params);
+        else if (g)
+            for (const auto& [name, value] : desc.geometry->params) g->params[name] = value;
+    }
+    for (const auto& f : desc.functions) add_stored_function(id, scene, f);
+    for (const auto& child : desc.children) build(child, scene, id);
 }
 
 std::string where_in_text(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
     }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 json params_json(const Instance& inst) {
-  json params = json::object();
-  if (!inst.cls) return params;
-  for (const ParamDef& p : inst.cls->params)
-    if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params[p.name] = param_text(inst, p);
-  return params;
+    json params = json::object();
+    if (!inst.cls) return params;
+    for (const ParamDef& p : inst.cls->params)
+        if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params[p.name] = param_text(inst, p);
+    return params;
 }
 
 json functions_json(const std::vector<Id>& ids) {
-  json list = json::array();
-  for (Id id : ids) {
-    const Instance* inst = state().instance(id);
-    if (!inst) continue;
-    json f = json::object();
-    f["plugin"] = inst->plugin;
-    f["params"] = params_json(*inst);
-    list.push_back(std::move(f));
-  }
-  return list;
+    json list = json::array();
+    for (Id id : ids) {
+        const Instance* inst = state().instance(id);
+        if (!inst) continue;
+        json f = json::object();
+        f["plugin"] = inst->plugin;
+        f["params"] = params_json(*inst);
+        list.push_back(std::move(f));
+    }
+    return list;
 }
 
 json container_json(Id id) {
-  State& s = state();
-  const Container* c = s.container(id);
-  json j = json::object();
-  j["name"] = c->name;
-  j["active"] = c->active;
-  if (const Geometry* g = s.geometry(c->geometry)) {
-    json gj = json::object();
-    gj["type"] = g->type;
-    if (const Instance* inst = s.instance(g->instance)) {
-      gj["params"] = params_json(*inst);
-    } else {
-      json params = json::object();
-      for (const auto& [name, value] : g->params) params[name] = value;
-      gj["params"] = std::move(params);
+    State& s = state();
+    const Container* c = s.container(id);
+    json j = json::object();
+    j["name"] = c->name;
+    j["active"] = c->active;
+    if (const Geometry* g = s.geometry(c->geometry)) {
+        json gj = json::object();
+        gj["type"] = g->type;
+        if (const Instance* inst = s.instance(g->instance)) {
+            gj["params"] = params_json(*inst);
+        } else {
+            json params = json::object();
+            for (const auto& [name, value] : g->params) params[name] = value;
+            gj["params"] = std::move(params);
+        }
+        j["geometry"] = std::move(gj);
     }
-    j["geometry"] = std::move(gj);
-  }
-  j["functions"] = functions_json(c->functions);
-  json children = json::array();
-  for (Id child : c->children) children.push_back(container_json(child));
-  j["children"] = std::move(children);
-  return j;
+    j["functions"] = functions_json(c->functions);
+    json children = json::array();
+    for (Id child : c->children) children.push_back(container_json(child));
+    j["children"] = std::move(children);
+    return j;
 }
 
 }  // namespace
 
 Id StandIn::load_scene_text(const std::string& text, std::string* error, const std::string& origin) {
-  SceneDesc desc;
-  try {
-    json j = json::parse(text);
-    desc = scene_of(j);
-  } catch (const json::parse_error& e) {
-    if (error) *error = origin + ": not valid JSON at " + where_in_text(text, e.byte ? e.byte - 1 : 0);
-    return kNone;
-  } catch (const DescError& e) {
-    if (error) *error = origin + ": " + e.message;
-    return kNone;
-  }
-  Id scene = kestra::host::create_scene(desc.name).id;
-  for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
-  for (const auto& c : desc.containers) build(c, scene, kNone);
-  load(scene);
-  return scene;
+    SceneDesc desc;
+    try {
+        json j = json::parse(text);
+        desc = scene_of(j);
+    } catch (const json::parse_error& e) {
+        if (error) *error = origin + ": not valid JSON at " + where_in_text(text, e.byte ? e.byte - 1 : 0);
+        return kNone;
+    } catch (const DescError& e) {
+        if (error) *error = origin + ": " + e.message;
+        return kNone;
+    }
+    Id scene = kestra::host::create_scene(desc.name).id;
+    for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
+    for (const auto& c : desc.containers) build(c, scene, kNone);
+    load(scene);
+    return scene;
 }
 
 Id StandIn::load_scene_file(const std::string& path, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    if (error) *error = path + ": a folder, not a scene file";
-    return kNone;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot open the scene file (" + std::strerror(errno) + ")";
-    return kNone;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return load_scene_text(text.str(), error, path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = path + ": a folder, not a scene file";
+        return kNone;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot open the scene file (" + std::strerror(errno) + ")";
+        return kNone;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return load_scene_text(text.str(), error, path);
 }
 
 std::string StandIn::save_scene_text(Id scene) const {
-  const Scene* sc = state().scene(scene);
-  if (!sc) return "";
-  json j = json::object();
-  j["scene"] = sc->name;
-  j["functions"] = functions_json(sc->functions);
-  json containers = json::array();
-  for (Id id : sc->top) containers.push_back(container_json(id));
-  j["containers"] = std::move(containers);
-  return j.dump(2) + "\n";
+    const Scene* sc = state().scene(scene);
+    if (!sc) return "";
+    json j = json::object();
+    j["scene"] = sc->name;
+    j["functions"] = functions_json(sc->functions);
+    json containers = json::array();
+    for (Id id : sc->top) containers.push_back(container_json(id));
+    j["containers"] = std::move(containers);
+    return j.dump(2) + "\n";
 }
 
 bool StandIn::save_scene_file(Id scene, const std::string& path, std::string* error) const {
-  if (!state().scene(scene)) {
-    if (error) *error = "no scene " + std::to_string(int32_t(scene));
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << save_scene_text(scene);
-  if (!out) {
-    if (error) *error = path + ": cannot write the scene file";
-    return false;
-  }
-  return true;
+    if (!state().scene(scene)) {
+        if (error) *error = "no scene " + std::to_string(int32_t(scene));
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << save_scene_text(scene);
+    if (!out) {
+        if (error) *error = path + ": cannot write the scene file";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kestra::host

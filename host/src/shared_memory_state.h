@@ -17,26 +17,26 @@ namespace kestra::host {
 constexpr int32_t kClassSharedMemory = 200;
 
 struct ShmMap {
-  Id id = kNone;
-  Id scene = kNone;   // kNone for the global and the distributed map
-  int32_t scope = 0;  // 0 scene, 1 global, 2 distributed
-  std::map<std::string, std::string> values;  // key -> variant text
+    Id id = kNone;
+    Id scene = kNone;                           // kNone for the global and the distributed map
+    int32_t scope = 0;                          // 0 scene, 1 global, 2 distributed
+    std::map<std::string, std::string> values;  // key -> variant text
 };
 
 struct ShmNotice {
-  Id instance = kNone;
-  Id map = kNone;
-  std::string key;
+    Id instance = kNone;
+    Id map = kNone;
+    std::string key;
 };
 
 struct ShmState {
-  std::map<Id, ShmMap> maps;
-  std::map<Id, Id> scene_maps;  // scene -> map
-  Id global_map = kNone;
-  Id distributed_map = kNone;
-  std::set<std::tuple<Id, Id, std::string>> registrations;  // (instance, map, key)
-  std::vector<ShmNotice> pending;    // in order of the writes, one per (instance, map, key)
-  std::vector<ShmNotice> delivered;  // every notice delivered, for tests
+    std::map<Id, ShmMap> maps;
+    std::map<Id, Id> scene_maps;  // scene -> map
+    Id global_map = kNone;
+    Id distributed_map = kNone;
+    std::set<std::tuple<Id, Id, std::string>> registrations;  // (instance, map, key)
+    std::vector<ShmNotice> pending;                           // in order of the writes, one per (instance, map, key)
+    std::vector<ShmNotice> delivered;                         // every notice delivered, for tests
 };
 
 ShmState& shm();

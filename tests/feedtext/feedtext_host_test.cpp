@@ -23,8 +23,7 @@ namespace {
 
 constexpr std::uint64_t kRebuild = KESTRA_CODE('R', 'B', 'L', 'D');
 
-StandIn& host()
-{
+StandIn& host() {
     static bool loaded = [] {
         std::string error;
         if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedText.so", &error))
@@ -37,23 +36,20 @@ StandIn& host()
 
 class FeedTextHost : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         h = &host();
         h->clear_logs();
         scene = h->create_scene("Show/Score");
         c = h->add_container(scene, "C");
         h->set_geometry(c, "TEXT");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (Id s : h->scenes()) h->unload_scene(s);
         h->clear_logs();
     }
 
     // A FeedText instance on container `on`, with parameters set as the editor does.
-    Id feedText(Id on, const std::vector<std::pair<std::string, std::string>>& params)
-    {
+    Id feedText(Id on, const std::vector<std::pair<std::string, std::string>>& params) {
         Id f = h->add_function(on, "FeedText");
         for (const auto& [name, value] : params) {
             std::string error;
@@ -62,22 +58,19 @@ protected:
         return f;
     }
     // The scene's pool written as the pool plug-in (a scene function) does.
-    void write(const std::string& command)
-    {
+    void write(const std::string& command) {
         auto context = h->enter(kNone, scene);
         Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(scene), false);
         ASSERT_NE(pool, nullptr);
         pool->parseCommand(command.c_str(), 0);
     }
     Id geometryOf(Id container) const { return h->container(container)->geometry; }
-    std::string text(Id container) const
-    {
+    std::string text(Id container) const {
         const auto& params = h->geometry(geometryOf(container))->params;
         auto it = params.find("text");
         return it == params.end() ? "<unset>" : it->second;
     }
-    feedtext::FeedTextParams* params(Id f) const
-    {
+    feedtext::FeedTextParams* params(Id f) const {
         return reinterpret_cast<feedtext::FeedTextParams*>(static_cast<InstanceBlock*>(h->block(f))->getOwnParams());
     }
 
@@ -85,8 +78,7 @@ protected:
     Id scene = kNone, c = kNone;
 };
 
-TEST_F(FeedTextHost, RegistersItsParametersInOrder)
-{
+TEST_F(FeedTextHost, RegistersItsParametersInOrder) {
     const kestra::host::PluginClass* cls = h->plugin("FeedText");
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->folder, "Data");
@@ -138,10 +130,13 @@ TEST_F(FeedTextHost, RegistersItsParametersInOrder)
     EXPECT_EQ(cls->find("Delimiter")->text_default, "::");
 }
 
-TEST_F(FeedTextHost, ParameterLayoutMatchesTheHostsBlock)
-{
-    Id f = feedText(c, {{"Prefix", "p"}, {"Until", "u"}, {"Number", "-3"}, {"LinesRange", "4-5"},
-                        {"ConvertCase", "Word"}, {"UseUnicodeConv", "1"}});
+TEST_F(FeedTextHost, ParameterLayoutMatchesTheHostsBlock) {
+    Id f = feedText(c, {{"Prefix", "p"},
+                        {"Until", "u"},
+                        {"Number", "-3"},
+                        {"LinesRange", "4-5"},
+                        {"ConvertCase", "Word"},
+                        {"UseUnicodeConv", "1"}});
     const feedtext::FeedTextParams* p = params(f);
     EXPECT_STREQ(p->Prefix, "p");
     EXPECT_STREQ(p->Until, "u");
@@ -151,8 +146,7 @@ TEST_F(FeedTextHost, ParameterLayoutMatchesTheHostsBlock)
     EXPECT_EQ(p->UseUnicodeConv, 1);
 }
 
-TEST_F(FeedTextHost, PoolValueReachesTheTextGeometry)
-{
+TEST_F(FeedTextHost, PoolValueReachesTheTextGeometry) {
     Id f = feedText(c, {{"FieldName", "score"}, {"Prefix", "["}, {"Suffix", "]"}});
     h->load(scene);
     h->run_frames(1);
@@ -188,8 +182,7 @@ TEST_F(FeedTextHost, PoolValueReachesTheTextGeometry)
     EXPECT_EQ(text(c), "SCORE: 4 PTS");
 }
 
-TEST_F(FeedTextHost, ConfiguredFromASceneFile)
-{
+TEST_F(FeedTextHost, ConfiguredFromASceneFile) {
     std::string error;
     const Id board = h->load_scene_text(R"({ "scene": "Show/Board",
       "containers": [
@@ -214,8 +207,7 @@ TEST_F(FeedTextHost, ConfiguredFromASceneFile)
     EXPECT_EQ(text(clock), "[12:34]");
 }
 
-TEST_F(FeedTextHost, CurrentValueIsShownByANewInstance)
-{
+TEST_F(FeedTextHost, CurrentValueIsShownByANewInstance) {
     feedText(c, {{"FieldName", "title"}});
     write("title=Final;");
     Id d = h->add_container(scene, "D");
@@ -228,16 +220,14 @@ TEST_F(FeedTextHost, CurrentValueIsShownByANewInstance)
     EXPECT_EQ(text(d), "FINAL");
 }
 
-TEST_F(FeedTextHost, UnicodeCaseUsesTheCaseTable)
-{
+TEST_F(FeedTextHost, UnicodeCaseUsesTheCaseTable) {
     // No plug-in has read the configuration: the table is read for the conversion.
     feedText(c, {{"FieldName", "city"}, {"ConvertCase", "2"}, {"UseUnicodeConv", "1"}});
     write("city=zürich.été;");
     EXPECT_EQ(text(c), "ZÜRICH.ÉTÉ");
 }
 
-TEST_F(FeedTextHost, LongValuesAreCutOnACharacterBoundary)
-{
+TEST_F(FeedTextHost, LongValuesAreCutOnACharacterBoundary) {
     feedText(c, {{"FieldName", "long"}, {"Prefix", "x"}});
     std::string value;
     for (int i = 0; i < 40000; ++i) value += "é";  // 80000 bytes, plus the prefix
@@ -247,8 +237,7 @@ TEST_F(FeedTextHost, LongValuesAreCutOnACharacterBoundary)
     EXPECT_EQ(shown, "x" + value.substr(0, 65534));
 }
 
-TEST_F(FeedTextHost, GuiStatusShowsTheSubOptionsInOrder)
-{
+TEST_F(FeedTextHost, GuiStatusShowsTheSubOptionsInOrder) {
     Id f = feedText(c, {{"TrimOptions", "1"}, {"RemoveFrom", "1"}, {"ChooseLines", "1"}});
     h->clear_logs();
     h->gui_status(f);
@@ -257,10 +246,10 @@ TEST_F(FeedTextHost, GuiStatusShowsTheSubOptionsInOrder)
         if (r.instance == f && r.call == "evSendGuiParameterShow") shown.emplace_back(r.name, r.value);
     const std::vector<std::pair<std::string, int>> expected = {
         // the frame's three first
-        {"RemoteContainer", 0}, {"WhichOther", 0}, {"ConvTableName", 0},
-        {"Empty", 1}, {"RemoveUntil", 1}, {"Until", 0}, {"RemoveFrom", 1}, {"From", 1},
-        {"ChooseEntry", 1}, {"Delimiter", 0}, {"Number", 0}, {"ChooseBytes", 1}, {"Range", 0},
-        {"ChooseLines", 1}, {"LinesRange", 1}, {"UseUnicodeConv", 0}};
+        {"RemoteContainer", 0}, {"WhichOther", 0},  {"ConvTableName", 0}, {"Empty", 1},
+        {"RemoveUntil", 1},     {"Until", 0},       {"RemoveFrom", 1},    {"From", 1},
+        {"ChooseEntry", 1},     {"Delimiter", 0},   {"Number", 0},        {"ChooseBytes", 1},
+        {"Range", 0},           {"ChooseLines", 1}, {"LinesRange", 1},    {"UseUnicodeConv", 0}};
     EXPECT_EQ(shown, expected);
 
     ASSERT_TRUE(h->set_param(f, "TrimOptions", "0"));
@@ -276,12 +265,17 @@ TEST_F(FeedTextHost, GuiStatusShowsTheSubOptionsInOrder)
     EXPECT_EQ(visible, 1);
 }
 
-TEST_F(FeedTextHost, SyncTakesOverTheOtherInstancesParameters)
-{
+TEST_F(FeedTextHost, SyncTakesOverTheOtherInstancesParameters) {
     Id d = h->add_container(scene, "D");
     h->set_geometry(d, "TEXT");
-    Id source = feedText(c, {{"FieldName", "a"}, {"Prefix", "<"}, {"Suffix", ">"}, {"ConvertCase", "2"},
-                             {"TrimOptions", "1"}, {"ChooseEntry", "1"}, {"Delimiter", "|"}, {"Number", "2"}});
+    Id source = feedText(c, {{"FieldName", "a"},
+                             {"Prefix", "<"},
+                             {"Suffix", ">"},
+                             {"ConvertCase", "2"},
+                             {"TrimOptions", "1"},
+                             {"ChooseEntry", "1"},
+                             {"Delimiter", "|"},
+                             {"Number", "2"}});
     Id target = feedText(d, {{"FieldName", "b"}});
     write("a=x|y;b=p|q;");
     EXPECT_EQ(text(c), "<Y>");
@@ -302,8 +296,7 @@ TEST_F(FeedTextHost, SyncTakesOverTheOtherInstancesParameters)
     EXPECT_NE(params(source)->Prefix, params(target)->Prefix);  // texts copied, not shared
 }
 
-TEST_F(FeedTextHost, NoContainerToActOnDropsTheValue)
-{
+TEST_F(FeedTextHost, NoContainerToActOnDropsTheValue) {
     // The parent of a top-level container does not exist.
     feedText(c, {{"FieldName", "v"}, {"IsOther", "1"}, {"WhichOther", "PARENT"}});
     const std::int64_t redraws = h->redraws(scene);
@@ -312,8 +305,7 @@ TEST_F(FeedTextHost, NoContainerToActOnDropsTheValue)
     EXPECT_EQ(h->redraws(scene), redraws);
 }
 
-TEST_F(FeedTextHost, OtherContainerAndMissingTextGeometry)
-{
+TEST_F(FeedTextHost, OtherContainerAndMissingTextGeometry) {
     Id child = h->add_container(c, "Child");  // no geometry
     feedText(child, {{"FieldName", "v"}, {"IsOther", "1"}, {"WhichOther", "PARENT"}});
     Id plain = h->add_container(scene, "Plain");
@@ -321,13 +313,12 @@ TEST_F(FeedTextHost, OtherContainerAndMissingTextGeometry)
     feedText(plain, {{"FieldName", "v"}});
     const std::int64_t redraws = h->redraws(scene);
     write("v=7;");
-    EXPECT_EQ(text(c), "7");  // the parent's text geometry
+    EXPECT_EQ(text(c), "7");            // the parent's text geometry
     EXPECT_EQ(text(plain), "<unset>");  // nothing to write into, but still redrawn
     EXPECT_EQ(h->redraws(scene), redraws + 2);
 }
 
-TEST_F(FeedTextHost, DeletedInstancesReleaseTheirBinding)
-{
+TEST_F(FeedTextHost, DeletedInstancesReleaseTheirBinding) {
     Id f = feedText(c, {{"FieldName", "gone"}});
     write("gone=1;");
     EXPECT_EQ(text(c), "1");

@@ -14,8 +14,7 @@ using namespace feedtext;
 namespace {
 
 // A case map with no entries at all: only the ASCII rule applies.
-CaseMap emptyCaseMap()
-{
+CaseMap emptyCaseMap() {
     static const CaseTable empty;
     CaseMap map;
     map.toUpper = [](char16_t* c) { return empty.toUpper(c); };
@@ -31,24 +30,21 @@ struct Case {
     bool libraryTable = true;  // else emptyCaseMap()
 };
 
-TextEdits affixes(const char* prefix, const char* suffix)
-{
+TextEdits affixes(const char* prefix, const char* suffix) {
     TextEdits e;
     e.prefix = prefix;
     e.suffix = suffix;
     return e;
 }
 
-TextEdits caseMode(int mode, bool unicode = false)
-{
+TextEdits caseMode(int mode, bool unicode = false) {
     TextEdits e;
     e.convertCase = mode;
     e.useUnicode = unicode;
     return e;
 }
 
-TextEdits trimUntil(const char* marker, const char* prefix = nullptr)
-{
+TextEdits trimUntil(const char* marker, const char* prefix = nullptr) {
     TextEdits e;
     e.trim = true;
     e.trimOptions.RemoveUntil = true;
@@ -57,16 +53,14 @@ TextEdits trimUntil(const char* marker, const char* prefix = nullptr)
     return e;
 }
 
-TextEdits flags(bool eol, bool quotes)
-{
+TextEdits flags(bool eol, bool quotes) {
     TextEdits e;
     e.replaceEOL = eol;
     e.replaceQuotation = quotes;
     return e;
 }
 
-TEST(FeedTextPipeline, TableOfEdits)
-{
+TEST(FeedTextPipeline, TableOfEdits) {
     TextEdits trimBoth = trimUntil("[");
     trimBoth.trimOptions.RemoveFrom = true;
     trimBoth.trimOptions.From = "]";
@@ -100,19 +94,20 @@ TEST(FeedTextPipeline, TableOfEdits)
         {"word lowers the rest", "HELLO", caseMode(kCaseWord), "Hello"},
         {"tabs and line ends start no word", "a\tb\nc d", caseMode(kCaseWord), "A\tb\nc D"},
         {"sentence", "one. two.three", caseMode(kCaseSentence), "One. Two.Three"},
-        {"only a full stop starts a sentence", "yes! no? maybe.  SO", caseMode(kCaseSentence),
-         "Yes! no? maybe.  So"},
+        {"only a full stop starts a sentence", "yes! no? maybe.  SO", caseMode(kCaseSentence), "Yes! no? maybe.  So"},
         {"bytes: only ASCII letters", "été", caseMode(kCaseUpper), "éTé"},
         {"unicode upper", "été", caseMode(kCaseUpper, true), "ÉTÉ"},
         {"unicode lower", "ÉTÉ À", caseMode(kCaseLower, true), "été à"},
         {"unicode word", "élan été", caseMode(kCaseWord, true), "Élan Été"},
         {"unicode sentence", "à. été", caseMode(kCaseSentence, true), "À. Été"},
-        {"letters missing from the table use the ASCII rule", "hello été", caseMode(kCaseUpper, true),
-         "HELLO ÉTÉ"},
-        {"no table at all: ASCII letters still convert", "hello été", caseMode(kCaseUpper, true), "HELLO éTé",
-         false},
-        {"characters beyond 16 bits pass through", "a\xF0\x9D\x84\x9E" "b", caseMode(kCaseUpper, true),
-         "A\xF0\x9D\x84\x9E" "B"},
+        {"letters missing from the table use the ASCII rule", "hello été", caseMode(kCaseUpper, true), "HELLO ÉTÉ"},
+        {"no table at all: ASCII letters still convert", "hello été", caseMode(kCaseUpper, true), "HELLO éTé", false},
+        {"characters beyond 16 bits pass through",
+         "a\xF0\x9D\x84\x9E"
+         "b",
+         caseMode(kCaseUpper, true),
+         "A\xF0\x9D\x84\x9E"
+         "B"},
     };
     TextWorkspace work;
     for (const Case& c : table) {
@@ -127,8 +122,7 @@ TEST(FeedTextPipeline, TableOfEdits)
     }
 }
 
-TEST(FeedTextPipeline, WithoutEditsTheValueItselfIsShown)
-{
+TEST(FeedTextPipeline, WithoutEditsTheValueItselfIsShown) {
     TextWorkspace work;
     const char* value = "as it came";
     EXPECT_EQ(editText(value, {}, work, libraryCaseMap()), value);
@@ -137,8 +131,7 @@ TEST(FeedTextPipeline, WithoutEditsTheValueItselfIsShown)
     EXPECT_STREQ(value, "as it came");  // the caller's text is never edited
 }
 
-TEST(FeedTextPipeline, WorkingBufferGrowsByTheRuleAndNeverShrinks)
-{
+TEST(FeedTextPipeline, WorkingBufferGrowsByTheRuleAndNeverShrinks) {
     TextWorkspace work;
     EXPECT_STREQ(editText("x", caseMode(kCaseUpper), work, libraryCaseMap()), "X");
     EXPECT_EQ(work.size(), TextWorkspace::kInitialSize);
@@ -150,8 +143,7 @@ TEST(FeedTextPipeline, WorkingBufferGrowsByTheRuleAndNeverShrinks)
     EXPECT_EQ(work.size(), 3602u);
 }
 
-TEST(FeedTextPipeline, PrefixAndSuffixAreCountedInTheBufferSize)
-{
+TEST(FeedTextPipeline, PrefixAndSuffixAreCountedInTheBufferSize) {
     // A value just under the buffer size plus the longest prefix and suffix.
     TextWorkspace work;
     const std::string prefix(200, '<'), suffix(200, '>'), value(2040, 'v');
@@ -160,8 +152,7 @@ TEST(FeedTextPipeline, PrefixAndSuffixAreCountedInTheBufferSize)
     EXPECT_GT(work.size(), std::strlen(out));
 }
 
-TEST(FeedTextPipeline, UnicodeConversionThatGrowsTheTextFits)
-{
+TEST(FeedTextPipeline, UnicodeConversionThatGrowsTheTextFits) {
     // U+0250 (2 bytes) becomes U+2C6F (3 bytes) in upper case: 1.5 times longer.
     std::string value;
     for (int i = 0; i < 1500; ++i) value += "\xC9\x90";
@@ -172,8 +163,7 @@ TEST(FeedTextPipeline, UnicodeConversionThatGrowsTheTextFits)
     EXPECT_GT(work.size(), expected.size());
 }
 
-TEST(FeedTextPipeline, LongTextsConvertWhole)
-{
+TEST(FeedTextPipeline, LongTextsConvertWhole) {
     // More than 2048 UTF-16 units: converted completely, nothing cut.
     std::string value;
     for (int i = 0; i < 2500; ++i) value += "é";
@@ -183,16 +173,22 @@ TEST(FeedTextPipeline, LongTextsConvertWhole)
     EXPECT_EQ(std::string(editText(value.c_str(), caseMode(kCaseUpper, true), work, libraryCaseMap())), expected);
 }
 
-TEST(FeedTextPipeline, FitTextCutsOnACharacterBoundary)
-{
+TEST(FeedTextPipeline, FitTextCutsOnACharacterBoundary) {
     TextWorkspace work;
     struct Fit {
         const char* text;
         std::size_t limit;
         const char* expected;
     } const table[] = {
-        {"abc", 5, "abc"}, {"abc", 3, "abc"}, {"abc", 2, "ab"}, {"a\xC3\xA9", 2, "a"},
-        {"a\xE2\x82\xAC", 3, "a"}, {"\xF0\x9D\x84\x9E" "x", 4, "\xF0\x9D\x84\x9E"}, {"abc", 0, ""},
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"a\xC3\xA9", 2, "a"},
+        {"a\xE2\x82\xAC", 3, "a"},
+        {"\xF0\x9D\x84\x9E"
+         "x",
+         4, "\xF0\x9D\x84\x9E"},
+        {"abc", 0, ""},
     };
     for (const Fit& f : table) {
         const std::string caller = f.text;

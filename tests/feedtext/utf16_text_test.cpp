@@ -9,8 +9,7 @@ using namespace fontis;
 
 namespace {
 
-TEST(Utf16Text, DecodesValidAndInvalidUtf8)
-{
+TEST(Utf16Text, DecodesValidAndInvalidUtf8) {
     struct Case {
         const char* what;
         std::string utf8;
@@ -23,8 +22,16 @@ TEST(Utf16Text, DecodesValidAndInvalidUtf8)
         {"four bytes: a surrogate pair", "\xF0\x9D\x84\x9E", u"\U0001D11E"},
         {"NUL inside", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
         {"lone lead byte", "\xC3", u"\uFFFD"},
-        {"cut sequence then ASCII", "\xE2\x82" "A", u"\uFFFD" "A"},
-        {"stray continuation", "\x80" "a", u"\uFFFD" "a"},
+        {"cut sequence then ASCII",
+         "\xE2\x82"
+         "A",
+         u"\uFFFD"
+         "A"},
+        {"stray continuation",
+         "\x80"
+         "a",
+         u"\uFFFD"
+         "a"},
         {"overlong form", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
@@ -35,8 +42,7 @@ TEST(Utf16Text, DecodesValidAndInvalidUtf8)
     }
 }
 
-TEST(Utf16Text, EncodesAndRoundTrips)
-{
+TEST(Utf16Text, EncodesAndRoundTrips) {
     for (const std::string text : {"", "plain", "été €5 \xF0\x9D\x84\x9E!"}) {
         EXPECT_EQ(toUtf8(toUtf16(text)), text);
         EXPECT_EQ(utf8Length(toUtf16(text)), text.size());
@@ -46,8 +52,7 @@ TEST(Utf16Text, EncodesAndRoundTrips)
     EXPECT_EQ(toUtf8(u"x\xDC00"), "x\xEF\xBF\xBD");
 }
 
-TEST(Utf16Text, BoundedFormsNeverSplitACharacter)
-{
+TEST(Utf16Text, BoundedFormsNeverSplitACharacter) {
     char16_t units[4] = {};
     std::size_t used = 0;
     EXPECT_EQ(utf8ToUtf16("a\xF0\x9D\x84\x9E", units, 2, &used), 1u);  // the pair does not fit
@@ -65,7 +70,10 @@ TEST(Utf16Text, BoundedFormsNeverSplitACharacter)
 
     EXPECT_EQ(utf8Fit("a\xC3\xA9", 2), 1u);
     EXPECT_EQ(utf8Fit("a\xC3\xA9", 3), 3u);
-    EXPECT_EQ(utf8Fit("\xF0\x9D\x84\x9E" "x", 3), 0u);
+    EXPECT_EQ(utf8Fit("\xF0\x9D\x84\x9E"
+                      "x",
+                      3),
+              0u);
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST_F(FrameBinding, PerChildDeliveryGivesEachChildItsElement) {
         h->clear_console();
         pool(scene)->parseCommand(t.command, 0);
         std::vector<std::string> got;
-        for (const Record& r : records("onDataChange")) got.push_back(r.details + "@" + r.current + "#" + std::to_string(r.item));
+        for (const Record& r : records("onDataChange"))
+            got.push_back(r.details + "@" + r.current + "#" + std::to_string(r.item));
         EXPECT_EQ(got, t.expected) << t.command;
     }
     // After delivery the handler acts on its own container again, also after
@@ -160,8 +161,7 @@ TEST_F(FrameBinding, PerChildDeliveryGivesEachChildItsElement) {
     EXPECT_EQ(handler->getCurrentItemRaw(), -1);
     try {
         pool(scene)->parseCommand("score[2-4]=p,throw,r", 0);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     EXPECT_EQ(handler->getCurrentContainerRaw(), h->find_container(scene, "P"));
     EXPECT_EQ(handler->getCurrentItemRaw(), -1);
 }
@@ -188,8 +188,8 @@ TEST_F(FrameBinding, InstanceWithoutHandlerIsSkipped) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     Id none = h->function(h->find_container(scene, "X"), "FrameProbeNone");
     // The traversal reports the instance it could not give a handler.
-    const std::string report = "Fontis Init Traversal: Container X Function: " + std::to_string(static_cast<int>(none)) +
-                               "returned data=";
+    const std::string report =
+        "Fontis Init Traversal: Container X Function: " + std::to_string(static_cast<int>(none)) + "returned data=";
     EXPECT_NE(out.find(report), std::string::npos) << out;
     EXPECT_NE(out.find(" and data->handler="), std::string::npos) << out;
     EXPECT_EQ(blockOf(none)->Magic, 9473);

@@ -51,10 +51,7 @@ TEST_F(FrameLifecycle, ParameterNumbersReachTheHandler) {
     const Case table[] = {
         {"Level", "5", {"0"}},      // the first own parameter is index 0
         {"IsRemote", "1", {"-7"}},  // parameters the frame leaves alone: n - 11
-        {"IsOther", "1", {}},
-        {"WhichOther", "1", {}},
-        {"UseConvTable", "1", {}},
-        {"ValChangeNotify", "1", {}},
+        {"IsOther", "1", {}},      {"WhichOther", "1", {}}, {"UseConvTable", "1", {}}, {"ValChangeNotify", "1", {}},
     };
     for (const Case& t : table) {
         h->clear_console();

@@ -8,9 +8,8 @@ using namespace frame_test;
 
 namespace {
 
-const char* const kCommon[] = {"Magic",          "FieldName",    "ValChangeNotify",
-                               "IsRemote",       "IsOther",      "WhichOther",
-                               "RemoteContainer", "UseConvTable", "ConvTableName"};
+const char* const kCommon[] = {"Magic",      "FieldName",       "ValChangeNotify", "IsRemote",     "IsOther",
+                               "WhichOther", "RemoteContainer", "UseConvTable",    "ConvTableName"};
 
 TEST(FrameRegistration, CommonParametersLayOutTheBlockHead) {
     const kestra::host::PluginClass* c = host().plugin("FrameProbe");
@@ -20,10 +19,10 @@ TEST(FrameRegistration, CommonParametersLayOutTheBlockHead) {
         int number;
         int offset;
     };
-    const Expected table[] = {{"Magic", 1, 0},          {"FieldName", 2, 8},        {"ValChangeNotify", 3, 16},
-                              {"IsRemote", 4, 20},      {"IsOther", 5, 24},         {"WhichOther", 6, 28},
-                              {"RemoteContainer", 7, 32}, {"UseConvTable", 8, 40},  {"ConvTableName", 9, 48},
-                              {"Level", 11, 64}};
+    const Expected table[] = {
+        {"Magic", 1, 0},          {"FieldName", 2, 8},   {"ValChangeNotify", 3, 16}, {"IsRemote", 4, 20},
+        {"IsOther", 5, 24},       {"WhichOther", 6, 28}, {"RemoteContainer", 7, 32}, {"UseConvTable", 8, 40},
+        {"ConvTableName", 9, 48}, {"Level", 11, 64}};
     for (const Expected& e : table) {
         const auto* p = c->find(e.name);
         ASSERT_NE(p, nullptr) << e.name;

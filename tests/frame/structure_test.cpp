@@ -110,7 +110,8 @@ TEST_F(FrameStructure, RenamingAnArraySendsItTheTypeRefresh) {
 TEST_F(FrameStructure, RenamingAnArrayThroughTheDispatcherRebindsItsContainer) {
     h->clear_console();
     static const char kName[] = "list[3]";
-    h->dispatch(array, KESTRA_CODE('F', 'I', 'E', 'L'), static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kName)));
+    h->dispatch(array, KESTRA_CODE('F', 'I', 'E', 'L'),
+                static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kName)));
     // The container's subtree was walked again: plain fields are re-initialised.
     std::vector<std::string> loaded;
     for (const Record& r : records("onLoad")) loaded.push_back(r.container);

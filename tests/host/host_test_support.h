@@ -14,60 +14,60 @@ using kestra::host::Id;
 using kestra::host::StandIn;
 
 inline const std::vector<std::string>& probe_names() {
-  static const std::vector<std::string> names = {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom"};
-  return names;
+    static const std::vector<std::string> names = {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom"};
+    return names;
 }
 
 // The host with the probe modules loaded (once per process).
 inline StandIn& host() {
-  static bool loaded = [] {
-    for (const auto& name : probe_names()) {
-      std::string error;
-      if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so", &error))
-        ADD_FAILURE() << error;
-    }
-    return true;
-  }();
-  (void)loaded;
-  return StandIn::get();
+    static bool loaded = [] {
+        for (const auto& name : probe_names()) {
+            std::string error;
+            if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so", &error))
+                ADD_FAILURE() << error;
+        }
+        return true;
+    }();
+    (void)loaded;
+    return StandIn::get();
 }
 
 // Console lines that start with the prefix, without the line end.
 inline std::vector<std::string> lines(const std::string& prefix = "") {
-  std::vector<std::string> out;
-  for (const auto& l : StandIn::get().console())
-    if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l.substr(0, l.find_last_not_of('\n') + 1));
-  return out;
+    std::vector<std::string> out;
+    for (const auto& l : StandIn::get().console())
+        if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l.substr(0, l.find_last_not_of('\n') + 1));
+    return out;
 }
 
 // "Probe ENTRY inst=.. cont=.. scene=.." lines reduced to "Probe ENTRY inst".
 inline std::vector<std::string> calls(const std::string& entry_filter = "") {
-  std::vector<std::string> out;
-  for (const auto& l : lines()) {
-    if (!entry_filter.empty() && l.find(" " + entry_filter + " ") == std::string::npos) continue;
-    out.push_back(l);
-  }
-  return out;
+    std::vector<std::string> out;
+    for (const auto& l : lines()) {
+        if (!entry_filter.empty() && l.find(" " + entry_filter + " ") == std::string::npos) continue;
+        out.push_back(l);
+    }
+    return out;
 }
 
 inline std::string probe_line(const std::string& plugin, const std::string& entry, Id inst, Id cont, Id scene,
                               const std::string& extra = "") {
-  return plugin + " " + entry + " inst=" + std::to_string(int32_t(inst)) + " cont=" + std::to_string(int32_t(cont)) +
-         " scene=" + std::to_string(int32_t(scene)) + (extra.empty() ? "" : " " + extra);
+    return plugin + " " + entry + " inst=" + std::to_string(int32_t(inst)) + " cont=" + std::to_string(int32_t(cont)) +
+           " scene=" + std::to_string(int32_t(scene)) + (extra.empty() ? "" : " " + extra);
 }
 
 // Every test starts without scenes and with empty logs.
 class HostTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    h = &host();
-    h->clear_logs();
-  }
-  void TearDown() override {
-    for (Id s : h->scenes()) h->unload_scene(s);
-    h->clear_logs();
-  }
-  StandIn* h = nullptr;
+protected:
+    void SetUp() override {
+        h = &host();
+        h->clear_logs();
+    }
+    void TearDown() override {
+        for (Id s : h->scenes()) h->unload_scene(s);
+        h->clear_logs();
+    }
+    StandIn* h = nullptr;
 };
 
 }  // namespace host_test

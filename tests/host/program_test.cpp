@@ -12,142 +12,144 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Result {
-  int code = -1;
-  std::string output;  // stdout and stderr
+    int code = -1;
+    std::string output;  // stdout and stderr
 };
 
 // A folder with the probe modules only.
 std::string probe_folder() {
-  fs::path dir = fs::current_path() / "probes";
-  fs::create_directories(dir);
-  for (const char* name : {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom", "HostProbeParts"}) {
-    fs::path link = dir / (std::string(name) + ".so");
-    if (!fs::exists(link)) fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
-  }
-  return dir.string();
+    fs::path dir = fs::current_path() / "probes";
+    fs::create_directories(dir);
+    for (const char* name : {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom", "HostProbeParts"}) {
+        fs::path link = dir / (std::string(name) + ".so");
+        if (!fs::exists(link)) fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+    }
+    return dir.string();
 }
 
 Result run(const std::string& args) {
-  std::string cmd = std::string(KESTRA_HOST_PROGRAM) + " " + args + " 2>&1";
-  Result r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+    std::string cmd = std::string(KESTRA_HOST_PROGRAM) + " " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
 }
 
 std::string write_file(const std::string& name, const std::string& text) {
-  fs::path p = fs::current_path() / name;
-  std::ofstream(p) << text;
-  return p.string();
+    fs::path p = fs::current_path() / name;
+    std::ofstream(p) << text;
+    return p.string();
 }
 
 bool has(const Result& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
 
 TEST(ProgramTest, RunsTheDemoSceneAndPrintsChanges) {
-  Result r = run("run " HOST_TEST_SCENES "/probe_demo.json --frames 3 --fps 0 --plugins " + probe_folder());
-  EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_TRUE(has(r, "scene \"Demo/Probe\" loaded")) << r.output;
-  EXPECT_TRUE(has(r, "[frame 0] console: HostProbe LOAD")) << r.output;
-  EXPECT_TRUE(has(r, "[frame 1] Score: HostProbe.Count: \"0\" -> \"1\"")) << r.output;
-  EXPECT_TRUE(has(r, "[frame 3] Score: geometry TEXT.text: \"score 2\" -> \"score 3\"")) << r.output;
-  EXPECT_TRUE(has(r, "stopped after frame 3")) << r.output;
+    Result r = run("run " HOST_TEST_SCENES "/probe_demo.json --frames 3 --fps 0 --plugins " + probe_folder());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(has(r, "scene \"Demo/Probe\" loaded")) << r.output;
+    EXPECT_TRUE(has(r, "[frame 0] console: HostProbe LOAD")) << r.output;
+    EXPECT_TRUE(has(r, "[frame 1] Score: HostProbe.Count: \"0\" -> \"1\"")) << r.output;
+    EXPECT_TRUE(has(r, "[frame 3] Score: geometry TEXT.text: \"score 2\" -> \"score 3\"")) << r.output;
+    EXPECT_TRUE(has(r, "stopped after frame 3")) << r.output;
 }
 
 TEST(ProgramTest, PrintsChangesOfContainerParts) {
-  Result r = run("run " HOST_TEST_SCENES "/probe_parts.json --frames 2 --fps 0 --plugins " + probe_folder());
-  ASSERT_EQ(r.code, 0) << r.output;
-  const char* lines[] = {
-      "[frame 0] Logo: position: \"0 0 0\"",
-      "[frame 1] Logo: position: \"0 0 0\" -> \"1 0 0\"",
-      "[frame 2] Logo: rotation: \"0 0 10\" -> \"0 0 20\"",
-      "[frame 2] Logo: scaling: \"1 1 1\" -> \"2 2 1\"",
-      "[frame 2] Logo: center: \"0 1 0\" -> \"0 2 0\"",
-      "[frame 1] Logo: alpha: (new) -> \"90\"",
-      "[frame 2] Logo: alpha: \"90\" -> \"80\"",
-      "[frame 2] Logo: key: \"rgb 0, key 1, auto alpha 0, alpha 100\" -> \"rgb 0, key 0, auto alpha 0, alpha 100\"",
-      "[frame 2] Logo: material diffuse: \"0x10203001\" -> \"0x10203002\"",
-      "[frame 1] Logo: material name: (new) -> \"Paint\"",
-      "[frame 2] Logo: texture image: \"BUILT_IN*odd (odd 0x0)\" -> \"BUILT_IN*even (even 0x0)\"",
-      "[frame 2] Logo: texture image size: \"16x8\" -> \"32x8\"",
-  };
-  for (const char* line : lines) EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
-  EXPECT_FALSE(has(r, "Logo/Still: position: \"0 0 0\" ->")) << "an unchanged container prints no change\n" << r.output;
+    Result r = run("run " HOST_TEST_SCENES "/probe_parts.json --frames 2 --fps 0 --plugins " + probe_folder());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const char* lines[] = {
+        "[frame 0] Logo: position: \"0 0 0\"",
+        "[frame 1] Logo: position: \"0 0 0\" -> \"1 0 0\"",
+        "[frame 2] Logo: rotation: \"0 0 10\" -> \"0 0 20\"",
+        "[frame 2] Logo: scaling: \"1 1 1\" -> \"2 2 1\"",
+        "[frame 2] Logo: center: \"0 1 0\" -> \"0 2 0\"",
+        "[frame 1] Logo: alpha: (new) -> \"90\"",
+        "[frame 2] Logo: alpha: \"90\" -> \"80\"",
+        "[frame 2] Logo: key: \"rgb 0, key 1, auto alpha 0, alpha 100\" -> \"rgb 0, key 0, auto alpha 0, alpha 100\"",
+        "[frame 2] Logo: material diffuse: \"0x10203001\" -> \"0x10203002\"",
+        "[frame 1] Logo: material name: (new) -> \"Paint\"",
+        "[frame 2] Logo: texture image: \"BUILT_IN*odd (odd 0x0)\" -> \"BUILT_IN*even (even 0x0)\"",
+        "[frame 2] Logo: texture image size: \"16x8\" -> \"32x8\"",
+    };
+    for (const char* line : lines) EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
+    EXPECT_FALSE(has(r, "Logo/Still: position: \"0 0 0\" ->")) << "an unchanged container prints no change\n"
+                                                               << r.output;
 }
 
 TEST(ProgramTest, ListsPluginsAndParameters) {
-  Result list = run("plugins --plugins " + probe_folder());
-  EXPECT_EQ(list.code, 0);
-  EXPECT_TRUE(has(list, "HostProbeScene           type 4")) << list.output;
-  Result params = run("params HostProbe --plugins " + probe_folder());
-  EXPECT_EQ(params.code, 0);
-  EXPECT_TRUE(has(params, "1   Count")) << params.output;
-  EXPECT_TRUE(has(params, "0..1000")) << params.output;
-  EXPECT_TRUE(has(params, "(hidden)")) << params.output;
+    Result list = run("plugins --plugins " + probe_folder());
+    EXPECT_EQ(list.code, 0);
+    EXPECT_TRUE(has(list, "HostProbeScene           type 4")) << list.output;
+    Result params = run("params HostProbe --plugins " + probe_folder());
+    EXPECT_EQ(params.code, 0);
+    EXPECT_TRUE(has(params, "1   Count")) << params.output;
+    EXPECT_TRUE(has(params, "0..1000")) << params.output;
+    EXPECT_TRUE(has(params, "(hidden)")) << params.output;
 }
 
 TEST(ProgramTest, HelpAndUsage) {
-  struct Row {
-    const char* args;
-    int code;
-    const char* text;
-  };
-  const Row rows[] = {
-      {"--help", 0, "usage: kestra-host COMMAND"},
-      {"run --help", 0, "usage: kestra-host run SCENE.json"},
-      {"plugins --help", 0, "usage: kestra-host plugins"},
-      {"params --help", 0, "usage: kestra-host params PLUGIN"},
-      {"", 1, "usage: kestra-host COMMAND"},
-      {"fly", 1, "unknown command \"fly\""},
-      {"run a.json --frames x", 1, "--frames needs a whole number of frames, not \"x\""},
-      {"run a.json --speed 3", 1, "unknown option --speed"},
-      {"run", 1, "run needs one scene file"},
-      {"params", 1, "params needs one plug-in name"},
-  };
-  for (const Row& row : rows) {
-    Result r = run(row.args);
-    EXPECT_EQ(r.code, row.code) << row.args << "\n" << r.output;
-    EXPECT_TRUE(has(r, row.text)) << row.args << "\n" << r.output;
-  }
+    struct Row {
+        const char* args;
+        int code;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"--help", 0, "usage: kestra-host COMMAND"},
+        {"run --help", 0, "usage: kestra-host run SCENE.json"},
+        {"plugins --help", 0, "usage: kestra-host plugins"},
+        {"params --help", 0, "usage: kestra-host params PLUGIN"},
+        {"", 1, "usage: kestra-host COMMAND"},
+        {"fly", 1, "unknown command \"fly\""},
+        {"run a.json --frames x", 1, "--frames needs a whole number of frames, not \"x\""},
+        {"run a.json --speed 3", 1, "unknown option --speed"},
+        {"run", 1, "run needs one scene file"},
+        {"params", 1, "params needs one plug-in name"},
+    };
+    for (const Row& row : rows) {
+        Result r = run(row.args);
+        EXPECT_EQ(r.code, row.code) << row.args << "\n" << r.output;
+        EXPECT_TRUE(has(r, row.text)) << row.args << "\n" << r.output;
+    }
 }
 
 TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
-  const std::string plugins = " --fps 0 --frames 1 --plugins " + probe_folder();
-  struct Row {
-    std::string file;
-    std::string text;
-  };
-  const Row rows[] = {
-      {"/nonexistent/scene.json", "kestra-host: /nonexistent/scene.json: cannot open the scene file"},
-      {fs::current_path().string(), "work/host_program_test: a folder, not a scene file"},
-      {write_file("malformed.json", "{\n  \"scene\": \"S\",\n  \"containers\": [ { \"name\": } ]\n}"),
-       "malformed.json: not valid JSON at line 3, column"},
-      {write_file("unknown_plugin.json",
-                  R"({ "scene": "S", "containers": [ { "name": "A", "functions": [ { "plugin": "Nope" } ] } ] })"),
-       "containers[0].functions[0].plugin: unknown plug-in \"Nope\""},
-      {write_file("unknown_param.json",
-                  R"({ "scene": "S", "functions": [ { "plugin": "HostProbeScene", "params": { "Speed": 1 } } ] })"),
-       "unknown_param.json: functions[0].params.Speed: plug-in HostProbeScene has no parameter \"Speed\""},
-  };
-  for (const Row& row : rows) {
-    Result r = run("run " + row.file + plugins);
-    EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_TRUE(has(r, row.text)) << r.output;
-  }
-  Result unknown = run("run " + rows[3].file + plugins);
-  EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeParts, HostProbeScene")) << unknown.output;
-  Result no_param = run("run " + rows[4].file + plugins);
-  EXPECT_TRUE(has(no_param, "'kestra-host params HostProbeScene' lists its parameters")) << no_param.output;
-  Result no_folder = run("run " + rows[0].file + " --plugins /nonexistent/plugins");
-  EXPECT_EQ(no_folder.code, 2);
-  EXPECT_TRUE(has(no_folder, "the plug-in folder /nonexistent/plugins does not exist")) << no_folder.output;
-  Result params = run("params Nope --plugins " + probe_folder());
-  EXPECT_EQ(params.code, 2);
-  EXPECT_TRUE(has(params, "unknown plug-in \"Nope\"")) << params.output;
+    const std::string plugins = " --fps 0 --frames 1 --plugins " + probe_folder();
+    struct Row {
+        std::string file;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"/nonexistent/scene.json", "kestra-host: /nonexistent/scene.json: cannot open the scene file"},
+        {fs::current_path().string(), "work/host_program_test: a folder, not a scene file"},
+        {write_file("malformed.json", "{\n  \"scene\": \"S\",\n  \"containers\": [ { \"name\": } ]\n}"),
+         "malformed.json: not valid JSON at line 3, column"},
+        {write_file("unknown_plugin.json",
+                    R"({ "scene": "S", "containers": [ { "name": "A", "functions": [ { "plugin": "Nope" } ] } ] })"),
+         "containers[0].functions[0].plugin: unknown plug-in \"Nope\""},
+        {write_file("unknown_param.json",
+                    R"({ "scene": "S", "functions": [ { "plugin": "HostProbeScene", "params": { "Speed": 1 } } ] })"),
+         "unknown_param.json: functions[0].params.Speed: plug-in HostProbeScene has no parameter \"Speed\""},
+    };
+    for (const Row& row : rows) {
+        Result r = run("run " + row.file + plugins);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_TRUE(has(r, row.text)) << r.output;
+    }
+    Result unknown = run("run " + rows[3].file + plugins);
+    EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeParts, HostProbeScene"))
+        << unknown.output;
+    Result no_param = run("run " + rows[4].file + plugins);
+    EXPECT_TRUE(has(no_param, "'kestra-host params HostProbeScene' lists its parameters")) << no_param.output;
+    Result no_folder = run("run " + rows[0].file + " --plugins /nonexistent/plugins");
+    EXPECT_EQ(no_folder.code, 2);
+    EXPECT_TRUE(has(no_folder, "the plug-in folder /nonexistent/plugins does not exist")) << no_folder.output;
+    Result params = run("params Nope --plugins " + probe_folder());
+    EXPECT_EQ(params.code, 2);
+    EXPECT_TRUE(has(params, "unknown plug-in \"Nope\"")) << params.output;
 }
 
 }  // namespace

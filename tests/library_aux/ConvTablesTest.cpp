@@ -14,37 +14,33 @@ protected:
     TempFolder dir{"conv"};
 };
 
-TEST_F(ConvTablesTest, LooksUpKeysWithDefault)
-{
-    dir.write("FT_ConvTables.csv", "__VERSION__,1.0\n__TABLE__,colors\n1,red\n2,green\n__DEFAULT__,black\n"
-                                   "__TABLE__,plain\n1,one\n");
+TEST_F(ConvTablesTest, LooksUpKeysWithDefault) {
+    dir.write("FT_ConvTables.csv",
+              "__VERSION__,1.0\n__TABLE__,colors\n1,red\n2,green\n__DEFAULT__,black\n"
+              "__TABLE__,plain\n1,one\n");
     testing::internal::CaptureStdout();
     ConvTables t(dir.path().c_str());
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "\nReading Fontis Conversion Tables file " + dir.path() + "/FT_ConvTables.csv\n"
-                   "    File format version : 1.0\n    Adding table : colors\n    Adding table : plain\n");
+    EXPECT_EQ(out, "\nReading Fontis Conversion Tables file " + dir.path() +
+                       "/FT_ConvTables.csv\n"
+                       "    File format version : 1.0\n    Adding table : colors\n    Adding table : plain\n");
 
     const struct {
         const char* table;
         const char* value;
         const char* expected;
     } cases[] = {
-        {"colors", "1", "red"},
-        {"colors", " 2 ", "green"},
-        {" colors\t", "2", "green"},
-        {"colors", "3", "black"},
-        {"plain", "2", ""},        // no entry, no default
-        {"missing", "1", ""},      // other tables' keys do not count
-        {"Colors", "1", ""},       // names are case-sensitive
+        {"colors", "1", "red"},   {"colors", " 2 ", "green"}, {" colors\t", "2", "green"},
+        {"colors", "3", "black"}, {"plain", "2", ""},  // no entry, no default
+        {"missing", "1", ""},                          // other tables' keys do not count
+        {"Colors", "1", ""},                           // names are case-sensitive
     };
-    for (const auto& c : cases)
-        EXPECT_STREQ(t.lookup(c.table, c.value), c.expected) << c.table << "/" << c.value;
+    for (const auto& c : cases) EXPECT_STREQ(t.lookup(c.table, c.value), c.expected) << c.table << "/" << c.value;
     EXPECT_STREQ(t.lookup(nullptr, "1"), "");
     EXPECT_STREQ(t.lookup("colors", nullptr), "");
 }
 
-TEST_F(ConvTablesTest, FilesMergeInNameOrderFirstKeyWins)
-{
+TEST_F(ConvTablesTest, FilesMergeInNameOrderFirstKeyWins) {
     dir.write("FT_ConvTables_b.csv", "__TABLE__,t\nk,second\nonly_b,b\n");
     dir.write("FT_ConvTables_a.csv", "__TABLE__,t\nk,first\nk,again\n");
     dir.write("Other.csv", "__TABLE__,t\nx,y\n");
@@ -56,8 +52,7 @@ TEST_F(ConvTablesTest, FilesMergeInNameOrderFirstKeyWins)
     EXPECT_STREQ(t.lookup("t", "x"), "");
 }
 
-TEST_F(ConvTablesTest, LineRules)
-{
+TEST_F(ConvTablesTest, LineRules) {
     const struct {
         const char* what;
         const char* content;
@@ -89,8 +84,7 @@ TEST_F(ConvTablesTest, LineRules)
     }
 }
 
-TEST_F(ConvTablesTest, FolderListAndEnvironment)
-{
+TEST_F(ConvTablesTest, FolderListAndEnvironment) {
     TempFolder other("conv_other");
     dir.write("FT_ConvTables.csv", "__TABLE__,t\na,here\n");
     other.write("FT_ConvTables.csv", "__TABLE__,u\na,there\n");
@@ -109,8 +103,7 @@ TEST_F(ConvTablesTest, FolderListAndEnvironment)
     EXPECT_EQ(missing.getNumTables(), 0u);
 }
 
-TEST_F(ConvTablesTest, LongLinesAreReadInPieces)
-{
+TEST_F(ConvTablesTest, LongLinesAreReadInPieces) {
     // A 1023-character piece ends the first line; the rest is read as a line of its own.
     const std::string longKey(1100, 'k');
     dir.write("FT_ConvTables.csv", "__TABLE__,t\n" + longKey + ",v\nafter,ok\n");
@@ -121,4 +114,4 @@ TEST_F(ConvTablesTest, LongLinesAreReadInPieces)
     EXPECT_STREQ(t.lookup("t", std::string(77, 'k').c_str()), "v");
 }
 
-} // namespace
+}  // namespace

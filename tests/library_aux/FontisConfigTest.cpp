@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(FontisConfig, IniLines)
-{
+TEST(FontisConfig, IniLines) {
     const struct {
         const char* line;
         bool taken;
@@ -46,12 +45,11 @@ TEST(FontisConfig, IniLines)
     }
 }
 
-TEST(FontisConfig, ReadsFileLineByLineAndCapsFolders)
-{
+TEST(FontisConfig, ReadsFileLineByLineAndCapsFolders) {
     TempFolder dir("ini");
     const std::string longFolder(600, 'f');
-    const std::string path = dir.write("Fontis.ini",
-        "# settings\nMultiFontis=1\nConfigurationFolder=" + longFolder + "\nRefreshAlways=0");
+    const std::string path =
+        dir.write("Fontis.ini", "# settings\nMultiFontis=1\nConfigurationFolder=" + longFolder + "\nRefreshAlways=0");
     FontisConfig cfg;
     ASSERT_TRUE(cfg.readFile(path.c_str()));
     EXPECT_EQ(cfg.multiFontis, 1);
@@ -65,4 +63,4 @@ TEST(FontisConfig, ReadsFileLineByLineAndCapsFolders)
     EXPECT_EQ(missing.multiFontis, 0);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@ constexpr int kScene = 11;
 
 Fontis* pool() { return IDataHandlerImpl::getFontis(kScene, false); }
 
-std::unique_ptr<RecordingHandler> makeHandler(const char* plugin = "Recorder")
-{
+std::unique_ptr<RecordingHandler> makeHandler(const char* plugin = "Recorder") {
     auto h = std::make_unique<RecordingHandler>(plugin);
     h->init(kScene);
     return h;
@@ -29,14 +28,12 @@ DataField* field(const char* path) { return pool()->getField(path, 0, 1); }
 
 // Makes a value field the way the command language does (it keeps the
 // field alive without handlers) and writes it.
-void create(const char* name, const char* value)
-{
+void create(const char* name, const char* value) {
     pool()->setFieldData(("string:" + std::string(name)).c_str(), value);
     ASSERT_NE(field(name), nullptr) << name;
 }
 
-TEST(HandlerBridge, InitCreatesTheBridgeOnce)
-{
+TEST(HandlerBridge, InitCreatesTheBridgeOnce) {
     RecordingHandler h("FeedText");
     EXPECT_TRUE(h.needsInit());
     EXPECT_EQ(h.getDataHandler(), nullptr);
@@ -53,8 +50,7 @@ TEST(HandlerBridge, InitCreatesTheBridgeOnce)
     EXPECT_STREQ(pool()->getName(), "Fontis");
 }
 
-TEST(HandlerBridge, WithoutBridgeEverythingIsInert)
-{
+TEST(HandlerBridge, WithoutBridgeEverythingIsInert) {
     RecordingHandler h;
     h.registerHandler("inert", nullptr, 0);
     h.refresh();
@@ -69,8 +65,7 @@ TEST(HandlerBridge, WithoutBridgeEverythingIsInert)
     EXPECT_TRUE(h.calls.empty());
 }
 
-TEST(HandlerBridge, NotifyOnlyHandler)
-{
+TEST(HandlerBridge, NotifyOnlyHandler) {
     create("n1", "3");
     auto h = makeHandler();
     h->setNotifyOnValueChange(1);
@@ -96,8 +91,7 @@ TEST(HandlerBridge, NotifyOnlyHandler)
     }
 }
 
-TEST(HandlerBridge, NotifyOnlyHandlerOnSeveralElements)
-{
+TEST(HandlerBridge, NotifyOnlyHandlerOnSeveralElements) {
     auto h = makeHandler();
     h->setNotifyOnValueChange(1);
     h->registerHandler("nm[3]", nullptr, 0);
@@ -112,8 +106,7 @@ TEST(HandlerBridge, NotifyOnlyHandlerOnSeveralElements)
     EXPECT_EQ(h->calls[1].from, 2);
 }
 
-TEST(HandlerBridge, PlainHandlerHearsEveryWriteAndRefresh)
-{
+TEST(HandlerBridge, PlainHandlerHearsEveryWriteAndRefresh) {
     auto h = makeHandler();
     h->registerHandler("p1", nullptr, 0);
     EXPECT_TRUE(h->calls.empty());  // a field never written delivers nothing
@@ -124,8 +117,7 @@ TEST(HandlerBridge, PlainHandlerHearsEveryWriteAndRefresh)
     EXPECT_EQ(h->calls.front().name, "p1");
 }
 
-TEST(HandlerBridge, NotifyOnlyHandlerMovedToAnotherFieldHearsItsValue)
-{
+TEST(HandlerBridge, NotifyOnlyHandlerMovedToAnotherFieldHearsItsValue) {
     create("moveA", "a");
     create("moveB", "b");
     auto h = makeHandler();
@@ -141,24 +133,18 @@ TEST(HandlerBridge, NotifyOnlyHandlerMovedToAnotherFieldHearsItsValue)
     EXPECT_EQ(h->texts(), (std::vector<std::string>{"a", "b", "a"}));
 }
 
-TEST(HandlerBridge, OffsetAndSizeFromTheName)
-{
+TEST(HandlerBridge, OffsetAndSizeFromTheName) {
     const struct {
         const char* name;
         const char* field;
         int offset;
         int size;
     } cases[] = {
-        {"os1", "os1", 0, 1},
-        {"os2[]", "os2", 0, 1},
-        {"os3[x]", "os3", 0, 1},
-        {"os4[3]", "os4", 0, 3},
-        {"  os5 [3-3]", "os5", 0, 3},
-        {"os6[3-x]", "os6", 0, 3},
-        {"os7[2-5]", "os7", 2, 5},
-        {"os8[2-5,9]", "os8", 2, 5},
-        {"os9[0]", "os9", 0, 1},
-        {"\"\"os 10\"\"[4]", "os 10", 0, 4},
+        {"os1", "os1", 0, 1},         {"os2[]", "os2", 0, 1},
+        {"os3[x]", "os3", 0, 1},      {"os4[3]", "os4", 0, 3},
+        {"  os5 [3-3]", "os5", 0, 3}, {"os6[3-x]", "os6", 0, 3},
+        {"os7[2-5]", "os7", 2, 5},    {"os8[2-5,9]", "os8", 2, 5},
+        {"os9[0]", "os9", 0, 1},      {"\"\"os 10\"\"[4]", "os 10", 0, 4},
     };
     for (const auto& c : cases) {
         auto h = makeHandler();
@@ -171,8 +157,7 @@ TEST(HandlerBridge, OffsetAndSizeFromTheName)
     }
 }
 
-TEST(HandlerBridge, NamesWithoutAFieldNameRegisterNothing)
-{
+TEST(HandlerBridge, NamesWithoutAFieldNameRegisterNothing) {
     auto h = makeHandler();
     const int before = pool()->getNumFields();
     for (const char* name : {"", "   ", "[3]", " \t[2-4]"}) {
@@ -182,8 +167,7 @@ TEST(HandlerBridge, NamesWithoutAFieldNameRegisterNothing)
     EXPECT_EQ(pool()->getNumFields(), before);
 }
 
-TEST(HandlerBridge, ZeroSizeLeavesTheFieldAlone)
-{
+TEST(HandlerBridge, ZeroSizeLeavesTheFieldAlone) {
     auto a = makeHandler();
     a->registerHandler("zs[4]", nullptr, 0);
     auto b = makeHandler();
@@ -193,8 +177,7 @@ TEST(HandlerBridge, ZeroSizeLeavesTheFieldAlone)
     EXPECT_EQ(field("zs")->getSize(), 4);
 }
 
-TEST(HandlerBridge, RefusedRegistrationGrowsNothing)
-{
+TEST(HandlerBridge, RefusedRegistrationGrowsNothing) {
     auto h = makeHandler();
     h->registerHandler("kept", nullptr, 0);
     DataField* kept = field("kept");
@@ -205,8 +188,7 @@ TEST(HandlerBridge, RefusedRegistrationGrowsNothing)
     EXPECT_EQ(kept->getSize(), 1);
 }
 
-TEST(HandlerBridge, FirstDeliveryAfterRegistrationSeesNewOffsetAndSize)
-{
+TEST(HandlerBridge, FirstDeliveryAfterRegistrationSeesNewOffsetAndSize) {
     create("first", "v");
     auto h = makeHandler();
     h->registerHandler("other[7-9]", nullptr, 0);
@@ -219,8 +201,7 @@ TEST(HandlerBridge, FirstDeliveryAfterRegistrationSeesNewOffsetAndSize)
     EXPECT_EQ(c.values, (std::vector<std::string>{"v", "", ""}));
 }
 
-TEST(HandlerBridge, RegistrationNotifiesEveryObserverOnce)
-{
+TEST(HandlerBridge, RegistrationNotifiesEveryObserverOnce) {
     create("shared", "s");
     auto a = makeHandler();
     a->registerHandler("shared", nullptr, 0);
@@ -233,8 +214,7 @@ TEST(HandlerBridge, RegistrationNotifiesEveryObserverOnce)
     EXPECT_EQ(b->calls.size(), 2u);
 }
 
-TEST(HandlerBridge, TypeChangeAndDumpReachTheOwner)
-{
+TEST(HandlerBridge, TypeChangeAndDumpReachTheOwner) {
     auto h = makeHandler();
     h->registerHandler("typed", nullptr, 0);
     h->getField()->fireOnTypeChange("Team");
@@ -242,8 +222,7 @@ TEST(HandlerBridge, TypeChangeAndDumpReachTheOwner)
     EXPECT_EQ(h->getDataHandler()->getFieldType(), DataValue::getClassType());
 }
 
-TEST(HandlerBridge, UnregisterAndDestructionLeaveTheField)
-{
+TEST(HandlerBridge, UnregisterAndDestructionLeaveTheField) {
     auto h = makeHandler();
     h->registerHandler("gone", nullptr, 0);
     ASSERT_NE(field("gone"), nullptr);
@@ -267,8 +246,7 @@ TEST(HandlerBridge, UnregisterAndDestructionLeaveTheField)
     EXPECT_EQ(bare.getNumHandlers(), 0);
 }
 
-TEST(HandlerBridge, SetFieldDataWritesIntoTheScenePool)
-{
+TEST(HandlerBridge, SetFieldDataWritesIntoTheScenePool) {
     auto h = makeHandler();
     h->setFieldData("sfd", "none");  // no such field: nothing is made
     EXPECT_EQ(field("sfd"), nullptr);
@@ -280,8 +258,7 @@ TEST(HandlerBridge, SetFieldDataWritesIntoTheScenePool)
     EXPECT_STREQ(text, "two");
 }
 
-TEST(HandlerBridge, AccessorsBoundNames)
-{
+TEST(HandlerBridge, AccessorsBoundNames) {
     auto h = makeHandler();
     h->setConvTableNmae(std::string(120, 'c').c_str());
     EXPECT_EQ(std::string(h->getConvTableName()), std::string(99, 'c'));
@@ -295,15 +272,13 @@ TEST(HandlerBridge, AccessorsBoundNames)
 
 class ConversionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         // Read lazily by the first conversion, from the working folder.
         std::ofstream("FT_ConvTables_bridge.csv") << "__TABLE__,codes\n1,one\n2,two\n__DEFAULT__,many\n";
     }
 };
 
-TEST_F(ConversionTest, OneElementValuesAreConverted)
-{
+TEST_F(ConversionTest, OneElementValuesAreConverted) {
     auto h = makeHandler();
     h->setUseConvTable(1);
     h->setConvTableNmae("codes");
@@ -318,8 +293,7 @@ TEST_F(ConversionTest, OneElementValuesAreConverted)
     EXPECT_EQ(h->texts(), (std::vector<std::string>{"two", "one", "many", ""}));
 }
 
-TEST_F(ConversionTest, EveryElementIsConvertedAndTheFieldKeepsItsValues)
-{
+TEST_F(ConversionTest, EveryElementIsConvertedAndTheFieldKeepsItsValues) {
     testing::internal::CaptureStdout();
     IDataHandlerImpl::lookupConversion("codes", "1");  // make sure the tables are read
     testing::internal::GetCapturedStdout();
@@ -339,4 +313,4 @@ TEST_F(ConversionTest, EveryElementIsConvertedAndTheFieldKeepsItsValues)
     EXPECT_EQ(plain->calls.back().values, (std::vector<std::string>{"1", "2", ""}));
 }
 
-} // namespace
+}  // namespace

@@ -8,14 +8,13 @@
 
 namespace {
 
-std::unique_ptr<AllPluginPreSets> readPresets(const TempFolder& dir, const std::string& content, std::string* out = nullptr)
-{
+std::unique_ptr<AllPluginPreSets> readPresets(const TempFolder& dir, const std::string& content,
+                                              std::string* out = nullptr) {
     dir.write("FT_PreSets.csv", content);
     testing::internal::CaptureStdout();
     auto all = std::make_unique<AllPluginPreSets>(dir.path().c_str());
     const std::string printed = testing::internal::GetCapturedStdout();
-    if (out)
-        *out = printed;
+    if (out) *out = printed;
     return all;
 }
 
@@ -25,14 +24,15 @@ protected:
     TempFolder dir{"presets"};
 };
 
-TEST_F(PreSetsTest, ReadsSectionsByName)
-{
+TEST_F(PreSetsTest, ReadsSectionsByName) {
     std::string printed;
     auto all = readPresets(dir,
-        "__VERSION__,1\n__PLUGIN__,FeedParameter\nName,paramType,paramName\n"
-        "Bright,Geometry,alpha\nDim,Geometry,alpha\n", &printed);
-    EXPECT_EQ(printed, "\nReading Fontis PreSets file " + dir.path() + "/FT_PreSets.csv\n"
-                       "    File format version : 1\n    Adding plugin : FeedParameter\n");
+                           "__VERSION__,1\n__PLUGIN__,FeedParameter\nName,paramType,paramName\n"
+                           "Bright,Geometry,alpha\nDim,Geometry,alpha\n",
+                           &printed);
+    EXPECT_EQ(printed, "\nReading Fontis PreSets file " + dir.path() +
+                           "/FT_PreSets.csv\n"
+                           "    File format version : 1\n    Adding plugin : FeedParameter\n");
     PluginPreSets* p = all->get("FeedParameter");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getNumRows(), 2);
@@ -43,8 +43,7 @@ TEST_F(PreSetsTest, ReadsSectionsByName)
     EXPECT_EQ(all->get(nullptr), nullptr);
 }
 
-TEST_F(PreSetsTest, GetValueGivesNullOutsideTheTable)
-{
+TEST_F(PreSetsTest, GetValueGivesNullOutsideTheTable) {
     auto all = readPresets(dir, "__PLUGIN__,P\nparamType,Name,x\nGeometry,A,,\nScene,B\n");
     PluginPreSets* p = all->get("P");
     ASSERT_NE(p, nullptr);
@@ -54,20 +53,17 @@ TEST_F(PreSetsTest, GetValueGivesNullOutsideTheTable)
         const char* column;
         const char* expected;
     } cases[] = {
-        {0, "Name", "A"}, {0, "paramType", "Geometry"},
-        {0, "x", nullptr},         // empty cell
-        {1, "x", nullptr},         // the row has no such cell
-        {2, "Name", nullptr},      // row out of range
-        {-1, "Name", nullptr},
-        {0, "missing", nullptr},   // unknown column
+        {0, "Name", "A"},      {0, "paramType", "Geometry"}, {0, "x", nullptr},  // empty cell
+        {1, "x", nullptr},                                                       // the row has no such cell
+        {2, "Name", nullptr},                                                    // row out of range
+        {-1, "Name", nullptr}, {0, "missing", nullptr},                          // unknown column
         {0, nullptr, nullptr},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(p->getValue(c.row, c.column), c.expected) << c.row << "/" << (c.column ? c.column : "null");
 }
 
-TEST_F(PreSetsTest, HeaderWithoutNameKeepsColumnsButNoRows)
-{
+TEST_F(PreSetsTest, HeaderWithoutNameKeepsColumnsButNoRows) {
     std::string printed;
     auto all = readPresets(dir, "__PLUGIN__,P\nName ,x\na,b\n", &printed);
     EXPECT_NE(printed.find("   First line of a PreSer has to include a \"Name\" as one of the variables\n"),
@@ -79,34 +75,31 @@ TEST_F(PreSetsTest, HeaderWithoutNameKeepsColumnsButNoRows)
     EXPECT_EQ(p->getNumRows(), 0);
 }
 
-TEST_F(PreSetsTest, LineRules)
-{
+TEST_F(PreSetsTest, LineRules) {
     auto all = readPresets(dir,
-        "__PLUGIN__,P\nx,Name\r\n"
-        "a,A\r\n"
-        "b\n"              // fewer fields than the name column needs
-        ",c,C\n"           // starts with ','
-        "d\n"              // short line
-        "__PLUGIN__,Q\nName\nq1\n"
-        "__PLUGIN__,P\n"   // the section continues with its header
-        "e,E\n");
+                           "__PLUGIN__,P\nx,Name\r\n"
+                           "a,A\r\n"
+                           "b\n"     // fewer fields than the name column needs
+                           ",c,C\n"  // starts with ','
+                           "d\n"     // short line
+                           "__PLUGIN__,Q\nName\nq1\n"
+                           "__PLUGIN__,P\n"  // the section continues with its header
+                           "e,E\n");
     PluginPreSets* p = all->get("P");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->getNumRows(), 2);
-    EXPECT_STREQ(p->getValue(0, "Name"), "A"); // line end removed
+    EXPECT_STREQ(p->getValue(0, "Name"), "A");  // line end removed
     EXPECT_STREQ(p->getValue(1, "x"), "e");
     ASSERT_NE(all->get("Q"), nullptr);
     EXPECT_EQ(all->get("Q")->getNumRows(), 1);
 }
 
-TEST_F(PreSetsTest, VersionLineWithoutVersionEndsReading)
-{
+TEST_F(PreSetsTest, VersionLineWithoutVersionEndsReading) {
     auto all = readPresets(dir, "__VERSION__,    \n__PLUGIN__,P\nName\na\n");
     EXPECT_EQ(all->getNumPlugins(), 0u);
 }
 
-TEST_F(PreSetsTest, FolderListIsSplitLikeTheConversionTables)
-{
+TEST_F(PreSetsTest, FolderListIsSplitLikeTheConversionTables) {
     TempFolder other("presets_other");
     dir.write("FT_PreSets.csv", "__PLUGIN__,P\nName\naa\n");
     other.write("FT_PreSets.csv", "__PLUGIN__,P\nbb\n__PLUGIN__,Q\nName\nq\n");
@@ -122,8 +115,7 @@ TEST_F(PreSetsTest, FolderListIsSplitLikeTheConversionTables)
     EXPECT_EQ(missing.getNumPlugins(), 0u);
 }
 
-TEST(FTLock, AutoLockHoldsTheLockForItsScope)
-{
+TEST(FTLock, AutoLockHoldsTheLockForItsScope) {
     FT::Lock lock;
     {
         FT::AutoLock guard(lock);
@@ -133,12 +125,11 @@ TEST(FTLock, AutoLockHoldsTheLockForItsScope)
     lock.leave();
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST(PluginPreSets, AtMost64FieldsTheLastKeepingTheRest)
-{
+TEST(PluginPreSets, AtMost64FieldsTheLastKeepingTheRest) {
     PluginPreSets p;
     std::string header = "Name";
     std::string row = "r";
@@ -154,4 +145,4 @@ TEST(PluginPreSets, AtMost64FieldsTheLastKeepingTheRest)
     EXPECT_EQ(p.getValue(0, "c64"), nullptr);
 }
 
-} // namespace
+}  // namespace

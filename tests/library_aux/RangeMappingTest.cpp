@@ -18,8 +18,7 @@ struct MapCase {
     float expected;
 };
 
-TEST(RangeMapping, MapsFloatsAsConfigured)
-{
+TEST(RangeMapping, MapsFloatsAsConfigured) {
     const MapCase cases[] = {
         {"unset ranges map onto themselves", {}, 0, 42.5f, -1, 42.5f},
         {"midpoint", {{0, 100, -5, 5, 1, -1}}, 0, 50, -1, 0},
@@ -35,8 +34,7 @@ TEST(RangeMapping, MapsFloatsAsConfigured)
     };
     for (const MapCase& c : cases) {
         RangeMapping m;
-        for (const Range& r : c.ranges)
-            m.setRanges(r.inMin, r.inMax, r.outMin, r.outMax, r.clamp, r.axis);
+        for (const Range& r : c.ranges) m.setRanges(r.inMin, r.inMax, r.outMin, r.outMax, r.clamp, r.axis);
         m.setSeparate(c.separate);
         EXPECT_FLOAT_EQ(m.normalizeData(c.in, c.axis), c.expected) << c.what;
         // computed in double from the float range values
@@ -44,16 +42,15 @@ TEST(RangeMapping, MapsFloatsAsConfigured)
     }
 }
 
-TEST(RangeMapping, IntegersTruncate)
-{
+TEST(RangeMapping, IntegersTruncate) {
     RangeMapping m;
     m.setRanges(0, 10, 0, 3, 0, -1);
-    EXPECT_EQ(m.normalizeData_Int(5, 0), 1);  // 1.5 truncated
-    EXPECT_EQ(m.normalizeData_Int(-5, 0), -1); // -1.5 toward zero
-    m.setRanges(0.5f, 10.9f, 0.5f, 10.9f, 1, -1); // identity with clamp to trunc limits
+    EXPECT_EQ(m.normalizeData_Int(5, 0), 1);       // 1.5 truncated
+    EXPECT_EQ(m.normalizeData_Int(-5, 0), -1);     // -1.5 toward zero
+    m.setRanges(0.5f, 10.9f, 0.5f, 10.9f, 1, -1);  // identity with clamp to trunc limits
     EXPECT_EQ(m.normalizeData_Int(-3, 0), 0);
     EXPECT_EQ(m.normalizeData_Int(20, 0), 10);
-    m.setRanges(0, 1, 0, 1e30f, 0, -1); // out of int range saturates
+    m.setRanges(0, 1, 0, 1e30f, 0, -1);  // out of int range saturates
     EXPECT_EQ(m.normalizeData_Int(1000, 0), INT_MAX);
 }
 
@@ -63,30 +60,14 @@ struct AxesCase {
     float x, y, z;
 };
 
-TEST(RangeMapping, UpdateAxesReadsNumbersForTheMode)
-{
+TEST(RangeMapping, UpdateAxesReadsNumbersForTheMode) {
     // Range doubles every value; start components are 7, 8, 9.
     const AxesCase cases[] = {
-        {"3", 0, 6, 8, 9},
-        {"3", 1, 7, 6, 9},
-        {"3", 2, 7, 8, 6},
-        {"3x", 0, 7, 8, 9},
-        {"3 ", 0, 7, 8, 9},
-        {"", 0, 7, 8, 9},
-        {"-1.5", 0, -3, 8, 9},
-        {"3", 3, 6, 6, 9},
-        {"3 4", 3, 6, 8, 9},
-        {"3 4", 4, 6, 8, 8},
-        {"3 4", 5, 7, 6, 8},
-        {"3x", 3, 6, 6, 9},
-        {"3,4", 3, 6, 6, 9},
-        {"x", 3, 7, 8, 9},
-        {"1", 6, 2, 2, 2},
-        {"1 2", 6, 2, 4, 4},
-        {"1 2 3", 6, 2, 4, 6},
-        {"  1\t2\n3 ", 6, 2, 4, 6},
-        {"abc", 6, 7, 8, 9},
-        {"1", 7, 7, 8, 9},
+        {"3", 0, 6, 8, 9},     {"3", 1, 7, 6, 9},          {"3", 2, 7, 8, 6},     {"3x", 0, 7, 8, 9},
+        {"3 ", 0, 7, 8, 9},    {"", 0, 7, 8, 9},           {"-1.5", 0, -3, 8, 9}, {"3", 3, 6, 6, 9},
+        {"3 4", 3, 6, 8, 9},   {"3 4", 4, 6, 8, 8},        {"3 4", 5, 7, 6, 8},   {"3x", 3, 6, 6, 9},
+        {"3,4", 3, 6, 6, 9},   {"x", 3, 7, 8, 9},          {"1", 6, 2, 2, 2},     {"1 2", 6, 2, 4, 4},
+        {"1 2 3", 6, 2, 4, 6}, {"  1\t2\n3 ", 6, 2, 4, 6}, {"abc", 6, 7, 8, 9},   {"1", 7, 7, 8, 9},
         {"1", -1, 7, 8, 9},
     };
     RangeMapping m;
@@ -100,8 +81,7 @@ TEST(RangeMapping, UpdateAxesReadsNumbersForTheMode)
     }
 }
 
-TEST(RangeMapping, UpdateAxesSameRangeUsesAxisZero)
-{
+TEST(RangeMapping, UpdateAxesSameRangeUsesAxisZero) {
     RangeMapping m;
     m.setSeparate(1);
     m.setRanges(0, 1, 0, 2, 0, 0);
@@ -113,4 +93,4 @@ TEST(RangeMapping, UpdateAxesSameRangeUsesAxisZero)
     EXPECT_FLOAT_EQ(y, 2);
 }
 
-} // namespace
+}  // namespace

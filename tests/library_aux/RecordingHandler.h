@@ -21,25 +21,20 @@ public:
     const char* getPluginFolder() override { return "Data"; }
     int getPluginType() override { return 0; }
 
-    void onDataChange(const char* name, const char* value) override
-    {
+    void onDataChange(const char* name, const char* value) override {
         calls.push_back({name, {value}, -1, -1, getOffset()});
     }
-    void onDataChange(const char* name, DataValueList& values, int from, int to) override
-    {
+    void onDataChange(const char* name, DataValueList& values, int from, int to) override {
         calls.push_back({name, std::vector<std::string>(values.begin(), values.end()), from, to, getOffset()});
     }
-    void onTypeChange(const char* name, const char* typeName) override
-    {
+    void onTypeChange(const char* name, const char* typeName) override {
         typeChanges.push_back(std::string(name) + ":" + typeName);
     }
 
     // The single values delivered, in order.
-    std::vector<std::string> texts() const
-    {
+    std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const Call& c : calls)
-            out.push_back(c.values.empty() ? "" : c.values.front());
+        for (const Call& c : calls) out.push_back(c.values.empty() ? "" : c.values.front());
         return out;
     }
 

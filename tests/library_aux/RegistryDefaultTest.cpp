@@ -14,8 +14,7 @@
 
 namespace {
 
-TEST(RegistryDefault, LifeCycleWithoutConfigurationFile)
-{
+TEST(RegistryDefault, LifeCycleWithoutConfigurationFile) {
     unsetenv("FT_OBJECTS_DIR");
     std::filesystem::remove("Fontis.ini");
     std::filesystem::remove("FT_PreSets.csv");
@@ -63,4 +62,4 @@ TEST(RegistryDefault, LifeCycleWithoutConfigurationFile)
     EXPECT_EQ(IDataHandlerImpl::lookupConversion("none", "x"), "");
 }
 
-} // namespace
+}  // namespace

@@ -27,27 +27,25 @@ struct Seen {
 };
 Seen seen;
 
-void writeFile(const std::string& path, const std::string& content)
-{
+void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
 class ConfiguredEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         unsetenv("FT_OBJECTS_DIR");
         std::filesystem::remove_all("conf_a");
         std::filesystem::remove_all("conf_b");
         std::filesystem::create_directories("conf_a");
         std::filesystem::create_directories("conf_b");
         writeFile("Fontis.ini",
-            "# one pool per scene\n"
-            "multifontis=1\r\n"
-            "RefreshAlways=0\n"
-            "CheckImageIfExists=0\n"
-            "Nof_Extra_Types=4\n"
-            "ConfigurationFolder=  conf_a ; conf_b \r\n");
+                  "# one pool per scene\n"
+                  "multifontis=1\r\n"
+                  "RefreshAlways=0\n"
+                  "CheckImageIfExists=0\n"
+                  "Nof_Extra_Types=4\n"
+                  "ConfigurationFolder=  conf_a ; conf_b \r\n");
         writeFile("conf_a/FT_ConvTables.csv", "__TABLE__,t\nk,from_a\n");
         writeFile("conf_b/FT_ConvTables.csv", "__TABLE__,t\nk,from_b\nj,only_b\n");
         writeFile("conf_b/FT_PreSets.csv", "__PLUGIN__,FeedParameter\nName,paramName\nBright,alpha\n");
@@ -66,8 +64,7 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new ConfiguredEnvironment);
 
-TEST(RegistryMulti, InitPrintsTheBannerEveryTimeAndReadsOnce)
-{
+TEST(RegistryMulti, InitPrintsTheBannerEveryTimeAndReadsOnce) {
     const std::string head = "\n\n" + kStars + "\n\t Fontis Version: 2.13.6.1473 \n";
     EXPECT_EQ(seen.firstBanner.rfind(head, 0), 0u) << seen.firstBanner;
     EXPECT_NE(seen.firstBanner.find("Reading Fontis Conversion Tables file conf_a/FT_ConvTables.csv\n"),
@@ -83,8 +80,7 @@ TEST(RegistryMulti, InitPrintsTheBannerEveryTimeAndReadsOnce)
     EXPECT_EQ(FeedObject::get_NofExtraTypes(), 4);
 }
 
-TEST(RegistryMulti, OnePoolPerSceneAnnouncedOnce)
-{
+TEST(RegistryMulti, OnePoolPerSceneAnnouncedOnce) {
     for (int scene : {15, 17}) {
         testing::internal::CaptureStdout();
         Fontis* pool = IDataHandlerImpl::getFontis(scene, false);
@@ -102,8 +98,7 @@ TEST(RegistryMulti, OnePoolPerSceneAnnouncedOnce)
     EXPECT_NE(IDataHandlerImpl::getFontis(15, false), IDataHandlerImpl::getFontis(17, false));
 }
 
-TEST(RegistryMulti, PoolMadeBeforeTheConfigurationStaysApart)
-{
+TEST(RegistryMulti, PoolMadeBeforeTheConfigurationStaysApart) {
     ASSERT_NE(seen.poolBeforeInit, nullptr);
     EXPECT_STREQ(seen.poolBeforeInit->getName(), "Fontis");
     testing::internal::CaptureStdout();
@@ -113,8 +108,7 @@ TEST(RegistryMulti, PoolMadeBeforeTheConfigurationStaysApart)
     EXPECT_STREQ(scene5->getName(), "Scene-#5");
 }
 
-TEST(RegistryMulti, LastSceneStandsInForSceneMinusOne)
-{
+TEST(RegistryMulti, LastSceneStandsInForSceneMinusOne) {
     // No other test of this program sets the last scene.
     testing::internal::CaptureStdout();
     EXPECT_EQ(IDataHandlerImpl::getFontis(-1, false), nullptr);
@@ -135,8 +129,7 @@ TEST(RegistryMulti, LastSceneStandsInForSceneMinusOne)
     EXPECT_EQ(IDataHandlerImpl::GetLastSceneID(), 9);
 }
 
-TEST(RegistryMulti, HandlersUseTheirScenesPool)
-{
+TEST(RegistryMulti, HandlersUseTheirScenesPool) {
     testing::internal::CaptureStdout();
     RecordingHandler a, b;
     a.init(21);
@@ -152,8 +145,7 @@ TEST(RegistryMulti, HandlersUseTheirScenesPool)
     EXPECT_TRUE(b.calls.empty());
 }
 
-TEST(RegistryMulti, TablesAndPresetsComeFromTheFolderList)
-{
+TEST(RegistryMulti, TablesAndPresetsComeFromTheFolderList) {
     EXPECT_EQ(IDataHandlerImpl::lookupConversion("t", "k"), "from_a");  // first folder wins
     EXPECT_EQ(IDataHandlerImpl::lookupConversion("t", "j"), "only_b");
     PluginPreSets* p = IDataHandlerImpl::getPreSets("FeedParameter");
@@ -162,8 +154,7 @@ TEST(RegistryMulti, TablesAndPresetsComeFromTheFolderList)
     EXPECT_EQ(IDataHandlerImpl::getPreSets("FeedMissing"), nullptr);
 }
 
-TEST(RegistryMulti, RefreshConvTablesReadsTheFilesAgain)
-{
+TEST(RegistryMulti, RefreshConvTablesReadsTheFilesAgain) {
     writeFile("conf_b/FT_ConvTables_new.csv", "__TABLE__,fresh\nx,y\n");
     EXPECT_EQ(IDataHandlerImpl::lookupConversion("fresh", "x"), "");
     testing::internal::CaptureStdout();
@@ -173,4 +164,4 @@ TEST(RegistryMulti, RefreshConvTablesReadsTheFilesAgain)
     EXPECT_EQ(IDataHandlerImpl::lookupConversion("t", "k"), "from_a");
 }
 
-} // namespace
+}  // namespace

@@ -26,9 +26,9 @@ TEST(ClassTypes, HashTableItemDerivesAlongItsChain) {
         DataType* type;
         int derived;
     } cases[] = {
-        {DataHashTable::getClassType(), 1}, {FeedArray::getClassType(), 1}, {DataNode::getClassType(), 1},
+        {DataHashTable::getClassType(), 1}, {FeedArray::getClassType(), 1},    {DataNode::getClassType(), 1},
         {DataField::getClassType(), 1},     {DataBaseType::getClassType(), 1}, {FeedStructure::getClassType(), 0},
-        {DataValue::getClassType(), 0},     {Fontis::getClassType(), 0},     {nullptr, 0},
+        {DataValue::getClassType(), 0},     {Fontis::getClassType(), 0},       {nullptr, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(table.getType()->isDerivedFrom(c.type), c.derived) << (c.type ? c.type->getName() : "null");

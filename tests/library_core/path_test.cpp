@@ -105,19 +105,16 @@ TEST_F(Paths, BroadcastState) {
         const char* suffix;
         const char* node;
     } cases[] = {
-        {"*/score", true, "score", "root"},
-        {"*", true, "", "root"},
-        {"*abc/x/y", true, "x/y", "root"},
-        {"a/*/q", true, "q", "a"},
-        {"a/b", false, "", "a"},
+        {"*/score", true, "score", "root"}, {"*", true, "", "root"}, {"*abc/x/y", true, "x/y", "root"},
+        {"a/*/q", true, "q", "a"},          {"a/b", false, "", "a"},
     };
     for (const auto& c : cases) {
         DataNode::clearBroadcast();
         EXPECT_EQ(root.getField(c.path, 0, 1) == nullptr, c.pending) << c.path;
         EXPECT_EQ(DataNode::isBroadcastPending(), c.pending) << c.path;
         EXPECT_STREQ(DataNode::getBroadcastSuffix(), c.suffix) << c.path;
-        DataNode* expectedNode = std::string(c.node) == "root" ? static_cast<DataNode*>(&root)
-                                                              : static_cast<DataNode*>(named.at(c.node));
+        DataNode* expectedNode =
+            std::string(c.node) == "root" ? static_cast<DataNode*>(&root) : static_cast<DataNode*>(named.at(c.node));
         EXPECT_EQ(DataNode::getBroadcastNode(), expectedNode) << c.path;
     }
     root.getField("*", 0, 1);

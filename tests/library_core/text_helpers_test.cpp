@@ -171,8 +171,8 @@ TEST(StringToFloat, OkOnlyWhenReadToTheEnd) {
         const char* text;
         float value;
         bool ok;
-    } cases[] = {{"1.5x", 1.5f, false}, {"2.25", 2.25f, true}, {"", 0.0f, false}, {"-3", -3.0f, true}, {"abc", 0.0f, false},
-                 {"1e300", HUGE_VALF, true}, {"-1e300", -HUGE_VALF, true}};
+    } cases[] = {{"1.5x", 1.5f, false}, {"2.25", 2.25f, true},      {"", 0.0f, false},           {"-3", -3.0f, true},
+                 {"abc", 0.0f, false},  {"1e300", HUGE_VALF, true}, {"-1e300", -HUGE_VALF, true}};
     for (const auto& c : cases) {
         bool ok = !c.ok;
         EXPECT_FLOAT_EQ(stringToFloat(c.text, ok), c.value) << c.text;

@@ -16,29 +16,25 @@
 
 namespace test_support {
 
-inline void writeFile(const std::string& path, const std::string& text)
-{
+inline void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
 
 // Everything the library prints through DataPrintf while installed.
-inline std::string& printed()
-{
+inline std::string& printed() {
     static std::string log;
     return log;
 }
 
-inline int capturePrintf(const char* format, va_list args)
-{
+inline int capturePrintf(const char* format, va_list args) {
     char buffer[8192];
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     printed() += buffer;
     return n;
 }
 
-inline void capturePrints()
-{
+inline void capturePrints() {
     printed().clear();
     DataSetVPrintfFunction(capturePrintf);
 }
@@ -59,17 +55,14 @@ private:
 class RecordingHandler : public DataHandler {
 public:
     RecordingHandler(const char* name, std::vector<std::string>* log) : DataHandler(name), m_log(log) {}
-    void onChange(DataField& f, bool changed) override
-    {
+    void onChange(DataField& f, bool changed) override {
         m_log->push_back(std::string(getName()) + ":" + f.getName() + (changed ? "+" : "-"));
     }
-    void onChange(DataField& f, bool changed, int from, int to) override
-    {
+    void onChange(DataField& f, bool changed, int from, int to) override {
         m_log->push_back(std::string(getName()) + ":" + f.getName() + (changed ? "+" : "-") + "[" +
                          std::to_string(from) + "-" + std::to_string(to) + "]");
     }
-    void onTypeChange(DataField& f, const char* type) override
-    {
+    void onTypeChange(DataField& f, const char* type) override {
         m_log->push_back(std::string(getName()) + ":" + f.getName() + " type " + (type ? type : "(null)"));
     }
 
@@ -77,8 +70,7 @@ private:
     std::vector<std::string>* m_log;
 };
 
-inline std::string dumpOf(DataField* f)
-{
+inline std::string dumpOf(DataField* f) {
     std::ostringstream out;
     if (f) f->dump(out, -1, -1, 1);
     return out.str();

@@ -17,8 +17,7 @@ namespace {
 
 class Commands : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         test_support::writeFile("types.ft", "Team = { string name; string score=0; };\nPlayer = { string name; };\n");
         setenv("FT_OBJECTS_FILE", "types.ft", 1);
         test_support::capturePrints();
@@ -26,8 +25,7 @@ protected:
     }
 
     // x: four elements; s: {a, t{u}}; arr: three Team objects; tbl: Team objects k1, k2.
-    void SetUp() override
-    {
+    void SetUp() override {
         DataBaseType::setIndent(0);
         pool = new Fontis("Fontis");
         pool->getField("string:x", 0, 1)->setSize(4);
@@ -46,25 +44,30 @@ protected:
         watch("k2", "tbl[k2]/score");
         log.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& h : handlers)
             if (h->getField()) h->getField()->DataField::unregisterHandler(h.get());
         pool->deleteChildren();
         delete pool;
     }
-    void watch(const char* name, const char* path)
-    {
+    void watch(const char* name, const char* path) {
         handlers.push_back(std::make_unique<RecordingHandler>(name, &log));
         pool->getField(path, 0, 1)->registerHandler(handlers.back().get());
     }
-    void run(char kind, const char* text)
-    {
+    void run(char kind, const char* text) {
         switch (kind) {
-        case 'A': pool->parseCommand(text, 0); break;
-        case 'C': pool->parseCopyCommand(text); break;
-        case 'L': pool->parseLinkCommand(text); break;
-        case 'X': pool->executeClearCommand(text); break;
+            case 'A':
+                pool->parseCommand(text, 0);
+                break;
+            case 'C':
+                pool->parseCopyCommand(text);
+                break;
+            case 'L':
+                pool->parseLinkCommand(text);
+                break;
+            case 'X':
+                pool->executeClearCommand(text);
+                break;
         }
     }
     std::string request(const char* names) { return DataRequestText(pool, names); }
@@ -101,12 +104,19 @@ const Case kCases[] = {
     {'A', "s[0] = {a={b=1};t={u=3}}", "s/a;s/t/u", "a={b=1};\nu=3;\n", {"a:a+", "u:u+"}},
     {'A', "arr[2] = {{score=9}}", "arr[2]/score;arr[0]/score", "score=9;\nscore=0;\n", {"sc:score+"}},
     {'A', "arr[2] = {score=9}", "arr[2]/score;arr[0]/score", "score=0;\nscore=0;\n", {}},
-    {'A', "arr = {{score=1},{score=2}}", "arr[0]/score;arr[1]/score;arr[2]/score", "score=1;\nscore=2;\nscore=0;\n", {}},
+    {'A',
+     "arr = {{score=1},{score=2}}",
+     "arr[0]/score;arr[1]/score;arr[2]/score",
+     "score=1;\nscore=2;\nscore=0;\n",
+     {}},
     // An element index beyond the array uses up its item.
     {'A', "arr[5,2] = {{score=7},{score=8}}", "arr[2]/score", "score=8;\n", {"sc:score+"}},
     {'A', "arr[0-9] = {{score=1},{score=2},{score=3},{score=4}}", "arr[2]/score", "score=3;\n", {"sc:score+"}},
-    {'A', "tbl[k1,zz,k2] = {{score=1},{score=2},{score=3}}", "tbl[k1]/score;tbl[k2]/score;tbl[zz]/score",
-     "score=1;\nscore=3;\n", {"k2:score+"}},
+    {'A',
+     "tbl[k1,zz,k2] = {{score=1},{score=2},{score=3}}",
+     "tbl[k1]/score;tbl[k2]/score;tbl[zz]/score",
+     "score=1;\nscore=3;\n",
+     {"k2:score+"}},
     {'A', "obj[3] = {score=4}", "obj/score", "score=4;\n", {}},
     {'A', "*/score = 5", "arr[0]/score;arr[1]/score;x", "score=5;\nscore=0;\nx[0-3]=p,q,r,s;\n", {}},
     {'A', "* = 0", "x;s/a", "x[0-3]=0,q,r,s;\na=A;\n", {"x:x+"}},
@@ -122,17 +132,22 @@ const Case kCases[] = {
     // Resolving one side retypes the object the other side was found in: nothing is linked or copied.
     {'L', "Player:obj = obj/score", "obj/score;x", "x[0-3]=p,q,r,s;\n", {}},
     {'C', "obj/score = Player:obj", "obj/score;x", "x[0-3]=p,q,r,s;\n", {}},
-    {'X', "", "x;s/a;arr[2]/score", "x[0-3]=,,,;\na=;\nscore=;\n",
+    {'X',
+     "",
+     "x;s/a;arr[2]/score",
+     "x[0-3]=,,,;\na=;\nscore=;\n",
      {"sc:score+", "a:a+", "u:u+", "k2:score+", "x:x+[0-0]", "x:x+[1-1]", "x:x+[2-2]", "x:x+[3-3]"}},
-    {'X', "fOnTiS", "s/a", "a=;\n",
+    {'X',
+     "fOnTiS",
+     "s/a",
+     "a=;\n",
      {"sc:score+", "a:a+", "u:u+", "k2:score+", "x:x+[0-0]", "x:x+[1-1]", "x:x+[2-2]", "x:x+[3-3]"}},
     {'X', "arr[2]", "arr[2]/score;arr[1]/score", "score=;\nscore=0;\n", {"sc:score+"}},
     {'X', "x[1]", "x", "x[0-3]=p,q,r,s;\n", {}},
     {'X', "s/a; tbl[k2]", "s/a;tbl[k1]/score", "a=;\nscore=K;\n", {"a:a+", "k2:score+"}},
 };
 
-TEST_F(Commands, StatementTable)
-{
+TEST_F(Commands, StatementTable) {
     for (const Case& c : kCases) {
         TearDown();
         SetUp();
@@ -142,8 +157,7 @@ TEST_F(Commands, StatementTable)
     }
 }
 
-TEST_F(Commands, FollowersTakeLaterWritesUntilUnlinked)
-{
+TEST_F(Commands, FollowersTakeLaterWritesUntilUnlinked) {
     run('L', "s/a = x");
     log.clear();
     run('A', "x = z");
@@ -164,8 +178,7 @@ TEST_F(Commands, FollowersTakeLaterWritesUntilUnlinked)
     EXPECT_EQ(request("s/a;s/t/u"), "a=u;\nu=v;\n");
 }
 
-TEST_F(Commands, StructureFollowersRepeatStatementsFirst)
-{
+TEST_F(Commands, StructureFollowersRepeatStatementsFirst) {
     pool->getField("node:s2/string:a", 0, 1);
     auto follower = std::make_unique<RecordingHandler>("b", &log);
     pool->getField("s2/a", 0, 1)->registerHandler(follower.get());
@@ -179,8 +192,7 @@ TEST_F(Commands, StructureFollowersRepeatStatementsFirst)
     follower->getField()->DataField::unregisterHandler(follower.get());
 }
 
-TEST_F(Commands, DeepNestingIsRefusedWhole)
-{
+TEST_F(Commands, DeepNestingIsRefusedWhole) {
     const std::string deep = "x = 1; s = " + std::string(70, '{') + std::string(70, '}');
     test_support::printed().clear();
     run('A', deep.c_str());
@@ -197,8 +209,7 @@ TEST_F(Commands, DeepNestingIsRefusedWhole)
     EXPECT_EQ(request((path + "v").c_str()), "v=1;\n");
 }
 
-TEST_F(Commands, TableKeysAreNeverCreatedByWrites)
-{
+TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {
     run('A', "tbl[new] = {{score=1}}");
     auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("tbl", 0, 0));
     EXPECT_EQ(tbl->getNumKeys(), 2);

@@ -19,31 +19,28 @@ struct Decl {
     int size;
 };
 
-std::vector<Decl> declsOf(const FeedObjectTypesTable& t, const char* type)
-{
+std::vector<Decl> declsOf(const FeedObjectTypesTable& t, const char* type) {
     std::vector<Decl> out;
     if (FeedObjectType* ty = t.find(type))
-        for (FeedObjectField* f : ty->fields()) out.push_back({f->getType(), f->getName(), f->getDefaultValue(), f->getSize()});
+        for (FeedObjectField* f : ty->fields())
+            out.push_back({f->getType(), f->getName(), f->getDefaultValue(), f->getSize()});
     return out;
 }
 
-bool operator==(const Decl& a, const Decl& b)
-{
+bool operator==(const Decl& a, const Decl& b) {
     return a.type == b.type && a.name == b.name && a.def == b.def && a.size == b.size;
 }
 
 class Definitions : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test_support::capturePrints();
         DataBaseType::setIndent(0);
     }
     FeedObjectTypesTable table;
 };
 
-TEST_F(Definitions, PointAndLine)
-{
+TEST_F(Definitions, PointAndLine) {
     table.parseDefinitions(kPointLine);
     ASSERT_EQ(table.size(), 2);
     EXPECT_EQ(declsOf(table, "Point"), (std::vector<Decl>{{"string", "x", "0", 1}, {"string", "y", "0", 1}}));
@@ -51,8 +48,7 @@ TEST_F(Definitions, PointAndLine)
     EXPECT_EQ(printed(), "\t\tCreating type: Point\n\t\tCreating type: Line\n");
 }
 
-TEST_F(Definitions, UnknownTypeIsReportedAndSkipped)
-{
+TEST_F(Definitions, UnknownTypeIsReportedAndSkipped) {
     CoutCapture out;
     table.parseDefinitions("Line = { Point a; string s; };\nPoint = { string x; };");
     EXPECT_EQ(declsOf(table, "Line"), (std::vector<Decl>{{"string", "s", "", 1}}));
@@ -61,8 +57,7 @@ TEST_F(Definitions, UnknownTypeIsReportedAndSkipped)
               "line : \"Point a;\"\n");
 }
 
-TEST_F(Definitions, DeclarationSyntax)
-{
+TEST_F(Definitions, DeclarationSyntax) {
     struct Case {
         const char* body;
         Decl expected;
@@ -81,9 +76,9 @@ TEST_F(Definitions, DeclarationSyntax)
     }
 }
 
-TEST_F(Definitions, CommentsAndStatementsWithoutBody)
-{
-    table.parseDefinitions("# header line\nA = { string a; };\nnot a statement;\n// B = { string b; };\nC = no braces;");
+TEST_F(Definitions, CommentsAndStatementsWithoutBody) {
+    table.parseDefinitions(
+        "# header line\nA = { string a; };\nnot a statement;\n// B = { string b; };\nC = no braces;");
     ASSERT_EQ(table.size(), 2);
     EXPECT_NE(table.find("A"), nullptr);
     EXPECT_EQ(table.find("B"), nullptr);
@@ -91,8 +86,7 @@ TEST_F(Definitions, CommentsAndStatementsWithoutBody)
     EXPECT_TRUE(table.find("C")->fields().empty());
 }
 
-TEST_F(Definitions, ExistingTypeGrowsButNeverContainsItself)
-{
+TEST_F(Definitions, ExistingTypeGrowsButNeverContainsItself) {
     table.parseDefinitions(kPointLine);
     printed().clear();
     table.parseDefinitions("Point = { string z; Point self; Line l; };");
@@ -103,14 +97,13 @@ TEST_F(Definitions, ExistingTypeGrowsButNeverContainsItself)
     EXPECT_NE(printed().find("field l of type Line refused"), std::string::npos);
 }
 
-TEST_F(Definitions, OversizedDeclarationsAreRefused)
-{
-    table.parseDefinitions("P = { string x; };\nT = { string v[100001]; P p[10001]; P q[99999999999]; string ok[100000]; };");
+TEST_F(Definitions, OversizedDeclarationsAreRefused) {
+    table.parseDefinitions(
+        "P = { string x; };\nT = { string v[100001]; P p[10001]; P q[99999999999]; string ok[100000]; };");
     EXPECT_EQ(declsOf(table, "T"), (std::vector<Decl>{{"string", "ok", "", 100000}}));
 }
 
-TEST_F(Definitions, TableDump)
-{
+TEST_F(Definitions, TableDump) {
     table.parseDefinitions(kPointLine);
     table.sortByName();
     std::ostringstream out;
@@ -123,22 +116,19 @@ TEST_F(Definitions, TableDump)
               "Type Point {\n\tValue x;\n\tValue y;\n};\n");
 }
 
-TEST_F(Definitions, XmlQuotesTheTypeName)
-{
+TEST_F(Definitions, XmlQuotesTheTypeName) {
     table.parseDefinitions(kPointLine);
     std::ostringstream out;
     table.find("Point")->dumpXML(out);
     EXPECT_EQ(out.str(), "<TYPE name=\"Point\">\n\t<string>x</string>\n\n\t<string>y</string>\n\n</TYPE>\n");
 }
 
-TEST_F(Definitions, FieldsDescriptionIsSortedAndOwned)
-{
+TEST_F(Definitions, FieldsDescriptionIsSortedAndOwned) {
     table.parseDefinitions("P = { string x; };\nT = { string b; P a[4]; string b[2]; };");
     EXPECT_EQ(table.find("T")->getFieldsDescription(), "P \t a[4];\nstring \t b[2];\n");
 }
 
-TEST(ParseGetName, SplitsAtEquals)
-{
+TEST(ParseGetName, SplitsAtEquals) {
     char text[] = "  Team  = { string x; }";
     char* cursor = text;
     char name[100];

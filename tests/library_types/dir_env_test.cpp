@@ -11,8 +11,7 @@ using test_support::printed;
 
 namespace {
 
-TEST(DirEnv, ReadsDefinitionFilesInNameOrder)
-{
+TEST(DirEnv, ReadsDefinitionFilesInNameOrder) {
     std::filesystem::create_directories("defs/sub.ft");
     // b.ft uses the type of a.ft: only name order makes that work every time.
     test_support::writeFile("defs/b.ft", "B = { A a; string w; };");
@@ -34,8 +33,7 @@ TEST(DirEnv, ReadsDefinitionFilesInNameOrder)
     EXPECT_LT(printed().find("defs/a.ft"), printed().find("defs/b.ft"));
 }
 
-TEST(DirEnv, ExplicitFolderListIsTrimmedPieceByPiece)
-{
+TEST(DirEnv, ExplicitFolderListIsTrimmedPieceByPiece) {
     std::filesystem::create_directories("more1");
     std::filesystem::create_directories("more2");
     test_support::writeFile("more1/m.ft", "M1 = { string m; };");

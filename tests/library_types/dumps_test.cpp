@@ -16,34 +16,29 @@ namespace {
 
 class Dumps : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         test_support::writeFile("types.ft", "Team = { string score=0; };\n");
         setenv("FT_OBJECTS_FILE", "types.ft", 1);
         test_support::capturePrints();
         FeedObject::init();
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         DataBaseType::setIndent(0);
         pool = new Fontis("Fontis");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_EQ(DataBaseType::getIndent(), 0);
         pool->deleteChildren();
         delete pool;
     }
     DataField* at(const char* path) { return pool->getField(path, 0, 0); }
-    std::string field(const char* name)
-    {
+    std::string field(const char* name) {
         std::string text(name);
         std::ostringstream out;
         pool->dumpField(text.data(), out);
         return out.str();
     }
-    DataHashTable* makeTable()
-    {
+    DataHashTable* makeTable() {
         auto* t = dynamic_cast<DataHashTable*>(pool->getField("DataHashTable:tbl:Team", 0, 1));
         t->newObject("k1");
         t->newObject("k2");
@@ -53,14 +48,12 @@ protected:
     Fontis* pool = nullptr;
 };
 
-TEST_F(Dumps, League)
-{
+TEST_F(Dumps, League) {
     pool->parseCommand("node:league/string:name = x; node:league/node:stats/string:wins = 3", 0);
     EXPECT_EQ(dumpOf(at("league")), "league ={\n\tname=x;\n\tstats ={\n\t\twins=3;\n\t}\n}");
 }
 
-TEST_F(Dumps, RequestsEndWithOneNul)
-{
+TEST_F(Dumps, RequestsEndWithOneNul) {
     pool->parseCommand("node:league/string:name = x; string:x = a", 0);
     pool->getField("x", 0, 1)->setSize(3);
     pool->parseCommand("x[1-2] = b,c", 0);
@@ -74,8 +67,7 @@ TEST_F(Dumps, RequestsEndWithOneNul)
     EXPECT_EQ(DataRequestText(pool, "x;missing"), "x[0-2]=a,b,c;\n");
 }
 
-TEST_F(Dumps, NamedFieldsAndRanges)
-{
+TEST_F(Dumps, NamedFieldsAndRanges) {
     pool->parseCommand("string:x = a", 0);
     pool->getField("x", 0, 1)->setSize(3);
     pool->parseCommand("x[1-2] = b,c", 0);
@@ -94,8 +86,7 @@ TEST_F(Dumps, NamedFieldsAndRanges)
     for (const auto& c : cases) EXPECT_EQ(field(c.name), c.dump) << c.name;
 }
 
-TEST_F(Dumps, ArraysAndTheDepthAroundThem)
-{
+TEST_F(Dumps, ArraysAndTheDepthAroundThem) {
     pool->getField("Team[2]:teams", 0, 1);
     pool->parseCommand("teams = {{score=1},{score=2}}", 0);
     EXPECT_EQ(dumpOf(at("teams")), "teams[0-1]={\n\t{\n\t\tscore=1;\n\t},\n\t{\n\t\tscore=2;\n\t}\n};\n");
@@ -106,8 +97,7 @@ TEST_F(Dumps, ArraysAndTheDepthAroundThem)
     EXPECT_EQ(dumpOf(at("s")), "s ={\n\te={\n\t};\n\n\tz=1;\n}");
 }
 
-TEST_F(Dumps, Tables)
-{
+TEST_F(Dumps, Tables) {
     DataHashTable* t = makeTable();
     EXPECT_EQ(dumpOf(t), "tbl[k1,k2]={\n\t{\n\t\tscore=0;\n\t},\n\t{\n\t\tscore=0;\n\t}\n};\n");
     std::ostringstream keys;
@@ -118,8 +108,7 @@ TEST_F(Dumps, Tables)
     EXPECT_EQ(dumpOf(&empty), "");
 }
 
-TEST_F(Dumps, Xml)
-{
+TEST_F(Dumps, Xml) {
     pool->parseCommand("node:s/string:a = 1; node:s/node:t/string:u = 2", 0);
     std::ostringstream s;
     at("s")->dumpXML(s);
@@ -130,8 +119,7 @@ TEST_F(Dumps, Xml)
     EXPECT_EQ(a.str(), "<teams type=\"Team\">\n\t<Team-#0>\n\t\t<score>0</score>\n\t</Team-#0>\n\n</teams>\n");
 }
 
-TEST_F(Dumps, Specification)
-{
+TEST_F(Dumps, Specification) {
     pool->getField("Team[2]:teams", 0, 1);
     pool->getField("string:score", 0, 1);
     pool->getField("string:multi", 0, 1)->setSize(3);
@@ -159,8 +147,7 @@ TEST_F(Dumps, Specification)
     EXPECT_EQ(one.str(), "Object<> o {\n};\nTable<> t[] {\n};\n");
 }
 
-TEST_F(Dumps, TypedDumpReadsBackAsCreatingAssignments)
-{
+TEST_F(Dumps, TypedDumpReadsBackAsCreatingAssignments) {
     pool->parseCommand(
         "Team[2]:teams = {{score=1},{score=2}}; Team:obj = {score=5}; node:plain/string:in = i; string:v = 7", 0);
     std::ostringstream typed;
@@ -178,8 +165,7 @@ TEST_F(Dumps, TypedDumpReadsBackAsCreatingAssignments)
     copy.deleteChildren();
 }
 
-TEST_F(Dumps, TypedDumpOfATableNamesATable)
-{
+TEST_F(Dumps, TypedDumpOfATableNamesATable) {
     makeTable();
     std::ostringstream typed;
     pool->dumpInternal(typed, -1, -1);
@@ -192,16 +178,14 @@ TEST_F(Dumps, TypedDumpOfATableNamesATable)
     copy.deleteChildren();
 }
 
-TEST_F(Dumps, ListOfFields)
-{
+TEST_F(Dumps, ListOfFields) {
     pool->parseCommand("string:b = 1; string:a = 2", 0);
     test_support::CoutCapture out;
     pool->dumpListOfFields();
     EXPECT_EQ(out.text(), "Fields: ab\n");
 }
 
-TEST_F(Dumps, RequestCopyHonoursTheCapacity)
-{
+TEST_F(Dumps, RequestCopyHonoursTheCapacity) {
     pool->parseCommand("string:x = abcdefghij", 0);
     char small[8];
     EXPECT_EQ(DataRequestCopy(pool, "x", small, sizeof small), 14u);

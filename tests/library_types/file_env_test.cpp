@@ -19,8 +19,7 @@ const char* kTypes =
 
 class FileEnv : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         test_support::writeFile("types.ft", kTypes);
         setenv("FT_OBJECTS_FILE", "types.ft", 1);
         setenv("FT_DUMP_CONFIG", "1", 1);
@@ -32,8 +31,7 @@ protected:
     }
 };
 
-TEST_F(FileEnv, ReadsOnceAndPrintsTheLogAndTypes)
-{
+TEST_F(FileEnv, ReadsOnceAndPrintsTheLogAndTypes) {
     const std::string expectedTail =
         "Reading config file : types.ft\n"
         "Type Line {\n"
@@ -48,8 +46,7 @@ TEST_F(FileEnv, ReadsOnceAndPrintsTheLogAndTypes)
     EXPECT_NE(log.find("FeedObject: Reading configuration file: types.ft\n"), std::string::npos);
 }
 
-TEST_F(FileEnv, LineObjectHasItsMembers)
-{
+TEST_F(FileEnv, LineObjectHasItsMembers) {
     FeedObject* line = FeedObject::createObject("Line", "l");
     ASSERT_NE(line, nullptr);
     EXPECT_STREQ(line->getObjectTypeName(), "Line");
@@ -68,8 +65,7 @@ TEST_F(FileEnv, LineObjectHasItsMembers)
     delete line;
 }
 
-TEST_F(FileEnv, TypeChangesNotify)
-{
+TEST_F(FileEnv, TypeChangesNotify) {
     std::vector<std::string> log;
     test_support::RecordingHandler h("h", &log);
     FeedObject* o = FeedObject::createObject("Point", "o");
@@ -87,8 +83,7 @@ TEST_F(FileEnv, TypeChangesNotify)
     delete o;
 }
 
-TEST_F(FileEnv, TypeQueries)
-{
+TEST_F(FileEnv, TypeQueries) {
     std::vector<char*> names;
     FeedObject::getTypeNames(&names);
     ASSERT_EQ(names.size(), 2u);
@@ -104,8 +99,7 @@ TEST_F(FileEnv, TypeQueries)
     EXPECT_EQ(FeedObject::createArray("Point", "big", 10001), nullptr);
 }
 
-TEST_F(FileEnv, RereadingKeepsOldTypesAlive)
-{
+TEST_F(FileEnv, RereadingKeepsOldTypesAlive) {
     FeedObject* before = FeedObject::createObject("Line", "before");
     FeedObjectType* oldLine = before->getObjectType();
     test_support::writeFile("types.ft", "Point = { string x; };\nLine = { Point a; string extra; };\n");

@@ -10,8 +10,7 @@
 
 using test_support::printed;
 
-TEST(MissingFile, NoTypesAndAMessage)
-{
+TEST(MissingFile, NoTypesAndAMessage) {
     setenv("FT_OBJECTS_FILE", "no-such-types.ft", 1);
     unsetenv("FT_DUMP_CONFIG");
     test_support::capturePrints();

@@ -7,8 +7,7 @@
 #include "TestSupport.h"
 #include "fontis/FeedObject.h"
 
-TEST(PathEnv, ReadsEveryFolderOfTheList)
-{
+TEST(PathEnv, ReadsEveryFolderOfTheList) {
     std::filesystem::create_directories("p1");
     std::filesystem::create_directories("p2");
     test_support::writeFile("p1/base.ft", "Base = { string v; };");

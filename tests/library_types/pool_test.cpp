@@ -16,23 +16,20 @@ namespace {
 
 class Pool : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         test_support::writeFile("types.ft", "Team = { string name; string score=0; };\nPoint = { string x=0; };\n");
         setenv("FT_OBJECTS_FILE", "types.ft", 1);
         test_support::capturePrints();
         FeedObject::init();
     }
     void SetUp() override { pool = new Fontis("Fontis"); }
-    void TearDown() override
-    {
+    void TearDown() override {
         pool->deleteChildren();
         delete pool;
     }
     FeedArray* array(const char* path) { return dynamic_cast<FeedArray*>(pool->getField(path, 0, 1)); }
     DataHashTable* table(const char* path) { return dynamic_cast<DataHashTable*>(pool->getField(path, 0, 0)); }
-    std::string text(DataNode* node, const char* path)
-    {
+    std::string text(DataNode* node, const char* path) {
         std::string out;
         return node->getFieldData(path, &out) ? out : std::string("(none)");
     }
@@ -41,8 +38,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(Pool, UntypedGrowthNamesItemsAndNeverShrinks)
-{
+TEST_F(Pool, UntypedGrowthNamesItemsAndNeverShrinks) {
     auto* a = new FeedArray("a");
     pool->addField(a, -1);
     a->setSize(3);
@@ -59,8 +55,7 @@ TEST_F(Pool, UntypedGrowthNamesItemsAndNeverShrinks)
     EXPECT_EQ(a->getObject(-1), nullptr);
 }
 
-TEST_F(Pool, TypedPathsMakeArraysObjectsAndTables)
-{
+TEST_F(Pool, TypedPathsMakeArraysObjectsAndTables) {
     FeedArray* teams = array("Team[2]:teams");
     ASSERT_NE(teams, nullptr);
     ASSERT_EQ(teams->getSize(), 2);
@@ -78,8 +73,7 @@ TEST_F(Pool, TypedPathsMakeArraysObjectsAndTables)
     EXPECT_EQ(text(pool, "t/x"), "0");
 }
 
-TEST_F(Pool, TableKeys)
-{
+TEST_F(Pool, TableKeys) {
     DataHashTable* t = table("DataHashTable:tbl:Team");
     FeedObject* a = t->newObject("a");
     EXPECT_EQ(t->newObject("a"), a);
@@ -104,8 +98,7 @@ TEST_F(Pool, TableKeys)
     EXPECT_STREQ(score->getFullPath(), "tbl[b]/score");
 }
 
-TEST_F(Pool, RemovingTableChildrenForgetsTheirKeys)
-{
+TEST_F(Pool, RemovingTableChildrenForgetsTheirKeys) {
     DataHashTable* t = table("DataHashTable:tbl:Team");
     t->newObject("k");
     t->removeChildren();
@@ -118,8 +111,7 @@ TEST_F(Pool, RemovingTableChildrenForgetsTheirKeys)
     EXPECT_EQ(again->getParentInstance(), 0);
 }
 
-TEST_F(Pool, RemovedElementsStillHeldElsewhereSurviveDetached)
-{
+TEST_F(Pool, RemovedElementsStillHeldElsewhereSurviveDetached) {
     FeedArray* a = array("Team[2]:arr");
     FeedObject* held = a->getObject(1);
     int owner = 0;
@@ -132,8 +124,7 @@ TEST_F(Pool, RemovedElementsStillHeldElsewhereSurviveDetached)
     delete held;
 }
 
-TEST_F(Pool, RangesAreBoundedByTheArray)
-{
+TEST_F(Pool, RangesAreBoundedByTheArray) {
     FeedArray* a = array("Team[3]:arr");
     std::vector<DataField*> out;
     a->getFieldsByRange("1-2,5", &out);
@@ -143,8 +134,7 @@ TEST_F(Pool, RangesAreBoundedByTheArray)
     EXPECT_EQ(out, (std::vector<DataField*>{a->getObject(0), a->getObject(1), a->getObject(2), nullptr}));
 }
 
-TEST_F(Pool, NamedFieldsOfElements)
-{
+TEST_F(Pool, NamedFieldsOfElements) {
     FeedArray* a = array("Team[3]:arr");
     RecordingHandler h("h", &log);
     a->DataField::registerHandler(&h);
@@ -170,8 +160,7 @@ TEST_F(Pool, NamedFieldsOfElements)
     a->DataField::unregisterHandler(&h);
 }
 
-TEST_F(Pool, CopyBetweenArraysGoesElementByElement)
-{
+TEST_F(Pool, CopyBetweenArraysGoesElementByElement) {
     FeedArray* a = array("Team[3]:a");
     FeedArray* b = array("Team[2]:b");
     pool->setFieldData("b[1]/score", "7");
@@ -181,8 +170,7 @@ TEST_F(Pool, CopyBetweenArraysGoesElementByElement)
     EXPECT_FALSE(a->copyData(pool->getField("string:v", 0, 1), 0, 0, -1));
 }
 
-TEST_F(Pool, ObjectHandlersBindOutward)
-{
+TEST_F(Pool, ObjectHandlersBindOutward) {
     pool->getField("string:outer", 0, 1);
     pool->getField("node:s/Team:t", 0, 1);
     pool->getField("node:s/string:near", 0, 1);
@@ -217,8 +205,7 @@ TEST_F(Pool, ObjectHandlersBindOutward)
     EXPECT_FALSE(t->unregisterHandler(&h));
 }
 
-TEST_F(Pool, ArrayTypeChanges)
-{
+TEST_F(Pool, ArrayTypeChanges) {
     FeedArray* a = array("Team[2]:arr");
     RecordingHandler ha("arr", &log), h0("e0", &log);
     a->DataField::registerHandler(&ha);
@@ -246,8 +233,7 @@ public:
     DataType* getFieldType() override { return FeedArray::getClassType(); }
 };
 
-TEST_F(Pool, HandlerMadeArrayBindsItsElements)
-{
+TEST_F(Pool, HandlerMadeArrayBindsItsElements) {
     ArrayHandler owner("owner", &log);
     RecordingHandler child("child", &log);
     ASSERT_TRUE(pool->registerHandler("list", &owner, 0));
@@ -263,8 +249,7 @@ TEST_F(Pool, HandlerMadeArrayBindsItsElements)
     pool->unregisterHandler(&owner);
 }
 
-TEST_F(Pool, RootOfAnyField)
-{
+TEST_F(Pool, RootOfAnyField) {
     DataField* f = pool->getField("node:a/node:b/string:c", 0, 1);
     EXPECT_EQ(Fontis::findRoot(f), pool);
     DataValue loose("loose");

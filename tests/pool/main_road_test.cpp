@@ -12,19 +12,19 @@ protected:
     void SetUp() override {
         PoolTest::SetUp();
         std::string error;
-        ASSERT_TRUE(h->plugin("FeedText") ||
-                    h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedText.so", &error))
+        ASSERT_TRUE(h->plugin("FeedText") || h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedText.so", &error))
             << error;
         port = freeUdpPort(7401);
         board = h->load_scene_text(R"({ "scene": "Show/Scoreboard",
           "functions": [ { "plugin": "Fontis", "params": {
-              "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" + std::to_string(port) + R"( } } ],
+              "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
+                                       std::to_string(port) + R"( } } ],
           "containers": [
             { "name": "Home", "geometry": { "type": "TEXT", "params": { "text": "-" } },
               "functions": [ { "plugin": "FeedText", "params": { "FieldName": "home" } } ] },
             { "name": "Score", "geometry": { "type": "TEXT", "params": { "text": "-" } },
               "functions": [ { "plugin": "FeedText", "params": { "FieldName": "score" } } ] } ] })",
-                                     &error);
+                                   &error);
         ASSERT_NE(board, kestra::host::kNone) << error;
         h->run_frames(1);
     }

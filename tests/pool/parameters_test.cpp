@@ -13,7 +13,8 @@ TEST_F(PoolParameterTest, DataWithSeparatorMarker) {
     const auto redraws = h->redraws(scene);
     set("Data", "___|___\nstring:m1=1|string:m2=2");
     EXPECT_EQ(query(fontis, "m1;m2"), "m1=1;\nm2=2;\n");
-    EXPECT_EQ(param("Data"), "___|___\nstring:m1=1;string:m2=2") << "the separators are replaced in the parameter itself";
+    EXPECT_EQ(param("Data"), "___|___\nstring:m1=1;string:m2=2")
+        << "the separators are replaced in the parameter itself";
     EXPECT_EQ(h->redraws(scene), redraws + 1);
 }
 

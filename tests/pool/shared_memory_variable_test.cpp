@@ -32,8 +32,7 @@ TEST_F(SharedMemoryVariableTest, ScopesBindTheirMaps) {
     EXPECT_EQ(v.bindScope(SharedMemoryVariable::kGlobalScope), static_cast<int>(h.global_shared_memory()));
     EXPECT_EQ(v.bindScope(3), SharedMemoryVariable::kNoMap);
     EXPECT_EQ(v.mapId(), h.global_shared_memory()) << "an unknown scope keeps the map";
-    EXPECT_EQ(v.bindScope(SharedMemoryVariable::kDistributedScope),
-              static_cast<int>(h.distributed_shared_memory()));
+    EXPECT_EQ(v.bindScope(SharedMemoryVariable::kDistributedScope), static_cast<int>(h.distributed_shared_memory()));
 }
 
 TEST_F(SharedMemoryVariableTest, KeysAndFailureCodes) {

@@ -118,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         MixedFrameCase{"copy_then_plain", {"C cp_b=cp_a", "cp_a=2"}, "cp_a;cp_b", "cp_a=1", "cp_a=2;\ncp_b=1;\n"},
         MixedFrameCase{"plain_then_link", {"pl_a=3", "L pl_b=pl_a"}, "pl_a;pl_b", "", "pl_a=3;\npl_b=3;\n"},
         MixedFrameCase{"link_then_plain", {"L lp_b=lp_a", "lp_a=4"}, "lp_a;lp_b", "", "lp_a=4;\nlp_b=4;\n"},
-        MixedFrameCase{"plain_runs_around_copy", {"rc_a=5", "rc_c=6", "C rc_b=rc_a", "rc_a=7"},
-                       "rc_a;rc_b;rc_c", "", "rc_a=7;\nrc_b=5;\nrc_c=6;\n"}),
+        MixedFrameCase{"plain_runs_around_copy",
+                       {"rc_a=5", "rc_c=6", "C rc_b=rc_a", "rc_a=7"},
+                       "rc_a;rc_b;rc_c",
+                       "",
+                       "rc_a=7;\nrc_b=5;\nrc_c=6;\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PoolUdpTest, HostCommandGoesToTheInterpreterAsItStands) {
@@ -178,7 +181,8 @@ TEST_F(PoolUdpTest, SceneFileSettingsTakeEffectAtLoad) {
     std::string error;
     const Id loaded = h->load_scene_text(R"({ "scene": "Show/Board",
         "functions": [ { "plugin": "Fontis", "params": {
-            "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" + std::to_string(port) + R"(,
+            "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
+                                             std::to_string(port) + R"(,
             "Data": "string:board=", "UpdateOnLoad": true } } ] })",
                                          &error);
     ASSERT_NE(loaded, kestra::host::kNone) << error;

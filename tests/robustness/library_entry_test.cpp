@@ -30,15 +30,13 @@ constexpr int kExpressionSteps = 3000;
 
 // The library's messages are counted, not printed: thousands of refusals.
 long g_printed = 0;
-int countPrintf(const char*, va_list)
-{
+int countPrintf(const char*, va_list) {
     ++g_printed;
     return 0;
 }
 
 std::vector<std::string> g_commands;
-int logSender(const char* command, const char** answer)
-{
+int logSender(const char* command, const char** answer) {
     g_commands.push_back(command);
     static std::string text;
     text = g_commands.size() % 3 == 0 ? "0 MAIN*EVIL SET 1;x=1" : "ans";
@@ -47,8 +45,7 @@ int logSender(const char* command, const char** answer)
 }
 
 struct Query : DataVariableQuery {
-    char* queryVariable(const char* name) override
-    {
+    char* queryVariable(const char* name) override {
         static char container[] = "#9";
         static char evil[] = "1;0 MAIN*EVIL SET 3";
         const std::string n(name ? name : "");
@@ -63,8 +60,7 @@ struct ReadingHandler : DataHandler {
     ReadingHandler() : DataHandler("robust") {}
     void onChange(DataField& f, bool) override { read(f); }
     void onChange(DataField& f, bool, int, int) override { read(f); }
-    void read(DataField& f)
-    {
+    void read(DataField& f) {
         ++calls;
         if (std::string* v = f.getData(0)) length += v->size();
     }
@@ -74,14 +70,12 @@ struct ReadingHandler : DataHandler {
 
 class HostileLibrary : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         robustness::writeObjectTypes();
         DataSetVPrintfFunction(countPrintf);
         FeedObject::init();
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         // Values, structures, objects, an array of objects and a keyed table.
         pool = new Fontis("Fontis");
         for (const char* typed : {"string:x", "node:s/string:a", "node:s/node:t/string:u", "Team[3]:arr", "Team:obj",
@@ -98,8 +92,7 @@ protected:
             f->registerHandler(handlers.back().get());
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& h : handlers)
             if (h->getField()) h->getField()->DataField::unregisterHandler(h.get());
         pool->deleteChildren();
@@ -110,8 +103,7 @@ protected:
     std::vector<std::unique_ptr<ReadingHandler>> handlers;
 };
 
-TEST_F(HostileLibrary, CommandEntryPoints)
-{
+TEST_F(HostileLibrary, CommandEntryPoints) {
     const std::uint64_t seed = robustness::beginScenario("commands", robustness::seed());
     SCOPED_TRACE(robustness::seedNote(seed));
     robustness::HostileText gen(seed);
@@ -170,13 +162,12 @@ TEST_F(HostileLibrary, CommandEntryPoints)
     EXPECT_EQ(DataRequestText(pool, "edge[9999]/name"), "name=ok;\n");
 }
 
-TEST_F(HostileLibrary, ExpressionsWithHostileTemplatesAndValues)
-{
+TEST_F(HostileLibrary, ExpressionsWithHostileTemplatesAndValues) {
     const std::uint64_t seed = robustness::beginScenario("expressions", robustness::seed());
     SCOPED_TRACE(robustness::seedNote(seed));
     robustness::HostileText gen(seed ^ 0xE7u);
-    gen.setNames({"x", "s", "a", "u", "arr", "tbl", "obj", "v", "w", "score", "list", "INDEX", "PARENT",
-                  "FIELD_NAME", "FIELD_DATA", "PARENT_NAME", "REFRESH", "CONTAINER", "missing"});
+    gen.setNames({"x", "s", "a", "u", "arr", "tbl", "obj", "v", "w", "score", "list", "INDEX", "PARENT", "FIELD_NAME",
+                  "FIELD_DATA", "PARENT_NAME", "REFRESH", "CONTAINER", "missing"});
     for (const char* name : {"v", "w", "score", "list"}) findOrCreateValue(pool, name)->setData("-");
     DataField* host = pool->getField("s/a", 0, 0);
     Query query;
@@ -190,13 +181,27 @@ TEST_F(HostileLibrary, ExpressionsWithHostileTemplatesAndValues)
         std::string tmpl;
         for (std::size_t n = 1 + gen.below(6); n > 0; --n) {
             switch (gen.below(8)) {
-            case 0: tmpl += "$(" + gen.name() + ")"; break;
-            case 1: tmpl += "$(" + gen.name() + gen.index() + ")"; break;
-            case 2: tmpl += gen.pickText({"$(", ")", "$($(v))", "$(REFRESH) $(v)", "$()", "$( v w )"}); break;
-            case 3: tmpl += gen.statement(); break;
-            case 4: tmpl += gen.separator(); break;
-            case 5: tmpl += gen.pickText({"0 ", "==0 MAIN*X GET", "C w=v", "L w=v", "a==", "==0 "}); break;
-            default: tmpl += gen.word(); break;
+                case 0:
+                    tmpl += "$(" + gen.name() + ")";
+                    break;
+                case 1:
+                    tmpl += "$(" + gen.name() + gen.index() + ")";
+                    break;
+                case 2:
+                    tmpl += gen.pickText({"$(", ")", "$($(v))", "$(REFRESH) $(v)", "$()", "$( v w )"});
+                    break;
+                case 3:
+                    tmpl += gen.statement();
+                    break;
+                case 4:
+                    tmpl += gen.separator();
+                    break;
+                case 5:
+                    tmpl += gen.pickText({"0 ", "==0 MAIN*X GET", "C w=v", "L w=v", "a==", "==0 "});
+                    break;
+                default:
+                    tmpl += gen.word();
+                    break;
             }
         }
         if (gen.percent(2)) tmpl += std::string(9000, 'e');
@@ -216,9 +221,15 @@ TEST_F(HostileLibrary, ExpressionsWithHostileTemplatesAndValues)
         // own: whatever the values hold, nothing reaches the host.
         const bool authorCommands = tmpl.find('0') != std::string::npos;
         switch (gen.below(3)) {
-        case 0: e.executeExtended(pool, &logSender, index); break;
-        case 1: e.execute(index); break;
-        default: DataExpression::evaluate_Kestra_Cmds(tmpl.c_str(), &logSender); break;
+            case 0:
+                e.executeExtended(pool, &logSender, index);
+                break;
+            case 1:
+                e.execute(index);
+                break;
+            default:
+                DataExpression::evaluate_Kestra_Cmds(tmpl.c_str(), &logSender);
+                break;
         }
         if (!authorCommands) {
             EXPECT_TRUE(g_commands.empty()) << tmpl << " sent " << g_commands.front();

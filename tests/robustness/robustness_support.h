@@ -18,8 +18,7 @@
 
 namespace robustness {
 
-inline std::uint64_t seed()
-{
+inline std::uint64_t seed() {
     const char* text = std::getenv("FONTIS_FUZZ_SEED");
     return text && *text ? std::strtoull(text, nullptr, 0) : 0x5EEDF0A7u;
 }
@@ -32,14 +31,12 @@ struct CurrentStep {
     std::string input;
 };
 
-inline CurrentStep& current()
-{
+inline CurrentStep& current() {
     static CurrentStep step;
     return step;
 }
 
-inline void printCurrentStep()
-{
+inline void printCurrentStep() {
     const CurrentStep& s = current();
     std::fprintf(stderr, "\nhostile input: scenario %s, seed 0x%llx, step %ld, %zu bytes:\n", s.scenario.c_str(),
                  static_cast<unsigned long long>(s.seed), s.step, s.input.size());
@@ -52,16 +49,14 @@ inline void printCurrentStep()
     std::fputc('\n', stderr);
 }
 
-inline void installReport()
-{
+inline void installReport() {
 #ifdef ROBUSTNESS_HAVE_SANITIZER
     __sanitizer_set_death_callback(printCurrentStep);
 #endif
 }
 
 // Starts a scenario's record; returns the seed for its generator.
-inline std::uint64_t beginScenario(const char* name, std::uint64_t scenarioSeed)
-{
+inline std::uint64_t beginScenario(const char* name, std::uint64_t scenarioSeed) {
     installReport();
     current().scenario = name;
     current().seed = scenarioSeed;
@@ -70,24 +65,21 @@ inline std::uint64_t beginScenario(const char* name, std::uint64_t scenarioSeed)
 }
 
 // The note a failed expectation carries.
-inline std::string seedNote(std::uint64_t scenarioSeed)
-{
+inline std::string seedNote(std::uint64_t scenarioSeed) {
     char text[96];
     std::snprintf(text, sizeof text, "seed 0x%llx (FONTIS_FUZZ_SEED replays it)",
                   static_cast<unsigned long long>(scenarioSeed));
     return text;
 }
 
-inline void beginStep(long step, const std::string& input)
-{
+inline void beginStep(long step, const std::string& input) {
     current().step = step;
     current().input = input;
 }
 
 // The object types of both pools, read from the working folder before the
 // library first looks for them.
-inline void writeObjectTypes()
-{
+inline void writeObjectTypes() {
     std::ofstream("robustness_types.ft", std::ios::trunc)
         << "Player = { string name; string number; };\n"
            "Team = { string name; string score=0; Player players[2]; };\n";

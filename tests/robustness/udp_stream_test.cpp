@@ -34,8 +34,7 @@ const bool kTypesWritten = (robustness::writeObjectTypes(), true);
 // One sending socket for the whole stream, aimed at 127.0.0.1.
 class Sender {
 public:
-    explicit Sender(int port) : m_fd(::socket(AF_INET, SOCK_DGRAM, 0))
-    {
+    explicit Sender(int port) : m_fd(::socket(AF_INET, SOCK_DGRAM, 0)) {
         m_to.sin_family = AF_INET;
         m_to.sin_port = htons(static_cast<std::uint16_t>(port));
         m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -43,8 +42,7 @@ public:
     ~Sender() { ::close(m_fd); }
     Sender(const Sender&) = delete;
     Sender& operator=(const Sender&) = delete;
-    bool send(const std::string& bytes)
-    {
+    bool send(const std::string& bytes) {
         return ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to) ==
                static_cast<ssize_t>(bytes.size());
     }
@@ -56,8 +54,7 @@ private:
 
 class HostileUdp : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(kTypesWritten);
         h = &pool_test::host();  // with the pool plug-in loaded
         std::string error;
@@ -67,7 +64,8 @@ protected:
         ASSERT_NE(port, 0);
         scene = h->load_scene_text(R"({ "scene": "Show/Hostile",
           "functions": [ { "plugin": "Fontis", "params": {
-              "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" + std::to_string(port) + R"( } } ],
+              "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
+                                       std::to_string(port) + R"( } } ],
           "containers": [
             { "name": "Score", "geometry": { "type": "TEXT", "params": { "text": "-" } },
               "functions": [ { "plugin": "FeedText", "params": { "FieldName": "score" } } ] },
@@ -86,7 +84,7 @@ protected:
               "functions": [ { "plugin": "FeedText", "params": { "FieldName": "city",
                   "ConvertCase": "  Upper  ", "UseUnicodeConv": true, "TrimOptions": true, "Empty": true,
                   "ChooseEntry": true, "Delimiter": "::", "Number": 2 } } ] } ] })",
-                                     &error);
+                                   &error);
         ASSERT_NE(scene, kestra::host::kNone) << error;
         fontis = h->function(scene, "Fontis");
         ASSERT_TRUE(h->valid(fontis));
@@ -94,14 +92,12 @@ protected:
         ASSERT_TRUE(h->valid(title));
         h->run_frames(1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (Id s : h->scenes()) h->unload_scene(s);
         h->clear_logs();
     }
 
-    std::string text(const char* container) const
-    {
+    std::string text(const char* container) const {
         const auto* g = h->geometry(h->container(h->find_container(scene, container))->geometry);
         auto it = g->params.find("text");
         return it == g->params.end() ? "<unset>" : it->second;
@@ -114,8 +110,7 @@ protected:
     int port = 0;
 };
 
-TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking)
-{
+TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking) {
     const std::uint64_t seed = robustness::beginScenario("udp", robustness::seed());
     SCOPED_TRACE(robustness::seedNote(seed));
     robustness::HostileText gen(seed);
@@ -149,8 +144,8 @@ TEST_F(HostileUdp, StreamOfHostileDatagramsLeavesTheRoadWorking)
         h->run_frames(1 + static_cast<int>(gen.below(2)));
         if (burst % 10 == 5) {
             // An editor's hostile settings for the trim options (texts and numbers from users).
-            static const char* const kTrimTexts[] = {"Range", "LinesRange", "Delimiter", "Until", "From", "Prefix",
-                                                    "Suffix"};
+            static const char* const kTrimTexts[] = {"Range", "LinesRange", "Delimiter", "Until",
+                                                     "From",  "Prefix",     "Suffix"};
             const char* name = kTrimTexts[gen.below(std::size(kTrimTexts))];
             const std::string value = gen.percent(50) ? gen.index().substr(1) + gen.number() : gen.word();
             robustness::beginStep(step++, std::string("set ") + name + " " + value);

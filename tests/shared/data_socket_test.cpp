@@ -11,15 +11,14 @@
 namespace {
 
 using fontis::DataSocket;
-using fontis::test::UdpSender;
 using fontis::test::freeUdpPort;
 using fontis::test::settle;
+using fontis::test::UdpSender;
 
 constexpr const char* kLoopback = "127.0.0.1";
 
 // Binds `socket` to a free loopback port; retries when another test grabbed it.
-int bindOnLoopback(DataSocket& socket)
-{
+int bindOnLoopback(DataSocket& socket) {
     socket.setHost(kLoopback);
     for (int attempt = 0; attempt < 20; ++attempt) {
         socket.setPort(freeUdpPort());
@@ -30,20 +29,17 @@ int bindOnLoopback(DataSocket& socket)
     return -1;
 }
 
-std::string pollOnce(DataSocket& socket)
-{
+std::string pollOnce(DataSocket& socket) {
     return socket.receive() ? std::string(socket.message(), socket.length()) : std::string();
 }
 
 class DataSocketTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         port = bindOnLoopback(listener);
         ASSERT_GT(port, 0);
     }
-    void sendAll(std::initializer_list<std::string_view> datagrams)
-    {
+    void sendAll(std::initializer_list<std::string_view> datagrams) {
         for (const auto& d : datagrams) {
             ASSERT_TRUE(sender.send(kLoopback, port, d));
         }
@@ -62,8 +58,7 @@ struct JoinCase {
     std::vector<std::string> parts;  // each datagram's own text within the joined one
 };
 
-std::vector<std::string> partsOf(const char* text, const std::vector<DataSocket::Datagram>& datagrams)
-{
+std::vector<std::string> partsOf(const char* text, const std::vector<DataSocket::Datagram>& datagrams) {
     std::vector<std::string> parts;
     for (const auto& d : datagrams) {
         parts.emplace_back(text + d.offset, d.length);
@@ -73,8 +68,7 @@ std::vector<std::string> partsOf(const char* text, const std::vector<DataSocket:
 
 class DataSocketJoin : public DataSocketTest, public ::testing::WithParamInterface<JoinCase> {};
 
-TEST_P(DataSocketJoin, OnePollJoinsEveryWaitingDatagram)
-{
+TEST_P(DataSocketJoin, OnePollJoinsEveryWaitingDatagram) {
     for (const auto& d : GetParam().datagrams) {
         ASSERT_TRUE(sender.send(kLoopback, port, d));
     }
@@ -94,12 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"nul_then_next", {std::string("a=1\0", 4), "b=2"}, "a=1;b=2", {"a=1;", "b=2"}},
                       JoinCase{"empty_datagram_skipped", {"a=1", "", "b=2"}, "a=1;b=2", {"a=1", "b=2"}},
                       JoinCase{"three", {"s=1", "t=2", "u=3"}, "s=1;t=2;u=3", {"s=1", "t=2", "u=3"}},
-                      JoinCase{"prefixes_stay_at_their_start", {"x=1", "0 MAIN", "C b=a"}, "x=1;0 MAIN;C b=a",
+                      JoinCase{"prefixes_stay_at_their_start",
+                               {"x=1", "0 MAIN", "C b=a"},
+                               "x=1;0 MAIN;C b=a",
                                {"x=1", "0 MAIN", "C b=a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DataSocketTest, TakeMessageMovesTextAndEmpties)
-{
+TEST_F(DataSocketTest, TakeMessageMovesTextAndEmpties) {
     sendAll({"score=3;"});
     ASSERT_TRUE(listener.receive());
     char dest[DataSocket::kBufferSize + 1];
@@ -110,8 +105,7 @@ TEST_F(DataSocketTest, TakeMessageMovesTextAndEmpties)
     EXPECT_EQ(listener.takeMessage(dest, sizeof dest), 0);
 }
 
-TEST_F(DataSocketTest, TakeMessageRefusesWhatDoesNotFit)
-{
+TEST_F(DataSocketTest, TakeMessageRefusesWhatDoesNotFit) {
     sendAll({"long=123456"});
     ASSERT_TRUE(listener.receive());
     char dest[8] = "keep";
@@ -121,8 +115,7 @@ TEST_F(DataSocketTest, TakeMessageRefusesWhatDoesNotFit)
     EXPECT_STREQ(dest, "keep");
 }
 
-TEST_F(DataSocketTest, RebindDropsQueuedDatagrams)
-{
+TEST_F(DataSocketTest, RebindDropsQueuedDatagrams) {
     sendAll({"old=1"});
     ASSERT_TRUE(listener.bind());
     EXPECT_FALSE(listener.receive());
@@ -130,8 +123,7 @@ TEST_F(DataSocketTest, RebindDropsQueuedDatagrams)
     EXPECT_EQ(pollOnce(listener), "new=2");
 }
 
-TEST_F(DataSocketTest, BindReportsItsState)
-{
+TEST_F(DataSocketTest, BindReportsItsState) {
     ::testing::internal::CaptureStdout();
     ASSERT_TRUE(listener.bind());
     const std::string said = ::testing::internal::GetCapturedStdout();
@@ -139,8 +131,7 @@ TEST_F(DataSocketTest, BindReportsItsState)
     EXPECT_NE(said.find(" port=" + std::to_string(port) + " isBound=1\n"), std::string::npos) << said;
 }
 
-TEST_F(DataSocketTest, PortZeroSwitchesOff)
-{
+TEST_F(DataSocketTest, PortZeroSwitchesOff) {
     listener.setPort(0);
     EXPECT_FALSE(listener.bind());
     EXPECT_FALSE(listener.isBound());
@@ -148,8 +139,7 @@ TEST_F(DataSocketTest, PortZeroSwitchesOff)
     EXPECT_FALSE(listener.receive());
 }
 
-TEST(DataSocket, NeverBoundNeverPolls)
-{
+TEST(DataSocket, NeverBoundNeverPolls) {
     DataSocket idle;
     EXPECT_EQ(idle.getPort(), -1);
     EXPECT_FALSE(idle.isOpen());
@@ -159,8 +149,7 @@ TEST(DataSocket, NeverBoundNeverPolls)
     EXPECT_FALSE(idle.receive());
 }
 
-TEST(DataSocket, LongHostIsRefused)
-{
+TEST(DataSocket, LongHostIsRefused) {
     DataSocket socket;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(socket.setHost(std::string(40, 'h').c_str()));
@@ -174,8 +163,7 @@ TEST(DataSocket, LongHostIsRefused)
     EXPECT_EQ(std::string(socket.getHost()), std::string(31, 'h'));
 }
 
-TEST(DataSocket, UnknownHostClosesTheSocket)
-{
+TEST(DataSocket, UnknownHostClosesTheSocket) {
     DataSocket socket;
     // A name the resolver refuses before asking any server: the tests send
     // nothing off this machine, not even a name query.
@@ -190,8 +178,7 @@ TEST(DataSocket, UnknownHostClosesTheSocket)
     EXPECT_FALSE(socket.receive());
 }
 
-TEST(DataSocket, BindFailureClosesTheSocket)
-{
+TEST(DataSocket, BindFailureClosesTheSocket) {
     DataSocket first;
     const int port = bindOnLoopback(first);
     ASSERT_GT(port, 0);
@@ -203,14 +190,12 @@ TEST(DataSocket, BindFailureClosesTheSocket)
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(second.bind());
     }
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataSocket::bind(): bind() failed: "),
-              std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataSocket::bind(): bind() failed: "), std::string::npos);
     EXPECT_FALSE(second.isOpen());
     EXPECT_EQ(fontis::test::openDescriptorCount(), before);
 }
 
-TEST(DataSocket, DestructionClosesTheSocket)
-{
+TEST(DataSocket, DestructionClosesTheSocket) {
     const int before = fontis::test::openDescriptorCount();
     {
         DataSocket socket;
@@ -225,16 +210,14 @@ TEST(DataSocket, DestructionClosesTheSocket)
 // A tiny buffer stands in for the full one: the rules do not depend on its size.
 class SmallDataSocket : public DataSocketTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         port = bindOnLoopback(small);
         ASSERT_GT(port, 0);
     }
     DataSocket small{16};
 };
 
-TEST_F(SmallDataSocket, OversizeDatagramIsRefusedNotCut)
-{
+TEST_F(SmallDataSocket, OversizeDatagramIsRefusedNotCut) {
     sendAll({std::string(40, 'x'), "ok=1"});
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(pollOnce(small), "ok=1");
@@ -242,22 +225,19 @@ TEST_F(SmallDataSocket, OversizeDatagramIsRefusedNotCut)
     EXPECT_NE(err.find("datagram of 40 bytes dropped"), std::string::npos) << err;
 }
 
-TEST_F(SmallDataSocket, DatagramThatDoesNotFitWaitsForNextPoll)
-{
+TEST_F(SmallDataSocket, DatagramThatDoesNotFitWaitsForNextPoll) {
     sendAll({"aaaaaaaaaa", "bbbbbbbbbb"});
     EXPECT_EQ(pollOnce(small), "aaaaaaaaaa");
     EXPECT_EQ(pollOnce(small), "bbbbbbbbbb");
 }
 
-TEST_F(SmallDataSocket, FullBufferIsTerminated)
-{
+TEST_F(SmallDataSocket, FullBufferIsTerminated) {
     sendAll({std::string(16, 'f')});
     EXPECT_EQ(pollOnce(small), std::string(16, 'f'));
     EXPECT_EQ(small.message()[16], '\0');
 }
 
-TEST_F(DataSocketTest, PollTakesAtMostTheCap)
-{
+TEST_F(DataSocketTest, PollTakesAtMostTheCap) {
     const int extra = 5;
     for (int i = 0; i < DataSocket::kMaxDatagramsPerPoll + extra; ++i) {
         ASSERT_TRUE(sender.send(kLoopback, port, "v=1"));

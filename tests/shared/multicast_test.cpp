@@ -10,16 +10,15 @@
 namespace {
 
 using fontis::CMultiCast;
-using fontis::test::UdpSender;
 using fontis::test::freeUdpPort;
 using fontis::test::openDescriptorCount;
 using fontis::test::settle;
+using fontis::test::UdpSender;
 
 // An administratively scoped group no other test of this project uses.
 constexpr const char* kGroup = "239.255.71.24";
 
-TEST(MultiCast, ShortAddressIsNotAGroup)
-{
+TEST(MultiCast, ShortAddressIsNotAGroup) {
     CMultiCast group;
     group.setPort(freeUdpPort());
     group.setAddress("1.1.1.1");
@@ -31,8 +30,7 @@ TEST(MultiCast, ShortAddressIsNotAGroup)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // a closed listener is not polled
 }
 
-TEST(MultiCast, InterfaceMustBeAnAddress)
-{
+TEST(MultiCast, InterfaceMustBeAnAddress) {
     CMultiCast group;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(group.setInterface("loopback"));
@@ -41,16 +39,14 @@ TEST(MultiCast, InterfaceMustBeAnAddress)
     EXPECT_TRUE(group.setInterface(""));
 }
 
-TEST(MultiCast, PortZeroDoesNotOpen)
-{
+TEST(MultiCast, PortZeroDoesNotOpen) {
     CMultiCast group;
     group.setPort(0);
     group.setAddress(kGroup);
     EXPECT_FALSE(group.open());
 }
 
-TEST(MultiCast, FailedJoinLeavesNoDescriptor)
-{
+TEST(MultiCast, FailedJoinLeavesNoDescriptor) {
     CMultiCast group;
     group.setPort(freeUdpPort());
     group.setAddress("10.10.10.10");  // long enough, but not a group
@@ -64,8 +60,7 @@ TEST(MultiCast, FailedJoinLeavesNoDescriptor)
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
-TEST(MultiCast, OverlongAddressIsRefused)
-{
+TEST(MultiCast, OverlongAddressIsRefused) {
     CMultiCast group;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(group.setAddress(std::string(36, '1').c_str()));
@@ -78,8 +73,7 @@ TEST(MultiCast, OverlongAddressIsRefused)
 // Joins kGroup on a free port; skips the test when this machine cannot join.
 class MultiCastOnGroup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         group.setAddress(kGroup);
         // Multicast stays on this machine: join and send on the loopback interface.
         ASSERT_TRUE(group.setInterface("127.0.0.1"));
@@ -91,19 +85,16 @@ protected:
         }
         const std::string said = ::testing::internal::GetCapturedStdout();
         if (!group.isOpen()) {
-            GTEST_SKIP() << "this machine cannot join multicast group " << kGroup
-                         << " (no multicast route?): " << said;
+            GTEST_SKIP() << "this machine cannot join multicast group " << kGroup << " (no multicast route?): " << said;
         }
     }
-    void sendAll(std::initializer_list<std::string_view> datagrams)
-    {
+    void sendAll(std::initializer_list<std::string_view> datagrams) {
         for (const auto& d : datagrams) {
             ASSERT_TRUE(sender.send(kGroup, port, d));
         }
         settle();
     }
-    std::string next(std::size_t size = sizeof buffer)
-    {
+    std::string next(std::size_t size = sizeof buffer) {
         const int got = group.receive(buffer, size);
         return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
     }
@@ -114,31 +105,27 @@ protected:
     char buffer[256] = {};
 };
 
-TEST_F(MultiCastOnGroup, OneDatagramPerReceive)
-{
+TEST_F(MultiCastOnGroup, OneDatagramPerReceive) {
     sendAll({"a=1;", "b=2"});
     EXPECT_EQ(next(), "a=1;");
     EXPECT_EQ(next(), "b=2");
     EXPECT_EQ(group.receive(buffer, sizeof buffer), 0);
 }
 
-TEST_F(MultiCastOnGroup, ShortDatagramLeavesNoTail)
-{
+TEST_F(MultiCastOnGroup, ShortDatagramLeavesNoTail) {
     sendAll({"long=1234567", "s=1"});
     EXPECT_EQ(next(), "long=1234567");
     EXPECT_EQ(next(), "s=1");
     EXPECT_STREQ(buffer, "s=1");
 }
 
-TEST_F(MultiCastOnGroup, TextEndsAtNul)
-{
+TEST_F(MultiCastOnGroup, TextEndsAtNul) {
     sendAll({std::string("a=1\0b=2", 7)});
     EXPECT_EQ(group.receive(buffer, sizeof buffer), 7);
     EXPECT_STREQ(buffer, "a=1");
 }
 
-TEST_F(MultiCastOnGroup, OversizeDatagramIsRefusedNotCut)
-{
+TEST_F(MultiCastOnGroup, OversizeDatagramIsRefusedNotCut) {
     sendAll({std::string(20, 'x'), "ok=1"});
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(next(8), "ok=1");
@@ -146,8 +133,7 @@ TEST_F(MultiCastOnGroup, OversizeDatagramIsRefusedNotCut)
     EXPECT_NE(said.find("datagram of 20 bytes dropped"), std::string::npos) << said;
 }
 
-TEST_F(MultiCastOnGroup, CallerLoopStopsAtTheCap)
-{
+TEST_F(MultiCastOnGroup, CallerLoopStopsAtTheCap) {
     const int extra = 5;
     for (int i = 0; i < CMultiCast::kMaxDatagramsPerPoll + extra; ++i) {
         ASSERT_TRUE(sender.send(kGroup, port, "v=1"));
@@ -164,8 +150,7 @@ TEST_F(MultiCastOnGroup, CallerLoopStopsAtTheCap)
     EXPECT_EQ(drain(), extra);
 }
 
-TEST_F(MultiCastOnGroup, ReopenAndCloseLeaveNoDescriptor)
-{
+TEST_F(MultiCastOnGroup, ReopenAndCloseLeaveNoDescriptor) {
     const int before = openDescriptorCount();
     EXPECT_TRUE(group.open());
     EXPECT_TRUE(group.open());
@@ -176,8 +161,7 @@ TEST_F(MultiCastOnGroup, ReopenAndCloseLeaveNoDescriptor)
     EXPECT_EQ(group.receive(buffer, sizeof buffer), -1);
 }
 
-TEST_F(MultiCastOnGroup, HelpersWorkOnAnOpenGroup)
-{
+TEST_F(MultiCastOnGroup, HelpersWorkOnAnOpenGroup) {
     EXPECT_TRUE(group.setTtl(0));
     EXPECT_EQ(group.send(kGroup, port, "h=1", 3), 3);
     settle();

@@ -17,8 +17,7 @@ struct SplitCase {
 
 class SplitTable : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitTable, CutsAtSeparator)
-{
+TEST_P(SplitTable, CutsAtSeparator) {
     const SplitCase& c = GetParam();
     std::string text = c.text;
     std::vector<char*> parts(static_cast<std::size_t>(c.maxParts) + 1, nullptr);
@@ -37,19 +36,13 @@ TEST_P(SplitTable, CutsAtSeparator)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTable,
     ::testing::Values(SplitCase{"a::b::c", "::", 64, {"a", "b", "c"}},
-                      SplitCase{"a::::c", "::", 64, {"a", nullptr, "c"}},
-                      SplitCase{"a::b::", "::", 64, {"a", "b"}},
-                      SplitCase{"::a", "::", 64, {nullptr, "a"}},
-                      SplitCase{"a::b::c", "::", 2, {"a", "b"}},
-                      SplitCase{"abc", "::", 64, {"abc"}},
-                      SplitCase{"", "::", 64, {}},
-                      SplitCase{"a::b", "", 64, {"a::b"}},
-                      SplitCase{"a::b", nullptr, 64, {"a::b"}},
-                      SplitCase{"x\r\n\r\ny", "\r\n", 64, {"x", nullptr, "y"}},
-                      SplitCase{"a;b", ";", 0, {}}));
+                      SplitCase{"a::::c", "::", 64, {"a", nullptr, "c"}}, SplitCase{"a::b::", "::", 64, {"a", "b"}},
+                      SplitCase{"::a", "::", 64, {nullptr, "a"}}, SplitCase{"a::b::c", "::", 2, {"a", "b"}},
+                      SplitCase{"abc", "::", 64, {"abc"}}, SplitCase{"", "::", 64, {}},
+                      SplitCase{"a::b", "", 64, {"a::b"}}, SplitCase{"a::b", nullptr, 64, {"a::b"}},
+                      SplitCase{"x\r\n\r\ny", "\r\n", 64, {"x", nullptr, "y"}}, SplitCase{"a;b", ";", 0, {}}));
 
-TEST(ReplaceChar, ReplacesEveryOccurrence)
-{
+TEST(ReplaceChar, ReplacesEveryOccurrence) {
     std::string path = "c:/images/logo.png";
     fontis::replaceChar(path.data(), '/', '\\');
     EXPECT_EQ(path, "c:\\images\\logo.png");

@@ -8,9 +8,9 @@
 
 namespace {
 
-using fontis::TrimOptions;
 using fontis::applyTrimOptions;
 using fontis::kTrimBufferSize;
+using fontis::TrimOptions;
 
 struct TrimCase {
     const char* name;
@@ -20,8 +20,7 @@ struct TrimCase {
     bool callerText;
 };
 
-std::vector<TrimCase> trimCases()
-{
+std::vector<TrimCase> trimCases() {
     const std::string lines = "x\r\ny\r\nz";
     return {
         {"all_off_keeps_text", "abc[def]ghi", {}, "abc[def]ghi", true},
@@ -42,18 +41,23 @@ std::vector<TrimCase> trimCases()
         {"entry_no_delimiter_empty", "abc", {.Empty = true, .ChooseEntry = true}, "", false},
         {"entry_empty_part", "a::::c", {.ChooseEntry = true, .Number = 2}, "", false},
         {"entry_trailing_delimiter", "a::b::", {.ChooseEntry = true, .Number = -1}, "b", false},
-        {"entry_after_until_from", "id[a::b]", {.RemoveUntil = true, .RemoveFrom = true,
-                                                 .ChooseEntry = true, .Number = 2}, "b", false},
+        {"entry_after_until_from",
+         "id[a::b]",
+         {.RemoveUntil = true, .RemoveFrom = true, .ChooseEntry = true, .Number = 2},
+         "b",
+         false},
         {"bytes_2_4", "abcdef", {.ChooseBytes = true, .Range = "2-4"}, "bcd", false},
         {"bytes_past_end", "abcdef", {.ChooseBytes = true, .Range = "5-10"}, "ef", false},
         {"bytes_reversed", "abcdef", {.ChooseBytes = true, .Range = "4-2"}, "", false},
         {"bytes_no_dash", "abcdef", {.ChooseBytes = true, .Range = "3"}, "", false},
         {"bytes_start_below_1", "abcdef", {.ChooseBytes = true, .Range = "0-2"}, "ab", false},
         {"bytes_start_beyond", "abcdef", {.ChooseBytes = true, .Range = "7-9"}, "", false},
-        {"bytes_on_own_buffer", "abcdef]x", {.RemoveFrom = true, .ChooseBytes = true, .Range = "2-4"},
-         "bcd", false},
-        {"bytes_on_entry", "aa::wxyz", {.ChooseEntry = true, .Number = 2, .ChooseBytes = true,
-                                        .Range = "2-3"}, "xy", false},
+        {"bytes_on_own_buffer", "abcdef]x", {.RemoveFrom = true, .ChooseBytes = true, .Range = "2-4"}, "bcd", false},
+        {"bytes_on_entry",
+         "aa::wxyz",
+         {.ChooseEntry = true, .Number = 2, .ChooseBytes = true, .Range = "2-3"},
+         "xy",
+         false},
         {"lines_2_3", lines, {.ChooseLines = true, .LinesRange = "2-3"}, "y\r\nz\r\n", false},
         {"lines_beyond", lines, {.ChooseLines = true, .LinesRange = "5"}, "", false},
         {"lines_single", lines, {.ChooseLines = true, .LinesRange = "2"}, "y\r\n", false},
@@ -64,19 +68,29 @@ std::vector<TrimCase> trimCases()
         {"lines_empty_line_counts", "x\n\nz", {.ChooseLines = true, .LinesRange = "2-3"}, "\r\nz\r\n", false},
         {"lines_no_empty_last_line", "x\ny\n", {.ChooseLines = true, .LinesRange = "3"}, "", false},
         {"lines_crlf_wins_over_lf", "a\nb\r\nc", {.ChooseLines = true, .LinesRange = "1"}, "a\nb\r\n", false},
-        {"lines_on_own_buffer", "p::x\ny", {.ChooseEntry = true, .Number = 2, .ChooseLines = true,
-                                            .LinesRange = "2"}, "y\r\n", false},
-        {"all_steps_in_order", "junk[a::1\r\n2\r\n345]tail",
-         {.RemoveUntil = true, .RemoveFrom = true, .ChooseEntry = true, .Number = 2,
-          .ChooseBytes = true, .Range = "4-8", .ChooseLines = true, .LinesRange = "1-2"},
-         "2\r\n34\r\n", false},
+        {"lines_on_own_buffer",
+         "p::x\ny",
+         {.ChooseEntry = true, .Number = 2, .ChooseLines = true, .LinesRange = "2"},
+         "y\r\n",
+         false},
+        {"all_steps_in_order",
+         "junk[a::1\r\n2\r\n345]tail",
+         {.RemoveUntil = true,
+          .RemoveFrom = true,
+          .ChooseEntry = true,
+          .Number = 2,
+          .ChooseBytes = true,
+          .Range = "4-8",
+          .ChooseLines = true,
+          .LinesRange = "1-2"},
+         "2\r\n34\r\n",
+         false},
     };
 }
 
 class TrimTable : public ::testing::TestWithParam<TrimCase> {};
 
-TEST_P(TrimTable, GivesExpectedTextAndOwner)
-{
+TEST_P(TrimTable, GivesExpectedTextAndOwner) {
     const TrimCase& c = GetParam();
     const char* out = nullptr;
     const bool callerText = applyTrimOptions(c.input.c_str(), &out, c.options);
@@ -90,23 +104,20 @@ TEST_P(TrimTable, GivesExpectedTextAndOwner)
 INSTANTIATE_TEST_SUITE_P(Cases, TrimTable, ::testing::ValuesIn(trimCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TrimOptions, UntilResultPointsBehindMarkerInCallerText)
-{
+TEST(TrimOptions, UntilResultPointsBehindMarkerInCallerText) {
     const char* text = "abc[def";
     const char* out = nullptr;
     EXPECT_TRUE(applyTrimOptions(text, &out, {.RemoveUntil = true}));
     EXPECT_EQ(out, text + 4);
 }
 
-TEST(TrimOptions, NullTextIsEmpty)
-{
+TEST(TrimOptions, NullTextIsEmpty) {
     const char* out = nullptr;
     EXPECT_TRUE(applyTrimOptions(nullptr, &out, {.RemoveUntil = true}));
     EXPECT_STREQ(out, "");
 }
 
-TEST(TrimOptions, ResultBufferIsWritable)
-{
+TEST(TrimOptions, ResultBufferIsWritable) {
     const char* out = nullptr;
     ASSERT_FALSE(applyTrimOptions("a::bc", &out, {.ChooseEntry = true, .Number = 2}));
     char* editable = const_cast<char*>(out);
@@ -115,8 +126,7 @@ TEST(TrimOptions, ResultBufferIsWritable)
 }
 
 // Inputs longer than the work buffers are cut, never overflowed.
-TEST(TrimOptions, LongInputsAreCutToTheWorkBuffer)
-{
+TEST(TrimOptions, LongInputsAreCutToTheWorkBuffer) {
     const std::size_t room = kTrimBufferSize - 1;
     const std::string big(5000, 'x');
     const char* out = nullptr;
@@ -147,8 +157,7 @@ TEST(TrimOptions, LongInputsAreCutToTheWorkBuffer)
     EXPECT_EQ(std::strlen(out), room);
 }
 
-TEST(TrimOptions, CutNeverSplitsAUtf8Character)
-{
+TEST(TrimOptions, CutNeverSplitsAUtf8Character) {
     // "é" occupies the last byte of the room and the one after it.
     const std::string text = std::string(kTrimBufferSize - 2, 'a') + "\xC3\xA9" + "zz]";
     const char* out = nullptr;
@@ -156,8 +165,7 @@ TEST(TrimOptions, CutNeverSplitsAUtf8Character)
     EXPECT_EQ(std::strlen(out), kTrimBufferSize - 2);
 }
 
-TEST(TrimOptions, EntrySplitStopsAtSixtyFourParts)
-{
+TEST(TrimOptions, EntrySplitStopsAtSixtyFourParts) {
     std::string text;
     for (int i = 1; i <= 100; ++i) {
         text += (i > 1 ? "::p" : "p") + std::to_string(i);

@@ -1,17 +1,16 @@
 #include "udp_test_support.h"
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace fontis::test {
 
-int freeUdpPort()
-{
+int freeUdpPort() {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) {
         return -1;
@@ -29,8 +28,7 @@ int freeUdpPort()
     return port;
 }
 
-int openDescriptorCount()
-{
+int openDescriptorCount() {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         (void)entry;
@@ -39,13 +37,9 @@ int openDescriptorCount()
     return count;
 }
 
-void settle()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
-UdpSender::UdpSender() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
-{
+UdpSender::UdpSender() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
     // Datagrams to a multicast group leave through loopback only, with TTL 0:
     // the tests never send anything off this machine.
     if (fd_ >= 0) {
@@ -57,23 +51,21 @@ UdpSender::UdpSender() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
     }
 }
 
-UdpSender::~UdpSender()
-{
+UdpSender::~UdpSender() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
-bool UdpSender::send(const char* address, int port, std::string_view bytes)
-{
+bool UdpSender::send(const char* address, int port, std::string_view bytes) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port));
     if (fd_ < 0 || ::inet_pton(AF_INET, address, &to.sin_addr) != 1) {
         return false;
     }
-    const ssize_t sent = ::sendto(fd_, bytes.data(), bytes.size(), 0,
-                                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const ssize_t sent =
+        ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     return sent == static_cast<ssize_t>(bytes.size());
 }
 

@@ -6,19 +6,19 @@
 // answers with a neutral result.
 #pragma once
 
-#include "kestra/api/types.h"
-#include "kestra/api/objects.h"
-#include "kestra/api/containers.h"
-#include "kestra/api/scenes.h"
+#include "kestra/api/animation.h"
 #include "kestra/api/cameras.h"
+#include "kestra/api/console.h"
+#include "kestra/api/containers.h"
 #include "kestra/api/functions.h"
 #include "kestra/api/host_services.h"
-#include "kestra/api/registration.h"
-#include "kestra/api/console.h"
+#include "kestra/api/objects.h"
 #include "kestra/api/parameters.h"
-#include "kestra/api/shared_memory.h"
 #include "kestra/api/parts.h"
-#include "kestra/api/animation.h"
+#include "kestra/api/registration.h"
+#include "kestra/api/scenes.h"
+#include "kestra/api/shared_memory.h"
+#include "kestra/api/types.h"
 // Further model areas add their header here.
 
 KESTRA_BEGIN_C

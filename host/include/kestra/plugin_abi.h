@@ -43,11 +43,10 @@ typedef void (*kestra_plugin_action_fn)(void* block, int32_t action_number);
 typedef void (*kestra_plugin_new_geom_fn)(void* block, int32_t number);
 typedef void (*kestra_plugin_dispatcher_fn)(void* block, uint64_t code, uint64_t data, uint64_t* reply);
 // x and y: slots the plug-in may overwrite; handled: one byte.
-typedef void (*kestra_plugin_mouse_fn)(void* block, int32_t window, int32_t kind, int32_t pressed,
-                                       int32_t button, int32_t* x, int32_t* y, int32_t time,
-                                       uint8_t* handled);
-typedef void (*kestra_plugin_keyboard_fn)(void* block, int32_t window, int32_t pressed, int32_t key,
-                                          int32_t extra, uint8_t* handled);
+typedef void (*kestra_plugin_mouse_fn)(void* block, int32_t window, int32_t kind, int32_t pressed, int32_t button,
+                                       int32_t* x, int32_t* y, int32_t time, uint8_t* handled);
+typedef void (*kestra_plugin_keyboard_fn)(void* block, int32_t window, int32_t pressed, int32_t key, int32_t extra,
+                                          uint8_t* handled);
 typedef void (*kestra_plugin_shm_changed_fn)(void* block, kestra_id map, const char* key);
 
 KESTRA_END_C
@@ -83,17 +82,17 @@ __attribute__((visibility("default"))) void PLUGIN_EXEC_PER_FIELD(void* block);
 __attribute__((visibility("default"))) void PLUGIN_EXEC_ACTION(void* block, int32_t action_number);
 __attribute__((visibility("default"))) void PLUGIN_GUI_STATUS(void* block);
 __attribute__((visibility("default"))) void PLUGIN_DISPATCHER_CALLBACK(void* block, uint64_t code, uint64_t data,
-                                                                     uint64_t* reply);
+                                                                       uint64_t* reply);
 __attribute__((visibility("default"))) void PLUGIN_NEW_GEOM(void* block, int32_t number);
 __attribute__((visibility("default"))) void PLUGIN_CLEANUP_FUNCTION(void* block);
 __attribute__((visibility("default"))) void PLUGIN_MOUSE_CALLBACK(void* block, int32_t window, int32_t kind,
-                                                                int32_t pressed, int32_t button, int32_t* x,
-                                                                int32_t* y, int32_t time, uint8_t* handled);
+                                                                  int32_t pressed, int32_t button, int32_t* x,
+                                                                  int32_t* y, int32_t time, uint8_t* handled);
 __attribute__((visibility("default"))) void PLUGIN_KEYBOARD_CALLBACK(void* block, int32_t window, int32_t pressed,
-                                                                   int32_t key, int32_t extra, uint8_t* handled);
+                                                                     int32_t key, int32_t extra, uint8_t* handled);
 __attribute__((visibility("default"))) void PLUGIN_MT_HIT(void* block);
 __attribute__((visibility("default"))) void PLUGIN_SHARED_MEMORY_VARIABLE_CHANGED(void* block, kestra_id map,
-                                                                                const char* key);
+                                                                                  const char* key);
 #ifdef __cplusplus
 }
 #endif

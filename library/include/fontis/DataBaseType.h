@@ -14,9 +14,9 @@ public:
     DataBaseType& operator=(const DataBaseType& other);
 
     // Virtual operations in slot order.
-    virtual const char* getTypeName() const;                                       // 0
-    virtual void dump(std::ostream& stream, int from, int to, int withName);       // 1
-    virtual void dumpXML(std::ostream& stream);                                    // 2
+    virtual const char* getTypeName() const;                                  // 0
+    virtual void dump(std::ostream& stream, int from, int to, int withName);  // 1
+    virtual void dumpXML(std::ostream& stream);                               // 2
     // Virtual so that items made by DataType::alloc can be deleted through this type.
     virtual ~DataBaseType();
 

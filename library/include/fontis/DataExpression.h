@@ -75,7 +75,6 @@ public:
     std::vector<Piece> evaluatePieces(int index);
 
 private:
-
     void clearSegments();
     void addSegment(DataExpSegment segment);
     void addReference(const char* piece, int kind);

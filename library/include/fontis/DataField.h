@@ -34,25 +34,25 @@ public:
     DataField& operator=(const DataField&) = delete;
 
     // Virtual operations in slot order (0 to 2 are DataBaseType's).
-    const char* getTypeName() const override;                                      // 0
-    virtual void ClearLinks();                                                     // 3
-    ~DataField() override;                                                         // 4
-    virtual void setSize(int n);                                                   // 5
-    virtual int getSize();                                                         // 6
-    virtual DataField* clone();                                                    // 7
+    const char* getTypeName() const override;  // 0
+    virtual void ClearLinks();                 // 3
+    ~DataField() override;                     // 4
+    virtual void setSize(int n);               // 5
+    virtual int getSize();                     // 6
+    virtual DataField* clone();                // 7
     // 8: writes text-notation data (the pool command language; defined with it).
     virtual void parse(char* range, char* data);
     // 9 to 12: DataField itself only forwards the write to its link targets.
-    virtual void setData(const char* v);                                           // 9
-    virtual void setData(const char* v, int i);                                    // 10
-    virtual void setData(std::string* v, int i);                                   // 11
-    virtual void setData(std::vector<char*>* values, int from, int to);            // 12
-    virtual bool getData(char** out, int i);                                       // 13
-    virtual std::string* getData(int i);                                           // 14
-    virtual void getData(std::vector<char*>* out, int from, int to);               // 15
-    virtual DataValueList* getDataVector();                                        // 16
-    virtual void clearData();                                                      // 17
-    virtual bool copyData(DataField* src, int srcFrom, int dstFrom, int count);    // 18
+    virtual void setData(const char* v);                                         // 9
+    virtual void setData(const char* v, int i);                                  // 10
+    virtual void setData(std::string* v, int i);                                 // 11
+    virtual void setData(std::vector<char*>* values, int from, int to);          // 12
+    virtual bool getData(char** out, int i);                                     // 13
+    virtual std::string* getData(int i);                                         // 14
+    virtual void getData(std::vector<char*>* out, int from, int to);             // 15
+    virtual DataValueList* getDataVector();                                      // 16
+    virtual void clearData();                                                    // 17
+    virtual bool copyData(DataField* src, int srcFrom, int dstFrom, int count);  // 18
 
     // Deletes f, or, when f is inside its own notification or write, marks it and
     // deletes it when that has unwound. Null does nothing. Use this (not delete) for
@@ -62,7 +62,10 @@ public:
     // Tree place.
     DataNode* getParent() const { return m_parent; }
     int getParentInstance() const { return m_parentInstance; }
-    void setParent(DataNode* parent, int instance) { m_parent = parent; m_parentInstance = instance; }
+    void setParent(DataNode* parent, int instance) {
+        m_parent = parent;
+        m_parentInstance = instance;
+    }
     int getDataInitialized() const { return m_dataInitialized; }
     void setDataInitialized(int on) { m_dataInitialized = on; }
     int getCountNotifyOnValueChange() const { return m_countNotifyOnValueChange; }

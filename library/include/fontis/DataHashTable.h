@@ -15,13 +15,13 @@ public:
 
     using FeedArray::dump;
 
-    const char* getTypeName() const override;                                      // 0
-    void dump(std::ostream& stream, int from, int to, int withName) override;      // 1: dumpKeys(stream, null, 1)
-    void setSize(int n) override;                                                  // 5: nothing
-    void parse(char* range, char* data) override;                                  // 8: keys in the range
+    const char* getTypeName() const override;                                  // 0
+    void dump(std::ostream& stream, int from, int to, int withName) override;  // 1: dumpKeys(stream, null, 1)
+    void setSize(int n) override;                                              // 5: nothing
+    void parse(char* range, char* data) override;                              // 8: keys in the range
     // 23: deletes the elements and forgets their keys.
     void removeChildren() override;
-    void getFieldsByRange(const char* range, std::vector<DataField*>* out) override; // 43: by key
+    void getFieldsByRange(const char* range, std::vector<DataField*>* out) override;  // 43: by key
 
     // 50: the object at key position i (a negative i gives the first); null when none.
     virtual FeedObject* getObject(int i);

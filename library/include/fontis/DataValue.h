@@ -11,24 +11,24 @@ public:
     // One element holding *value (empty when null); initialised.
     DataValue(const char* name, std::string* value);
 
-    const char* getTypeName() const override;                                      // 0
-    void dump(std::ostream& stream, int from, int to, int withName) override;      // 1 (defined with the dumps)
-    void dumpXML(std::ostream& stream) override;                                   // 2 (defined with the dumps)
-    ~DataValue() override;                                                         // 4
+    const char* getTypeName() const override;                                  // 0
+    void dump(std::ostream& stream, int from, int to, int withName) override;  // 1 (defined with the dumps)
+    void dumpXML(std::ostream& stream) override;                               // 2 (defined with the dumps)
+    ~DataValue() override;                                                     // 4
     // 5: grows to n elements holding the empty text; never shrinks; refuses more than
     //    fontis::kMaxValueElements with a message.
     void setSize(int n) override;
-    int getSize() override;                                                        // 6
-    DataField* clone() override;                                                   // 7
-    void setData(const char* v) override;                                          // 9
-    void setData(const char* v, int i) override;                                   // 10
-    void setData(std::string* v, int i) override;                                  // 11
-    void setData(std::vector<char*>* values, int from, int to) override;           // 12
-    bool getData(char** out, int i) override;                                      // 13
-    std::string* getData(int i) override;                                          // 14
-    void getData(std::vector<char*>* out, int from, int to) override;              // 15
-    DataValueList* getDataVector() override;                                       // 16
-    void clearData() override;                                                     // 17
+    int getSize() override;                                               // 6
+    DataField* clone() override;                                          // 7
+    void setData(const char* v) override;                                 // 9
+    void setData(const char* v, int i) override;                          // 10
+    void setData(std::string* v, int i) override;                         // 11
+    void setData(std::vector<char*>* values, int from, int to) override;  // 12
+    bool getData(char** out, int i) override;                             // 13
+    std::string* getData(int i) override;                                 // 14
+    void getData(std::vector<char*>* out, int from, int to) override;     // 15
+    DataValueList* getDataVector() override;                              // 16
+    void clearData() override;                                            // 17
     // 18: clamps negative starts to 0 and cuts the count to both fields; copies nothing
     //     and tells nobody when nothing is left to copy.
     bool copyData(DataField* src, int srcFrom, int dstFrom, int count) override;

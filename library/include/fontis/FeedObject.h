@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "fontis/FeedStructure.h"
 #include "fontis/FeedObjectType.h"
+#include "fontis/FeedStructure.h"
 
 class FeedArray;
 
@@ -27,7 +27,7 @@ public:
     using FeedStructure::dump;
     using FeedStructure::registerHandler;
 
-    const char* getTypeName() const override;                                      // 0
+    const char* getTypeName() const override;  // 0
     // 8: runs the text between the first "{" and its matching "}" as command text on
     //    this object; the range is not used.
     void parse(char* range, char* data) override;

@@ -28,16 +28,16 @@ public:
 
     using DataNode::dump;
 
-    const char* getTypeName() const override;                                      // 0
-    void dump(std::ostream& stream, int from, int to, int withName) override;      // 1 (dumps)
-    void dumpXML(std::ostream& stream) override;                                   // 2 (dumps)
-    void ClearLinks() override;                                                    // 3: own links, then every child's
-    ~FeedStructure() override;                                                     // 4
-    int getSize() override;                                                        // 6: 1
-    DataField* clone() override;                                                   // 7
-    void parse(char* range, char* data) override;                                  // 8 (command language)
-    bool getData(char** out, int i) override;                                      // 13: false
-    void clearData() override;                                                     // 17: every child's clearData()
+    const char* getTypeName() const override;                                  // 0
+    void dump(std::ostream& stream, int from, int to, int withName) override;  // 1 (dumps)
+    void dumpXML(std::ostream& stream) override;                               // 2 (dumps)
+    void ClearLinks() override;                                                // 3: own links, then every child's
+    ~FeedStructure() override;                                                 // 4
+    int getSize() override;                                                    // 6: 1
+    DataField* clone() override;                                               // 7
+    void parse(char* range, char* data) override;                              // 8 (command language)
+    bool getData(char** out, int i) override;                                  // 13: false
+    void clearData() override;                                                 // 17: every child's clearData()
     // 18: for each child of src (a FeedStructure) whose name does not begin with "#",
     //     the child of the same name here copies it; missing children are not created.
     bool copyData(DataField* src, int srcFrom, int dstFrom, int count) override;
@@ -50,25 +50,25 @@ public:
     // 22: erases the direct child whose name equals name exactly (names may hold "/"),
     //     releases this structure's reference and detaches it. Not deleted.
     void removeField(const char* name, int instance) override;
-    void removeChildren() override;                                                // 23
+    void removeChildren() override;  // 23
     // 24: every child leaves; a child nothing else refers to is emptied (when a node)
     //     and deleted; a child still referenced stays alive, detached.
     void deleteChildren() override;
-    int getNumFields() override;                                                   // 25
-    DataField* getFieldByIndex(int i) override;                                    // 26
-    void dump() override;                                                          // 27: dump(std::cout, -1, -1, 1)
-    bool registerHandler(const char* path, DataHandler* h, int instance) override; // 30
-    bool unregisterHandler(DataHandler* h) override;                               // 31
-    bool setFieldSize(const char* path, int n) override;                           // 32
-    bool getFieldSize(const char* path, int* n) override;                          // 33
-    bool setFieldData(const char* path, std::string* v) override;                  // 34
-    bool setFieldData(const char* path, const char* v) override;                   // 35
-    bool setFieldData(const char* path, const char* v, int i) override;           // 36
-    bool setFieldData(const char* path, std::vector<char*>* values, int from, int to) override; // 37
+    int getNumFields() override;                                                    // 25
+    DataField* getFieldByIndex(int i) override;                                     // 26
+    void dump() override;                                                           // 27: dump(std::cout, -1, -1, 1)
+    bool registerHandler(const char* path, DataHandler* h, int instance) override;  // 30
+    bool unregisterHandler(DataHandler* h) override;                                // 31
+    bool setFieldSize(const char* path, int n) override;                            // 32
+    bool getFieldSize(const char* path, int* n) override;                           // 33
+    bool setFieldData(const char* path, std::string* v) override;                   // 34
+    bool setFieldData(const char* path, const char* v) override;                    // 35
+    bool setFieldData(const char* path, const char* v, int i) override;             // 36
+    bool setFieldData(const char* path, std::vector<char*>* values, int from, int to) override;  // 37
     // 38, 39: true only when a text was read (a node has none).
     bool getFieldData(const char* path, std::string* out) override;
     bool getFieldData(const char* path, char** out) override;
-    bool getFieldData(const char* path, std::vector<char*>* out, int from, int to) override; // 40
+    bool getFieldData(const char* path, std::vector<char*>* out, int from, int to) override;  // 40
 
     // The direct child filed under exactly this name, or null (no path resolution).
     DataField* findChild(const char* name) const;

@@ -5,9 +5,9 @@
 #include <string>
 
 struct FontisConfig {
-    static constexpr std::size_t kIniLineBuffer = 512;       // a longer line is read in pieces
-    static constexpr std::size_t kFolderMax = 511;           // the configuration folder list
-    static constexpr std::size_t kObjectFolderMax = 199;     // the object definition folder list
+    static constexpr std::size_t kIniLineBuffer = 512;    // a longer line is read in pieces
+    static constexpr std::size_t kFolderMax = 511;        // the configuration folder list
+    static constexpr std::size_t kObjectFolderMax = 199;  // the object definition folder list
 
     int multiFontis = 0;
     int nofExtraTypes = 0;

@@ -20,30 +20,30 @@ public:
     IDataHandler& operator=(const IDataHandler&) = delete;
 
     // Virtual operations in slot order (0 to 21).
-    virtual ~IDataHandler();                                                          // 0: frees the bridge
-    virtual const char* getPluginName() = 0;                                          // 1
-    virtual const char* getPluginFolder() = 0;                                        // 2
-    virtual int getPluginType() = 0;                                                  // 3
-    virtual const char* getPluginVersion();                                           // 4: "0"
-    virtual DataType* getFieldType();                                                 // 5: DataValue's record
-    virtual unsigned int getPluginFlags();                                            // 6: 5
-    virtual const char* getPluginInfoText();                                          // 7: ""
-    virtual void onInit();                                                            // 8
-    virtual void onLoad();                                                            // 9
-    virtual void onFunctionInit();                                                    // 10
-    virtual void onCleanup();                                                         // 11
+    virtual ~IDataHandler();                    // 0: frees the bridge
+    virtual const char* getPluginName() = 0;    // 1
+    virtual const char* getPluginFolder() = 0;  // 2
+    virtual int getPluginType() = 0;            // 3
+    virtual const char* getPluginVersion();     // 4: "0"
+    virtual DataType* getFieldType();           // 5: DataValue's record
+    virtual unsigned int getPluginFlags();      // 6: 5
+    virtual const char* getPluginInfoText();    // 7: ""
+    virtual void onInit();                      // 8
+    virtual void onLoad();                      // 9
+    virtual void onFunctionInit();              // 10
+    virtual void onCleanup();                   // 11
     // 12: elements from..to of a multi-element field changed; values holds every
     //     element (converted when a conversion table is used).
     virtual void onDataChange(const char* name, DataValueList& values, int from, int to);
-    virtual void onDataChange(const char* name, const char* value);                   // 13
-    virtual void onTypeChange(const char* name, const char* typeName);                // 14
-    virtual void onParamChange(int index);                                            // 15
-    virtual void onExecAction(int action);                                            // 16
-    virtual void onBuildGeometry(int what);                                           // 17
-    virtual void onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_t& reply); // 18
-    virtual void onGuiStatus();                                                       // 19
-    virtual void perFrame();                                                          // 20
-    virtual void dump();                                                              // 21
+    virtual void onDataChange(const char* name, const char* value);                           // 13
+    virtual void onTypeChange(const char* name, const char* typeName);                        // 14
+    virtual void onParamChange(int index);                                                    // 15
+    virtual void onExecAction(int action);                                                    // 16
+    virtual void onBuildGeometry(int what);                                                   // 17
+    virtual void onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_t& reply);  // 18
+    virtual void onGuiStatus();                                                               // 19
+    virtual void perFrame();                                                                  // 20
+    virtual void dump();                                                                      // 21
 
     // Creates the bridge once (named after getPluginName(), for this scene) and
     // makes sure the scene's pool exists. Later calls do nothing.

@@ -38,7 +38,7 @@ private:
     std::lock_guard<std::mutex> m_guard;
 };
 
-} // namespace FT
+}  // namespace FT
 
 class PluginPreSets {
 public:

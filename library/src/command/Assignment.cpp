@@ -6,8 +6,8 @@
 
 #include "command/CommandDepth.h"
 #include "command/CommandText.h"
-#include "command/TextScan.h"
 #include "command/RangeText.h"
+#include "command/TextScan.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
@@ -17,16 +17,14 @@
 
 namespace {
 
-void runText(DataNode* node, char* text, int instance)
-{
+void runText(DataNode* node, char* text, int instance) {
     fontis_cmd::ReentryGuard guard;
     if (!guard.ok()) return;
     fontis_cmd::forEachStatement(text, [&](char* stmt) { node->executeCommand(stmt, instance); });
 }
 
 // Items of a list split in place at "," outside braces and quoted stretches.
-std::vector<char*> splitItemsInPlace(char* text)
-{
+std::vector<char*> splitItemsInPlace(char* text) {
     std::vector<char*> items;
     char* s = text;
     while (s) {
@@ -45,8 +43,7 @@ int asIndex(long long v) { return static_cast<int>(std::min<long long>(v, fontis
 // (made by handlers or typed segments) read back as a typed segment, a path, an index
 // or a step up: such a statement writes something else, and names such as "string:*x"
 // or "x/.." would make a broadcast run again and again.
-bool namesItself(const DataNode* node, const char* name)
-{
+bool namesItself(const DataNode* node, const char* name) {
     if (name[0] == '*' || std::strpbrk(name, ":/[")) return false;
     return !(std::strncmp(name, "..", 2) == 0 && node->getParent());
 }
@@ -55,16 +52,14 @@ bool namesItself(const DataNode* node, const char* name)
 
 // ---- entry points ----
 
-void DataNode::parseCommand(const char* text, int instance)
-{
+void DataNode::parseCommand(const char* text, int instance) {
     if (!text) return;
     if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(text)) return;
     std::string buffer(text);
     runText(this, buffer.data(), instance);
 }
 
-void DataNode::executeCommand(char* statement, int instance)
-{
+void DataNode::executeCommand(char* statement, int instance) {
     if (!statement) return;
     if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(statement)) return;
     fontis_cmd::ReentryGuard guard;
@@ -112,8 +107,7 @@ void DataNode::executeCommand(char* statement, int instance)
 // ---- value writing, per class ----
 
 // A value: the first item without range; with a range, items in order per piece.
-void DataField::parse(char* range, char* data)
-{
+void DataField::parse(char* range, char* data) {
     if (!data) return;
     char* item = data;
     char* rest = nextItem(item, ',');
@@ -149,8 +143,7 @@ void DataField::parse(char* range, char* data)
     }
 }
 
-void FeedStructure::parse(char* range, char* data)
-{
+void FeedStructure::parse(char* range, char* data) {
     if (!data) return;
     if (!range) {
         if (char* inner = fontis_cmd::cutInsideBraces(data)) runText(this, inner, 0);
@@ -170,14 +163,12 @@ void FeedStructure::parse(char* range, char* data)
     }
 }
 
-void FeedObject::parse(char*, char* data)
-{
+void FeedObject::parse(char*, char* data) {
     if (!data) return;
     if (char* inner = fontis_cmd::cutInsideBraces(data)) runText(this, inner, 0);
 }
 
-void FeedArray::parse(char* range, char* data)
-{
+void FeedArray::parse(char* range, char* data) {
     char* inner = fontis_cmd::cutInsideBraces(data);
     if (!inner) return;
     std::vector<char*> items = splitItemsInPlace(inner);
@@ -205,8 +196,7 @@ void FeedArray::parse(char* range, char* data)
     }
 }
 
-void DataHashTable::parse(char* range, char* data)
-{
+void DataHashTable::parse(char* range, char* data) {
     if (!range || !data) return;
     if (char* close = std::strchr(range, ']')) *close = '\0';
     char* inner = fontis_cmd::cutInsideBraces(data);

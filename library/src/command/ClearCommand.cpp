@@ -6,8 +6,7 @@
 #include "command/CommandText.h"
 #include "fontis/DataNode.h"
 
-void DataNode::executeClearCommand(const char* text)
-{
+void DataNode::executeClearCommand(const char* text) {
     if (!text) return;
     std::string buffer = *text ? std::string(text) : std::string("Fontis");
     for (char* s = buffer.data(); s;) {
@@ -17,8 +16,7 @@ void DataNode::executeClearCommand(const char* text)
     }
 }
 
-void DataNode::executeClearField(char* name)
-{
+void DataNode::executeClearField(char* name) {
     char* range = nullptr;
     DataField* f = fontis_cmd::resolveNamedField(this, name, &range);
     if (!f) return;

@@ -9,23 +9,20 @@ namespace {
 thread_local int t_depth = 0;
 }
 
-ReentryGuard::ReentryGuard() : m_ok(t_depth < kMaxReentry)
-{
+ReentryGuard::ReentryGuard() : m_ok(t_depth < kMaxReentry) {
     if (m_ok)
         ++t_depth;
     else
         DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
 }
 
-ReentryGuard::~ReentryGuard()
-{
+ReentryGuard::~ReentryGuard() {
     if (m_ok) --t_depth;
 }
 
 bool atTopLevel() { return t_depth == 0; }
 
-bool refuseDeepText(const char* text)
-{
+bool refuseDeepText(const char* text) {
     if (!text) return false;
     int depth = 0;
     bool quoted = false;

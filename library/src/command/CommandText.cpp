@@ -1,8 +1,8 @@
 #include "command/CommandText.h"
 
+#include <strings.h>
 #include <cstring>
 #include <string_view>
-#include <strings.h>
 
 #include "command/TextScan.h"
 #include "fontis/DataNode.h"
@@ -10,8 +10,7 @@
 
 namespace fontis_cmd {
 
-char* cutInsideBraces(char* value)
-{
+char* cutInsideBraces(char* value) {
     if (!value) return nullptr;
     char* open = std::strchr(value, '{');
     if (!open) return nullptr;
@@ -20,8 +19,7 @@ char* cutInsideBraces(char* value)
     return open + 1;
 }
 
-char* trimPathInPlace(char* text)
-{
+char* trimPathInPlace(char* text) {
     if (!text) return nullptr;
     text = skipBlanks(text);
     size_t n = std::strlen(text);
@@ -29,8 +27,7 @@ char* trimPathInPlace(char* text)
     return text;
 }
 
-char* rangeOfPath(char* path, bool cut)
-{
+char* rangeOfPath(char* path, bool cut) {
     if (!path) return nullptr;
     const size_t n = std::strlen(path);
     if (n == 0 || path[n - 1] != ']') return nullptr;
@@ -40,8 +37,7 @@ char* rangeOfPath(char* path, bool cut)
     return open + 1;
 }
 
-DataField* resolveNamedField(DataNode* node, char* name, char** range)
-{
+DataField* resolveNamedField(DataNode* node, char* name, char** range) {
     if (range) *range = nullptr;
     if (!node || !name) return nullptr;
     name = trimInPlace(name);

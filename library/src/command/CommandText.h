@@ -34,8 +34,7 @@ DataField* resolveNamedField(DataNode* node, char* name, char** range);
 #include "fontis/TextHelpers.h"
 
 template <typename F>
-void fontis_cmd::forEachStatement(char* text, F run)
-{
+void fontis_cmd::forEachStatement(char* text, F run) {
     char* s = text;
     while (s) {
         char* rest = splitOutside(s, ';');

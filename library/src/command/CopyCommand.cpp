@@ -10,8 +10,7 @@
 namespace {
 
 // First piece of a range as from..to (to never below from); whole field without range.
-void valueSpan(DataField* f, const char* range, int& from, int& to)
-{
+void valueSpan(DataField* f, const char* range, int& from, int& to) {
     if (!range) {
         from = 0;
         to = f->getSize() - 1;
@@ -30,15 +29,13 @@ void valueSpan(DataField* f, const char* range, int& from, int& to)
 
 }  // namespace
 
-void DataNode::parseCopyCommand(const char* text)
-{
+void DataNode::parseCopyCommand(const char* text) {
     if (!text) return;
     std::string buffer(text);
     fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt) { executeCopyCommand(stmt); });
 }
 
-void DataNode::executeCopyCommand(char* statement)
-{
+void DataNode::executeCopyCommand(char* statement) {
     if (!statement) return;
     char* srcText = splitAt(statement, '=');
     if (!srcText) return;

@@ -5,16 +5,14 @@
 #include "fontis/FeedStructure.h"
 #include "fontis/Fontis.h"
 
-void FeedStructure::parseLinkCommand(const char* text)
-{
+void FeedStructure::parseLinkCommand(const char* text) {
     if (Fontis* root = Fontis::findRoot(this)) root->ClearLinks();
     if (!text) return;
     std::string buffer(text);
     fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt) { executeLinkCommand(stmt); });
 }
 
-void FeedStructure::executeLinkCommand(char* statement)
-{
+void FeedStructure::executeLinkCommand(char* statement) {
     if (!statement) return;
     statement = skipBlanks(statement);
     if (*statement == '~') {
@@ -30,8 +28,7 @@ void FeedStructure::executeLinkCommand(char* statement)
     if (addLink(source, follower)) executeCopyCommand(whole.data());
 }
 
-bool FeedStructure::addLink(const char* src, const char* dst)
-{
+bool FeedStructure::addLink(const char* src, const char* dst) {
     if (!src || !dst) return false;
     DataField* s = getField(src, 0, 1);
     if (!s) return false;
@@ -43,8 +40,7 @@ bool FeedStructure::addLink(const char* src, const char* dst)
     return true;
 }
 
-bool FeedStructure::removeLink(const char* path)
-{
+bool FeedStructure::removeLink(const char* path) {
     DataField* f = path ? getField(path, 0, 1) : nullptr;
     if (!f) return false;
     f->removeSourceLink();

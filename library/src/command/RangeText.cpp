@@ -9,8 +9,7 @@ namespace fontis_text {
 namespace {
 
 // Reads white space then digits; -1 when no digit follows.
-long long readNumber(std::string_view& s)
-{
+long long readNumber(std::string_view& s) {
     s = skipWhite(s);
     if (s.empty() || s.front() < '0' || s.front() > '9') return -1;
     long long n = 0;
@@ -24,8 +23,7 @@ long long readNumber(std::string_view& s)
 
 }  // namespace
 
-std::vector<RangePiece> parseRange(std::string_view range)
-{
+std::vector<RangePiece> parseRange(std::string_view range) {
     std::vector<RangePiece> out;
     while (true) {
         const size_t comma = range.find(',');

@@ -4,21 +4,18 @@ namespace fontis_text {
 
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string_view skipWhite(std::string_view s)
-{
+std::string_view skipWhite(std::string_view s) {
     while (!s.empty() && isWhite(s.front())) s.remove_prefix(1);
     return s;
 }
 
-std::string_view trimPath(std::string_view s)
-{
+std::string_view trimPath(std::string_view s) {
     s = skipWhite(s);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
-std::string_view trimAll(std::string_view s)
-{
+std::string_view trimAll(std::string_view s) {
     s = skipWhite(s);
     while (!s.empty() && isWhite(s.back())) s.remove_suffix(1);
     return s;
@@ -29,8 +26,7 @@ namespace {
 // Walks the text, calling stop(i) for each character outside quotes; the
 // callback sees the brace depth before the character is applied.
 template <typename F>
-size_t scan(std::string_view text, size_t from, F stop)
-{
+size_t scan(std::string_view text, size_t from, F stop) {
     bool quoted = false;
     int depth = 0;
     for (size_t i = from; i < text.size(); ++i) {
@@ -42,21 +38,21 @@ size_t scan(std::string_view text, size_t from, F stop)
         }
         if (quoted) continue;
         if (stop(i, c, depth)) return i;
-        if (c == '{') ++depth;
-        else if (c == '}') --depth;
+        if (c == '{')
+            ++depth;
+        else if (c == '}')
+            --depth;
     }
     return std::string_view::npos;
 }
 
 }  // namespace
 
-size_t findOutside(std::string_view text, char c)
-{
+size_t findOutside(std::string_view text, char c) {
     return scan(text, 0, [c](size_t, char ch, int depth) { return depth == 0 && ch == c; });
 }
 
-std::vector<std::string_view> splitOutsideAll(std::string_view text, char c)
-{
+std::vector<std::string_view> splitOutsideAll(std::string_view text, char c) {
     std::vector<std::string_view> out;
     while (!text.empty()) {
         size_t p = findOutside(text, c);
@@ -70,8 +66,7 @@ std::vector<std::string_view> splitOutsideAll(std::string_view text, char c)
     return out;
 }
 
-size_t findMatchingBrace(std::string_view text, size_t open)
-{
+size_t findMatchingBrace(std::string_view text, size_t open) {
     if (open >= text.size() || text[open] != '{') return std::string_view::npos;
     return scan(text, open, [](size_t, char ch, int depth) { return ch == '}' && depth == 1; });
 }

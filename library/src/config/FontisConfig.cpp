@@ -2,55 +2,43 @@
 
 #include "tables/TextLines.h"
 
+#include <strings.h>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
 // A decimal integer with an optional sign, after optional white space; no
 // digits give 0, and values beyond int saturate.
-int readInt(const char* s)
-{
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v')
-        ++s;
+int readInt(const char* s) {
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v') ++s;
     bool negative = false;
-    if (*s == '+' || *s == '-')
-        negative = *s++ == '-';
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
     long long v = 0;
     while (std::isdigit(static_cast<unsigned char>(*s))) {
         v = v * 10 + (*s++ - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            v = static_cast<long long>(INT_MAX) + 1;
+        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative)
-        v = -v;
-    if (v > INT_MAX)
-        v = INT_MAX;
+    if (negative) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
     return static_cast<int>(v);
 }
 
-std::string folderValue(const char* value)
-{
-    while (*value == ' ' || *value == '\t')
-        ++value;
+std::string folderValue(const char* value) {
+    while (*value == ' ' || *value == '\t') ++value;
     std::string v = value;
-    while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' '))
-        v.pop_back();
+    while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' ')) v.pop_back();
     return v.substr(0, FontisConfig::kFolderMax);
 }
 
-} // namespace
+}  // namespace
 
-bool FontisConfig::applyLine(const char* line)
-{
-    if (line == nullptr || line[0] == '#')
-        return false;
+bool FontisConfig::applyLine(const char* line) {
+    if (line == nullptr || line[0] == '#') return false;
     const char* eq = std::strchr(line, '=');
-    if (eq == nullptr)
-        return false;
+    if (eq == nullptr) return false;
     const char* value = eq + 1;
     auto key = [line](const char* k) { return strncasecmp(line, k, std::strlen(k)) == 0; };
 
@@ -71,14 +59,11 @@ bool FontisConfig::applyLine(const char* line)
     return true;
 }
 
-bool FontisConfig::readFile(const char* path)
-{
+bool FontisConfig::readFile(const char* path) {
     std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return false;
+    if (f == nullptr) return false;
     std::string line;
-    while (fontis_text::readLine(f, kIniLineBuffer, line))
-        applyLine(line.c_str());
+    while (fontis_text::readLine(f, kIniLineBuffer, line)) applyLine(line.c_str());
     std::fclose(f);
     return true;
 }

@@ -7,27 +7,22 @@
 
 namespace fontis_config {
 
-LibraryState& state()
-{
+LibraryState& state() {
     static LibraryState s;
     return s;
 }
 
-} // namespace fontis_config
+}  // namespace fontis_config
 
 using fontis_config::state;
 
 namespace {
 
-void printStars()
-{
-    std::printf("%s\n", std::string(80, '*').c_str());
-}
+void printStars() { std::printf("%s\n", std::string(80, '*').c_str()); }
 
-} // namespace
+}  // namespace
 
-void IDataHandlerImpl::init()
-{
+void IDataHandlerImpl::init() {
     auto& s = state();
     char version[kFontisVersionSize + 1] = {};
     FontisGetVersion(version, sizeof version);
@@ -45,12 +40,9 @@ void IDataHandlerImpl::init()
         s.checkImageIfExists = config.checkImageIfExists;
         fontis_config::applyObjectTypesConfig(config);
     }
-    if (!s.convTables)
-        s.convTables = std::make_unique<ConvTables>(s.configurationFolder.c_str());
-    if (!s.caseTable)
-        s.caseTable = std::make_unique<CaseTable>(fontis_config::kCaseTablePath);
-    if (!s.presets)
-        s.presets = std::make_shared<AllPluginPreSets>(s.configurationFolder.c_str());
+    if (!s.convTables) s.convTables = std::make_unique<ConvTables>(s.configurationFolder.c_str());
+    if (!s.caseTable) s.caseTable = std::make_unique<CaseTable>(fontis_config::kCaseTablePath);
+    if (!s.presets) s.presets = std::make_shared<AllPluginPreSets>(s.configurationFolder.c_str());
     fontis_config::initObjectTypes();
     printStars();
     std::fflush(stdout);
@@ -63,52 +55,41 @@ bool IDataHandlerImpl::CheckImageIfExists() { return state().checkImageIfExists;
 void IDataHandlerImpl::SetLastSceneID(int sceneId) { state().lastSceneId = sceneId; }
 int IDataHandlerImpl::GetLastSceneID() { return state().lastSceneId; }
 
-const char* IDataHandlerImpl::GetConfigurationFolder()
-{
+const char* IDataHandlerImpl::GetConfigurationFolder() {
     const auto& s = state();
     return s.multiFontis == -1 ? "." : s.configurationFolder.c_str();
 }
 
-void IDataHandlerImpl::RefreshConvTables()
-{
+void IDataHandlerImpl::RefreshConvTables() {
     state().convTables = std::make_unique<ConvTables>(GetConfigurationFolder());
 }
 
-ConvTables* IDataHandlerImpl::getConvTables()
-{
-    return state().convTables.get();
-}
+ConvTables* IDataHandlerImpl::getConvTables() { return state().convTables.get(); }
 
-std::string IDataHandlerImpl::lookupConversion(const char* tableName, const char* value)
-{
+std::string IDataHandlerImpl::lookupConversion(const char* tableName, const char* value) {
     // Conversion asked for before the configuration was read gives the same
     // answers as after it.
-    if (!state().convTables)
-        init();
+    if (!state().convTables) init();
     return state().convTables->lookup(tableName, value);
 }
 
-PluginPreSets* IDataHandlerImpl::getPreSets(const char* pluginName)
-{
+PluginPreSets* IDataHandlerImpl::getPreSets(const char* pluginName) {
     auto& s = state();
-    if (!s.presets)
-        init();
+    if (!s.presets) init();
     return s.presets ? s.presets->get(pluginName) : nullptr;
 }
 
 namespace {
 
-CaseTable& caseTable()
-{
+CaseTable& caseTable() {
     auto& s = state();
     // Read on first use too, so conversion never silently does nothing because
     // no plug-in has initialised the library yet.
-    if (!s.caseTable)
-        s.caseTable = std::make_unique<CaseTable>(fontis_config::kCaseTablePath);
+    if (!s.caseTable) s.caseTable = std::make_unique<CaseTable>(fontis_config::kCaseTablePath);
     return *s.caseTable;
 }
 
-} // namespace
+}  // namespace
 
 bool IDataHandlerImpl::toUpper(wchar_t* c) { return caseTable().toUpper(c); }
 bool IDataHandlerImpl::toLower(wchar_t* c) { return caseTable().toLower(c); }

@@ -42,4 +42,4 @@ void initObjectTypes();
 inline constexpr const char* kIniPath = "./Fontis.ini";
 inline constexpr const char* kCaseTablePath = "./CapitalUnicodeData.txt";
 
-} // namespace fontis_config
+}  // namespace fontis_config

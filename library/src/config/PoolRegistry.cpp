@@ -8,8 +8,7 @@
 
 using fontis_config::state;
 
-Fontis* IDataHandlerImpl::getFontis(int sceneId, bool setLast)
-{
+Fontis* IDataHandlerImpl::getFontis(int sceneId, bool setLast) {
     auto& s = state();
     int id = sceneId;
     Fontis* pool = nullptr;
@@ -29,11 +28,9 @@ Fontis* IDataHandlerImpl::getFontis(int sceneId, bool setLast)
         }
         pool = it->second;
     } else {
-        if (s.singlePool == nullptr)
-            s.singlePool = new Fontis("Fontis");
+        if (s.singlePool == nullptr) s.singlePool = new Fontis("Fontis");
         pool = s.singlePool;
     }
-    if (setLast)
-        s.lastSceneId = id;
+    if (setLast) s.lastSceneId = id;
     return pool;
 }

@@ -42,9 +42,7 @@ const char* DataField::getTypeName() const { return "DataField"; }
 void DataField::setSize(int) {}
 int DataField::getSize() { return 0; }
 
-DataField* DataField::clone() {
-    return dynamic_cast<DataField*>(getType()->alloc(getName(), 1));
-}
+DataField* DataField::clone() { return dynamic_cast<DataField*>(getType()->alloc(getName(), 1)); }
 
 void DataField::setData(const char* v) { forwardData(v); }
 void DataField::setData(const char* v, int i) { forwardData(v, i); }
@@ -168,7 +166,8 @@ void DataField::fireOnTypeChange(const char* typeName) {
     std::vector<DataHandler*> snapshot = m_handlers;
     for (DataHandler* h : snapshot) {
         if (m_deletePending) break;
-        if (h && std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end()) h->onTypeChange(*this, typeName);
+        if (h && std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end())
+            h->onTypeChange(*this, typeName);
     }
 }
 

@@ -8,8 +8,7 @@
 #include "fontis/FeedObject.h"
 #include "fontis/TextHelpers.h"
 
-void FeedArray::dump(std::ostream& stream, int from, int to, int withName)
-{
+void FeedArray::dump(std::ostream& stream, int from, int to, int withName) {
     const int n = getSize();
     fontis_dump::normaliseRange(n, from, to);
     if (withName) {
@@ -39,8 +38,7 @@ void FeedArray::dump(std::ostream& stream, int from, int to, int withName)
     stream.flush();
 }
 
-void FeedArray::dumpXML(std::ostream& stream)
-{
+void FeedArray::dumpXML(std::ostream& stream) {
     indent(stream);
     const char* type = getObjectTypeName();
     stream << '<' << getName() << " type=\"" << (type ? type : "") << "\">\n";
@@ -54,8 +52,8 @@ void FeedArray::dumpXML(std::ostream& stream)
     stream << "</" << getName() << ">\n";
 }
 
-void fontis_dump::writeTable(DataHashTable& table, std::ostream& stream, const char* keysText, const std::string& name)
-{
+void fontis_dump::writeTable(DataHashTable& table, std::ostream& stream, const char* keysText,
+                             const std::string& name) {
     std::vector<std::string> keys;
     if (keysText) {
         std::string text = skipBlanks(keysText);
@@ -92,8 +90,7 @@ void fontis_dump::writeTable(DataHashTable& table, std::ostream& stream, const c
     stream.flush();
 }
 
-void DataHashTable::dumpKeys(std::ostream& stream, const char* keys, int)
-{
+void DataHashTable::dumpKeys(std::ostream& stream, const char* keys, int) {
     fontis_dump::writeTable(*this, stream, keys, getName());
 }
 

@@ -10,8 +10,7 @@
 #include "fontis/Fontis.h"
 #include "fontis/PoolDump.h"
 
-void DataNode::dumpData(const char* request, int, std::ostream& stream)
-{
+void DataNode::dumpData(const char* request, int, std::ostream& stream) {
     if (request) {
         std::string buffer(request);
         for (char* s = buffer.data(); s;) {
@@ -25,8 +24,7 @@ void DataNode::dumpData(const char* request, int, std::ostream& stream)
     stream.flush();
 }
 
-void DataNode::dumpField(char* name, std::ostream& stream)
-{
+void DataNode::dumpField(char* name, std::ostream& stream) {
     char* range = nullptr;
     DataField* f = fontis_cmd::resolveNamedField(this, name, &range);
     if (!f) return;
@@ -46,8 +44,7 @@ void DataNode::dumpField(char* name, std::ostream& stream)
     stream << '\n';
 }
 
-std::string DataRequestText(DataNode* node, const char* request)
-{
+std::string DataRequestText(DataNode* node, const char* request) {
     if (!node) return std::string();
     std::ostringstream out;
     node->dumpData(request, 0, out);
@@ -56,8 +53,7 @@ std::string DataRequestText(DataNode* node, const char* request)
     return text;
 }
 
-std::size_t DataRequestCopy(DataNode* node, const char* request, char* out, std::size_t capacity)
-{
+std::size_t DataRequestCopy(DataNode* node, const char* request, char* out, std::size_t capacity) {
     const std::string text = DataRequestText(node, request);
     if (out && capacity > 0) {
         const std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;

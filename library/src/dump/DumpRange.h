@@ -4,8 +4,7 @@
 namespace fontis_dump {
 
 // from below 0 means every element; to below 0 means just `from`.
-inline void normaliseRange(int n, int& from, int& to)
-{
+inline void normaliseRange(int n, int& from, int& to) {
     if (from < 0) {
         from = 0;
         to = n - 1;
@@ -15,8 +14,7 @@ inline void normaliseRange(int n, int& from, int& to)
 }
 
 // First and last element actually written (a reversed range writes its first only).
-inline void writtenSpan(int n, int from, int to, int& first, int& last)
-{
+inline void writtenSpan(int n, int from, int to, int& first, int& last) {
     first = from < n - 1 ? from : n - 1;
     last = to < n - 1 ? to : n - 1;
     if (last < first) last = first;

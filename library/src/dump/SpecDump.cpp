@@ -13,8 +13,7 @@ bool isKind(DataField* f, DataType* t) { return f && t && f->isOfType(t); }
 // An untyped object, array or table has no type name and no declarations.
 const char* nameOf(const FeedObjectType* t) { return t ? t->getName() : ""; }
 
-void declarations(std::ostream& stream, FeedObjectType* t)
-{
+void declarations(std::ostream& stream, FeedObjectType* t) {
     DataBaseType::incrIndent();
     if (t) t->dumpSpec(stream, FeedObject::s_tTypes, DataBaseType::getIndent());
     DataBaseType::decrIndent();
@@ -24,8 +23,7 @@ void declarations(std::ostream& stream, FeedObjectType* t)
 
 void dumpRoot(Fontis* root, std::ostream& stream);
 
-void dumpOne(DataField* field, std::ostream& stream)
-{
+void dumpOne(DataField* field, std::ostream& stream) {
     if (isKind(field, Fontis::classType)) {
         dumpRoot(static_cast<Fontis*>(field), stream);
     } else if (isKind(field, FeedObject::classType)) {
@@ -54,8 +52,7 @@ void dumpOne(DataField* field, std::ostream& stream)
     }
 }
 
-void dumpRoot(Fontis* root, std::ostream& stream)
-{
+void dumpRoot(Fontis* root, std::ostream& stream) {
     DataBaseType::setIndent(0);
     stream << "Fontis {\n";
     DataBaseType::incrIndent();
@@ -66,8 +63,7 @@ void dumpRoot(Fontis* root, std::ostream& stream)
 
 }  // namespace
 
-void Fontis::dumpSpec(std::ostream& stream, DataField* field)
-{
+void Fontis::dumpSpec(std::ostream& stream, DataField* field) {
     if (!field)
         dumpRoot(this, stream);
     else

@@ -1,12 +1,12 @@
 #include <iostream>
 #include <ostream>
 
+#include "dump/TableDump.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/FeedStructure.h"
-#include "dump/TableDump.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ bool isKind(DataField* f, DataType* t) { return t && f->isOfType(t); }
 
 }  // namespace
 
-void FeedStructure::dump(std::ostream& stream, int from, int to, int withName)
-{
+void FeedStructure::dump(std::ostream& stream, int from, int to, int withName) {
     indent(stream);
     if (withName) stream << getName() << " =";
     stream << "{\n";
@@ -32,8 +31,7 @@ void FeedStructure::dump(std::ostream& stream, int from, int to, int withName)
     stream << '}';
 }
 
-void FeedStructure::dumpXML(std::ostream& stream)
-{
+void FeedStructure::dumpXML(std::ostream& stream) {
     indent(stream);
     stream << '<' << getName() << ">\n";
     incrIndent();
@@ -46,8 +44,7 @@ void FeedStructure::dumpXML(std::ostream& stream)
     stream << "</" << getName() << ">\n";
 }
 
-void FeedStructure::dumpInternal(std::ostream& stream, int from, int to)
-{
+void FeedStructure::dumpInternal(std::ostream& stream, int from, int to) {
     for (const auto& [name, child] : getChildren()) {
         bool isObject = false;  // a structure statement ends with ";"
         if (isKind(child, DataHashTable::classType)) {
@@ -83,8 +80,7 @@ void FeedStructure::dumpInternal(std::ostream& stream, int from, int to)
     stream.flush();
 }
 
-void FeedStructure::dumpListOfFields()
-{
+void FeedStructure::dumpListOfFields() {
     std::cout << "Fields: ";
     for (const auto& [name, child] : getChildren()) std::cout << name;
     std::cout << std::endl;

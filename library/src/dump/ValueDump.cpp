@@ -3,8 +3,7 @@
 #include "dump/DumpRange.h"
 #include "fontis/DataValue.h"
 
-void DataValue::dump(std::ostream& stream, int from, int to, int withName)
-{
+void DataValue::dump(std::ostream& stream, int from, int to, int withName) {
     const int n = getSize();
     if (n < 2) {
         if (withName) stream << getName() << '=';
@@ -28,8 +27,7 @@ void DataValue::dump(std::ostream& stream, int from, int to, int withName)
     stream.flush();
 }
 
-void DataValue::dumpXML(std::ostream& stream)
-{
+void DataValue::dumpXML(std::ostream& stream) {
     indent(stream);
     stream << '<' << getName() << '>';
     bool first = true;

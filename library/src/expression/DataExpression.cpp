@@ -177,7 +177,8 @@ void DataExpression::parse(const char* source) {
         } else if (piece == "$(FIELD_FULL_NAME)") {
             if (m_hostField) literal(m_hostField->getFullPath(), false);
         } else if (piece == "$(FIELD_DATA)") {
-            if (m_hostField) addReference((std::string("$(") + m_hostField->getName()).c_str(), DataExpSegment::Reference);
+            if (m_hostField)
+                addReference((std::string("$(") + m_hostField->getName()).c_str(), DataExpSegment::Reference);
         } else {
             addReference(piece.c_str(), DataExpSegment::Reference);
         }

@@ -28,7 +28,8 @@ char* kestraDataHandler::parseMacro(const char* name) {
     if (!name) return nullptr;
     auto is = [name](const char* macro) { return std::strcmp(name, macro) == 0; };
     if (is("CONTAINER")) return containerText(buffer, sizeof buffer, getCurrentContainer(), false);
-    if (is("CONTNAME") || is("CONTAINER_NAME")) return containerText(buffer, sizeof buffer, getCurrentContainer(), true);
+    if (is("CONTNAME") || is("CONTAINER_NAME"))
+        return containerText(buffer, sizeof buffer, getCurrentContainer(), true);
     if (is("LOCAL_CONTAINER")) return containerText(buffer, sizeof buffer, getLocalContainer(), false);
     if (is("LOCAL_CONTNAME") || is("LOCAL_CONTAINER_NAME"))
         return containerText(buffer, sizeof buffer, getLocalContainer(), true);

@@ -15,18 +15,15 @@ namespace {
 // Offset and size from the range text after '[':
 //   (no range), [] or [x] -> 0, 1;  [N], [N-N], [N-x] -> 0, N;  [a-b] -> a, b.
 // b, not b + 1: the handlers built on this rely on it.
-void rangeOffsetAndSize(char* range, int& offset, int& size)
-{
+void rangeOffsetAndSize(char* range, int& offset, int& size) {
     offset = 0;
     size = 1;
-    if (range == nullptr)
-        return;
+    if (range == nullptr) return;
     char* cursor = range;
     nextItem(cursor, ']');
     int from = -1, to = -1;
     parseRangePiece(cursor, from, to);
-    if (from < 0)
-        return;
+    if (from < 0) return;
     if (to < 0 || to == from) {
         size = from;
     } else {
@@ -35,16 +32,13 @@ void rangeOffsetAndSize(char* range, int& offset, int& size)
     }
 }
 
-} // namespace
+}  // namespace
 
-void IDataHandler::registerHandler(const char* name, DataNode* node, int instance)
-{
-    if (m_impl == nullptr || name == nullptr || name[0] == '\0')
-        return;
+void IDataHandler::registerHandler(const char* name, DataNode* node, int instance) {
+    if (m_impl == nullptr || name == nullptr || name[0] == '\0') return;
     if (node == nullptr) {
         Fontis* pool = IDataHandlerImpl::getFontis(m_impl->getSceneId(), false);
-        if (pool == nullptr)
-            return;
+        if (pool == nullptr) return;
         node = pool;
     }
 
@@ -54,8 +48,7 @@ void IDataHandler::registerHandler(const char* name, DataNode* node, int instanc
     char* fieldName = skipBlanks(buffer);
     char* range = nextItem(fieldName, '[');
     fieldName = trimInPlace(fieldName);
-    if (fieldName[0] == '\0')
-        return;  // "[3]" or blanks name no field
+    if (fieldName[0] == '\0') return;  // "[3]" or blanks name no field
 
     int offset = 0, size = 1;
     rangeOffsetAndSize(range, offset, size);
@@ -67,7 +60,6 @@ void IDataHandler::registerHandler(const char* name, DataNode* node, int instanc
     // A refused registration (an array without that element) leaves the bridge
     // where it was, and that field is not the one to grow.
     const bool registered = node->registerHandler(fieldName, m_impl, instance);
-    if (DataField* field = m_impl->getField(); registered && field != nullptr && size > 0)
-        field->setSize(size);
+    if (DataField* field = m_impl->getField(); registered && field != nullptr && size > 0) field->setSize(size);
     m_impl->endAttach();
 }

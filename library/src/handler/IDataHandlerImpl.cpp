@@ -6,31 +6,24 @@
 #include <string>
 
 IDataHandlerImpl::IDataHandlerImpl(IDataHandler* owner, const char* name, int sceneId)
-    : DataHandler(name ? name : ""), m_owner(owner), m_sceneId(sceneId)
-{
-}
+    : DataHandler(name ? name : ""), m_owner(owner), m_sceneId(sceneId) {}
 
 IDataHandlerImpl::~IDataHandlerImpl() = default;
 
-void IDataHandlerImpl::beginAttach()
-{
-    if (m_attaching++ > 0)
-        return;
+void IDataHandlerImpl::beginAttach() {
+    if (m_attaching++ > 0) return;
     m_deliveryHeld = false;
     m_previousField = getField();
     m_previousName = m_previousField ? m_previousField->getName() : "";
 }
 
-void IDataHandlerImpl::endAttach()
-{
-    if (m_attaching == 0 || --m_attaching > 0)
-        return;
+void IDataHandlerImpl::endAttach() {
+    if (m_attaching == 0 || --m_attaching > 0) return;
     DataField* field = getField();
     // A registration may reuse the old field object under the new name.
     if (field != m_previousField || (field != nullptr && m_previousName != field->getName()))
         setHasFired(false);  // a new field's value is news, even to a notify-only handler
-    if (!m_deliveryHeld || field == nullptr)
-        return;
+    if (!m_deliveryHeld || field == nullptr) return;
     m_deliveryHeld = false;
     // The delivery the registration held back, made now as the field is.
     const int size = field->getSize();
@@ -40,23 +33,18 @@ void IDataHandlerImpl::endAttach()
         onChange(*field, false, 0, size - 1);
 }
 
-void IDataHandlerImpl::dump()
-{
-    if (m_owner)
-        m_owner->dump();
+void IDataHandlerImpl::dump() {
+    if (m_owner) m_owner->dump();
 }
 
-void IDataHandlerImpl::onChange(DataField& field, bool changed)
-{
+void IDataHandlerImpl::onChange(DataField& field, bool changed) {
     if (m_attaching > 0) {
         m_deliveryHeld = true;
         return;
     }
-    if (getHasFired() && !changed && getNotifyOnValueChange())
-        return;
+    if (getHasFired() && !changed && getNotifyOnValueChange()) return;
     char* text = nullptr;
-    if (!field.getData(&text, 0) || text == nullptr || m_owner == nullptr)
-        return;
+    if (!field.getData(&text, 0) || text == nullptr || m_owner == nullptr) return;
     if (getUseConvTable()) {
         // Copied: the handler may reload the tables while it works.
         const std::string converted = lookupConversion(getConvTableName(), text);
@@ -67,22 +55,18 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed)
     setHasFired(true);
 }
 
-void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to)
-{
+void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to) {
     if (m_attaching > 0) {
         m_deliveryHeld = true;
         return;
     }
     DataValueList* values = field.getDataVector();
-    if (getHasFired() && !changed && getNotifyOnValueChange())
-        return;
-    if (values == nullptr || m_owner == nullptr)
-        return;
+    if (getHasFired() && !changed && getNotifyOnValueChange()) return;
+    if (values == nullptr || m_owner == nullptr) return;
     if (getUseConvTable()) {
         // Every element is converted, not only from..to.
         DataValueList converted;
-        for (const std::string& v : *values)
-            converted.push_back(lookupConversion(getConvTableName(), v.c_str()));
+        for (const std::string& v : *values) converted.push_back(lookupConversion(getConvTableName(), v.c_str()));
         m_owner->onDataChange(field.getName(), converted, from, to);
     } else {
         m_owner->onDataChange(field.getName(), *values, from, to);
@@ -90,13 +74,8 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to
     setHasFired(true);
 }
 
-void IDataHandlerImpl::onTypeChange(DataField& field, const char* typeName)
-{
-    if (m_owner)
-        m_owner->onTypeChange(field.getName(), typeName);
+void IDataHandlerImpl::onTypeChange(DataField& field, const char* typeName) {
+    if (m_owner) m_owner->onTypeChange(field.getName(), typeName);
 }
 
-DataType* IDataHandlerImpl::getFieldType()
-{
-    return m_owner ? m_owner->getFieldType() : DataValue::getClassType();
-}
+DataType* IDataHandlerImpl::getFieldType() { return m_owner ? m_owner->getFieldType() : DataValue::getClassType(); }

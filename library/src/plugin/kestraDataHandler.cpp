@@ -31,13 +31,11 @@ kestraDataHandler::~kestraDataHandler() {
 const char* kestraDataHandler::getPluginName() { return ""; }
 
 void kestraDataHandler::dump() {
-    std::cout << "Handler Name=" << getPluginName() << " Field=" << m_fieldName
-              << " Container=" << getContainerName() << std::endl;
+    std::cout << "Handler Name=" << getPluginName() << " Field=" << m_fieldName << " Container=" << getContainerName()
+              << std::endl;
 }
 
-Fontis* kestraDataHandler::getFontis() {
-    return getFontis2(static_cast<int>(getLocalScene()));
-}
+Fontis* kestraDataHandler::getFontis() { return getFontis2(static_cast<int>(getLocalScene())); }
 
 // The start shared by Register and RegisterField: remembers the name and
 // handles the two forms taken from the pool root as they stand, "*path" (an
@@ -247,8 +245,7 @@ void kestraDataHandler::getContainerHandlers(kestra_id c, std::vector<kestraData
     }
 }
 
-void kestraDataHandler::getChildrenHandlers(kestra_id c, std::vector<kestraDataHandler*>& list,
-                                            bool includeContainer) {
+void kestraDataHandler::getChildrenHandlers(kestra_id c, std::vector<kestraDataHandler*>& list, bool includeContainer) {
     if (!valid(c)) return;
     if (includeContainer) getContainerHandlers(c, list);
     kestra_id child = c;

@@ -34,9 +34,7 @@ const char* scenePiece(const char* full, bool wantName) {
 
 kestraPluginData::~kestraPluginData() = default;
 
-void kestraPluginData::setLocalContainer() {
-    setLocalContainer(_api__get_local_container());
-}
+void kestraPluginData::setLocalContainer() { setLocalContainer(_api__get_local_container()); }
 
 void kestraPluginData::setLocalContainer(kestra_id container) {
     m_localContainer = container;
@@ -59,17 +57,14 @@ kestra_id kestraPluginData::getCurrentContainer() const {
             for (int i = 0; i <= m_whichOther; ++i) _api__container_level_up_2(&c);
             return c;
         case 3:
-            if (m_remoteContainer != KESTRA_NO_ID && _api__object_valid(m_remoteContainer))
-                return m_remoteContainer;
+            if (m_remoteContainer != KESTRA_NO_ID && _api__object_valid(m_remoteContainer)) return m_remoteContainer;
             return c;
         default:
             return c;
     }
 }
 
-void kestraPluginData::setLocalScene() {
-    setLocalScene(_api__get_sceneid_local());
-}
+void kestraPluginData::setLocalScene() { setLocalScene(_api__get_sceneid_local()); }
 
 void kestraPluginData::setLocalScene(kestra_id scene) {
     m_localScene = scene;
@@ -81,13 +76,9 @@ const char* kestraPluginData::getSceneFullName() const {
     return name ? name : "";
 }
 
-const char* kestraPluginData::getSceneName() const {
-    return scenePiece(getSceneFullName(), true);
-}
+const char* kestraPluginData::getSceneName() const { return scenePiece(getSceneFullName(), true); }
 
-const char* kestraPluginData::getScenePath() const {
-    return scenePiece(getSceneFullName(), false);
-}
+const char* kestraPluginData::getScenePath() const { return scenePiece(getSceneFullName(), false); }
 
 void kestraPluginData::setRemoteContainer(const char* name) {
     if (!name) {
@@ -95,8 +86,8 @@ void kestraPluginData::setRemoteContainer(const char* name) {
     } else if (name[0] == '#') {
         char* end = nullptr;
         unsigned long n = std::strtoul(name + 1, &end, 10);
-        m_remoteContainer = (end != name + 1) ? _api__get_objectid_from_objectid(static_cast<uint32_t>(n))
-                                              : KESTRA_NO_ID;
+        m_remoteContainer =
+            (end != name + 1) ? _api__get_objectid_from_objectid(static_cast<uint32_t>(n)) : KESTRA_NO_ID;
     } else {
         m_remoteContainer = _api__get_objectid(name, "", 64);
     }

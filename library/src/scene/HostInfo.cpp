@@ -31,9 +31,7 @@ std::vector<std::string> tokens(const char* answer) {
     std::string text(answer ? answer : "");
     if (text.size() > 1023) text.resize(1023);
     std::size_t i = 0;
-    auto isSep = [&](char ch, bool first) {
-        return ch == ' ' || ch == '\t' || ch == '\n' || (first && ch == ':');
-    };
+    auto isSep = [&](char ch, bool first) { return ch == ' ' || ch == '\t' || ch == '\n' || (first && ch == ':'); };
     while (i < text.size()) {
         const bool first = out.empty();
         while (i < text.size() && isSep(text[i], first)) ++i;

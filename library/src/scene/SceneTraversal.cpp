@@ -26,9 +26,7 @@ InstanceBlock* blockOf(std::uint64_t reply) {
     return reinterpret_cast<InstanceBlock*>(static_cast<std::uintptr_t>(reply));
 }
 
-DataNode* poolRootOf(kestraDataHandler* h) {
-    return IDataHandler::getFontis2(static_cast<int>(h->getLocalScene()));
-}
+DataNode* poolRootOf(kestraDataHandler* h) { return IDataHandler::getFontis2(static_cast<int>(h->getLocalScene())); }
 
 bool isBuiltInGeometry(const char* type) {
     static const char* const kBuiltIn[] = {"TEXT", "IMAGE", "REFERENCE", "POLYGON"};

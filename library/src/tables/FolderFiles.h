@@ -9,4 +9,4 @@ namespace fontis_text {
 // order does not depend on the file system. A missing folder gives none.
 std::vector<std::string> listFolderFiles(const std::string& folder, const char* prefix, const char* suffix);
 
-} // namespace fontis_text
+}  // namespace fontis_text

@@ -8,8 +8,7 @@
 
 namespace {
 
-void setAxis(RangeMapping::AxisRange& r, float inMin, float inMax, float outMin, float outMax)
-{
+void setAxis(RangeMapping::AxisRange& r, float inMin, float inMax, float outMin, float outMax) {
     r.inMin = inMin;
     r.inMax = inMax;
     r.identity = (inMin == outMin && inMax == outMax) || std::fabs(inMax - inMin) < 1e-7f;
@@ -24,15 +23,12 @@ bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 // Reads one decimal floating-point number at p (leading white space and a '+'
 // allowed, as strtod does) independently of the process locale. On success p
 // moves past the number.
-bool readNumber(const char*& p, float& out)
-{
+bool readNumber(const char*& p, float& out) {
     const char* s = p;
-    while (isWhite(*s))
-        ++s;
+    while (isWhite(*s)) ++s;
     if (*s == '+') {
         ++s;
-        if (*s == '-')
-            return false;
+        if (*s == '-') return false;
     }
     const char* end = s + std::strlen(s);
     double d = 0;
@@ -50,39 +46,30 @@ bool readNumber(const char*& p, float& out)
     return true;
 }
 
-int truncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN))
-        return INT_MIN;
+int truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(v);
 }
 
-} // namespace
+}  // namespace
 
-void RangeMapping::setRanges(float inMin, float inMax, float outMin, float outMax, int clamp, int axis)
-{
+void RangeMapping::setRanges(float inMin, float inMax, float outMin, float outMax, int clamp, int axis) {
     m_clamp = clamp;
     if (axis == -1) {
-        for (AxisRange& r : m_axes)
-            setAxis(r, inMin, inMax, outMin, outMax);
+        for (AxisRange& r : m_axes) setAxis(r, inMin, inMax, outMin, outMax);
     } else if (axis >= 0 && axis < 3) {
         setAxis(m_axes[axis], inMin, inMax, outMin, outMax);
     }
 }
 
-const RangeMapping::AxisRange& RangeMapping::range(int axis) const
-{
-    if (axis < 0 || axis > 2 || m_separate == 0)
-        return m_axes[0];
+const RangeMapping::AxisRange& RangeMapping::range(int axis) const {
+    if (axis < 0 || axis > 2 || m_separate == 0) return m_axes[0];
     return m_axes[axis];
 }
 
-float RangeMapping::normalizeData(float v, int axis) const
-{
+float RangeMapping::normalizeData(float v, int axis) const {
     const AxisRange& r = range(axis);
     if (m_clamp) {
         if (v < r.inMin)
@@ -90,13 +77,11 @@ float RangeMapping::normalizeData(float v, int axis) const
         else if (v > r.inMax)
             v = r.inMax;
     }
-    if (r.identity)
-        return v;
+    if (r.identity) return v;
     return (v - r.inMin) * r.scale + r.outMin;
 }
 
-double RangeMapping::normalizeData_dbl(double v, int axis) const
-{
+double RangeMapping::normalizeData_dbl(double v, int axis) const {
     const AxisRange& r = range(axis);
     if (m_clamp) {
         if (v < r.inMin)
@@ -104,13 +89,11 @@ double RangeMapping::normalizeData_dbl(double v, int axis) const
         else if (v > r.inMax)
             v = r.inMax;
     }
-    if (r.identity)
-        return v;
+    if (r.identity) return v;
     return (v - static_cast<double>(r.inMin)) * r.scale + r.outMin;
 }
 
-int RangeMapping::normalizeData_Int(int v, int axis) const
-{
+int RangeMapping::normalizeData_Int(int v, int axis) const {
     const AxisRange& r = range(axis);
     if (m_clamp) {
         const int lo = truncToInt(r.inMin);
@@ -120,16 +103,13 @@ int RangeMapping::normalizeData_Int(int v, int axis) const
         else if (v > hi)
             v = hi;
     }
-    if (r.identity)
-        return v;
+    if (r.identity) return v;
     const float mapped = (static_cast<float>(v) - r.inMin) * r.scale + r.outMin;
     return truncToInt(mapped);
 }
 
-void RangeMapping::updateAxes(const char* text, float& x, float& y, float& z, int mode, bool sameRange) const
-{
-    if (text == nullptr || mode < 0 || mode > 6)
-        return;
+void RangeMapping::updateAxes(const char* text, float& x, float& y, float& z, int mode, bool sameRange) const {
+    if (text == nullptr || mode < 0 || mode > 6) return;
     const int ax = sameRange ? -1 : 0;
     const int ay = sameRange ? -1 : 1;
     const int az = sameRange ? -1 : 2;
@@ -138,8 +118,7 @@ void RangeMapping::updateAxes(const char* text, float& x, float& y, float& z, in
         // The whole text must be exactly one number.
         const char* p = text;
         float v = 0;
-        if (*p == '\0' || !readNumber(p, v) || *p != '\0')
-            return;
+        if (*p == '\0' || !readNumber(p, v) || *p != '\0') return;
         if (mode == 0)
             x = normalizeData(v, ax);
         else if (mode == 1)
@@ -154,14 +133,11 @@ void RangeMapping::updateAxes(const char* text, float& x, float& y, float& z, in
     const int wanted = mode == 6 ? 3 : 2;
     const char* p = text;
     while (count < wanted) {
-        if (count > 0 && !isWhite(*p))
-            break; // numbers are separated by white space
-        if (!readNumber(p, n[count]))
-            break;
+        if (count > 0 && !isWhite(*p)) break;  // numbers are separated by white space
+        if (!readNumber(p, n[count])) break;
         ++count;
     }
-    if (count == 0)
-        return;
+    if (count == 0) return;
 
     if (mode == 6) {
         x = normalizeData(n[0], ax);

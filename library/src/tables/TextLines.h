@@ -53,4 +53,4 @@ enum class VersionLine {
 // first call.
 VersionLine checkVersionLine(const std::string& line, bool& checked);
 
-} // namespace fontis_text
+}  // namespace fontis_text

@@ -7,13 +7,11 @@
 
 DataType* DataHashTable::classType = nullptr;
 
-void DataHashTable::init()
-{
+void DataHashTable::init() {
     if (!classType) classType = new DataClassType<DataHashTable, FeedArray>("DataHashTable");
 }
 
-DataType* DataHashTable::getClassType()
-{
+DataType* DataHashTable::getClassType() {
     if (!classType) init();
     return classType;
 }
@@ -26,29 +24,25 @@ const char* DataHashTable::getTypeName() const { return "DataHashTable"; }
 
 void DataHashTable::setSize(int) {}
 
-FeedObject* DataHashTable::getObject(int i)
-{
+FeedObject* DataHashTable::getObject(int i) {
     if (m_keyOrder.empty() || i >= getNumKeys()) return nullptr;
     if (i < 0) i = 0;
     return getObject(m_keyOrder[static_cast<size_t>(i)].c_str());
 }
 
-FeedObject* DataHashTable::getObject(const char* key)
-{
+FeedObject* DataHashTable::getObject(const char* key) {
     if (!key) return nullptr;
     auto it = m_keys.find(key);
     return it == m_keys.end() ? nullptr : it->second;
 }
 
-const char* DataHashTable::getObjectKey(int i) const
-{
+const char* DataHashTable::getObjectKey(int i) const {
     if (m_keyOrder.empty() || i >= getNumKeys()) return nullptr;
     if (i < 0) i = 0;
     return m_keyOrder[static_cast<size_t>(i)].c_str();
 }
 
-const char* DataHashTable::getKeyOf(const DataField* element) const
-{
+const char* DataHashTable::getKeyOf(const DataField* element) const {
     for (const std::string& k : m_keyOrder) {
         auto it = m_keys.find(k);
         if (it != m_keys.end() && it->second == element) return k.c_str();
@@ -56,8 +50,7 @@ const char* DataHashTable::getKeyOf(const DataField* element) const
     return nullptr;
 }
 
-FeedObject* DataHashTable::newObject(const char* key)
-{
+FeedObject* DataHashTable::newObject(const char* key) {
     if (!key) return nullptr;
     if (FeedObject* o = getObject(key)) return o;
     FeedObject* o = growByOne();
@@ -69,16 +62,14 @@ FeedObject* DataHashTable::newObject(const char* key)
 
 bool DataHashTable::setObjectData(const char*, const char*) { return false; }
 
-void DataHashTable::removeChildren()
-{
+void DataHashTable::removeChildren() {
     // Keys go with their objects: a key left behind would name a deleted object.
     m_keys.clear();
     m_keyOrder.clear();
     FeedArray::removeChildren();
 }
 
-void DataHashTable::getFieldsByRange(const char* range, std::vector<DataField*>* out)
-{
+void DataHashTable::getFieldsByRange(const char* range, std::vector<DataField*>* out) {
     if (!range || !out) return;
     std::string_view rest(range);
     while (true) {

@@ -11,13 +11,11 @@
 
 DataType* FeedArray::classType = nullptr;
 
-void FeedArray::init()
-{
+void FeedArray::init() {
     if (!classType) classType = new DataClassType<FeedArray, DataNode>("FeedArray");
 }
 
-DataType* FeedArray::getClassType()
-{
+DataType* FeedArray::getClassType() {
     if (!classType) init();
     return classType;
 }
@@ -30,16 +28,14 @@ const char* FeedArray::getTypeName() const { return "FeedArray"; }
 
 int FeedArray::getSize() { return static_cast<int>(m_elements.size()); }
 
-FeedObject* FeedArray::getObject(int i) const
-{
+FeedObject* FeedArray::getObject(int i) const {
     if (i < 0 || i >= static_cast<int>(m_elements.size())) return nullptr;
     return m_elements[static_cast<size_t>(i)];
 }
 
 const char* FeedArray::getObjectTypeName() const { return m_objectType ? m_objectType->getName() : nullptr; }
 
-FeedObject* FeedArray::growByOne()
-{
+FeedObject* FeedArray::growByOne() {
     const int i = getSize();
     if (i >= fontis::kMaxArrayCount) {
         DataPrintf("FeedArray %s: more than %d elements refused.\n", getName(), fontis::kMaxArrayCount);
@@ -61,8 +57,7 @@ FeedObject* FeedArray::growByOne()
     return e;
 }
 
-void FeedArray::setSize(int n)
-{
+void FeedArray::setSize(int n) {
     if (n <= getSize()) return;
     if (n > fontis::kMaxArrayCount) {
         DataPrintf("FeedArray %s: size %d refused (at most %d elements).\n", getName(), n, fontis::kMaxArrayCount);
@@ -72,8 +67,7 @@ void FeedArray::setSize(int n)
         if (!growByOne()) break;
 }
 
-void FeedArray::setObjectType(const char* typeName)
-{
+void FeedArray::setObjectType(const char* typeName) {
     if (!typeName) return;
     if (FeedObject::s_tTypes)
         for (FeedObject* e : m_elements) e->setObjectType(typeName);
@@ -84,27 +78,23 @@ void FeedArray::setObjectType(const char* typeName)
     }
 }
 
-void FeedArray::setObjectType(FeedObjectType* t)
-{
+void FeedArray::setObjectType(FeedObjectType* t) {
     if (t == m_objectType) return;
     for (FeedObject* e : m_elements) e->setObjectType(t);
     m_objectType = t;
     fireOnTypeChange(t ? t->getName() : "");
 }
 
-void FeedArray::ClearLinks()
-{
+void FeedArray::ClearLinks() {
     DataField::ClearLinks();
     for (FeedObject* e : m_elements) e->ClearLinks();
 }
 
-void FeedArray::clearData()
-{
+void FeedArray::clearData() {
     for (FeedObject* e : m_elements) e->clearData();
 }
 
-bool FeedArray::copyData(DataField* src, int srcFrom, int dstFrom, int count)
-{
+bool FeedArray::copyData(DataField* src, int srcFrom, int dstFrom, int count) {
     if (!src || !src->isOfType(getClassType())) return false;
     auto* s = static_cast<FeedArray*>(src);
     srcFrom = std::max(srcFrom, 0);
@@ -120,16 +110,14 @@ bool FeedArray::copyData(DataField* src, int srcFrom, int dstFrom, int count)
     return true;
 }
 
-DataField* FeedArray::getField(const char* path, int instance, int resolveKey)
-{
+DataField* FeedArray::getField(const char* path, int instance, int resolveKey) {
     FeedObject* e = getObject(instance);
     return e ? e->getField(path, instance, resolveKey) : nullptr;
 }
 
 void FeedArray::clearElements() { m_elements.clear(); }
 
-void FeedArray::removeChildren()
-{
+void FeedArray::removeChildren() {
     std::vector<FeedObject*> elements;
     elements.swap(m_elements);
     for (FeedObject* e : elements) {
@@ -142,28 +130,24 @@ void FeedArray::removeChildren()
 
 void FeedArray::deleteChildren() { removeChildren(); }
 
-int FeedArray::getNumFields()
-{
+int FeedArray::getNumFields() {
     FeedObject* e = getObject(0);
     return e ? e->getNumFields() : 0;
 }
 
-bool FeedArray::registerHandler(const char* path, DataHandler* h, int instance)
-{
+bool FeedArray::registerHandler(const char* path, DataHandler* h, int instance) {
     FeedObject* e = getObject(instance);
     return e ? e->registerHandler(path, h, 0) : false;
 }
 
-bool FeedArray::unregisterHandler(DataHandler* h)
-{
+bool FeedArray::unregisterHandler(DataHandler* h) {
     DataField* f = h ? h->getField() : nullptr;
     if (!f) return false;
     f->DataField::unregisterHandler(h);
     return true;
 }
 
-bool FeedArray::getFieldSize(const char* path, int* n)
-{
+bool FeedArray::getFieldSize(const char* path, int* n) {
     FeedObject* e = getObject(0);
     return e ? e->getFieldSize(path, n) : false;
 }
@@ -172,8 +156,7 @@ bool FeedArray::setFieldData(const char*, std::string*) { return false; }
 bool FeedArray::setFieldData(const char*, const char*) { return false; }
 bool FeedArray::setFieldData(const char*, const char*, int) { return false; }
 
-bool FeedArray::setFieldData(const char* path, std::vector<char*>* values, int from, int to)
-{
+bool FeedArray::setFieldData(const char* path, std::vector<char*>* values, int from, int to) {
     if (!values || values->empty() || from < 0) return false;
     const int n = getSize();
     const int k = static_cast<int>(values->size());
@@ -181,7 +164,8 @@ bool FeedArray::setFieldData(const char* path, std::vector<char*>* values, int f
     to = std::min(to, n - 1);
     if (from >= n) return false;
     for (int i = from, j = 0; i <= to; ++i) {
-        m_elements[static_cast<size_t>(i)]->setFieldData(path, static_cast<const char*>((*values)[static_cast<size_t>(j)]));
+        m_elements[static_cast<size_t>(i)]->setFieldData(path,
+                                                         static_cast<const char*>((*values)[static_cast<size_t>(j)]));
         if (j < k - 1) ++j;
     }
     // The array holds no data of its own: a write to its elements is what initialises it.
@@ -190,20 +174,17 @@ bool FeedArray::setFieldData(const char* path, std::vector<char*>* values, int f
     return true;
 }
 
-bool FeedArray::getFieldData(const char* path, std::string* out)
-{
+bool FeedArray::getFieldData(const char* path, std::string* out) {
     FeedObject* e = getObject(0);
     return e ? e->getFieldData(path, out) : false;
 }
 
-bool FeedArray::getFieldData(const char* path, char** out)
-{
+bool FeedArray::getFieldData(const char* path, char** out) {
     FeedObject* e = getObject(0);
     return e ? e->getFieldData(path, out) : false;
 }
 
-bool FeedArray::getFieldData(const char* path, std::vector<char*>* out, int from, int to)
-{
+bool FeedArray::getFieldData(const char* path, std::vector<char*>* out, int from, int to) {
     if (!out || from < 0) return false;
     const int n = getSize();
     const int m = static_cast<int>(out->size());
@@ -213,13 +194,13 @@ bool FeedArray::getFieldData(const char* path, std::vector<char*>* out, int from
     if (from >= n) return false;
     for (int i = from; i <= last; ++i) {
         char* text = nullptr;
-        if (m_elements[static_cast<size_t>(i)]->getFieldData(path, &text) && text) (*out)[static_cast<size_t>(i - from)] = text;
+        if (m_elements[static_cast<size_t>(i)]->getFieldData(path, &text) && text)
+            (*out)[static_cast<size_t>(i - from)] = text;
     }
     return true;
 }
 
-void FeedArray::getFieldsByRange(const char* range, std::vector<DataField*>* out)
-{
+void FeedArray::getFieldsByRange(const char* range, std::vector<DataField*>* out) {
     if (!range || !out) return;
     const int n = getSize();
     for (const fontis_text::RangePiece& p : fontis_text::parseRange(range)) {

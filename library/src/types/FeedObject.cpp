@@ -12,8 +12,7 @@
 
 DataType* FeedObject::classType = nullptr;
 
-void FeedObject::init()
-{
+void FeedObject::init() {
     if (!classType) {
         // Types already read explicitly (readTypesTable and friends) are kept.
         if (!s_tTypes) readConfigFiles();
@@ -21,8 +20,7 @@ void FeedObject::init()
     }
 }
 
-DataType* FeedObject::getClassType()
-{
+DataType* FeedObject::getClassType() {
     if (!classType) init();
     return classType;
 }
@@ -35,8 +33,7 @@ const char* FeedObject::getTypeName() const { return "FeedObject"; }
 
 const char* FeedObject::getObjectTypeName() const { return m_objectType ? m_objectType->getName() : nullptr; }
 
-void FeedObject::setObjectType(FeedObjectType* t)
-{
+void FeedObject::setObjectType(FeedObjectType* t) {
     if (t == m_objectType) return;
     deleteChildren();
     m_objectType = t;
@@ -46,8 +43,7 @@ void FeedObject::setObjectType(FeedObjectType* t)
     }
 }
 
-void FeedObject::setObjectType(const char* typeName)
-{
+void FeedObject::setObjectType(const char* typeName) {
     if (!typeName || !s_tTypes) return;
     FeedObjectType* t = s_tTypes->find(typeName);
     if (!t || t == m_objectType) return;
@@ -61,8 +57,7 @@ namespace {
 // only arise through types of an earlier table looked up by name in the current one).
 thread_local int t_buildDepth = 0;
 
-void parseDefault(DataField* f, const FeedObjectField* decl)
-{
+void parseDefault(DataField* f, const FeedObjectField* decl) {
     if (!*decl->getDefaultValue()) return;
     std::string value = decl->getDefaultValue();
     if (decl->getSize() > 1) {
@@ -75,8 +70,7 @@ void parseDefault(DataField* f, const FeedObjectField* decl)
 
 }  // namespace
 
-void FeedObject::buildMembers(FeedStructure* node, FeedObjectType* type)
-{
+void FeedObject::buildMembers(FeedStructure* node, FeedObjectType* type) {
     if (!node || !type) return;
     if (t_buildDepth >= fontis::kMaxNestingDepth) {
         DataPrintf("FeedObject: type %s nests deeper than %d levels; its members are not built.\n", type->getName(),
@@ -115,8 +109,7 @@ void FeedObject::buildMembers(FeedStructure* node, FeedObjectType* type)
     --t_buildDepth;
 }
 
-FeedObject* FeedObject::createObject(FeedObjectType* type, const char* name)
-{
+FeedObject* FeedObject::createObject(FeedObjectType* type, const char* name) {
     if (type)
         if (FeedObject* made = type->createObject()) return made;
     auto* o = new FeedObject(name);
@@ -124,14 +117,12 @@ FeedObject* FeedObject::createObject(FeedObjectType* type, const char* name)
     return o;
 }
 
-FeedObject* FeedObject::createObject(const char* typeName, const char* name)
-{
+FeedObject* FeedObject::createObject(const char* typeName, const char* name) {
     FeedObjectType* t = getObjectTypeByName(typeName);
     return t ? createObject(t, name) : nullptr;
 }
 
-FeedArray* FeedObject::createArray(const char* typeName, const char* name, int size)
-{
+FeedArray* FeedObject::createArray(const char* typeName, const char* name, int size) {
     FeedObjectType* t = getObjectTypeByName(typeName);
     if (!t) return nullptr;
     if (size > fontis::kMaxArrayCount) {
@@ -149,8 +140,7 @@ FeedArray* FeedObject::createArray(const char* typeName, const char* name, int s
 
 // ---- handlers ----
 
-bool FeedObject::registerHandler(const char* path, DataHandler* h, int instance)
-{
+bool FeedObject::registerHandler(const char* path, DataHandler* h, int instance) {
     if (!h) return false;
     if (DataField* f = getField(path, instance, 1)) {
         DataField* old = h->getField();
@@ -180,8 +170,7 @@ bool FeedObject::registerHandler(const char* path, DataHandler* h, int instance)
     return false;
 }
 
-bool FeedObject::unregisterHandler(DataHandler* h)
-{
+bool FeedObject::unregisterHandler(DataHandler* h) {
     DataField* f = h ? h->getField() : nullptr;
     if (!f) return false;
     f->DataField::unregisterHandler(h);

@@ -12,8 +12,7 @@ namespace {
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Reads the decimal count of "[n]"; 1 when absent, not a number or below 1.
-int readSize(std::string_view text)
-{
+int readSize(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && isWhite(text[i])) ++i;
     long long n = 0;
@@ -29,8 +28,7 @@ int readSize(std::string_view text)
 
 }  // namespace
 
-bool FeedObjectField::parse(const char* declaration)
-{
+bool FeedObjectField::parse(const char* declaration) {
     if (!declaration) return false;
     std::string_view d(declaration);
 
@@ -71,8 +69,7 @@ bool FeedObjectField::parse(const char* declaration)
     return true;
 }
 
-void FeedObjectField::dumpSpec(std::ostream& out, FeedObjectTypesTable* table) const
-{
+void FeedObjectField::dumpSpec(std::ostream& out, FeedObjectTypesTable* table) const {
     const bool isString = m_type == "string";
     const std::string t = isString ? "Value" : m_type;
     fontis_types::writeIndent(out);
@@ -96,8 +93,7 @@ void FeedObjectField::dumpSpec(std::ostream& out, FeedObjectTypesTable* table) c
     out << "};\n";
 }
 
-void FeedObjectField::dumpXML(std::ostream& out) const
-{
+void FeedObjectField::dumpXML(std::ostream& out) const {
     fontis_types::writeIndent(out);
     out << '<' << m_type << '>' << m_name << "</" << m_type << ">\n";
 }

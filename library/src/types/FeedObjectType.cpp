@@ -19,8 +19,7 @@ using fontis_text::isWhite;
 
 FeedObjectType::FeedObjectType(const char* name) : m_name(name ? name : "") {}
 
-FeedObjectType::~FeedObjectType()
-{
+FeedObjectType::~FeedObjectType() {
     for (FeedObjectField* f : m_fields) delete f;
 }
 
@@ -28,8 +27,7 @@ void FeedObjectType::removeAll() { m_fields.clear(); }
 
 namespace {
 
-void reportIgnoredLine(std::string_view declaration, const char* reason)
-{
+void reportIgnoredLine(std::string_view declaration, const char* reason) {
     std::ostream& out = fontis_types::standardOutput();
     out << '\n' << reason << '\n' << "line : \"" << declaration << ";\"" << '\n';
     out.flush();
@@ -37,8 +35,7 @@ void reportIgnoredLine(std::string_view declaration, const char* reason)
 
 }  // namespace
 
-bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* table) const
-{
+bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* table) const {
     if (!name) return false;
     std::set<const FeedObjectType*> seen;
     std::vector<const FeedObjectType*> todo{this};
@@ -56,13 +53,9 @@ bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* tabl
     return false;
 }
 
-bool FeedObjectType::addField(FeedObjectField* f)
-{
-    return addFieldIn(f, fontis_types::currentTypesTable());
-}
+bool FeedObjectType::addField(FeedObjectField* f) { return addFieldIn(f, fontis_types::currentTypesTable()); }
 
-bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table)
-{
+bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table) {
     if (!f) return false;
     const bool isString = std::strcmp(f->getType(), "string") == 0;
     const int limit = isString ? fontis::kMaxValueElements : fontis::kMaxArrayCount;
@@ -75,8 +68,8 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* 
     if (!isString) {
         const FeedObjectType* sub = table ? table->find(f->getType()) : nullptr;
         if (m_name == f->getType() || (sub && sub->contains(m_name.c_str(), table))) {
-            DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n",
-                           m_name.c_str(), f->getName(), f->getType());
+            DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n", m_name.c_str(),
+                       f->getName(), f->getType());
             delete f;
             return false;
         }
@@ -85,8 +78,7 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* 
     return true;
 }
 
-bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table)
-{
+bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table) {
     if (!body) return false;
     if (!table) table = fontis_types::currentTypesTable();
     std::string_view text(body);
@@ -127,18 +119,15 @@ bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table)
     return true;
 }
 
-void FeedObjectType::getFieldsList(std::vector<FeedObjectField*>& out) const
-{
+void FeedObjectType::getFieldsList(std::vector<FeedObjectField*>& out) const {
     out.insert(out.end(), m_fields.begin(), m_fields.end());
 }
 
-void FeedObjectType::getFieldsList(std::vector<char*>& names) const
-{
+void FeedObjectType::getFieldsList(std::vector<char*>& names) const {
     for (FeedObjectField* f : m_fields) names.push_back(const_cast<char*>(f->getName()));
 }
 
-std::string FeedObjectType::getFieldsDescription() const
-{
+std::string FeedObjectType::getFieldsDescription() const {
     std::map<std::string, const FeedObjectField*> byName;
     for (const FeedObjectField* f : m_fields) byName[f->getName()] = f;
     std::string out;
@@ -152,14 +141,12 @@ std::string FeedObjectType::getFieldsDescription() const
     return out;
 }
 
-void FeedObjectType::dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const
-{
+void FeedObjectType::dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const {
     if (indent > 0) fontis_types::setIndentLevel(indent);
     for (const FeedObjectField* f : m_fields) f->dumpSpec(out, table);
 }
 
-void FeedObjectType::dumpXML(std::ostream& out) const
-{
+void FeedObjectType::dumpXML(std::ostream& out) const {
     fontis_types::writeIndent(out);
     out << "<TYPE name=\"" << m_name << "\">\n";
     fontis_types::incrementIndent();
@@ -172,18 +159,15 @@ void FeedObjectType::dumpXML(std::ostream& out) const
     out << "</TYPE>\n";
 }
 
-FeedObject* FeedObjectType::createObject()
-{
+FeedObject* FeedObjectType::createObject() {
     return m_createObject ? m_createObject(const_cast<char*>(m_name.c_str())) : nullptr;
 }
 
-FeedArray* FeedObjectType::createArray()
-{
+FeedArray* FeedObjectType::createArray() {
     return m_createArray ? m_createArray(const_cast<char*>(m_name.c_str())) : nullptr;
 }
 
-bool FeedObjectType::parseGetName(char** text, char* name)
-{
+bool FeedObjectType::parseGetName(char** text, char* name) {
     if (!text || !*text || !name) return false;
     char* eq = std::strchr(*text, '=');
     if (!eq) return false;
@@ -199,41 +183,35 @@ bool FeedObjectType::parseGetName(char** text, char* name)
 
 // ---- table ----
 
-FeedObjectTypesTable::~FeedObjectTypesTable()
-{
+FeedObjectTypesTable::~FeedObjectTypesTable() {
     DataPrintf("FeedObjectTYpesTable::~FeedObjectTypesTable(): deleting %d types.\n", size());
     for (auto it = m_types.rbegin(); it != m_types.rend(); ++it) delete *it;
 }
 
-FeedObjectType* FeedObjectTypesTable::find(const char* name) const
-{
+FeedObjectType* FeedObjectTypesTable::find(const char* name) const {
     if (!name) return nullptr;
     for (FeedObjectType* t : m_types)
         if (std::strcmp(t->getName(), name) == 0) return t;
     return nullptr;
 }
 
-void FeedObjectTypesTable::add(FeedObjectType* t)
-{
+void FeedObjectTypesTable::add(FeedObjectType* t) {
     if (t) m_types.push_back(t);
 }
 
-void FeedObjectTypesTable::sortByName()
-{
+void FeedObjectTypesTable::sortByName() {
     std::stable_sort(m_types.begin(), m_types.end(), [](const FeedObjectType* a, const FeedObjectType* b) {
         return std::strcmp(a->getName(), b->getName()) < 0;
     });
 }
 
-bool FeedObjectTypesTable::isKnownTypeName(const char* name) const
-{
+bool FeedObjectTypesTable::isKnownTypeName(const char* name) const {
     return name && (std::strcmp(name, "string") == 0 || find(name) != nullptr);
 }
 
 namespace {
 
-std::string withoutLineComments(const std::string& text)
-{
+std::string withoutLineComments(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -249,8 +227,7 @@ std::string withoutLineComments(const std::string& text)
 
 }  // namespace
 
-void FeedObjectTypesTable::parseDefinitions(const std::string& fileText)
-{
+void FeedObjectTypesTable::parseDefinitions(const std::string& fileText) {
     const std::string text = withoutLineComments(fileText);
     for (std::string_view stmt : fontis_text::splitOutsideAll(text, ';')) {
         stmt = fontis_text::skipWhite(stmt);
@@ -278,8 +255,7 @@ void FeedObjectTypesTable::parseDefinitions(const std::string& fileText)
     }
 }
 
-void FeedObjectTypesTable::dump(std::ostream& out)
-{
+void FeedObjectTypesTable::dump(std::ostream& out) {
     fontis_types::setIndentLevel(0);
     for (FeedObjectType* t : m_types) {
         out << "Type " << t->getName() << " {" << '\n';

@@ -4,13 +4,11 @@
 
 DataType* Fontis::classType = nullptr;
 
-void Fontis::init()
-{
+void Fontis::init() {
     if (!classType) classType = new DataClassType<Fontis, FeedStructure>("Fontis");
 }
 
-DataType* Fontis::getClassType()
-{
+DataType* Fontis::getClassType() {
     if (!classType) init();
     return classType;
 }
@@ -21,8 +19,7 @@ Fontis::~Fontis() = default;
 
 const char* Fontis::getTypeName() const { return "Fontis"; }
 
-Fontis* Fontis::findRoot(DataField* f)
-{
+Fontis* Fontis::findRoot(DataField* f) {
     // No item of the class can exist before its record does.
     if (!classType) return nullptr;
     for (DataField* p = f; p; p = p->getParent())

@@ -9,20 +9,17 @@ namespace {
 
 DataField* createObject(const char* type, const char* name) { return FeedObject::createObject(type, name); }
 
-DataField* createArray(const char* type, const char* name, int count)
-{
+DataField* createArray(const char* type, const char* name, int count) {
     return FeedObject::createArray(type, name, count);
 }
 
-DataField* createTable(const char* name, const char* objectType)
-{
+DataField* createTable(const char* name, const char* objectType) {
     auto* t = new DataHashTable(name);
     if (objectType && *objectType) t->setObjectType(objectType);
     return t;
 }
 
-void applyType(DataField* child, const char* type)
-{
+void applyType(DataField* child, const char* type) {
     if (!child || !type) return;
     // A class without its record has no items yet (and asking for the object record
     // would read the definitions as a side effect).
@@ -34,19 +31,16 @@ void applyType(DataField* child, const char* type)
 
 bool isTable(DataField* f) { return f && DataHashTable::classType && f->isOfType(DataHashTable::classType); }
 
-DataNode* tableObject(DataField* table, const char* key)
-{
+DataNode* tableObject(DataField* table, const char* key) {
     return isTable(table) ? static_cast<DataHashTable*>(table)->getObject(key) : nullptr;
 }
 
-const char* tableKeyOf(DataField* table, DataField* element)
-{
+const char* tableKeyOf(DataField* table, DataField* element) {
     return isTable(table) ? static_cast<DataHashTable*>(table)->getKeyOf(element) : nullptr;
 }
 
 struct Installer {
-    Installer()
-    {
+    Installer() {
         TypedSegmentHooks h;
         h.createObject = createObject;
         h.createArray = createArray;

@@ -25,14 +25,12 @@ struct TablesHolder {
 
 // Never destroyed: pools (never deleted either) point at these types until the very
 // end, and a table's destructor would print through a hook that may be gone by then.
-TablesHolder& holder()
-{
+TablesHolder& holder() {
     static TablesHolder* h = new TablesHolder;
     return *h;
 }
 
-std::string trimListPiece(std::string_view s)
-{
+std::string trimListPiece(std::string_view s) {
     auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!s.empty() && white(s.front())) s.remove_prefix(1);
     while (!s.empty() && white(s.back())) s.remove_suffix(1);
@@ -43,16 +41,14 @@ std::string trimListPiece(std::string_view s)
 
 FeedObjectTypesTable* currentTypesTable() { return holder().current.get(); }
 
-FeedObjectTypesTable* replaceTypesTable()
-{
+FeedObjectTypesTable* replaceTypesTable() {
     TablesHolder& h = holder();
     if (h.current) h.retired.push_back(std::move(h.current));
     h.current = std::make_unique<FeedObjectTypesTable>();
     return h.current.get();
 }
 
-bool readDefinitionFile(const std::string& path)
-{
+bool readDefinitionFile(const std::string& path) {
     FeedObjectTypesTable* table = currentTypesTable();
     if (!table) table = replaceTypesTable();
     DataPrintf("FeedObject: Reading configuration file: %s\n", path.c_str());
@@ -69,8 +65,7 @@ bool readDefinitionFile(const std::string& path)
     return true;
 }
 
-void readDefinitionFolder(const std::string& folder)
-{
+void readDefinitionFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
     std::error_code ec;
@@ -86,8 +81,7 @@ void readDefinitionFolder(const std::string& folder)
     for (const std::string& n : names) readDefinitionFile((folder.empty() ? std::string(".") : folder) + "/" + n);
 }
 
-void readDefinitionFolders(const std::string& list)
-{
+void readDefinitionFolders(const std::string& list) {
     std::string_view rest(list);
     while (true) {
         const size_t semi = rest.find(';');
@@ -97,8 +91,7 @@ void readDefinitionFolders(const std::string& list)
     }
 }
 
-void readAllDefinitions(const std::string& configFolders)
-{
+void readAllDefinitions(const std::string& configFolders) {
     FeedObjectTypesTable* table = replaceTypesTable();
     std::string log;
     if (const char* file = std::getenv("FT_OBJECTS_FILE")) {

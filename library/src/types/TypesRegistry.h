@@ -21,4 +21,3 @@ void readDefinitionFolder(const std::string& folder);
 bool readDefinitionFile(const std::string& path);
 
 }  // namespace fontis_types
-

@@ -66,14 +66,17 @@ void buttonPressed(FontisBlock* block, Param button) {
         case Param::Link:
             if (pool) pool->parseLinkCommand(block->DataLink);
             break;
-        case Param::ReloadConvTables: IDataHandlerImpl::RefreshConvTables(); break;
+        case Param::ReloadConvTables:
+            IDataHandlerImpl::RefreshConvTables();
+            break;
         case Param::ReloadConfig:
             DataPrintf("Fontis Plugin: Reloading Config Files...\n");
             FeedObject::readConfigFiles();
             DataPrintf("Fontis Plugin: Reseting all the typed Fontis Objects...\n");
             resetAllTypedObjects();
             break;
-        default: break;
+        default:
+            break;
     }
     endPoolCall();
 }

@@ -17,9 +17,12 @@ namespace {
 
 bool trackSwitch(const FontisBlock& block, int scope) {
     switch (scope) {
-        case 0: return block.trackScene != 0;
-        case 1: return block.trackMachine != 0;
-        default: return block.trackGlobal != 0;
+        case 0:
+            return block.trackScene != 0;
+        case 1:
+            return block.trackMachine != 0;
+        default:
+            return block.trackGlobal != 0;
     }
 }
 

@@ -28,11 +28,16 @@ enum class Message { Data, Copy, Link, Query, None };
 Message classify(std::uint64_t code) {
     if ((code >> 32) == 0) {
         switch (code) {
-            case KESTRA_CODE('D', 'A', 'T', 'A'): return Message::Data;
-            case KESTRA_CODE('C', 'O', 'P', 'Y'): return Message::Copy;
-            case KESTRA_CODE('L', 'I', 'N', 'K'): return Message::Link;
-            case KESTRA_CODE('Q', 'U', 'E', 'R'): return Message::Query;
-            default: return Message::None;
+            case KESTRA_CODE('D', 'A', 'T', 'A'):
+                return Message::Data;
+            case KESTRA_CODE('C', 'O', 'P', 'Y'):
+                return Message::Copy;
+            case KESTRA_CODE('L', 'I', 'N', 'K'):
+                return Message::Link;
+            case KESTRA_CODE('Q', 'U', 'E', 'R'):
+                return Message::Query;
+            default:
+                return Message::None;
         }
     }
     const char* text = reinterpret_cast<const char*>(code);
@@ -56,15 +61,20 @@ void dispatcherMessage(FontisBlock* block, std::uint64_t code, std::uint64_t dat
                 pool->parseCommand(text, 0);
                 if (reply) *reply = 0;
                 break;
-            case Message::Copy: pool->parseCopyCommand(text); break;
-            case Message::Link: pool->parseLinkCommand(text); break;
+            case Message::Copy:
+                pool->parseCopyCommand(text);
+                break;
+            case Message::Link:
+                pool->parseLinkCommand(text);
+                break;
             case Message::Query: {
                 std::string& answer = stateOf(block).queryAnswer;
                 answer = DataRequestText(pool, text);
                 if (reply) *reply = reinterpret_cast<std::uint64_t>(answer.c_str());
                 break;
             }
-            case Message::None: break;
+            case Message::None:
+                break;
         }
     }
     endPoolCall();

@@ -9,9 +9,9 @@ namespace fontis_pool {
 
 struct FontisBlock;
 
-void startInstance(FontisBlock* block);      // PLUGIN_INIT_FUNCTION
-void loadInstance(FontisBlock* block);       // PLUGIN_LOAD
-void afterLoad(FontisBlock* block);          // PLUGIN_AFTER_LOAD
+void startInstance(FontisBlock* block);  // PLUGIN_INIT_FUNCTION
+void loadInstance(FontisBlock* block);   // PLUGIN_LOAD
+void afterLoad(FontisBlock* block);      // PLUGIN_AFTER_LOAD
 void parameterChanged(FontisBlock* block, Param param);
 void buttonPressed(FontisBlock* block, Param button);
 void perFrame(FontisBlock* block);

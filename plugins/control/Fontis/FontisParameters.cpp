@@ -22,9 +22,9 @@ struct Entry {
     const char* label;
     Kind kind;
     const char* textDefault = "";
-    std::int32_t width = 0;      // String: field width; Text: first size
-    std::int32_t length = 0;     // String: maximum length; Text: second size
-    std::int32_t value = 0;      // Bool/Int: default; Button: action number
+    std::int32_t width = 0;   // String: field width; Text: first size
+    std::int32_t length = 0;  // String: maximum length; Text: second size
+    std::int32_t value = 0;   // Bool/Int: default; Button: action number
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
     bool hidden = false;
@@ -67,14 +67,24 @@ constexpr Entry kEntries[] = {
 
 void registerEntry(const Entry& e) {
     switch (e.kind) {
-        case Kind::Text: evRegisterParameterText(e.name, e.textDefault, e.width, e.length); break;
+        case Kind::Text:
+            evRegisterParameterText(e.name, e.textDefault, e.width, e.length);
+            break;
         case Kind::String:
             evRegisterParameterString(e.name, e.label, e.textDefault, e.width, e.length, nullptr);
             break;
-        case Kind::Button: evRegisterPushButton(e.name, e.label, e.value); break;
-        case Kind::Bool: evRegisterParameterBool(e.name, e.label, e.value); break;
-        case Kind::Int: evRegisterParameterInt(e.name, e.label, e.value, e.minimum, e.maximum); break;
-        case Kind::UserData: evRegisterUserData32(e.value); break;
+        case Kind::Button:
+            evRegisterPushButton(e.name, e.label, e.value);
+            break;
+        case Kind::Bool:
+            evRegisterParameterBool(e.name, e.label, e.value);
+            break;
+        case Kind::Int:
+            evRegisterParameterInt(e.name, e.label, e.value, e.minimum, e.maximum);
+            break;
+        case Kind::UserData:
+            evRegisterUserData32(e.value);
+            break;
     }
     if (e.hidden) evHideParameter();
 }

@@ -5,8 +5,8 @@
 #include "FontisState.h"
 #include "Listeners.h"
 #include "PoolAccess.h"
-#include "fontis/kestraDataHandler.h"
 #include "fontis/FontisScene.h"
+#include "fontis/kestraDataHandler.h"
 
 namespace fontis_pool {
 

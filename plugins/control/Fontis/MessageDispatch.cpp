@@ -32,8 +32,7 @@ void dispatchMessage(const char* text, Fontis* pool) {
         pool->parseCommand(text, 0);
 }
 
-void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams,
-                       Fontis* pool) {
+void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool) {
     if (!text) return;
     std::size_t runStart = 0;
     std::size_t runEnd = 0;  // runEnd == runStart: no plain datagram pending

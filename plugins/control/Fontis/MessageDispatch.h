@@ -19,7 +19,6 @@ void dispatchMessage(const char* text, Fontis* pool);
 // The datagrams of one UDP poll, joined in `text`: each is dispatched by its
 // own prefix, in arrival order. Consecutive plain pool-command datagrams go
 // to the parser together, as the ';'-joined text between them.
-void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams,
-                       Fontis* pool);
+void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool);
 
 }  // namespace fontis_pool

@@ -55,14 +55,18 @@ void storeOutput(FontisBlock* block, const char* text) {
 void parameterChanged(FontisBlock* block, Param param) {
     Fontis* pool = resolvePool(block);
     switch (param) {
-        case Param::Data: runData(block, pool); break;
+        case Param::Data:
+            runData(block, pool);
+            break;
         case Param::Data1:
             if (pool && block->Data1) {
                 pool->parseCommand(block->Data1, 0);
                 redrawScene();
             }
             break;
-        case Param::DataRequest: runRequest(block, pool); break;
+        case Param::DataRequest:
+            runRequest(block, pool);
+            break;
         case Param::DataCopy:
             if (block->AutoCopy && pool) {
                 pool->parseCopyCommand(block->DataCopy);
@@ -96,8 +100,11 @@ void parameterChanged(FontisBlock* block, Param param) {
             break;
         case Param::trackScene:
         case Param::trackMachine:
-        case Param::trackGlobal: syncCommandNotices(block); break;
-        default: break;
+        case Param::trackGlobal:
+            syncCommandNotices(block);
+            break;
+        default:
+            break;
     }
     endPoolCall();
 }

@@ -23,14 +23,13 @@ constexpr const char* kTextParameter = "text";
 constexpr std::uint64_t kRebuildCode = kestra::frame::code('R', 'B', 'L', 'D');
 
 // Parameters shown or hidden by onGuiStatus, in the order they are sent.
-constexpr const char* kSwitchedParameters[] = {"Empty", "RemoveUntil", "Until", "RemoveFrom", "From",
-                                               "ChooseEntry", "Delimiter", "Number", "ChooseBytes", "Range",
-                                               "ChooseLines", "LinesRange", "UseUnicodeConv"};
+constexpr const char* kSwitchedParameters[] = {"Empty",       "RemoveUntil", "Until",         "RemoveFrom",  "From",
+                                               "ChooseEntry", "Delimiter",   "Number",        "ChooseBytes", "Range",
+                                               "ChooseLines", "LinesRange",  "UseUnicodeConv"};
 
 // Copies a text into one of this instance's host-owned parameter texts, at
 // most `max` bytes, ending on a character boundary.
-void copyParameterText(char* dest, const char* src, int max)
-{
+void copyParameterText(char* dest, const char* src, int max) {
     if (dest == nullptr || dest == src) {
         return;
     }
@@ -42,8 +41,7 @@ void copyParameterText(char* dest, const char* src, int max)
 
 }  // namespace
 
-const char* FeedText::getPluginInfoText()
-{
+const char* FeedText::getPluginInfoText() {
     return "1. The Trim Options will be applied in a sequence according to the order\n"
            "   in the plugin GUI.\n"
            "2. Currently the Choose Characters option support just one range.\n"
@@ -51,8 +49,7 @@ const char* FeedText::getPluginInfoText()
            "4. The plugin Prefix and Suffix will be added to the trimmed result. \n";
 }
 
-void FeedText::onInit()
-{
+void FeedText::onInit() {
     static const char* const caseEntries[] = {"None", "Lower", "  Upper  ", "Word", "Sentence", nullptr};
     using namespace feedtext;
     evRegisterParameterString("Prefix", "Prefix", "", 50, kAffixMax, nullptr);
@@ -78,8 +75,7 @@ void FeedText::onInit()
     evRegisterUserData32(kUserDataSize);
 }
 
-feedtext::TextEdits FeedText::editsOf(const FeedTextParams& p)
-{
+feedtext::TextEdits FeedText::editsOf(const FeedTextParams& p) {
     feedtext::TextEdits e;
     e.prefix = p.Prefix;
     e.suffix = p.Suffix;
@@ -103,14 +99,12 @@ feedtext::TextEdits FeedText::editsOf(const FeedTextParams& p)
     return e;
 }
 
-feedtext::TextWorkspace& FeedText::workspace()
-{
+feedtext::TextWorkspace& FeedText::workspace() {
     static feedtext::TextWorkspace work;
     return work;
 }
 
-PLUGIN_PARAMETER* FeedText::binding(bool rebind)
-{
+PLUGIN_PARAMETER* FeedText::binding(bool rebind) {
     FeedTextParams* p = params();
     if (p == nullptr) {
         return nullptr;
@@ -128,8 +122,7 @@ PLUGIN_PARAMETER* FeedText::binding(bool rebind)
     return b;
 }
 
-void FeedText::releaseBinding()
-{
+void FeedText::releaseBinding() {
     FeedTextParams* p = params();
     if (p == nullptr) {
         return;
@@ -141,8 +134,7 @@ void FeedText::releaseBinding()
     std::memcpy(p->UserData, &b, sizeof b);
 }
 
-void FeedText::onFunctionInit()
-{
+void FeedText::onFunctionInit() {
     binding(true);
     if (IDataHandlerImpl::IsRefreshAlways() || getFirstTime()) {
         refresh();
@@ -150,13 +142,9 @@ void FeedText::onFunctionInit()
     }
 }
 
-void FeedText::onCleanup()
-{
-    releaseBinding();
-}
+void FeedText::onCleanup() { releaseBinding(); }
 
-void FeedText::onDataChange(const char* /*name*/, const char* value)
-{
+void FeedText::onDataChange(const char* /*name*/, const char* value) {
     FeedTextParams* p = params();
     if (p == nullptr) {
         return;
@@ -184,14 +172,12 @@ void FeedText::onDataChange(const char* /*name*/, const char* value)
     _api__scene_redraw();
 }
 
-void FeedText::onParamChange(int /*index*/)
-{
+void FeedText::onParamChange(int /*index*/) {
     refresh();
     sync();
 }
 
-void FeedText::onSyncParams(kestraDataHandler* source)
-{
+void FeedText::onSyncParams(kestraDataHandler* source) {
     // Only another FeedText's user data has this layout.
     auto* feedSource = dynamic_cast<FeedText*>(source);
     FeedTextParams* p = params();
@@ -224,8 +210,7 @@ void FeedText::onSyncParams(kestraDataHandler* source)
     refresh();
 }
 
-void FeedText::onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_t& /*reply*/)
-{
+void FeedText::onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_t& /*reply*/) {
     if (code == kRebuildCode) {
         if (FeedTextParams* p = params()) {
             p->RebuildNow = static_cast<std::int32_t>(data);
@@ -233,8 +218,7 @@ void FeedText::onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_
     }
 }
 
-void FeedText::onGuiStatus()
-{
+void FeedText::onGuiStatus() {
     const FeedTextParams* p = params();
     if (p == nullptr) {
         return;

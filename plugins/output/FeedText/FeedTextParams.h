@@ -9,9 +9,9 @@
 namespace feedtext {
 
 // Longest texts of the text parameters, as registered.
-inline constexpr int kAffixMax = 200;    // Prefix, Suffix
-inline constexpr int kMarkerMax = 20;    // Until, From, Delimiter
-inline constexpr int kRangeMax = 50;     // Range, LinesRange
+inline constexpr int kAffixMax = 200;  // Prefix, Suffix
+inline constexpr int kMarkerMax = 20;  // Until, From, Delimiter
+inline constexpr int kRangeMax = 50;   // Range, LinesRange
 inline constexpr int kUserDataSize = 64;
 
 struct FeedTextParams {

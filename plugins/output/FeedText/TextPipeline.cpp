@@ -11,16 +11,14 @@ namespace feedtext {
 namespace {
 
 template <class Ch>
-void asciiUpper(Ch& c)
-{
+void asciiUpper(Ch& c) {
     if (c >= 'a' && c <= 'z') {
         c = static_cast<Ch>(c - 32);
     }
 }
 
 template <class Ch>
-void asciiLower(Ch& c)
-{
+void asciiLower(Ch& c) {
     if (c >= 'A' && c <= 'Z') {
         c = static_cast<Ch>(c + 32);
     }
@@ -29,57 +27,56 @@ void asciiLower(Ch& c)
 // The four rules over any character type. Word starts are recognised by a
 // preceding blank only, sentence starts by a full stop only.
 template <class Ch, class Up, class Low>
-void convertCase(Ch* s, std::size_t n, int mode, Up up, Low low)
-{
+void convertCase(Ch* s, std::size_t n, int mode, Up up, Low low) {
     if (n == 0) {
         return;
     }
     switch (mode) {
-    case kCaseLower:
-        for (std::size_t i = 0; i < n; ++i) {
-            low(s[i]);
-        }
-        break;
-    case kCaseUpper:
-        for (std::size_t i = 0; i < n; ++i) {
-            up(s[i]);
-        }
-        break;
-    case kCaseWord: {
-        Ch previous = s[0];
-        up(s[0]);
-        for (std::size_t i = 1; i < n; ++i) {
-            const Ch original = s[i];
-            if (previous == ' ') {
-                up(s[i]);
-            } else {
+        case kCaseLower:
+            for (std::size_t i = 0; i < n; ++i) {
                 low(s[i]);
             }
-            previous = original;
-        }
-        break;
-    }
-    case kCaseSentence: {
-        bool newSentence = s[0] == '.';
-        up(s[0]);
-        for (std::size_t i = 1; i < n; ++i) {
-            const Ch original = s[i];
-            if (newSentence) {
+            break;
+        case kCaseUpper:
+            for (std::size_t i = 0; i < n; ++i) {
                 up(s[i]);
-                if (original != ' ') {
-                    newSentence = false;
+            }
+            break;
+        case kCaseWord: {
+            Ch previous = s[0];
+            up(s[0]);
+            for (std::size_t i = 1; i < n; ++i) {
+                const Ch original = s[i];
+                if (previous == ' ') {
+                    up(s[i]);
+                } else {
+                    low(s[i]);
                 }
-            } else {
-                low(s[i]);
+                previous = original;
             }
-            if (original == '.') {
-                newSentence = true;
-            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        case kCaseSentence: {
+            bool newSentence = s[0] == '.';
+            up(s[0]);
+            for (std::size_t i = 1; i < n; ++i) {
+                const Ch original = s[i];
+                if (newSentence) {
+                    up(s[i]);
+                    if (original != ' ') {
+                        newSentence = false;
+                    }
+                } else {
+                    low(s[i]);
+                }
+                if (original == '.') {
+                    newSentence = true;
+                }
+            }
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -87,16 +84,14 @@ std::size_t length(const char* s) { return s == nullptr ? 0 : std::strlen(s); }
 
 }  // namespace
 
-CaseMap libraryCaseMap()
-{
+CaseMap libraryCaseMap() {
     CaseMap map;
     map.toUpper = [](char16_t* c) { return IDataHandlerImpl::toUpper(c); };
     map.toLower = [](char16_t* c) { return IDataHandlerImpl::toLower(c); };
     return map;
 }
 
-char* TextWorkspace::reserve(std::size_t length)
-{
+char* TextWorkspace::reserve(std::size_t length) {
     if (!m_text) {
         m_size = kInitialSize;
         m_text = std::make_unique<char[]>(m_size);
@@ -110,8 +105,7 @@ char* TextWorkspace::reserve(std::size_t length)
     return m_text.get();
 }
 
-const char* fitText(const char* text, std::size_t limit, TextWorkspace& work)
-{
+const char* fitText(const char* text, std::size_t limit, TextWorkspace& work) {
     if (text == nullptr) {
         return "";
     }
@@ -129,8 +123,7 @@ const char* fitText(const char* text, std::size_t limit, TextWorkspace& work)
     return work.data();
 }
 
-void replaceEscapedLineEnds(char* text)
-{
+void replaceEscapedLineEnds(char* text) {
     for (char* p = text; *p != '\0';) {
         if (p[0] == '\\' && p[1] == 'n') {
             p[0] = '\r';
@@ -142,8 +135,7 @@ void replaceEscapedLineEnds(char* text)
     }
 }
 
-void replaceEscapedQuotes(char* text)
-{
+void replaceEscapedQuotes(char* text) {
     char* out = text;
     for (const char* in = text; *in != '\0';) {
         if (in[0] == '\\' && in[1] == '"') {
@@ -154,13 +146,11 @@ void replaceEscapedQuotes(char* text)
     *out = '\0';
 }
 
-void convertCaseBytes(char* text, std::size_t n, int mode)
-{
+void convertCaseBytes(char* text, std::size_t n, int mode) {
     convertCase(text, n, mode, asciiUpper<char>, asciiLower<char>);
 }
 
-void convertCaseUnits(char16_t* units, std::size_t count, int mode, const CaseMap& caseMap)
-{
+void convertCaseUnits(char16_t* units, std::size_t count, int mode, const CaseMap& caseMap) {
     auto up = [&](char16_t& c) {
         if (caseMap.toUpper == nullptr || !caseMap.toUpper(&c)) {
             asciiUpper(c);
@@ -174,8 +164,7 @@ void convertCaseUnits(char16_t* units, std::size_t count, int mode, const CaseMa
     convertCase(units, count, mode, up, low);
 }
 
-const char* editText(const char* value, const TextEdits& edits, TextWorkspace& work, const CaseMap& caseMap)
-{
+const char* editText(const char* value, const TextEdits& edits, TextWorkspace& work, const CaseMap& caseMap) {
     if (value == nullptr) {
         value = "";
     }

@@ -17,18 +17,18 @@ inline constexpr int kTrimMaxParts = 64;
 // The option record, in the order the plug-ins register it. Texts may be
 // null, which counts as empty; they are read, never kept.
 struct TrimOptions {
-    bool Empty = false;            // missing marker/delimiter gives ""
+    bool Empty = false;  // missing marker/delimiter gives ""
     bool RemoveUntil = false;
     const char* Until = "[";
     bool RemoveFrom = false;
     const char* From = "]";
     bool ChooseEntry = false;
     const char* Delimiter = "::";
-    std::int32_t Number = 1;       // 1-based; negative counts from the end
+    std::int32_t Number = 1;  // 1-based; negative counts from the end
     bool ChooseBytes = false;
-    const char* Range = "1-5";     // "a-b", 1-based, both ends included
+    const char* Range = "1-5";  // "a-b", 1-based, both ends included
     bool ChooseLines = false;
-    const char* LinesRange = "2-3"; // "a-b" or a single line number
+    const char* LinesRange = "2-3";  // "a-b" or a single line number
 };
 
 // Runs Until -> From -> Entry -> Bytes -> Lines on `text` and stores the

@@ -21,12 +21,10 @@ std::size_t utf8Length(std::u16string_view units);
 
 // Writes at most `capacity` units into `out` (no terminator); returns how many
 // were written. `consumed`, when given, receives the bytes of `text` used.
-std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t capacity,
-                        std::size_t* consumed = nullptr);
+std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t capacity, std::size_t* consumed = nullptr);
 // Writes at most `capacity` bytes into `out` (no terminator); returns how many
 // were written. `consumed`, when given, receives the units of `units` used.
-std::size_t utf16ToUtf8(std::u16string_view units, char* out, std::size_t capacity,
-                        std::size_t* consumed = nullptr);
+std::size_t utf16ToUtf8(std::u16string_view units, char* out, std::size_t capacity, std::size_t* consumed = nullptr);
 
 std::u16string toUtf16(std::string_view text);
 std::string toUtf8(std::u16string_view units);

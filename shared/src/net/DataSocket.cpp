@@ -3,40 +3,31 @@
 #include "SocketIo.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace fontis {
 
-DataSocket::DataSocket(std::size_t capacity)
-    : capacity_(capacity), buffer_(capacity + 1, '\0')
-{
-}
+DataSocket::DataSocket(std::size_t capacity) : capacity_(capacity), buffer_(capacity + 1, '\0') {}
 
-DataSocket::~DataSocket()
-{
-    closeSocket();
-}
+DataSocket::~DataSocket() { closeSocket(); }
 
-void DataSocket::closeSocket()
-{
+void DataSocket::closeSocket() {
     net::closeFd(fd_);
     bound_ = false;
 }
 
-bool DataSocket::setHost(const char* host)
-{
+bool DataSocket::setHost(const char* host) {
     const char* text = host != nullptr ? host : "";
     const std::size_t len = std::strlen(text);
     if (len > kMaxHostLength) {
-        std::fprintf(stderr,
-                     "DataSocket::setHost(): host name of %zu characters refused (at most %zu)\n",
-                     len, kMaxHostLength);
+        std::fprintf(stderr, "DataSocket::setHost(): host name of %zu characters refused (at most %zu)\n", len,
+                     kMaxHostLength);
         host_[0] = '\0';
         hostRefused_ = true;
         return false;
@@ -46,8 +37,7 @@ bool DataSocket::setHost(const char* host)
     return true;
 }
 
-bool DataSocket::bind()
-{
+bool DataSocket::bind() {
     if (port_ == 0) {
         // Off: let go of any earlier port as well.
         closeSocket();
@@ -84,8 +74,7 @@ bool DataSocket::bind()
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* found = nullptr;
         if (::getaddrinfo(host_, nullptr, &hints, &found) != 0 || found == nullptr) {
-            std::fprintf(stderr, "DataSocket::bind(): gethostbyname() returned error: \"%s\" is unknown\n",
-                         host_);
+            std::fprintf(stderr, "DataSocket::bind(): gethostbyname() returned error: \"%s\" is unknown\n", host_);
             closeSocket();
             return false;
         }
@@ -103,8 +92,7 @@ bool DataSocket::bind()
     return true;
 }
 
-bool DataSocket::receive()
-{
+bool DataSocket::receive() {
     if (port_ == 0 || fd_ < 0) {
         return false;
     }
@@ -159,17 +147,15 @@ bool DataSocket::receive()
     return length_ > 0;
 }
 
-int DataSocket::takeMessage(char* dest, std::size_t destSize)
-{
+int DataSocket::takeMessage(char* dest, std::size_t destSize) {
     const int moved = length_;
     if (moved <= 0 || dest == nullptr || destSize == 0) {
         return 0;
     }
     length_ = 0;
     if (static_cast<std::size_t>(moved) >= destSize) {
-        std::fprintf(stderr,
-                     "DataSocket::takeMessage(): message of %d bytes dropped, room for %zu\n",
-                     moved, destSize - 1);
+        std::fprintf(stderr, "DataSocket::takeMessage(): message of %d bytes dropped, room for %zu\n", moved,
+                     destSize - 1);
         buffer_[0] = '\0';
         datagrams_.clear();
         return 0;

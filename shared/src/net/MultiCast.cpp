@@ -3,14 +3,14 @@
 #include "SocketIo.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/uio.h>
 
 namespace fontis {
 
@@ -18,16 +18,14 @@ namespace {
 
 constexpr std::size_t kShortestGroupAddress = 9;  // "224.0.0.1"
 
-bool groupRequest(const char* address, std::uint32_t interface, ip_mreq& request)
-{
+bool groupRequest(const char* address, std::uint32_t interface, ip_mreq& request) {
     std::memset(&request, 0, sizeof request);
     request.imr_interface.s_addr = interface;
     return ::inet_pton(AF_INET, address, &request.imr_multiaddr) == 1;
 }
 
 // The interface chosen with setInterface, else the environment's, else any.
-std::uint32_t chosenInterface(std::uint32_t chosen)
-{
+std::uint32_t chosenInterface(std::uint32_t chosen) {
     if (chosen != 0) return chosen;
     const char* env = std::getenv("FONTIS_MULTICAST_INTERFACE");
     in_addr parsed{};
@@ -37,18 +35,14 @@ std::uint32_t chosenInterface(std::uint32_t chosen)
 
 }  // namespace
 
-CMultiCast::~CMultiCast()
-{
-    close();
-}
+CMultiCast::~CMultiCast() { close(); }
 
-bool CMultiCast::setAddress(const char* address)
-{
+bool CMultiCast::setAddress(const char* address) {
     const char* text = address != nullptr ? address : "";
     const std::size_t len = std::strlen(text);
     if (len > kMaxAddressLength) {
-        std::printf("CMultiCast::setAddress(): group address of %zu characters refused (at most %zu)\n",
-                    len, kMaxAddressLength);
+        std::printf("CMultiCast::setAddress(): group address of %zu characters refused (at most %zu)\n", len,
+                    kMaxAddressLength);
         std::fflush(stdout);
         address_[0] = '\0';
         return false;
@@ -57,8 +51,7 @@ bool CMultiCast::setAddress(const char* address)
     return true;
 }
 
-bool CMultiCast::setInterface(const char* dotted)
-{
+bool CMultiCast::setInterface(const char* dotted) {
     if (dotted == nullptr || *dotted == '\0') {
         interface_ = 0;
         return true;
@@ -73,17 +66,14 @@ bool CMultiCast::setInterface(const char* dotted)
     return true;
 }
 
-bool CMultiCast::fillAddress(sockaddr_in& out, const char* dotted, int port)
-{
+bool CMultiCast::fillAddress(sockaddr_in& out, const char* dotted, int port) {
     std::memset(&out, 0, sizeof out);
     out.sin_family = AF_INET;
     out.sin_port = htons(static_cast<std::uint16_t>(port));
-    return dotted != nullptr && port > 0 && port <= 65535 &&
-           ::inet_pton(AF_INET, dotted, &out.sin_addr) == 1;
+    return dotted != nullptr && port > 0 && port <= 65535 && ::inet_pton(AF_INET, dotted, &out.sin_addr) == 1;
 }
 
-bool CMultiCast::open()
-{
+bool CMultiCast::open() {
     // Closing first also covers a reopen that fails below: no socket is left behind.
     close();
     if (port_ <= 0 || port_ > 65535 || std::strlen(address_) < kShortestGroupAddress) {
@@ -152,15 +142,13 @@ bool CMultiCast::open()
     return true;
 }
 
-void CMultiCast::close()
-{
+void CMultiCast::close() {
     net::closeFd(fd_);
     open_ = false;
     takenSinceIdle_ = 0;
 }
 
-int CMultiCast::receive(char* buffer, std::size_t size)
-{
+int CMultiCast::receive(char* buffer, std::size_t size) {
     if (!open_ || fd_ < 0 || buffer == nullptr || size == 0) {
         return -1;
     }
@@ -203,8 +191,8 @@ int CMultiCast::receive(char* buffer, std::size_t size)
         ++takenSinceIdle_;
         if (static_cast<std::size_t>(got) > room || (header.msg_flags & MSG_TRUNC) != 0) {
             buffer[0] = '\0';
-            std::printf("CMultiCast::receive(): datagram of %zd bytes dropped, larger than the %zu-byte buffer\n",
-                        got, room);
+            std::printf("CMultiCast::receive(): datagram of %zd bytes dropped, larger than the %zu-byte buffer\n", got,
+                        room);
             std::fflush(stdout);
             continue;
         }
@@ -216,8 +204,7 @@ int CMultiCast::receive(char* buffer, std::size_t size)
     }
 }
 
-bool CMultiCast::leaveGroup()
-{
+bool CMultiCast::leaveGroup() {
     ip_mreq request{};
     if (fd_ < 0 || !groupRequest(address_, chosenInterface(interface_), request) ||
         ::setsockopt(fd_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request) != 0) {
@@ -228,8 +215,7 @@ bool CMultiCast::leaveGroup()
     return true;
 }
 
-bool CMultiCast::setTtl(int ttl)
-{
+bool CMultiCast::setTtl(int ttl) {
     const int value = ttl;
     if (fd_ < 0 || ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_TTL, &value, sizeof value) != 0) {
         std::printf("Set ttl failed\n");
@@ -239,14 +225,12 @@ bool CMultiCast::setTtl(int ttl)
     return true;
 }
 
-int CMultiCast::send(const char* address, int port, const void* data, std::size_t length)
-{
+int CMultiCast::send(const char* address, int port, const void* data, std::size_t length) {
     sockaddr_in to{};
     if (fd_ < 0 || data == nullptr || !fillAddress(to, address, port)) {
         return -1;
     }
-    return static_cast<int>(
-        ::sendto(fd_, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to));
+    return static_cast<int>(::sendto(fd_, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to));
 }
 
 }  // namespace fontis

@@ -6,8 +6,7 @@
 
 namespace fontis::net {
 
-Readiness pollReadable(int fd)
-{
+Readiness pollReadable(int fd) {
     pollfd p{};
     p.fd = fd;
     p.events = POLLIN;
@@ -18,20 +17,17 @@ Readiness pollReadable(int fd)
     return rc > 0 && (p.revents & (POLLIN | POLLERR)) != 0 ? Readiness::Ready : Readiness::Idle;
 }
 
-ssize_t peekDatagramSize(int fd)
-{
+ssize_t peekDatagramSize(int fd) {
     char probe = 0;
     return ::recv(fd, &probe, 1, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
 }
 
-void discardDatagram(int fd)
-{
+void discardDatagram(int fd) {
     char sink = 0;
     (void)::recv(fd, &sink, 1, MSG_DONTWAIT);
 }
 
-void closeFd(int& fd)
-{
+void closeFd(int& fd) {
     if (fd >= 0) {
         ::close(fd);
     }

@@ -41,7 +41,8 @@ int SharedMemoryVariable::bindScope(int scope) {
             map_ = id;
             break;
         }
-        default: return kNoMap;
+        default:
+            return kNoMap;
     }
     return static_cast<int>(map_);
 }

@@ -4,8 +4,7 @@ namespace fontis {
 
 namespace {
 
-unsigned nibbleOf(char c)
-{
+unsigned nibbleOf(char c) {
     if (c >= '0' && c <= '9') {
         return static_cast<unsigned>(c - '0');
     }
@@ -20,8 +19,7 @@ unsigned nibbleOf(char c)
 
 }  // namespace
 
-std::uint64_t hexToInt(const char* text)
-{
+std::uint64_t hexToInt(const char* text) {
     std::uint64_t value = 0;
     if (text == nullptr) {
         return value;
@@ -32,8 +30,7 @@ std::uint64_t hexToInt(const char* text)
     return value;
 }
 
-std::string intToHex(std::uint64_t value)
-{
+std::string intToHex(std::uint64_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text(16, '0');
     for (int i = 15; i >= 0; --i) {

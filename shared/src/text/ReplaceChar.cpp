@@ -2,8 +2,7 @@
 
 namespace fontis {
 
-void replaceChar(char* text, char from, char to)
-{
+void replaceChar(char* text, char from, char to) {
     if (text == nullptr || from == '\0') {
         return;
     }

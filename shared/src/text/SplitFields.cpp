@@ -4,8 +4,7 @@
 
 namespace fontis {
 
-int splitFieldsByText(char* text, char** parts, int maxParts, const char* separator)
-{
+int splitFieldsByText(char* text, char** parts, int maxParts, const char* separator) {
     if (text == nullptr || parts == nullptr || maxParts <= 0) {
         return 0;
     }

@@ -2,9 +2,9 @@
 
 #include "fontis_shared/SplitFields.h"
 
+#include <string.h>  // strnlen (POSIX)
 #include <algorithm>
 #include <cstring>
-#include <string.h>  // strnlen (POSIX)
 
 namespace fontis {
 
@@ -17,14 +17,10 @@ char g_lines[kTrimBufferSize];
 constexpr std::size_t kRoom = kTrimBufferSize - 1;
 constexpr long long kNumberLimit = 1000000000LL;
 
-bool isEmpty(const char* s)
-{
-    return s == nullptr || *s == '\0';
-}
+bool isEmpty(const char* s) { return s == nullptr || *s == '\0'; }
 
 // How many of `len` bytes fit into `room`, never splitting a UTF-8 sequence.
-std::size_t fitting(const char* s, std::size_t len, std::size_t room)
-{
+std::size_t fitting(const char* s, std::size_t len, std::size_t room) {
     if (len <= room) {
         return len;
     }
@@ -38,15 +34,13 @@ std::size_t fitting(const char* s, std::size_t len, std::size_t room)
     return n;
 }
 
-const char* emptyResult()
-{
+const char* emptyResult() {
     g_result[0] = '\0';
     return g_result;
 }
 
 // `src` may point into g_result itself, hence memmove.
-const char* copyIntoResult(const char* src, std::size_t len)
-{
+const char* copyIntoResult(const char* src, std::size_t len) {
     const std::size_t n = fitting(src, len, kRoom);
     std::memmove(g_result, src, n);
     g_result[n] = '\0';
@@ -54,8 +48,7 @@ const char* copyIntoResult(const char* src, std::size_t len)
 }
 
 // Leading integer of a text (atoi-like), saturated so no arithmetic overflows.
-long long leadingNumber(const char* p, const char* end)
-{
+long long leadingNumber(const char* p, const char* end) {
     while (p < end && (*p == ' ' || *p == '\t')) {
         ++p;
     }
@@ -73,8 +66,7 @@ long long leadingNumber(const char* p, const char* end)
 }
 
 // "a-b" -> [a, b]; a lone number gives a = b when `single` is allowed.
-bool parseRange(const char* text, bool single, long long& first, long long& last)
-{
+bool parseRange(const char* text, bool single, long long& first, long long& last) {
     const char* end = text + std::strlen(text);
     const char* dash = std::strchr(text, '-');
     if (dash == nullptr) {
@@ -89,8 +81,7 @@ bool parseRange(const char* text, bool single, long long& first, long long& last
     return true;
 }
 
-const char* chooseEntry(const char* cur, bool callerText, const TrimOptions& o)
-{
+const char* chooseEntry(const char* cur, bool callerText, const TrimOptions& o) {
     // The split writes NULs, so the text must be ours first.
     if (callerText || cur != g_result) {
         copyIntoResult(cur, ::strnlen(cur, kTrimBufferSize));
@@ -110,8 +101,7 @@ const char* chooseEntry(const char* cur, bool callerText, const TrimOptions& o)
     return part != nullptr ? part : emptyResult();
 }
 
-const char* chooseBytes(const char* cur, const char* range)
-{
+const char* chooseBytes(const char* cur, const char* range) {
     long long first = 0;
     long long last = 0;
     if (!parseRange(range, false, first, last)) {
@@ -129,8 +119,7 @@ const char* chooseBytes(const char* cur, const char* range)
     return copyIntoResult(cur + from, len - from);
 }
 
-const char* chooseLines(const char* cur, const char* range)
-{
+const char* chooseLines(const char* cur, const char* range) {
     long long first = 0;
     long long last = 0;
     parseRange(range, true, first, last);
@@ -168,8 +157,7 @@ const char* chooseLines(const char* cur, const char* range)
 
 }  // namespace
 
-bool applyTrimOptions(const char* text, const char** out, const TrimOptions& o)
-{
+bool applyTrimOptions(const char* text, const char** out, const TrimOptions& o) {
     const char* cur = text != nullptr ? text : "";
     bool callerText = true;
 

@@ -6,8 +6,7 @@ namespace {
 
 // One code point from the head of `s` (n > 0 bytes); `used` is at least 1.
 // An invalid sequence gives U+FFFD and uses its maximal valid subpart.
-char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& used)
-{
+char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& used) {
     const unsigned char c = s[0];
     used = 1;
     if (c < 0x80) {
@@ -53,8 +52,7 @@ char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& used)
 }
 
 // One code point from the head of `u` (n > 0 units); unpaired surrogates give U+FFFD.
-char32_t decodeOne(const char16_t* u, std::size_t n, std::size_t& used)
-{
+char32_t decodeOne(const char16_t* u, std::size_t n, std::size_t& used) {
     const char16_t c = u[0];
     used = 1;
     if (c < 0xD800 || c > 0xDFFF) {
@@ -67,13 +65,9 @@ char32_t decodeOne(const char16_t* u, std::size_t n, std::size_t& used)
     return kReplacementChar;
 }
 
-std::size_t utf8Width(char32_t cp)
-{
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-}
+std::size_t utf8Width(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
 
-std::size_t encodeUtf8(char32_t cp, char* out)
-{
+std::size_t encodeUtf8(char32_t cp, char* out) {
     if (cp < 0x80) {
         out[0] = static_cast<char>(cp);
         return 1;
@@ -98,8 +92,7 @@ std::size_t encodeUtf8(char32_t cp, char* out)
 
 }  // namespace
 
-std::size_t utf16Length(std::string_view text)
-{
+std::size_t utf16Length(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t units = 0;
     for (std::size_t i = 0, used = 0; i < text.size(); i += used) {
@@ -108,8 +101,7 @@ std::size_t utf16Length(std::string_view text)
     return units;
 }
 
-std::size_t utf8Length(std::u16string_view units)
-{
+std::size_t utf8Length(std::u16string_view units) {
     std::size_t bytes = 0;
     for (std::size_t i = 0, used = 0; i < units.size(); i += used) {
         bytes += utf8Width(decodeOne(units.data() + i, units.size() - i, used));
@@ -117,8 +109,7 @@ std::size_t utf8Length(std::u16string_view units)
     return bytes;
 }
 
-std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t capacity, std::size_t* consumed)
-{
+std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t capacity, std::size_t* consumed) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = 0;
     std::size_t n = 0;
@@ -145,8 +136,7 @@ std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t capaci
     return n;
 }
 
-std::size_t utf16ToUtf8(std::u16string_view units, char* out, std::size_t capacity, std::size_t* consumed)
-{
+std::size_t utf16ToUtf8(std::u16string_view units, char* out, std::size_t capacity, std::size_t* consumed) {
     std::size_t i = 0;
     std::size_t n = 0;
     while (i < units.size()) {
@@ -164,22 +154,19 @@ std::size_t utf16ToUtf8(std::u16string_view units, char* out, std::size_t capaci
     return n;
 }
 
-std::u16string toUtf16(std::string_view text)
-{
+std::u16string toUtf16(std::string_view text) {
     std::u16string out(utf16Length(text), u'\0');
     out.resize(utf8ToUtf16(text, out.data(), out.size()));
     return out;
 }
 
-std::string toUtf8(std::u16string_view units)
-{
+std::string toUtf8(std::u16string_view units) {
     std::string out(utf8Length(units), '\0');
     out.resize(utf16ToUtf8(units, out.data(), out.size()));
     return out;
 }
 
-std::size_t utf8Fit(std::string_view text, std::size_t limit)
-{
+std::size_t utf8Fit(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) {
         return text.size();
     }

@@ -123,8 +123,8 @@ private:
     }
     void record(const char* operation, const std::string& details = "") {
         _kestraprintf("%s %s cont=%s cur=%s item=%d ud=%p %s\n", PROBE_NAME, operation,
-                      containerName(getLocalContainer()), containerName(getCurrentContainerRaw()),
-                      getCurrentItemRaw(), getUserData(), details.c_str());
+                      containerName(getLocalContainer()), containerName(getCurrentContainerRaw()), getCurrentItemRaw(),
+                      getUserData(), details.c_str());
     }
 };
 

@@ -14,22 +14,24 @@
 namespace {
 
 struct Block {
-  int32_t scope;  // 1 @0
-  int32_t pad;
-  char* key;      // 2 @8
-  char* value;    // 3 @16
+    int32_t scope;  // 1 @0
+    int32_t pad;
+    char* key;    // 2 @8
+    char* value;  // 3 @16
 };
 
 kestra_id map_of(const Block* b) {
-  kestra_id map = KESTRA_NO_ID;
-  if (b->scope == 1) HOST::get_global_shared_script_memory(map);
-  else if (b->scope == 2) HOST::get_distributed_shared_script_memory(map);
-  else {
-    SCENE scene;
-    scene.set_id(_api__get_sceneid_local());
-    scene.get_shared_script_memory(map);
-  }
-  return map;
+    kestra_id map = KESTRA_NO_ID;
+    if (b->scope == 1)
+        HOST::get_global_shared_script_memory(map);
+    else if (b->scope == 2)
+        HOST::get_distributed_shared_script_memory(map);
+    else {
+        SCENE scene;
+        scene.set_id(_api__get_sceneid_local());
+        scene.get_shared_script_memory(map);
+    }
+    return map;
 }
 
 int32_t self() { return int32_t(_api__plugin_instance_local()); }
@@ -37,40 +39,40 @@ int32_t self() { return int32_t(_api__plugin_instance_local()); }
 }  // namespace
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_INIT(void) {
-  evRegisterPlugin("ShmProbe");
-  evRegisterPluginFolder("Test");
-  evRegisterPluginType(KESTRA_PLUGIN_TYPE_CONTAINER);
-  evRegisterParameterInt("Scope", "Scope", 0, 0, 2);
-  evRegisterParameterString("Key", "Key", "FT_COMMAND", 20, 100, nullptr);
-  evRegisterParameterString("Value", "Value", "", 20, 1000, nullptr);
-  evRegisterPushButton("Write", "Write", 1);
-  evRegisterPushButton("Unregister", "Unregister", 2);
+    evRegisterPlugin("ShmProbe");
+    evRegisterPluginFolder("Test");
+    evRegisterPluginType(KESTRA_PLUGIN_TYPE_CONTAINER);
+    evRegisterParameterInt("Scope", "Scope", 0, 0, 2);
+    evRegisterParameterString("Key", "Key", "FT_COMMAND", 20, 100, nullptr);
+    evRegisterParameterString("Value", "Value", "", 20, 1000, nullptr);
+    evRegisterPushButton("Write", "Write", 1);
+    evRegisterPushButton("Unregister", "Unregister", 2);
 }
 
 // Binds in PLUGIN_LOAD, when the stored values are in place.
 KESTRA_PLUGIN_EXPORT void PLUGIN_LOAD(void* block) {
-  auto* b = static_cast<Block*>(block);
-  SharedMemory shm(map_of(b));
-  if (!shm.has_key(b->key)) shm.create_key(b->key);
-  int32_t r = shm.register_changed_callback(b->key);
-  _kestraprintf("ShmProbe REGISTERED inst=%d map=%d key=%s result=%d\n", self(), int32_t(shm.id()), b->key, r);
+    auto* b = static_cast<Block*>(block);
+    SharedMemory shm(map_of(b));
+    if (!shm.has_key(b->key)) shm.create_key(b->key);
+    int32_t r = shm.register_changed_callback(b->key);
+    _kestraprintf("ShmProbe REGISTERED inst=%d map=%d key=%s result=%d\n", self(), int32_t(shm.id()), b->key, r);
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_EXEC_ACTION(void* block, int32_t action) {
-  auto* b = static_cast<Block*>(block);
-  SharedMemory shm(map_of(b));
-  if (action == 1) shm.set_value(b->key, VARIANT_VARIABLE(b->value));
-  if (action == 2) shm.unregister_changed_callback(b->key);
+    auto* b = static_cast<Block*>(block);
+    SharedMemory shm(map_of(b));
+    if (action == 1) shm.set_value(b->key, VARIANT_VARIABLE(b->value));
+    if (action == 2) shm.unregister_changed_callback(b->key);
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_EXEC_PER_FIELD(void*) { _kestraprintf("ShmProbe FRAME inst=%d\n", self()); }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_SHARED_MEMORY_VARIABLE_CHANGED(void*, kestra_id map, const char* key) {
-  SharedMemory shm(map);
-  ARRAY<char> text;
-  VARIANT_VARIABLE v;
-  shm.find(key, v);  // the host's variant text as it is
-  v.get_string(text);
-  _kestraprintf("ShmProbe CHANGED inst=%d map=%d key=%s value=[%s]\n", self(), int32_t(map), key, text.text());
-  if (std::string_view(text.text()) == "relay") shm.set_value("Relay", VARIANT_VARIABLE("relayed"));
+    SharedMemory shm(map);
+    ARRAY<char> text;
+    VARIANT_VARIABLE v;
+    shm.find(key, v);  // the host's variant text as it is
+    v.get_string(text);
+    _kestraprintf("ShmProbe CHANGED inst=%d map=%d key=%s value=[%s]\n", self(), int32_t(map), key, text.text());
+    if (std::string_view(text.text()) == "relay") shm.set_value("Relay", VARIANT_VARIABLE("relayed"));
 }

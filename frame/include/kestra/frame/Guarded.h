@@ -15,13 +15,11 @@ void guarded(const char* who, const char* entry, F&& body) noexcept {
     } catch (const std::exception& e) {
         try {
             _kestraprintf("%s: %s failed: %s\n", who, entry, e.what());
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         try {
             _kestraprintf("%s: %s failed\n", who, entry);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -33,8 +33,8 @@ kestraDataHandler* createHandler();
 
 // Defines the factory and makes sure the frame's entry points are linked into
 // the module (they live in a static library nobody else refers to).
-#define KESTRA_HANDLER_PLUGIN(HandlerClass)                                   \
-    kestraDataHandler* createHandler() { return new HandlerClass(); }         \
+#define KESTRA_HANDLER_PLUGIN(HandlerClass)                           \
+    kestraDataHandler* createHandler() { return new HandlerClass(); } \
     __attribute__((used)) static void (*const kestraFrameEntryPointsLink)(void) = &PLUGIN_INIT;
 
 namespace kestra::frame {

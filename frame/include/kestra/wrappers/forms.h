@@ -17,56 +17,56 @@
 
 #include "kestra/host_api.h"
 
-#define KESTRA_FORM_A(method, fn) \
-  template <class... A>           \
-  auto method(A... a) const {     \
-    return fn(this->id(), a...);  \
-  }
+#define KESTRA_FORM_A(method, fn)    \
+    template <class... A>            \
+    auto method(A... a) const {      \
+        return fn(this->id(), a...); \
+    }
 
 #define KESTRA_FORM_B(method, fn) \
-  template <class... A>           \
-  static auto method(A... a) {    \
-    return fn(a...);              \
-  }
+    template <class... A>         \
+    static auto method(A... a) {  \
+        return fn(a...);          \
+    }
 
-#define KESTRA_FORM_M(method, fn)   \
-  template <class... A>             \
-  auto method(A... a) {             \
-    return fn(this->id_ptr(), a...); \
-  }
+#define KESTRA_FORM_M(method, fn)        \
+    template <class... A>                \
+    auto method(A... a) {                \
+        return fn(this->id_ptr(), a...); \
+    }
 
-#define KESTRA_FORM_C(method, fn)                           \
-  template <class H, class... A>                            \
-  auto method(const H& other, A... a) const {               \
-    return fn(this->id(), other.id(), a...);                \
-  }
+#define KESTRA_FORM_C(method, fn)                \
+    template <class H, class... A>               \
+    auto method(const H& other, A... a) const {  \
+        return fn(this->id(), other.id(), a...); \
+    }
 
-#define KESTRA_FORM_D(method, fn)                           \
-  template <class H, class... A>                            \
-  auto method(H& out, A... a) const {                       \
-    kestra_id tmp = KESTRA_NO_ID;                           \
-    auto r = fn(this->id(), &tmp, a...);                    \
-    out.set_id(tmp);                                        \
-    return r;                                               \
-  }
+#define KESTRA_FORM_D(method, fn)            \
+    template <class H, class... A>           \
+    auto method(H& out, A... a) const {      \
+        kestra_id tmp = KESTRA_NO_ID;        \
+        auto r = fn(this->id(), &tmp, a...); \
+        out.set_id(tmp);                     \
+        return r;                            \
+    }
 
 // Form N with a flag argument.
 #define KESTRA_FORM_N_FLAG(method, fn)                      \
-  template <class... A>                                     \
-  auto method(bool flag, A... a) const {                    \
-    return fn(this->id(), int32_t(flag ? 1 : 0), a...);     \
-  }
+    template <class... A>                                   \
+    auto method(bool flag, A... a) const {                  \
+        return fn(this->id(), int32_t(flag ? 1 : 0), a...); \
+    }
 
 // Form N with a boolean result.
-#define KESTRA_FORM_N_RESULT(method, fn)                    \
-  template <class... A>                                     \
-  bool method(A... a) const {                               \
-    return fn(this->id(), a...) != 0;                       \
-  }
+#define KESTRA_FORM_N_RESULT(method, fn)  \
+    template <class... A>                 \
+    bool method(A... a) const {           \
+        return fn(this->id(), a...) != 0; \
+    }
 
-#define KESTRA_FORM_V(method, fn)                           \
-  template <class... A>                                     \
-  auto method(const VERTEX& v, A... a) const {              \
-    VERTEX copy = v;                                        \
-    return fn(this->id(), copy.raw(), a...);                \
-  }
+#define KESTRA_FORM_V(method, fn)                \
+    template <class... A>                        \
+    auto method(const VERTEX& v, A... a) const { \
+        VERTEX copy = v;                         \
+        return fn(this->id(), copy.raw(), a...); \
+    }

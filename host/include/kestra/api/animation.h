@@ -10,8 +10,8 @@ KESTRA_BEGIN_C
 KESTRA_HOST_API kestra_id _api__get_valid_animobj_id(kestra_id object);
 // The channels animating the object (a container, or the container of a
 // part): *list is malloc'ed (free with _api__free_memory), null when none.
-KESTRA_HOST_API int32_t _api__get_animation_channels_for_object_ex(kestra_id object, int32_t* count,
-                                                                   kestra_id** list, int32_t flag);
+KESTRA_HOST_API int32_t _api__get_animation_channels_for_object_ex(kestra_id object, int32_t* count, kestra_id** list,
+                                                                   int32_t flag);
 KESTRA_HOST_API int32_t _api__get_number_of_animation_channels_for_object_ex(kestra_id object, ...);
 KESTRA_HOST_API int32_t _api__is_animated(kestra_id object, ...);
 

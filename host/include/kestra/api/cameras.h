@@ -28,13 +28,11 @@ KESTRA_HOST_API int32_t _api__get_camera_projection_matrix(kestra_id camera, flo
 
 // Pure math with the usual GLU semantics (column-major, viewport x, y, w, h);
 // 1 on success, 0 when the matrices cannot be used.
-KESTRA_HOST_API int32_t kestraGL_gluProject(double objx, double objy, double objz,
-                                            const double model[16], const double proj[16],
-                                            const int32_t viewport[4], double* winx,
+KESTRA_HOST_API int32_t kestraGL_gluProject(double objx, double objy, double objz, const double model[16],
+                                            const double proj[16], const int32_t viewport[4], double* winx,
                                             double* winy, double* winz);
-KESTRA_HOST_API int32_t kestraGL_gluUnProject(double winx, double winy, double winz,
-                                              const double model[16], const double proj[16],
-                                              const int32_t viewport[4], double* objx,
+KESTRA_HOST_API int32_t kestraGL_gluUnProject(double winx, double winy, double winz, const double model[16],
+                                              const double proj[16], const int32_t viewport[4], double* objx,
                                               double* objy, double* objz);
 
 KESTRA_END_C

@@ -17,14 +17,14 @@ KESTRA_HOST_API int32_t _api__geom_dispatcher(kestra_id geometry, uint64_t code,
 // value: a float*, int32_t*, uint32_t* or, for text types, a char** whose
 // buffer holds at least the size the host reported at binding + 1 bytes; at
 // most that size is copied.
-KESTRA_HOST_API int32_t _api__get_function_params(kestra_id function, int32_t type, const char* plugin,
-                                                  int32_t offset, void* value);
+KESTRA_HOST_API int32_t _api__get_function_params(kestra_id function, int32_t type, const char* plugin, int32_t offset,
+                                                  void* value);
 // Stores the value (a null text is refused with 0); raises the target's
 // PLUGIN_CHANGED_CALLBACK unless the target is itself being called (a
 // plug-in's writes to its own block never do).
 KESTRA_HOST_API int32_t _api__set_function_params_2(kestra_id function, int32_t type, const char* plugin,
-                                                    int32_t offset, const void* value, int32_t size,
-                                                    int32_t host_a, int32_t host_b, uint8_t host_flag);
+                                                    int32_t offset, const void* value, int32_t size, int32_t host_a,
+                                                    int32_t host_b, uint8_t host_flag);
 // Plug-in type registered by the instance's class (2 container, 4 scene, 1 geometry).
 KESTRA_HOST_API int32_t _api__get_function_type(kestra_id function);
 KESTRA_HOST_API int32_t _api__function_set_active(kestra_id function, int32_t active);

@@ -21,7 +21,7 @@ KESTRA_HOST_API int32_t _api__kestra_send_error(const char* text);
 // the state of a key by Windows virtual-key code (negative while held down:
 // 16 Shift, 17 Ctrl, 18 Alt), and a clock that tests can pin.
 KESTRA_HOST_API int16_t kestraHostGetKeyState(int32_t virtual_key);
-KESTRA_HOST_API int64_t kestraHostWallTimeMs(void);     // ms since 1970-01-01 UTC
-KESTRA_HOST_API int64_t kestraHostMonotonicMs(void);    // ms, never goes back
+KESTRA_HOST_API int64_t kestraHostWallTimeMs(void);   // ms since 1970-01-01 UTC
+KESTRA_HOST_API int64_t kestraHostMonotonicMs(void);  // ms, never goes back
 
 KESTRA_END_C

@@ -15,8 +15,8 @@ KESTRA_BEGIN_C
 // host_b and host_flag: 0. Returns 1, or 0 when the class or parameter is unknown
 // (nothing written then).
 KESTRA_HOST_API int32_t _api__set_plugin_parameter_2(const char* plugin, const char* parameter, void* record,
-                                                     int32_t* offset, int32_t* size, int32_t* host_a,
-                                                     int32_t* host_b, uint8_t* host_flag);
+                                                     int32_t* offset, int32_t* size, int32_t* host_a, int32_t* host_b,
+                                                     uint8_t* host_flag);
 
 // A parameter of a geometry: a built-in geometry's value, or a parameter of a
 // geometry plug-in's instance. value: float*, int32_t*, uint32_t* or, for text
@@ -25,9 +25,9 @@ KESTRA_HOST_API int32_t _api__set_plugin_parameter_2(const char* plugin, const c
 KESTRA_HOST_API int32_t _api__get_geom_params(kestra_id geometry, int32_t type, const char* plugin, int32_t offset,
                                               void* value);
 // Stores the value (texts cut to size; a null text is refused with 0).
-KESTRA_HOST_API int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* plugin,
-                                                int32_t offset, const void* value, int32_t size, int32_t host_a,
-                                                int32_t host_b, uint8_t host_flag);
+KESTRA_HOST_API int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* plugin, int32_t offset,
+                                                const void* value, int32_t size, int32_t host_a, int32_t host_b,
+                                                uint8_t host_flag);
 
 // Text properties of a text geometry, for the whole text (index -1) or one
 // character, by property code. Code 1 is the text (value: const char**; a
@@ -36,7 +36,7 @@ KESTRA_HOST_API int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type
 // stand-in keeps what was set and gives it back; a code never set is refused.
 KESTRA_HOST_API int32_t _api__get_geom_params_text(kestra_id geometry, int32_t index, int32_t code, void* value,
                                                    uint8_t apply);
-KESTRA_HOST_API int32_t _api__set_geom_params_text(kestra_id geometry, int32_t index, int32_t code,
-                                                   const void* value, uint8_t apply);
+KESTRA_HOST_API int32_t _api__set_geom_params_text(kestra_id geometry, int32_t index, int32_t code, const void* value,
+                                                   uint8_t apply);
 
 KESTRA_END_C

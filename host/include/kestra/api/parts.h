@@ -117,12 +117,12 @@ KESTRA_HOST_API int32_t _api__get_texture_image_width(kestra_id texture, int32_t
 KESTRA_HOST_API int32_t _api__get_texture_image_height(kestra_id texture, int32_t* out);
 KESTRA_HOST_API int32_t _api__set_texture_image_size(kestra_id texture, int32_t width, int32_t height);
 KESTRA_HOST_API int32_t _api__draw_texture(kestra_id texture, float scale, float bias_s, float bias_t);
-#define KESTRA_TEXTURE_INT(field)                                                    \
-  KESTRA_HOST_API int32_t _api__get_texture_##field(kestra_id texture, int32_t* out); \
-  KESTRA_HOST_API int32_t _api__set_texture_##field(kestra_id texture, int32_t value);
-#define KESTRA_TEXTURE_FLOAT(field)                                                \
-  KESTRA_HOST_API int32_t _api__get_texture_##field(kestra_id texture, float* out); \
-  KESTRA_HOST_API int32_t _api__set_texture_##field(kestra_id texture, float value);
+#define KESTRA_TEXTURE_INT(field)                                                       \
+    KESTRA_HOST_API int32_t _api__get_texture_##field(kestra_id texture, int32_t* out); \
+    KESTRA_HOST_API int32_t _api__set_texture_##field(kestra_id texture, int32_t value);
+#define KESTRA_TEXTURE_FLOAT(field)                                                   \
+    KESTRA_HOST_API int32_t _api__get_texture_##field(kestra_id texture, float* out); \
+    KESTRA_HOST_API int32_t _api__set_texture_##field(kestra_id texture, float value);
 KESTRA_TEXTURE_INT(active)
 KESTRA_TEXTURE_INT(map_type)
 KESTRA_TEXTURE_INT(env_type)
@@ -170,8 +170,8 @@ KESTRA_HOST_API int32_t _api__image_geo_llz2rs(kestra_id image, double first, do
 // ---- the host's object pools: "Image" (kind 1), "Material" (2),
 // "Geometry" (4) ----
 typedef struct kestra_pool {
-  kestra_id object;
-  int32_t kind;
+    kestra_id object;
+    int32_t kind;
 } kestra_pool;
 // *kind := the pool's kind; 0 and *kind untouched for an unknown name.
 KESTRA_HOST_API int32_t _api__pool_get_pool(const char* name, int32_t* kind);

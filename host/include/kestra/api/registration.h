@@ -15,8 +15,8 @@ KESTRA_HOST_API void evRegisterParameterInt(const char* name, const char* label,
 KESTRA_HOST_API void evRegisterParameterFloat(const char* name, const char* label, float def, float min, float max);
 KESTRA_HOST_API void evRegisterParameterBool(const char* name, const char* label, int32_t def);
 // allowed: a character class such as "A-Za-z0-9", or null for any character.
-KESTRA_HOST_API void evRegisterParameterString(const char* name, const char* label, const char* def,
-                                               int32_t width, int32_t max_length, const char* allowed);
+KESTRA_HOST_API void evRegisterParameterString(const char* name, const char* label, const char* def, int32_t width,
+                                               int32_t max_length, const char* allowed);
 KESTRA_HOST_API void evRegisterParameterText(const char* name, const char* initial, int32_t size1, int32_t size2);
 // entries: null-terminated.
 KESTRA_HOST_API void evRegisterParameterRadio(const char* name, const char* label, int32_t def,

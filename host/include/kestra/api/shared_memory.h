@@ -9,18 +9,18 @@ KESTRA_BEGIN_C
 // A byte string as the host and the plug-ins share it: data, length (the
 // terminating zero counted), capacity; storage from malloc.
 typedef struct kestra_byte_string {
-  char* data;
-  uint64_t length;
-  uint64_t capacity;
+    char* data;
+    uint64_t length;
+    uint64_t capacity;
 } kestra_byte_string;
 
 // A list of byte strings: data points to `count` 24-byte items; the items'
 // storage and the item block come from malloc and are freed by the receiver
 // (items first).
 typedef struct kestra_byte_string_list {
-  kestra_byte_string* data;
-  uint64_t count;
-  uint64_t capacity;
+    kestra_byte_string* data;
+    uint64_t count;
+    uint64_t capacity;
 } kestra_byte_string_list;
 
 // ---- maps ----

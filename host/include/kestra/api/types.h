@@ -29,11 +29,11 @@ typedef uint32_t kestra_id;
 
 // Three floats, passed by address (a copy) to the functions that take a vertex.
 typedef struct kestra_vertex {
-  float x, y, z;
+    float x, y, z;
 } kestra_vertex;
 
 // Four ASCII letters, most significant first, in the low 32 bits of a
 // dispatcher code: KESTRA_CODE('U','D','A','T').
-#define KESTRA_CODE(a, b, c, d)                                             \
-  ((uint64_t)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | \
-              ((uint32_t)(uint8_t)(c) << 8) | (uint32_t)(uint8_t)(d)))
+#define KESTRA_CODE(a, b, c, d)                                                                                   \
+    ((uint64_t)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) | \
+                (uint32_t)(uint8_t)(d)))
