@@ -3,30 +3,36 @@
 // container it acts on, after the optional edits of TextPipeline.h.
 
 #include <cstdint>
+#include <memory>
 
 #include "FeedTextParams.h"
 #include "TextPipeline.h"
-#include "fontis/kestraDataHandler.h"
+#include "kestra/frame/TypedHandler.h"
 
 class PLUGIN_PARAMETER;
 
-class FeedText : public kestraDataHandler {
+class FeedText : public kestra::frame::TypedHandler<FeedText, feedtext::FeedTextParams> {
 public:
-    const char* getPluginName() override { return "FeedText"; }
-    const char* getPluginFolder() override { return "Data"; }
-    int getPluginType() override { return 2; }
-    const char* getPluginInfoText() override;
+    static constexpr kestra::frame::PluginIdentity kIdentity{"FeedText", kestra::frame::kDataFolder,
+                                                             kestra::frame::PluginType::ContainerFunction};
+    // Parameters shown or hidden by onGuiStatus, in the order they are sent.
+    static const ShowRule kShowRules[13];
 
-    void onInit() override;
+    FeedText();
+    ~FeedText() override;
+
+    const char* getPluginInfoText() override;
     void onFunctionInit() override;
     void onCleanup() override;
     using kestraDataHandler::onDataChange;
     void onDataChange(const char* name, const char* value) override;
-    void onParamChange(int index) override;
-    void onSyncParams(kestraDataHandler* source) override;
-    void onExecAction(int) override {}
+    // Any parameter change shows the value again and reaches the other
+    // elements of an enclosing array.
+    void onParamChange(int) override {
+        refresh();
+        sync();
+    }
     void onDispatcher(std::uint64_t code, std::uint64_t data, std::uint64_t& reply) override;
-    void onGuiStatus() override;
 
     // The edits the instance's parameters ask for.
     static feedtext::TextEdits editsOf(const feedtext::FeedTextParams& p);
@@ -34,9 +40,7 @@ public:
     static feedtext::TextWorkspace& workspace();
 
 private:
-    feedtext::FeedTextParams* params() const { return static_cast<feedtext::FeedTextParams*>(getUserData()); }
-    // The binding kept in the instance's user data; made when missing, bound
-    // again on request.
-    PLUGIN_PARAMETER* binding(bool rebind = false);
-    void releaseBinding();
+    // The binding to the text geometry's "text" parameter, made when missing.
+    PLUGIN_PARAMETER& binding();
+    std::unique_ptr<PLUGIN_PARAMETER> m_binding;
 };

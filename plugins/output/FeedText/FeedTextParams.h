@@ -1,10 +1,7 @@
 #pragma once
-// FeedText's own parameters as the host lays them out in the instance block
-// (registration order; 4-byte values on 4-byte boundaries, text pointers on
-// 8-byte boundaries), followed by its user-data area.
+// FeedText's own parameters, in registration order.
 
-#include <cstddef>
-#include <cstdint>
+#include "kestra/frame/ParameterTable.h"
 
 namespace feedtext {
 
@@ -14,46 +11,31 @@ inline constexpr int kMarkerMax = 20;  // Until, From, Delimiter
 inline constexpr int kRangeMax = 50;   // Range, LinesRange
 inline constexpr int kUserDataSize = 64;
 
-struct FeedTextParams {
-    char* Prefix;
-    char* Suffix;
-    std::int32_t RebuildNow;
-    std::int32_t TrimOptions;
-    // The trim filter's option record, Empty to LinesRange.
-    std::int32_t Empty;
-    std::int32_t RemoveUntil;
-    char* Until;
-    std::int32_t RemoveFrom;
-    std::int32_t pad0;
-    char* From;
-    std::int32_t ChooseEntry;
-    std::int32_t pad1;
-    char* Delimiter;
-    std::int32_t Number;
-    std::int32_t ChooseBytes;
-    char* Range;
-    std::int32_t ChooseLines;
-    std::int32_t pad2;
-    char* LinesRange;
-    std::int32_t ReplaceEOL;
-    std::int32_t ReplaceQuotation;
-    std::int32_t ConvertCase;
-    std::int32_t UseUnicodeConv;
-    // Holds the address of the instance's binding to the text geometry.
-    unsigned char UserData[kUserDataSize];
-};
+inline constexpr const char* kCaseEntries[] = {"None", "Lower", "  Upper  ", "Word", "Sentence", nullptr};
 
-// Offsets from the first own parameter (64 bytes into the block).
-static_assert(offsetof(FeedTextParams, Suffix) == 8);
-static_assert(offsetof(FeedTextParams, RebuildNow) == 16);
-static_assert(offsetof(FeedTextParams, Until) == 32);
-static_assert(offsetof(FeedTextParams, From) == 48);
-static_assert(offsetof(FeedTextParams, Delimiter) == 64);
-static_assert(offsetof(FeedTextParams, Number) == 72);
-static_assert(offsetof(FeedTextParams, Range) == 80);
-static_assert(offsetof(FeedTextParams, LinesRange) == 96);
-static_assert(offsetof(FeedTextParams, ReplaceEOL) == 104);
-static_assert(offsetof(FeedTextParams, UseUnicodeConv) == 116);
-static_assert(offsetof(FeedTextParams, UserData) == 120);
+// Empty to LinesRange are the trim filter's option record; TrimOptions applies it.
+#define FEEDTEXT_PARAMETERS(P)                                                        \
+    P(String, Prefix, "Prefix", "", 50, kAffixMax)                                    \
+    P(String, Suffix, "Suffix", "", 50, kAffixMax)                                    \
+    P(Int, RebuildNow, "Rebuild Now", 0, 0, 1)                                        \
+    P(Bool, TrimOptions, "Trim Options", 0)                                           \
+    P(Bool, Empty, "    No Delimiter -> Empty String", 0)                             \
+    P(Bool, RemoveUntil, "    Remove Prefix Until (including)", 0)                    \
+    P(String, Until, "        Sub String", "[", kMarkerMax, kMarkerMax)               \
+    P(Bool, RemoveFrom, "    Remove Suffix From (including)", 0)                      \
+    P(String, From, "        Sub String", "]", kMarkerMax, kMarkerMax)                \
+    P(Bool, ChooseEntry, "    Choose an Entry", 0)                                    \
+    P(String, Delimiter, "        Delimiter", "::", kMarkerMax, kMarkerMax)           \
+    P(Int, Number, "        Number", 1, -999, 999)                                    \
+    P(Bool, ChooseBytes, "    Choose Characters", 0)                                  \
+    P(String, Range, "        Range", "1-5", kRangeMax, kRangeMax)                    \
+    P(Bool, ChooseLines, "    Choose Lines", 0)                                       \
+    P(String, LinesRange, "        Range", "2-3", kRangeMax, kRangeMax)               \
+    P(Bool, ReplaceEOL, "Replace back slash n by EOL", 0)                             \
+    P(Bool, ReplaceQuotation, "Replace back slash Quotation by Quotation", 0)         \
+    P(Radio, ConvertCase, "Convert Case", 0, kCaseEntries)                            \
+    P(Bool, UseUnicodeConv, "    Use Unicode for Conversion", 0)                      \
+    P(UserData, Reserved, kUserDataSize)
+KESTRA_PARAMETER_TABLE(FeedTextParams, FEEDTEXT_PARAMETERS)
 
 }  // namespace feedtext

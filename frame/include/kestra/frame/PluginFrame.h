@@ -26,6 +26,7 @@
 
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
+#include "kestra/frame/PluginIdentity.h"
 #include "kestra/plugin_abi.h"
 
 // The plug-in's factory: a new handler of the plug-in's class, owned by the caller.
@@ -38,12 +39,6 @@ kestraDataHandler* createHandler();
     __attribute__((used)) static void (*const kestraFrameEntryPointsLink)(void) = &PLUGIN_INIT;
 
 namespace kestra::frame {
-
-// Version registered with the host and shown in the information text.
-inline constexpr int kVersionMajor = 2;
-inline constexpr int kVersionMinor = 13;
-inline constexpr int kVersionRevision = 6;
-inline constexpr int kVersionBuild = 1473;
 
 // Plug-in flags (getPluginFlags).
 inline constexpr unsigned kFlagReadsField = 1;

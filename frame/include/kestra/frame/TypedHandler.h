@@ -1,0 +1,90 @@
+#pragma once
+// The base of a handler plug-in with a parameter table: its identity, the
+// registration of its own parameters, typed access to them, parameter and
+// button notices by row, the editor's show/hide rules and the copy between the
+// instances of an array, all from the table.
+//
+//   class FeedMine : public kestra::frame::TypedHandler<FeedMine, FeedMineParams> {
+//   public:
+//       static constexpr kestra::frame::PluginIdentity kIdentity{
+//           "FeedMine", kestra::frame::kDataFolder, kestra::frame::PluginType::ContainerFunction};
+//       // optional: parameters switched by onGuiStatus, in the order they are sent
+//       static constexpr ShowRule kShowRules[] = {
+//           {Id::Number, [](const FeedMineParams& p) { return p.Mode != 0; }}};
+//       void onDataChange(const char* name, const char* value) override;
+//       void onParam(Id id) override;   // a parameter of the table changed
+//       void onButton(Id id) override;  // one of its push buttons was pressed
+//   };
+//   KESTRA_HANDLER_PLUGIN(FeedMine)
+//
+// Per-instance state lives in the handler's members: each instance has its own
+// handler, made before the first call and deleted at clean-up.
+
+#include <span>
+
+#include "fontis/kestraDataHandler.h"
+#include "kestra/frame/ParameterTable.h"
+#include "kestra/frame/PluginIdentity.h"
+
+namespace kestra::frame {
+
+template <class Derived, class Params>
+class TypedHandler : public kestraDataHandler {
+public:
+    using Id = typename Params::Id;
+    using ParamsType = Params;
+    struct ShowRule {
+        Id id;
+        bool (*shown)(const Params&);
+    };
+
+    const char* getPluginName() override { return Derived::kIdentity.name; }
+    const char* getPluginFolder() override { return Derived::kIdentity.folder; }
+    int getPluginType() override { return static_cast<int>(Derived::kIdentity.type); }
+
+    void onInit() override { registerParameters(Params::rows()); }
+
+    // Index = host parameter number less the frame's own parameters.
+    void onParamChange(int index) override {
+        if (index >= 0 && index < static_cast<int>(Id::Count)) onParam(static_cast<Id>(index));
+    }
+    void onExecAction(int action) override {
+        const int row = rowOfAction(Params::rows(), action);
+        if (row >= 0) onButton(static_cast<Id>(row));
+    }
+
+    void onGuiStatus() override {
+        if constexpr (requires { Derived::kShowRules; }) {
+            const Params* p = params();
+            if (p == nullptr) return;
+            for (const ShowRule& rule : Derived::kShowRules) showParameter(Params::row(rule.id), rule.shown(*p));
+        }
+    }
+
+    // Takes every parameter of the same plug-in in another element of an
+    // enclosing array, then shows the value again.
+    void onSyncParams(kestraDataHandler* source) override {
+        auto* other = dynamic_cast<Derived*>(source);
+        if (other == nullptr || other == this) return;
+        copyParameters(Params::rows(), params(), other->params());
+        afterSync();
+        refresh();
+    }
+
+    // The instance's own parameters in the host's block; null before the frame
+    // has pointed the handler at its block.
+    Params* params() const { return static_cast<Params*>(getUserData()); }
+
+protected:
+    // A parameter of the table changed (the default shows the value again).
+    virtual void onParam(Id) {
+        refresh();
+        sync();
+    }
+    // A push button of the table was pressed.
+    virtual void onButton(Id) {}
+    // Parameters were copied from another instance by onSyncParams.
+    virtual void afterSync() {}
+};
+
+}  // namespace kestra::frame
