@@ -7,7 +7,8 @@ function(fontis_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     FONTIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    FONTIS_PLUGIN_DIR="${FONTIS_PLUGIN_DIR}")
+    FONTIS_PLUGIN_DIR="${FONTIS_PLUGIN_DIR}"
+    FONTIS_PROBE_DIR="${FONTIS_PROBE_DIR}")
   if(NOT T_WORKDIR)
     set(T_WORKDIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
   endif()
@@ -33,4 +34,12 @@ function(fontis_add_plugin name)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+endfunction()
+
+# fontis_add_probe(NAME SOURCES ... [LIBS ...])
+# A test-only module: built like a plug-in but into the probe folder, so the
+# plug-in folder holds only real plug-ins.
+function(fontis_add_probe name)
+  fontis_add_plugin(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${FONTIS_PROBE_DIR})
 endfunction()

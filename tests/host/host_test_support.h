@@ -23,7 +23,7 @@ inline StandIn& host() {
     static bool loaded = [] {
         for (const auto& name : probe_names()) {
             std::string error;
-            if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so", &error))
+            if (!StandIn::get().load_plugin(std::string(FONTIS_PROBE_DIR) + "/" + name + ".so", &error))
                 ADD_FAILURE() << error;
         }
         return true;

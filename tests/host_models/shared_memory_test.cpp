@@ -17,7 +17,7 @@ protected:
         HostTest::SetUp();
         static bool loaded = [] {
             std::string error;
-            bool ok = StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/ShmProbe.so", &error);
+            bool ok = StandIn::get().load_plugin(std::string(FONTIS_PROBE_DIR) + "/ShmProbe.so", &error);
             EXPECT_TRUE(ok) << error;
             return ok;
         }();

@@ -25,24 +25,15 @@ const char* fieldNameLabel(unsigned flags) {
 }  // namespace
 
 void registerPluginClass() {
-    evSetPersistent(1);
-    DataSetPrintfFunction(&_kestraprintf);
-    DataSetWPrintfFunction(&_kestrawprintf);
-    DataSetVPrintfFunction(&_kestravprintf);
-    DataSetVWPrintfFunction(&_kestravwprintf);
-
     std::unique_ptr<kestraDataHandler> handler(createHandler());
     if (!handler) return;
 
-    evRegisterPlugin(handler->getPluginName());
-    evRegisterPluginFolder(handler->getPluginFolder());
-    evRegisterPluginType(handler->getPluginType());
-
+    registerPluginIdentity(
+        {handler->getPluginName(), handler->getPluginFolder(), static_cast<PluginType>(handler->getPluginType())});
     static char info[10000];
     const char* own = handler->getPluginInfoText();
     std::snprintf(info, sizeof info, "Fontis version %d.%d.%d.%d %s\n%s", kVersionMajor, kVersionMinor,
                   kVersionRevision, kVersionBuild, "", own ? own : "");
-    evRegisterPluginVersion(kVersionMajor, kVersionMinor, kVersionRevision);
     evRegisterInfoText("info", info);
 
     const unsigned flags = handler->getPluginFlags();

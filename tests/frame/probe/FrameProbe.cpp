@@ -10,6 +10,7 @@
 #include "fontis/FeedArray.h"
 #include "fontis/FontisScene.h"
 #include "fontis/kestraFeedStructureHandler.h"
+#include "kestra/frame/ParameterTable.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
@@ -43,6 +44,13 @@ std::string codeText(std::uint64_t code) {
     return out;
 }
 
+// The probe's own parameters; it hears their raw numbers and actions.
+#define FRAME_PROBE_PARAMETERS(P)     \
+    P(Int, Level, "Level", 0, 0, 100) \
+    P(Button, Go, "Go", 7)            \
+    P(Button, Throw, "Throw", 99)
+KESTRA_PARAMETER_TABLE(ProbeParams, FRAME_PROBE_PARAMETERS)
+
 #if PROBE_STRUCTURE
 using ProbeBase = kestraFeedStructureHandler;
 #else
@@ -65,9 +73,7 @@ public:
 #endif
 
     void onInit() override {
-        evRegisterParameterInt("Level", "Level", 0, 0, 100);
-        evRegisterPushButton("Go", "Go", 7);
-        evRegisterPushButton("Throw", "Throw", 99);
+        kestra::frame::registerParameters(ProbeParams::rows());
         record("onInit");
     }
     // Some field names give an operation a side effect: "throw-on-load" and
@@ -135,7 +141,7 @@ kestraDataHandler* createHandler() {
     static int made = 0;
     return made++ == 0 ? new ProbeHandler() : nullptr;
 }
-__attribute__((used)) static void (*const kestraFrameEntryPointsLink)(void) = &PLUGIN_INIT;
+KESTRA_HANDLER_ENTRY_POINTS(ProbeHandler)
 #else
 KESTRA_HANDLER_PLUGIN(ProbeHandler)
 #endif
