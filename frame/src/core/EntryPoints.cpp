@@ -3,6 +3,7 @@
 // frame's, kestra/frame/EntryPoints.h). The optional ones reach the handler
 // through the interface it implements.
 #include "kestra/frame/EntryPoints.h"
+#include "CommonParams.h"
 #include "FrameInternal.h"
 #include "kestra/host_api.h"
 
@@ -59,9 +60,9 @@ void execAction(void* block, int32_t action_number) {
 void guiStatus(void* block) {
     InstanceBlock* b = asBlock(block);
     runPendingInit(b);
-    evSendGuiParameterShow("RemoteContainer", b->IsOther && b->WhichOther == 3 ? 1 : 0);
-    evSendGuiParameterShow("WhichOther", b->IsOther ? 1 : 0);
-    evSendGuiParameterShow("ConvTableName", b->UseConvTable ? 1 : 0);
+    showParameter(CommonParams::row(CommonParams::Id::RemoteContainer), b->IsOther && b->WhichOther == 3);
+    showParameter(CommonParams::row(CommonParams::Id::WhichOther), b->IsOther != 0);
+    showParameter(CommonParams::row(CommonParams::Id::ConvTableName), b->UseConvTable != 0);
     if (b->handler) {
         pointAtOwnParams(b);
         b->handler->onGuiStatus();
