@@ -22,6 +22,9 @@
 //   KESTRA_PLUGIN_ENTRY_POINTS(kMineEntryPoints)
 //
 // and in CMake: fontis_add_plugin(Mine SOURCES ... LIBS kestraentry ...).
+// The table is a constant at namespace scope, filled in a lambda (designated
+// initialisers that leave members out draw -Wmissing-field-initializers).
+// Callbacks never see a null block.
 //
 // A handler plug-in (KESTRA_HANDLER_PLUGIN, PluginFrame.h) gets the frame's
 // own table; for the mouse, the keyboard, the touch hit or shared-memory
