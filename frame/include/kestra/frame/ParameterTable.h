@@ -35,8 +35,11 @@
 // The struct gets an enum `Id` with one value per row (in order, buttons
 // included; Id::Count after the last), `rows()`, the table itself, `row(id)`,
 // and idOfNumber / idOfAction, the row of a host parameter number or of a
-// push-button action. The layout rule is checked once,
-// generically, when rows() is compiled.
+// push-button action (a member may therefore not be called Count: give it
+// another member name and named("Count")). The layout rule is checked once,
+// generically, when rows() is compiled. Below the table: ShowRule and
+// applyShowRules for the editor's show/hide, pointerIn / keepPointer for a
+// plug-in whose state the block's user data holds.
 
 #include <cstddef>
 #include <cstdint>

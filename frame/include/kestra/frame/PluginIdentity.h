@@ -30,7 +30,7 @@ inline constexpr const char* kDataFolder = "Data";
 
 // Registers the plug-in class with the host (inside PLUGIN_INIT): persistent,
 // the library's printf hooks pointed at the host console, then name, folder,
-// type and version.
+// type and version (library kestraentry).
 void registerPluginIdentity(const PluginIdentity& identity);
 
 }  // namespace kestra::frame
