@@ -71,4 +71,17 @@ TEST_F(FrameInput, TouchHitAndSharedMemoryNoticesReachTheHandler) {
     EXPECT_EQ(details("onSharedMemoryChanged"), (std::vector<std::string>{"FrameProbeInput ProbeKey"}));
 }
 
+// Input before the instance's first call finds no handler and makes none.
+TEST_F(FrameInput, InputBeforeTheFirstCallMakesNoHandler) {
+    Id f = probe(a, "", "FrameProbeInput");  // no field name set: no call yet
+    ASSERT_EQ(handlerOf(f), nullptr);
+    EXPECT_EQ(h->mouse_event(2, 1, 1, 7), 0);
+    EXPECT_EQ(h->key_event(1, 65), 0);
+    h->touch_hit(f);
+    EXPECT_TRUE(records("onMouse").empty());
+    EXPECT_TRUE(records("onKey").empty());
+    EXPECT_TRUE(records("onTouchHit").empty());
+    EXPECT_EQ(handlerOf(f), nullptr);
+}
+
 }  // namespace

@@ -21,9 +21,15 @@ kestraDataHandler* readyHandler(InstanceBlock* b) {
     return b->handler;
 }
 
+// The optional entry points reach a handler the instance already has (input
+// before the instance's first call is not its handler's to take), as the
+// interface it implements.
 template <class Interface>
 Interface* handlerAs(void* block) {
-    return dynamic_cast<Interface*>(readyHandler(asBlock(block)));
+    InstanceBlock* b = asBlock(block);
+    if (!b->handler) return nullptr;
+    pointAtOwnParams(b);
+    return dynamic_cast<Interface*>(b->handler);
 }
 
 void initFunction(void* block) {
