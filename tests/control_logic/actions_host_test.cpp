@@ -239,3 +239,48 @@ TEST_F(ControlHost, ActionTablePicksPairsAndDefault) {
     write("mode=1;");
     EXPECT_EQ(value("out"), "uno");
 }
+
+// One value: the container the plug-in acts on (here the parent, by the
+// other-container choice). Several elements: the plug-in's own container.
+TEST_F(ControlHost, ShowAndHideActOnTheRightContainer) {
+    const Id parent = h->add_container(scene, "P");
+    const Id child = h->add_container(parent, "K");
+    const Params hideOnTrue = {
+        {"Condition", "True"}, {"ActionType", "Hide"}, {"IsOther", "1"}, {"WhichOther", "PARENT"}};
+    Params single = hideOnTrue;
+    single.push_back({"FieldName", "one"});
+    add(child, "FeedCondition", single);
+    const Id other = h->add_container(scene, "Q");
+    const Id otherChild = h->add_container(other, "L");
+    Params several = hideOnTrue;
+    several.push_back({"FieldName", "many[2]"});
+    add(otherChild, "FeedCondition", several);
+    start();
+    write("one=1;");
+    EXPECT_FALSE(active(parent));
+    EXPECT_TRUE(active(child));
+    write("many[0-1]=1,2;");
+    EXPECT_TRUE(active(other));
+    EXPECT_FALSE(active(otherChild));
+}
+
+TEST_F(ControlHost, EditorShowsTheFieldsOfTheChosenBranches) {
+    const Id f = add(c, "FeedCondition", {{"ActionType", "Show"}, {"ElseEnable", "1"}});
+    h->clear_logs();
+    h->gui_status(f);
+    std::vector<std::pair<std::string, int>> shown;
+    for (const auto& r : h->gui())
+        if (r.call == "evSendGuiParameterShow" && r.name.find("Action") != std::string::npos)
+            shown.push_back({r.name, r.value});
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<std::string, int>>{{"Action", 0}, {"ElseActionType", 1}, {"ElseAction", 1}}));
+
+    const Id m = add(h->add_container(scene, "M"), "FeedMathObject", {{"OperType", " TEXT "}, {"RemoveUntil", "1"}});
+    h->clear_logs();
+    h->gui_status(m);
+    std::vector<std::string> visible;
+    for (const auto& r : h->gui())
+        if (r.call == "evSendGuiParameterShow" && r.value != 0) visible.push_back(r.name);
+    EXPECT_EQ(visible, (Strings{"TextOper", "Empty", "RemoveUntil", "Until", "RemoveFrom", "ChooseEntry", "ChooseBytes",
+                                "ChooseLines"}));
+}

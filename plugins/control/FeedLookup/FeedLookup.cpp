@@ -25,14 +25,11 @@ std::optional<std::string> attributeOf(DataNode* node, const char* attribute) {
 
 }  // namespace
 
-void FeedLookup::onFunctionInit() {
-    onParam(Id::target);
-    fontis::refreshFirstTime(*this);
-}
+void FeedLookup::onFunctionInit() { fontis::refreshFirstTime(*this); }
 
-// The fields are looked up on every change; a parameter change shows the
-// value again.
-void FeedLookup::onParam(Id) { refresh(); }
+// Source and target are looked up on every change, so a parameter change has
+// nothing to bind.
+void FeedLookup::onParam(Id) {}
 
 std::optional<std::string> FeedLookup::lookUp(DataField* source, const FeedLookupParams& p, const char* value) {
     if (source->isOfType(DataHashTable::getClassType())) {

@@ -18,6 +18,10 @@ public:
     void onFunctionInit() override;
     void onDataChange(const char* name, const char* value) override;
 
+protected:
+    // A changed parameter takes effect with the next value.
+    void onParam(Id) override {}
+
 private:
     // The result text for the value and the second operand.
     std::string evaluate(const feedmathobject::FeedMathObjectParams& p, const char* value, const char* argument);

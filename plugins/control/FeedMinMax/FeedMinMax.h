@@ -18,6 +18,10 @@ public:
     void onDataChange(const char*, const char*) override {}
     void onDataChange(const char* name, DataValueList& values, int from, int to) override;
 
+protected:
+    // A changed destination takes effect with the next change.
+    void onParam(Id) override {}
+
 private:
     void write(const char* field, float value);
 
