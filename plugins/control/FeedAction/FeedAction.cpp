@@ -6,12 +6,6 @@
 
 using feedaction::FeedActionParams;
 
-namespace {
-
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
-}  // namespace
-
 FeedAction::FeedAction() : m_action(*this, "FeedAction") {}
 
 void FeedAction::parseAction() {
@@ -32,7 +26,7 @@ void FeedAction::onParam(Id id) {
 void FeedAction::onDataChange(const char* /*name*/, const char* /*value*/) {
     const FeedActionParams* p = params();
     if (p == nullptr || m_busy || p->ignore != 0) return;
-    if (!valid(getCurrentContainer()) || !valid(getLocalContainer())) return;
+    if (!fontis::hostObjectValid(getCurrentContainer()) || !fontis::hostObjectValid(getLocalContainer())) return;
     fontis::BusyScope busy(m_busy);
     m_action.run(getCurrentItem());
 }

@@ -27,12 +27,6 @@ const char* actionText(const FeedActionTableParams& p, int entry) { return p.*kT
 
 }  // namespace feedactiontable
 
-namespace {
-
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
-}  // namespace
-
 FeedActionTable::FeedActionTable() {
     for (int i = 0; i <= kDefaultEntry; ++i)
         m_actions.push_back(std::make_unique<fontis::PluginAction>(*this, "FeedActionTable"));
@@ -63,7 +57,7 @@ void FeedActionTable::onParam(Id id) {
 
 void FeedActionTable::onDataChange(const char* /*name*/, const char* value) {
     const FeedActionTableParams* p = params();
-    if (p == nullptr || m_busy || !valid(getCurrentContainer())) return;
+    if (p == nullptr || m_busy || !fontis::hostObjectValid(getCurrentContainer())) return;
     const char* values[kPairs];
     const char* actions[kPairs];
     for (int i = 0; i < kPairs; ++i) {

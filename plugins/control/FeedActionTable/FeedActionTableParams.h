@@ -13,15 +13,16 @@ inline constexpr int kDefaultEntry = kPairs;  // the entry of DefaultAction
     P(String, Value##n, "Value" #n, "", 20, 30) \
     P(String, Action##n, "Action" #n, "", 80, 400)
 
-#define FEEDACTIONTABLE_PAIRS(P)                                                                                     \
-    FEEDACTIONTABLE_PAIR(P, 1)                                                                                       \
-    FEEDACTIONTABLE_PAIR(P, 2)                                                                                       \
-    FEEDACTIONTABLE_PAIR(P, 3) FEEDACTIONTABLE_PAIR(P, 4) FEEDACTIONTABLE_PAIR(P, 5) FEEDACTIONTABLE_PAIR(P, 6)      \
-        FEEDACTIONTABLE_PAIR(P, 7) FEEDACTIONTABLE_PAIR(P, 8) FEEDACTIONTABLE_PAIR(P, 9) FEEDACTIONTABLE_PAIR(P, 10) \
-            FEEDACTIONTABLE_PAIR(P, 11) FEEDACTIONTABLE_PAIR(P, 12) FEEDACTIONTABLE_PAIR(P, 13)                      \
-                FEEDACTIONTABLE_PAIR(P, 14) FEEDACTIONTABLE_PAIR(P, 15) FEEDACTIONTABLE_PAIR(P, 16)                  \
-                    FEEDACTIONTABLE_PAIR(P, 17) FEEDACTIONTABLE_PAIR(P, 18) FEEDACTIONTABLE_PAIR(P, 19)              \
-                        FEEDACTIONTABLE_PAIR(P, 20)
+// clang-format off
+#define FEEDACTIONTABLE_PAIRS(P)                                                                  \
+    FEEDACTIONTABLE_PAIR(P, 1)  FEEDACTIONTABLE_PAIR(P, 2)  FEEDACTIONTABLE_PAIR(P, 3)            \
+    FEEDACTIONTABLE_PAIR(P, 4)  FEEDACTIONTABLE_PAIR(P, 5)  FEEDACTIONTABLE_PAIR(P, 6)            \
+    FEEDACTIONTABLE_PAIR(P, 7)  FEEDACTIONTABLE_PAIR(P, 8)  FEEDACTIONTABLE_PAIR(P, 9)            \
+    FEEDACTIONTABLE_PAIR(P, 10) FEEDACTIONTABLE_PAIR(P, 11) FEEDACTIONTABLE_PAIR(P, 12)           \
+    FEEDACTIONTABLE_PAIR(P, 13) FEEDACTIONTABLE_PAIR(P, 14) FEEDACTIONTABLE_PAIR(P, 15)           \
+    FEEDACTIONTABLE_PAIR(P, 16) FEEDACTIONTABLE_PAIR(P, 17) FEEDACTIONTABLE_PAIR(P, 18)           \
+    FEEDACTIONTABLE_PAIR(P, 19) FEEDACTIONTABLE_PAIR(P, 20)
+// clang-format on
 
 #define FEEDACTIONTABLE_PARAMETERS(P)                                             \
     P(Bool, isNumeric, "Numeric Values Only", 0)                                  \

@@ -10,12 +10,6 @@
 
 using feedcondition::FeedConditionParams;
 
-namespace {
-
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
-}  // namespace
-
 // clang-format off
 const FeedCondition::ShowRule FeedCondition::kShowRules[3] = {
     {Id::Action, [](const FeedConditionParams& p) { return p.ActionType == feedcondition::Command; }},
@@ -107,7 +101,7 @@ void FeedCondition::runResult(bool result, int element, kestra_id container) {
 void FeedCondition::onDataChange(const char* /*name*/, const char* value) {
     const FeedConditionParams* p = params();
     const kestra_id container = getCurrentContainer();
-    if (p == nullptr || m_busy || !valid(container)) return;
+    if (p == nullptr || m_busy || !fontis::hostObjectValid(container)) return;
     const int result = decide(*p, value, 0);
     if (result < 0) return;
     runResult(result != 0, 0, container);
@@ -117,14 +111,14 @@ void FeedCondition::onDataChange(const char* /*name*/, const char* value) {
 void FeedCondition::onDataChange(const char* /*name*/, DataValueList& values, int from, int to) {
     const FeedConditionParams* p = params();
     const kestra_id container = getLocalContainer();
-    if (p == nullptr || m_busy || !valid(container)) return;
+    if (p == nullptr || m_busy || !fontis::hostObjectValid(container)) return;
     const int count = static_cast<int>(values.size());
     for (int i = from < 0 ? 0 : from; i <= to && i < count; ++i) {
         const int result = decide(*p, values[static_cast<std::size_t>(i)].c_str(), p->CompareVectors != 0 ? i : 0);
         if (result < 0) continue;
         runResult(result != 0, i, container);
         // An action may have deleted the plug-in's container.
-        if (!valid(container)) return;
+        if (!fontis::hostObjectValid(container)) return;
     }
 }
 

@@ -13,12 +13,6 @@
 
 using feedinrange::FeedInRangeParams;
 
-namespace {
-
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
-}  // namespace
-
 const char* FeedInRange::getPluginInfoText() {
     return "This plugin is calculating the result field according\n"
            "to the belonging of the input field to a set of ranges.\n"
@@ -59,7 +53,9 @@ void FeedInRange::onParam(Id id) {
 
 void FeedInRange::onDataChange(const char* /*name*/, const char* value) {
     const FeedInRangeParams* p = params();
-    if (p == nullptr || m_busy || value == nullptr || value[0] == '\0' || !valid(getCurrentContainer())) return;
+    if (p == nullptr || m_busy || value == nullptr || value[0] == '\0' ||
+        !fontis::hostObjectValid(getCurrentContainer()))
+        return;
     DataField* out = findOrCreateValue(fontis::outputScopeNode(*this, p->resScope), p->result);
     if (out == nullptr) return;
     const feedinrange::RangeEntry* e = feedinrange::findRange(m_entries, std::strtof(value, nullptr));

@@ -13,8 +13,6 @@ using feedlookup::FeedLookupParams;
 
 namespace {
 
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
 // The attribute's text in a node; nothing when the node lacks it.
 std::optional<std::string> attributeOf(DataNode* node, const char* attribute) {
     if (node == nullptr || attribute == nullptr || attribute[0] == '\0') return std::nullopt;
@@ -73,7 +71,7 @@ std::optional<std::string> FeedLookup::lookUp(DataField* source, const FeedLooku
 
 void FeedLookup::onDataChange(const char* /*name*/, const char* value) {
     const FeedLookupParams* p = params();
-    if (p == nullptr || m_busy || !valid(getCurrentContainer())) return;
+    if (p == nullptr || m_busy || !fontis::hostObjectValid(getCurrentContainer())) return;
     Fontis* pool = getFontis();
     if (pool == nullptr || p->source[0] == '\0' || p->target[0] == '\0') return;
     DataField* source = pool->getField(p->source, 0, 1);

@@ -15,8 +15,6 @@ namespace math = fontis::math;
 
 namespace {
 
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
 // The operations in the order of the Operation entries.
 constexpr math::Op kOperations[] = {
     math::Op::Add,       math::Op::Sub, math::Op::Mul, math::Op::Divide, math::Op::IntDiv, math::Op::Mod,
@@ -143,7 +141,7 @@ void FeedMath::recompute() {
 // Every changed element is computed; the results go into the pool only, so
 // no child container is needed for an element.
 void FeedMath::changed(DataField& field, int from, int to) {
-    if (m_busy || !valid(getLocalContainer())) return;
+    if (m_busy || !fontis::hostObjectValid(getLocalContainer())) return;
     const int size = field.getSize();
     for (int i = std::max(from, 0); i <= to && i < size; ++i) {
         const std::string* v = field.getData(i);

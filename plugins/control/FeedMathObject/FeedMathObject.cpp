@@ -18,8 +18,6 @@ using feedmathobject::FeedMathObjectParams;
 
 namespace {
 
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
 bool isLiteral(const char* text) {
     return text == nullptr || text[0] == '\0' || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9');
 }
@@ -124,7 +122,9 @@ std::string FeedMathObject::evaluate(const FeedMathObjectParams& p, const char* 
 
 void FeedMathObject::onDataChange(const char* /*name*/, const char* value) {
     const FeedMathObjectParams* p = params();
-    if (p == nullptr || m_busy || !valid(getCurrentContainer()) || value == nullptr || value[0] == '\0') return;
+    if (p == nullptr || m_busy || !fontis::hostObjectValid(getCurrentContainer()) || value == nullptr ||
+        value[0] == '\0')
+        return;
 
     std::string argument;
     if (isLiteral(p->arg2)) {

@@ -12,12 +12,6 @@
 
 using feedminmax::FeedMinMaxParams;
 
-namespace {
-
-bool valid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id); }
-
-}  // namespace
-
 void FeedMinMax::onFunctionInit() { fontis::refreshFirstTime(*this); }
 
 void FeedMinMax::write(const char* field, float value) {
@@ -35,7 +29,7 @@ void FeedMinMax::write(const char* field, float value) {
 // Over every element of the field, not only the changed ones.
 void FeedMinMax::onDataChange(const char* /*name*/, DataValueList& values, int /*from*/, int /*to*/) {
     const FeedMinMaxParams* p = params();
-    if (p == nullptr || m_busy || getField() == nullptr || !valid(getCurrentContainer())) return;
+    if (p == nullptr || m_busy || getField() == nullptr || !fontis::hostObjectValid(getCurrentContainer())) return;
     float low = FLT_MAX, high = -FLT_MAX;
     for (const std::string& v : values) {
         const float f = std::strtof(v.c_str(), nullptr);

@@ -3,8 +3,12 @@
 
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/kestraDataHandler.h"
+#include "kestra/host_api.h"
 
 namespace fontis {
+
+// A host object id that names an object now.
+inline bool hostObjectValid(kestra_id id) { return id != KESTRA_NO_ID && _api__object_valid(id) != 0; }
 
 // Shows the field's value again at function start when the configuration
 // asks for it always or the handler has not shown it yet.
