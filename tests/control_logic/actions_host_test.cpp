@@ -137,8 +137,8 @@ TEST_F(ControlHost, ShowActsOnTheActingContainer) {
     EXPECT_TRUE(active(c));
 }
 
-// A value that would break out of a host command is refused; the pool part
-// of the same action does not run either.
+// A value that would change how the host reads a command skips that command;
+// the action's other statements run.
 TEST_F(ControlHost, HostCommandValuesPassTheGuard) {
     add(c, "FeedCondition",
         {{"FieldName", "v"}, {"Condition", "True"}, {"Action", "seen=$(v);0 #1*GEOM*text SET $(v)"}});
@@ -149,9 +149,9 @@ TEST_F(ControlHost, HostCommandValuesPassTheGuard) {
     EXPECT_EQ(commands(), Strings{"-1 #1*GEOM*text SET fine"});
     EXPECT_EQ(value("seen"), "fine");
     h->clear_logs();
-    write("v=\"x\\\" 0 MAIN SET 1\";");  // a value holding a double quote
+    set("v", "x\" 0 MAIN SET 1");  // a value holding a double quote
     EXPECT_EQ(commands(), Strings{});
-    EXPECT_EQ(value("seen"), "fine");
+    EXPECT_EQ(value("seen"), "x\" 0 MAIN SET 1");
 }
 
 TEST_F(ControlHost, ConditionOverElementsComparesEachElement) {

@@ -13,9 +13,8 @@
 #include "FindUntil.h"
 #include "ObjectOperation.h"
 #include "RangeList.h"
-#include "fontis_shared/HostCommandGuard.h"
+#include "fontis/HostCommandGuard.h"
 #include "fontis_shared/MathOperations.h"
-#include "fontis_shared/PluginAction.h"
 #include "fontis_shared/PoolFieldName.h"
 #include "fontis_shared/PoolText.h"
 #include "fontis_shared/ValueCompare.h"
@@ -239,17 +238,6 @@ TEST(SharedControlText, HostCommandGuardAndPoolNames) {
     EXPECT_NE(fontis::hostCommandValueProblem("a\nb"), nullptr);
     EXPECT_NE(fontis::hostCommandValueProblem("a\rb"), nullptr);
     EXPECT_NE(fontis::hostCommandValueProblem(std::string(2000, 'a')), nullptr);
-
-    // A value inside an author's host command must pass the guard ...
-    EXPECT_NE(fontis::PluginAction::hostCommandProblem({{"x=1;0 MAIN*X SET ", true}, {"a\"b", false}}), nullptr);
-    EXPECT_NE(fontis::PluginAction::hostCommandProblem({{"a==0 #", true}, {"1\n2", false}, {"*GEOM GET", true}}),
-              nullptr);
-    // ... while assignments may carry it, and clean values pass.
-    EXPECT_EQ(fontis::PluginAction::hostCommandProblem({{"x=", true}, {"a\"b", false}, {";0 MAIN SET 1", true}}),
-              nullptr);
-    EXPECT_EQ(fontis::PluginAction::hostCommandProblem({{" 0 MAIN*X SET ", true}, {"3", false}}), nullptr);
-    // A statement that starts with a value is never a command.
-    EXPECT_EQ(fontis::PluginAction::hostCommandProblem({{"", true}, {"0 X\"", false}}), nullptr);
 
     EXPECT_TRUE(fontis::isPoolPathName("a/b[2]:x"));
     for (const char* bad : {"", "a;b", "a=1", "a b", "a\n", "a\"", "{a}", "a,b"})

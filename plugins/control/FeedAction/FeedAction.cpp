@@ -6,7 +6,7 @@
 
 using feedaction::FeedActionParams;
 
-FeedAction::FeedAction() : m_action(*this, "FeedAction") {}
+FeedAction::FeedAction() : m_action(*this) {}
 
 void FeedAction::parseAction() {
     if (const FeedActionParams* p = params()) m_action.parse(p->Action);

@@ -28,8 +28,7 @@ const char* actionText(const FeedActionTableParams& p, int entry) { return p.*kT
 }  // namespace feedactiontable
 
 FeedActionTable::FeedActionTable() {
-    for (int i = 0; i <= kDefaultEntry; ++i)
-        m_actions.push_back(std::make_unique<fontis::PluginAction>(*this, "FeedActionTable"));
+    for (int i = 0; i <= kDefaultEntry; ++i) m_actions.push_back(std::make_unique<fontis::PluginAction>(*this));
 }
 
 void FeedActionTable::parseEntry(int entry) {

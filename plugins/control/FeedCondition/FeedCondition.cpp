@@ -19,8 +19,7 @@ const FeedCondition::ShowRule FeedCondition::kShowRules[3] = {
 };
 // clang-format on
 
-FeedCondition::FeedCondition()
-    : m_action(*this, "FeedCondition"), m_elseAction(*this, "FeedCondition"), m_argument(*this, "FeedCondition") {}
+FeedCondition::FeedCondition() : m_action(*this), m_elseAction(*this), m_argument(*this) {}
 
 const char* FeedCondition::getPluginInfoText() {
     return "Tne new Do Once option means that the right action will happened\n"

@@ -2,12 +2,11 @@
 // An action of a control plug-in: a pool expression written by the scene's
 // author, run as statements (assignments, copy, link and host commands) in the
 // pool of the scene the plug-in lives in. Names the pool does not resolve are
-// asked of the plug-in's macros. A value substituted into a host command must
-// pass the host-command guard; otherwise the whole action is refused with a
-// message and nothing of it runs.
+// asked of the plug-in's macros. The expression language keeps substituted
+// values inside their statement and refuses a host command whose values fail
+// the host-command guard (fontis/HostCommandGuard.h).
 
 #include <string>
-#include <vector>
 
 #include "fontis/DataExpression.h"
 #include "fontis/DataVariableQuery.h"
@@ -19,8 +18,7 @@ namespace fontis {
 
 class PluginAction : private DataVariableQuery {
 public:
-    // who: the plug-in's name for messages.
-    PluginAction(kestraDataHandler& owner, const char* who);
+    explicit PluginAction(kestraDataHandler& owner);
 
     // Parses the text against the owner's field in the pool of the owner's scene.
     void parse(const char* text);
@@ -29,12 +27,8 @@ public:
 
     // The expression's text for the element (a copy).
     std::string evaluate(int element);
-    // Runs the statements for the element; false when refused or without a pool.
+    // Runs the statements for the element; false without a pool or text.
     bool run(int element);
-
-    // Null when no value substituted into a host command of these pieces fails
-    // the guard, else why.
-    static const char* hostCommandProblem(const std::vector<DataExpression::Piece>& pieces);
 
 private:
     char* queryVariable(const char* name) override;
@@ -42,7 +36,6 @@ private:
     void bindHost();
 
     kestraDataHandler& m_owner;
-    const char* m_who;
     DataExpression m_expression;
     std::string m_text;
     int m_scene = -1;

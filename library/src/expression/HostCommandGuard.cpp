@@ -1,4 +1,4 @@
-#include "fontis_shared/HostCommandGuard.h"
+#include "fontis/HostCommandGuard.h"
 
 namespace fontis {
 
