@@ -289,3 +289,16 @@ TEST_F(ControlHost, MinMaxWithoutElementsWritesTheNoDataBounds) {
     EXPECT_EQ(value("lo"), floatText(FLT_MAX));
     EXPECT_EQ(value("hi"), floatText(-FLT_MAX));
 }
+
+// A deleted instance leaves its argument fields: later writes reach nobody.
+TEST_F(ControlHost, MathDeletedLeavesItsArguments) {
+    const Id f = add(c, "FeedMath", {{"arg1", "a"}, {"arg2", "b"}, {"result", "r"}});
+    start();
+    write("b=1;a=1;");
+    EXPECT_EQ(value("r"), "2.000");
+    h->delete_function(f);
+    write("a=5;b=7;");
+    EXPECT_EQ(value("r"), "2.000");
+    auto context = h->enter(kNone, scene);
+    EXPECT_EQ(pool()->getField("a", 0, 0)->getNumHandlers(), 1);  // the keep-alive handler alone
+}
