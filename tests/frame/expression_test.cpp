@@ -66,7 +66,9 @@ protected:
         set("evil", "1;0 MAIN*EVIL SET 1");
         set("cmdval", "0 MAIN*EVIL SET 2");
         set("qv", "==0 MAIN*EVIL GET");
-        for (const char* target : {"x", "y", "a", "b", "v", "q", "w", "z", "cp", "e1", "e2", "s1", "s2"})
+        set("quoted", "a\" 1");
+        set("lf", "a\nb");
+        for (const char* target : {"x", "y", "a", "b", "v", "q", "w", "z", "cp", "e1", "e2", "s1", "s2", "lq", "lr"})
             set(target, "-");
         own = pool->getField("grp/own", 0, 0);
     }
@@ -147,6 +149,23 @@ TEST_F(Expressions, Table) {
          {}},
         {"value is no host command", Mode::Extended, "$(cmdval)", 0, nullptr, {}, {}},
         {"value is no host query", Mode::Extended, "q=$(qv)", 0, nullptr, {}, {{"q", "==0 MAIN*EVIL GET"}}},
+        // A value that would change how the host reads a command (a double
+        // quote, a line end) skips that command; the other statements run.
+        {"quote kept out of a host command",
+         Mode::Extended,
+         "0 MAIN*Q SET $(quoted);x=1",
+         0,
+         nullptr,
+         {},
+         {{"x", "1"}}},
+        {"line end kept out of a host query",
+         Mode::Extended,
+         "lq==0 #$(lf) GET;lr=2",
+         0,
+         nullptr,
+         {},
+         {{"lq", "-"}, {"lr", "2"}}},
+        {"quote allowed in an assignment", Mode::Extended, "y=$(quoted)", 0, nullptr, {}, {{"y", "a\" 1"}}},
         {"execute: one assignment", Mode::Execute, "e1=$(score)", 0, nullptr, {}, {{"e1", "5"}}},
         {"execute: injection refused", Mode::Execute, "e2=$(evil)", 0, nullptr, {}, {{"e2", "-"}}},
     };

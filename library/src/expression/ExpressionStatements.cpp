@@ -7,6 +7,7 @@
 
 #include "fontis/DataExpression.h"
 #include "fontis/Fontis.h"
+#include "fontis/HostCommandGuard.h"
 
 namespace {
 
@@ -73,12 +74,29 @@ std::vector<Statement> splitStatements(const std::vector<Piece>& pieces) {
     return out;
 }
 
+// Null when every value from piece i on may go into a host command, else why not.
+const char* hostCommandProblem(const Statement& s, std::size_t i) {
+    for (; i < s.size(); ++i)
+        if (!s[i].author)
+            if (const char* problem = fontis::hostCommandValueProblem(s[i].text)) return problem;
+    return nullptr;
+}
+
+void refuseCommand(const char* problem) {
+    std::cout << "DataExpression: host command skipped: " << problem << std::endl;
+}
+
 // Splices the answer of an author-written "==0 " host query into the statement.
-void spliceHostQuery(Statement& s, DataCommandSender send) {
+// False when a value in the query is refused: the statement is then skipped.
+bool spliceHostQuery(Statement& s, DataCommandSender send) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (!s[i].author) continue;
         const std::size_t at = s[i].text.find("==0 ");
         if (at == std::string::npos) continue;
+        if (const char* problem = hostCommandProblem(s, i + 1)) {
+            refuseCommand(problem);
+            return false;
+        }
         const std::string command = tail(s, i, at + 2);
         const char* answer = nullptr;
         if (send) send(command.c_str(), &answer);
@@ -86,8 +104,9 @@ void spliceHostQuery(Statement& s, DataCommandSender send) {
         spliced.push_back({s[i].text.substr(0, at) + "=", true});
         spliced.push_back({answer ? answer : "", false});
         s = std::move(spliced);
-        return;
+        return true;
     }
+    return true;
 }
 
 bool startsWithAuthor(const Statement& s, const char* prefix) {
@@ -152,8 +171,13 @@ void DataExpression::executeExtended(Fontis* pool, DataCommandSender sendCommand
         dropLeadingWhite(s);
         // An empty statement ends the run.
         if (s.empty()) return;
-        spliceHostQuery(s, sendCommand);
+        if (!spliceHostQuery(s, sendCommand)) continue;
         if (startsWithAuthor(s, "0 ")) {
+            // A value must not change how the host reads the command.
+            if (const char* problem = hostCommandProblem(s, 0)) {
+                refuseCommand(problem);
+                continue;
+            }
             std::string command = "-1" + join(s).substr(1);
             const char* answer = nullptr;
             if (sendCommand) sendCommand(command.c_str(), &answer);

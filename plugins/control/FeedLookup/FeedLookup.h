@@ -1,0 +1,34 @@
+#pragma once
+// FeedLookup: looks its field's value up in a keyed table, an array, an
+// object or a value list and writes what it finds into a target field. The
+// source and target are looked up by name on every use: a table or field
+// removed meanwhile is simply not found.
+
+#include <optional>
+#include <string>
+
+#include "FeedLookupParams.h"
+#include "kestra/frame/TypedHandler.h"
+
+class DataField;
+
+class FeedLookup : public kestra::frame::TypedHandler<FeedLookup, feedlookup::FeedLookupParams> {
+public:
+    static constexpr kestra::frame::PluginIdentity kIdentity{"FeedLookup", kestra::frame::kDataFolder,
+                                                             kestra::frame::PluginType::ContainerFunction};
+
+    unsigned int getPluginFlags() override { return 5; }
+    void onLoad() override {}
+    void onFunctionInit() override;
+    void onGuiStatus() override {}
+    void onDataChange(const char* name, const char* value) override;
+
+protected:
+    void onParam(Id id) override;
+
+private:
+    // What the value finds in the source; nothing when it finds nothing.
+    std::optional<std::string> lookUp(DataField* source, const feedlookup::FeedLookupParams& p, const char* value);
+
+    bool m_busy = false;
+};

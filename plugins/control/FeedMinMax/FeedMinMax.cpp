@@ -1,0 +1,46 @@
+#include "FeedMinMax.h"
+
+#include <cfloat>
+#include <cstdlib>
+#include <iostream>
+
+#include "fontis/Fontis.h"
+#include "fontis_shared/HandlerSupport.h"
+#include "fontis_shared/PoolText.h"
+#include "kestra/frame/PluginFrame.h"
+#include "kestra/host_api.h"
+
+using feedminmax::FeedMinMaxParams;
+
+void FeedMinMax::onFunctionInit() { fontis::refreshFirstTime(*this); }
+
+void FeedMinMax::write(const char* field, float value) {
+    if (field == nullptr || field[0] == '\0') return;
+    Fontis* pool = getFontis();
+    if (pool == nullptr) return;
+    const std::optional<std::string> text = fontis::numberAssignment(field, value);
+    if (!text) {
+        std::cout << "FeedMinMax: \"" << field << "\" is no field name; nothing written" << std::endl;
+        return;
+    }
+    pool->parseCommand(text->c_str(), 0);
+}
+
+// Over every element of the field, not only the changed ones.
+void FeedMinMax::onDataChange(const char* /*name*/, DataValueList& values, int /*from*/, int /*to*/) {
+    const FeedMinMaxParams* p = params();
+    if (p == nullptr || m_busy || getField() == nullptr || !fontis::hostObjectValid(getCurrentContainer())) return;
+    float low = FLT_MAX, high = -FLT_MAX;
+    for (const std::string& v : values) {
+        const float f = std::strtof(v.c_str(), nullptr);
+        if (f < low) low = f;
+        if (f > high) high = f;
+    }
+    // Copied: an assignment may reach handlers that change the parameters.
+    const std::string minField = p->minDstField, maxField = p->maxDstField;
+    fontis::BusyScope busy(m_busy);
+    write(minField.c_str(), low);
+    write(maxField.c_str(), high);
+}
+
+KESTRA_HANDLER_PLUGIN(FeedMinMax)
