@@ -57,6 +57,7 @@ int32_t _api__container_set_alpha(kestra_id c, kestra_id alpha) {
     if (!src || !state().container(c)) return 0;
     float v = src->value;
     surface_state().alphas[make_part(c, kClassAlpha)].value = v;
+    state().changed(c);
     return 1;
 }
 int32_t _api__container_set_alpha_active(kestra_id c, int32_t active) {
@@ -65,6 +66,7 @@ int32_t _api__container_set_alpha_active(kestra_id c, int32_t active) {
     if (!p) return 0;
     p->alpha_active = active != 0;
     if (AlphaPart* a = find_in(surface_state().alphas, p->alpha)) a->active = active != 0;
+    state().changed(c);
     return 1;
 }
 int32_t _api__container_get_alpha_active(kestra_id c) {
@@ -82,6 +84,7 @@ int32_t _api__set_alpha(kestra_id a, float value) {
     AlphaPart* p = find_in(surface_state().alphas, a);
     if (!p) return 0;
     p->value = value;
+    state().changed(a);
     return 1;
 }
 
@@ -107,6 +110,7 @@ int32_t _api__container_set_key_active(kestra_id c, int32_t active) {
     if (!p) return 0;
     p->key_active = active != 0;
     if (KeyPart* k = find_in(surface_state().keys, p->key)) k->active = active != 0;
+    state().changed(c);
     return 1;
 }
 int32_t _api__container_get_key_active(kestra_id c) {
@@ -121,6 +125,7 @@ int32_t _api__container_get_key_active(kestra_id c) {
         KeyPart* p = find_in(surface_state().keys, k);                                  \
         if (!p) return 0;                                                               \
         p->field = v;                                                                   \
+        state().changed(k);                                                             \
         return 1;                                                                       \
     }                                                                                   \
     int32_t _api__get_key_##field(kestra_id k, type* out) {                             \
@@ -138,6 +143,7 @@ int32_t _api__set_key_alpha(kestra_id k, float v) {
     KeyPart* p = find_in(surface_state().keys, k);
     if (!p) return 0;
     p->alpha = v;
+    state().changed(k);
     return 1;
 }
 int32_t _api__get_key_alpha(kestra_id k, float* out) {
@@ -166,6 +172,7 @@ int32_t _api__container_create_material(kestra_id c, const char* name, int32_t f
             m = copy;
         }
     m.name = name ? name : "";
+    state().changed(c);
     return 1;
 }
 int32_t _api__container_delete_material(kestra_id c) {
@@ -187,6 +194,7 @@ int32_t _api__container_set_material(kestra_id c, kestra_id material) {
     copy.id = m.id;
     copy.container = m.container;
     m = copy;
+    state().changed(c);
     return 1;
 }
 
@@ -201,6 +209,7 @@ int32_t _api__container_set_material(kestra_id c, kestra_id material) {
         MaterialPart* p = find_in(surface_state().materials, m);                                       \
         if (!p) return 0;                                                                              \
         p->field = word;                                                                               \
+        state().changed(m);                                                                            \
         return 1;                                                                                      \
     }
 KESTRA_MATERIAL_WORD(ambient)
@@ -219,6 +228,7 @@ int32_t _api__set_material_color(kestra_id m, uint32_t word) {
     MaterialPart* p = find_in(surface_state().materials, m);
     if (!p) return 0;
     p->diffuse = reversed(word);
+    state().changed(m);
     return 1;
 }
 
@@ -233,6 +243,7 @@ int32_t _api__set_material_color(kestra_id m, uint32_t word) {
         MaterialPart* p = find_in(surface_state().materials, m);                                       \
         if (!p) return 0;                                                                              \
         p->field = v;                                                                                  \
+        state().changed(m);                                                                            \
         return 1;                                                                                      \
     }
 KESTRA_MATERIAL_VALUE(alpha, float, "%g", double)

@@ -27,6 +27,7 @@ int32_t set_image(const char* call, kestra_id t, const char* location, bool seco
     Id img = image_at(loc);
     (second ? tx->location2 : tx->location) = loc;
     (second ? tx->image2 : tx->image) = img;
+    state().changed(t);
     return img != kNone ? 1 : 0;
 }
 
@@ -37,6 +38,7 @@ int32_t set_from_image(const char* call, kestra_id t, kestra_id img, bool second
     if (!tx || !im) return 0;
     (second ? tx->image2 : tx->image) = img;
     (second ? tx->location2 : tx->location) = im->location;
+    state().changed(t);
     return 1;
 }
 
@@ -62,6 +64,7 @@ int32_t _api__container_create_texture(kestra_id c, const char* location) {
         TexturePart& tx = surface_state().textures[t];
         tx.location = location;
         tx.image = image_at(location);
+        state().changed(c);
     }
     return 1;
 }
@@ -74,6 +77,7 @@ int32_t _api__container_create_texture_from_image_id(kestra_id c, kestra_id img)
     if (t == kNone) return 0;
     surface_state().textures[t].image = img;
     surface_state().textures[t].location = im->location;
+    state().changed(c);
     return 1;
 }
 
@@ -134,6 +138,7 @@ int32_t _api__set_texture_image_size(kestra_id t, int32_t width, int32_t height)
     if (!tx) return 0;
     tx->image_size[0] = width;
     tx->image_size[1] = height;
+    state().changed(t);
     return 1;
 }
 int32_t _api__draw_texture(kestra_id t, float scale, float bias_s, float bias_t) {
@@ -160,6 +165,7 @@ int32_t _api__draw_texture(kestra_id t, float scale, float bias_s, float bias_t)
         TexturePart* tx = texture(t);                                               \
         if (!tx) return 0;                                                          \
         tx->member = v;                                                             \
+        state().changed(t);                                                         \
         return 1;                                                                   \
     }
 KESTRA_TEXTURE_FIELD(active, int32_t, "%d", int32_t, active)
@@ -188,6 +194,7 @@ KESTRA_TEXTURE_FIELD(sharpen_value, float, "%g", double, sharpen)
         TexturePart* tx = texture(t);                                        \
         if (!tx) return 0;                                                   \
         tx->member = on;                                                     \
+        state().changed(t);                                                  \
         return 1;                                                            \
     }                                                                        \
     int32_t _api__texture_get_##name(kestra_id t, int32_t* out) {            \

@@ -64,6 +64,7 @@ int32_t set3(const char* name, Id id, int32_t code, float x, float y, float z) {
     t->v[0] = x;
     t->v[1] = y;
     t->v[2] = z;
+    state().changed(id);
     return 1;
 }
 
@@ -73,6 +74,7 @@ int32_t copy_transform(const char* name, Id container, Id from, int32_t code) {
     TransformPart* src = transform_of(from, code);
     if (!p || !src) return 0;
     std::memcpy(transformation_state().transforms[part_of(container, code)].v, src->v, sizeof src->v);
+    state().changed(container);
     return 1;
 }
 
