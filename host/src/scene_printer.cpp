@@ -194,34 +194,56 @@ std::map<Id, ScenePrinter::Unit> ScenePrinter::all_units() const {
     return units;
 }
 
-bool ScenePrinter::watch_instance(const Instance& inst) {
-    Watched& w = watched_[inst.id];
-    w.unit = inst.container != kNone ? inst.container : scene_;
-    if (!inst.cls || !inst.block) return false;
+const std::vector<ScenePrinter::Slot>* ScenePrinter::slots_of(const PluginClass* cls) {
+    auto [it, made] = slots_.try_emplace(cls);
+    if (made)
+        for (const ParamDef& p : cls->params)
+            if (!is_skipped(p)) it->second.push_back(Slot{p.offset, is_word(p)});
+    return &it->second;
+}
+
+void ScenePrinter::watch_all() {
+    watched_.clear();
+    words_.clear();
+    texts_.clear();
+    for (const auto& [id, inst] : state().instances) {
+        if (!inst || inst->deleted || inst->scene != scene_ || !inst->cls || !inst->block) continue;
+        Watched w;
+        w.block = inst->block;
+        w.unit = inst->container != kNone ? inst->container : scene_;
+        w.slots = slots_of(inst->cls);
+        w.first_word = words_.size();
+        w.first_text = texts_.size();
+        for (const Slot& slot : *w.slots) {
+            if (slot.word)
+                words_.push_back(0);
+            else
+                texts_.emplace_back();
+        }
+        look(w);
+        watched_.push_back(w);
+    }
+}
+
+bool ScenePrinter::look(const Watched& w) {
     bool changed = false;
-    size_t word = 0, text = 0;
-    for (const ParamDef& p : inst.cls->params) {
-        if (is_skipped(p)) continue;
-        if (is_word(p)) {
+    uint32_t* word = words_.data() + w.first_word;
+    std::string* text = texts_.data() + w.first_text;
+    for (const Slot& slot : *w.slots) {
+        if (slot.word) {
             uint32_t v;
-            std::memcpy(&v, inst.block + p.offset, sizeof v);
-            if (word == w.words.size()) {
-                w.words.push_back(v);
-                changed = true;
-            } else if (w.words[word] != v) {
-                w.words[word] = v;
+            std::memcpy(&v, w.block + slot.offset, sizeof v);
+            if (*word != v) {
+                *word = v;
                 changed = true;
             }
             ++word;
         } else {
             const char* t = nullptr;
-            std::memcpy(&t, inst.block + p.offset, sizeof t);
+            std::memcpy(&t, w.block + slot.offset, sizeof t);
             if (!t) t = "";
-            if (text == w.texts.size()) {
-                w.texts.emplace_back(t);
-                changed = true;
-            } else if (std::strcmp(w.texts[text].c_str(), t) != 0) {
-                w.texts[text] = t;
+            if (std::strcmp(text->c_str(), t) != 0) {
+                *text = t;
                 changed = true;
             }
             ++text;
@@ -246,9 +268,7 @@ void ScenePrinter::print_logs(const std::string& prefix) {
 
 void ScenePrinter::start() {
     units_ = all_units();
-    watched_.clear();
-    for (const auto& [id, inst] : state().instances)
-        if (inst && !inst->deleted && inst->scene == scene_) watch_instance(*inst);
+    watch_all();
     if (!options_.changes_only) {
         SceneListing all;
         for (const auto& [unit, entries] : units_) all.insert(entries.begin(), entries.end());
@@ -267,16 +287,16 @@ void ScenePrinter::frame(long number) {
     std::map<Id, Unit> now;
     if (everything) {
         now = all_units();
-        watched_.clear();
-        for (const auto& [id, inst] : s.instances)
-            if (inst && !inst->deleted && inst->scene == scene_) watch_instance(*inst);
+        watch_all();
     } else {
         std::set<Id> dirty;
         for (Id c : s.changed_containers)
             if (const Container* ct = s.container(c); ct && ct->scene == scene_) dirty.insert(c);
-        for (auto& [id, w] : watched_)
-            if (const Instance* inst = s.instance(id); inst && !inst->deleted && watch_instance(*inst))
-                dirty.insert(w.unit);
+        // Memory-bound: fetch the blocks a few instances ahead.
+        for (size_t i = 0; i < watched_.size(); ++i) {
+            if (i + 8 < watched_.size()) __builtin_prefetch(watched_[i + 8].block);
+            if (look(watched_[i])) dirty.insert(watched_[i].unit);
+        }
         for (Id unit : dirty) now[unit] = unit_listing(unit);
     }
 

@@ -41,14 +41,26 @@ public:
 private:
     // One container's entries, or the scene functions' entries (key: scene id).
     using Unit = SceneListing;
-    struct Watched {  // the last seen values of one instance's parameters
+    // Where a printed parameter sits in the block: a 4-byte value or a text pointer.
+    struct Slot {
+        int32_t offset = 0;
+        bool word = true;
+    };
+    // One watched instance: its block and where its last seen values sit in
+    // words_ and texts_. The block stays valid between full looks: an
+    // instance goes only with its id, and a dropped id makes the next frame a
+    // full look.
+    struct Watched {
+        const unsigned char* block = nullptr;
         Id unit = kNone;
-        std::vector<uint32_t> words;
-        std::vector<std::string> texts;
+        const std::vector<Slot>* slots = nullptr;
+        size_t first_word = 0, first_text = 0;
     };
 
     void print_logs(const std::string& prefix);
-    bool watch_instance(const Instance& inst);  // true when a parameter changed since the last look
+    void watch_all();
+    bool look(const Watched& w);  // true when a parameter changed since the last look
+    const std::vector<Slot>* slots_of(const PluginClass* cls);
     std::map<Id, Unit> all_units() const;
     Unit unit_listing(Id unit) const;
 
@@ -57,7 +69,10 @@ private:
     Options options_;
     size_t console_ = 0, commands_ = 0;
     std::map<Id, Unit> units_;
-    std::map<Id, Watched> watched_;
+    std::vector<Watched> watched_;
+    std::vector<uint32_t> words_;
+    std::vector<std::string> texts_;
+    std::map<const PluginClass*, std::vector<Slot>> slots_;
 };
 
 }  // namespace kestra::host
