@@ -10,6 +10,7 @@
 #include "Listeners.h"
 #include "PoolAccess.h"
 #include "fontis/DataPrintf.h"
+#include "fontis_shared/Utf16Text.h"
 #include "fontis/Fontis.h"
 #include "fontis/PoolDump.h"
 
@@ -48,7 +49,8 @@ void runRequest(FontisBlock* block, Fontis* pool) {
 
 void storeOutput(FontisBlock* block, const char* text) {
     std::string value(text);
-    if (value.size() > kDataOutputLength) value.resize(kDataOutputLength);
+    // Cut on a character boundary: a split UTF-8 character is no text.
+    if (value.size() > kDataOutputLength) value.resize(fontis::utf8Fit(value, kDataOutputLength));
     stateOf(block).output.write(value);
 }
 
