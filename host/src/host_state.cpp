@@ -23,6 +23,7 @@ Id State::new_id(ObjectKind kind, int32_t class_code, Id container, Id scene) {
 
 void State::drop_id(Id id) {
     objects_.erase(id);
+    changed_containers.erase(id);
     tree_changed = true;
 }
 

@@ -1,6 +1,6 @@
 // The host functions that this host answers with a neutral result only.
 //
-// One line per function, sorted by name:
+// One line per function:
 //   KESTRA_HOST_STUB(return type, name, (parameters), neutral result)
 // host_api.h turns every line into a typed declaration, so a call with wrong
 // arguments does not compile and a float travels as a float;
@@ -410,13 +410,13 @@ KESTRA_HOST_STUB(int32_t, _api__keyframe_set_locked, (kestra_id keyframe, uint8_
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_DOFEventDistribution, (kestra_id instance, int32_t mode), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_DOFEventDistributionGet, (kestra_id instance, int32_t* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_HitContainer, (kestra_id instance, kestra_id* out), 0)
+KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTObjectPlane, (kestra_id instance, kestra_id container), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTAlignGrid, (kestra_id instance, float x, float y), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTAlignGridGet, (kestra_id instance, float* x, float* y), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTDOFEventDistribution, (kestra_id instance, int32_t mode), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTDOFEventDistributionGet, (kestra_id instance, int32_t* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTHasMomentum, (kestra_id instance, int32_t on), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTIsRegistered, (kestra_id instance, uint8_t* out), 0)
-KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTObjectPlane, (kestra_id instance, kestra_id container), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTRegister, (kestra_id instance, int32_t mode), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTRegisterEx, (kestra_id instance, int32_t mode, int32_t flags), 0)
 KESTRA_HOST_STUB(int32_t, _api__plugin_instance_MTSetPosition, (kestra_id instance, float x, float y), 0)
@@ -446,11 +446,11 @@ KESTRA_HOST_STUB(int32_t, _api__scene_get_script_plugin_instance, (kestra_id sce
 KESTRA_HOST_STUB(int32_t, _api__scene_get_stage, (kestra_id scene, kestra_id* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_get_unlocked_grid, (kestra_id scene, int32_t* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_get_video_channel, (kestra_id scene, int32_t* out), 0)
+KESTRA_HOST_STUB(int32_t, _api__scene_set_edited_container, (kestra_id scene, kestra_id container), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_screen_pos_to_world_grid, (kestra_id scene, int32_t x, int32_t y, kestra_vertex* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_screen_pos_to_world_pos, (kestra_id scene, int32_t x, int32_t y, kestra_vertex* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_set_camera_far, (kestra_id scene, float value), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_set_camera_near, (kestra_id scene, float value), 0)
-KESTRA_HOST_STUB(int32_t, _api__scene_set_edited_container, (kestra_id scene, kestra_id container), 0)
 KESTRA_HOST_STUB(int32_t, _api__scene_world_pos_to_screen_pos, (kestra_id scene, const kestra_vertex* world, float* x, float* y), 0)
 KESTRA_HOST_STUB(int32_t, _api__set_camera_cx, (kestra_id camera, float value), 0)
 KESTRA_HOST_STUB(int32_t, _api__set_camera_cy, (kestra_id camera, float value), 0)
