@@ -10,9 +10,9 @@
 #include "Listeners.h"
 #include "PoolAccess.h"
 #include "fontis/DataPrintf.h"
-#include "fontis_shared/Utf16Text.h"
 #include "fontis/Fontis.h"
 #include "fontis/PoolDump.h"
+#include "fontis_shared/Utf16Text.h"
 
 namespace fontis_pool {
 
