@@ -34,9 +34,11 @@ protected:
         still = h->add_container(score, "Still");
         logo = h->add_container(scene, "Logo");
         h->add_function(logo, "HostProbeParts");
+        const Id shape = h->add_container(scene, "Shape");
+        shape_geometry = h->geometry(h->set_geometry(shape, "HostProbeGeom"))->instance;
         h->load(scene);
     }
-    Id scene = -1, score = -1, probe = -1, still = -1, logo = -1;
+    Id scene = -1, score = -1, probe = -1, still = -1, logo = -1, shape_geometry = -1;
 };
 
 TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
@@ -74,6 +76,7 @@ TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
         _api__container_get_material(still, &material);
         _api__set_material_shininess(material, 0.75f);
     });
+    step([&] { h->set_param(shape_geometry, "Ratio", "0.25"); });
     step([&] { _api__container_set_name(still, "Quiet"); });
     step([&] { h->add_container(still, "Child"); });
     step([&] { h->delete_function(probe); });
@@ -90,11 +93,12 @@ TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
              "[frame 7] Score/Still: alpha: (new) -> \"100\"",
              "[frame 8] Score/Still: alpha: \"100\" -> \"25\"",
              "[frame 8] Score/Still: material shininess: ",
-             "[frame 9] Score/Quiet: active: (new) -> \"0\"",
-             "[frame 9] Score/Still: active: \"0\" -> (gone)",
-             "[frame 10] Score/Quiet/Child: active: (new) -> \"1\"",
-             "[frame 11] Score: HostProbe.Label: \"points\" -> (gone)",
-             "[frame 12] Score/Quiet: active: \"0\" -> (gone)",
+             "[frame 9] Shape: geometry: HostProbeGeom.Ratio: \"0.5\" -> \"0.25\"",
+             "[frame 10] Score/Quiet: active: (new) -> \"0\"",
+             "[frame 10] Score/Still: active: \"0\" -> (gone)",
+             "[frame 11] Score/Quiet/Child: active: (new) -> \"1\"",
+             "[frame 12] Score: HostProbe.Label: \"points\" -> (gone)",
+             "[frame 13] Score/Quiet: active: \"0\" -> (gone)",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
