@@ -3,6 +3,7 @@
 #   bench_pool_assign     pool assignment throughput beside an unordered_map
 #   bench_udp_ingest      UDP datagrams through the pool plug-in beside a bare recv loop
 #   bench_frame_overhead  frame time with N idle text plug-in instances
+#   bench_scene_printer   a frame of kestra-host run beside a frame of the library
 # Each prints Google Benchmark's table and then its summary lines. Extra
 # arguments go to every program, e.g. --benchmark_min_time=2 or
 # --benchmark_filter=BM_Pool.
@@ -17,7 +18,7 @@ cmake --build "$build" -j"$(nproc)"
 work="$build/work"
 mkdir -p "$work"
 cd "$work"
-for program in bench_pool_assign bench_udp_ingest bench_frame_overhead; do
+for program in bench_pool_assign bench_udp_ingest bench_frame_overhead bench_scene_printer; do
   [ -x "../bin/$program" ] || { echo "$program: not built" >&2; exit 1; }
   echo
   echo "== $program"

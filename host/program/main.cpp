@@ -7,20 +7,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <iostream>
-#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "kestra/plugin_abi.h"
+#include "kestra/scene_printer.h"
 #include "kestra/stand_in.h"
 
 using kestra::host::Id;
 using kestra::host::ParamDef;
 using kestra::host::ParamKind;
 using kestra::host::PluginClass;
+using kestra::host::ScenePrinter;
 using kestra::host::StandIn;
 
 namespace {
@@ -42,21 +43,27 @@ const char* kMainHelp =
     "  plugins          list the loadable plug-ins\n"
     "  params PLUGIN    print a plug-in's registered parameters\n"
     "\n"
+    "  --version        print the version\n"
+    "\n"
     "Plug-ins are loaded from --plugins DIR, else from each folder of\n"
     "KESTRA_PLUGIN_PATH (':'-separated). 'kestra-host COMMAND --help' for more.\n";
 
 const char* kRunHelp =
-    "usage: kestra-host run SCENE.json [--frames N] [--fps F] [--plugins DIR]\n"
+    "usage: kestra-host run SCENE.json [--frames N] [--fps F] [--changes-only] [--plugins DIR]\n"
     "\n"
     "Loads the plug-in modules and the scene file, then runs the frame loop until\n"
-    "N frames have run (default: until interrupted with Ctrl-C). Prints the console\n"
-    "output of the plug-ins, the commands they send and every change they make to\n"
-    "the scene (frame, container path, what changed, old -> new): active flags,\n"
-    "geometry values, function parameters, transformations, alpha, key, material\n"
-    "and texture with its image.\n"
-    "  --frames N     number of frames to run\n"
-    "  --fps F        frames per second (default 25; 0 runs as fast as possible)\n"
-    "  --plugins DIR  folder of the plug-in modules\n";
+    "N frames have run (default: until interrupted with Ctrl-C).\n"
+    "\n"
+    "First it lists the initial state of the scene after loading, one line per\n"
+    "value, as frame 0 (\"[frame 0] Score: geometry TEXT.text: \"\"\"). Then it\n"
+    "prints, per frame, the console output of the plug-ins, the commands they send\n"
+    "and every change they make to the scene (frame, container path, what changed,\n"
+    "old -> new): active flags, geometry values, function parameters,\n"
+    "transformations, alpha, key, material and texture with its image.\n"
+    "  --frames N       number of frames to run\n"
+    "  --fps F          frames per second (default 25; 0 runs as fast as possible)\n"
+    "  --changes-only   leave out the listing of the initial state at frame 0\n"
+    "  --plugins DIR    folder of the plug-in modules\n";
 
 const char* kPluginsHelp =
     "usage: kestra-host plugins [--plugins DIR]\n"
@@ -75,6 +82,7 @@ struct Options {
     std::string plugins;
     long frames = -1;
     double fps = 25;
+    bool changes_only = false;
     bool help = false;
 };
 
@@ -97,6 +105,8 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--changes-only") {
+            o.changes_only = true;
         } else if (a == "--plugins") {
             const char* v = value("--plugins");
             if (!v) return false;
@@ -159,155 +169,6 @@ std::string known_plugins() {
 
 // ---- run ----
 
-using Snapshot = std::map<std::string, std::string>;
-
-void snapshot_params(const std::string& where, Id instance, Snapshot& out) {
-    StandIn& host = StandIn::get();
-    const auto* inst = host.instance(instance);
-    if (!inst || !inst->cls) return;
-    for (const ParamDef& p : inst->cls->params) {
-        if (p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData) continue;
-        out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
-    }
-}
-
-std::string numbers(std::initializer_list<double> values) {
-    std::string out;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%g", v);
-        out += (out.empty() ? "" : " ") + std::string(buf);
-    }
-    return out;
-}
-
-std::string hex_word(uint32_t word) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", word);
-    return buf;
-}
-
-std::string image_text(Id image) {
-    const auto* im = StandIn::get().image(image);
-    if (!im) return "none";
-    return im->name + " " + std::to_string(im->width) + "x" + std::to_string(im->height);
-}
-
-// The container's transformations and whichever of alpha, key, material and
-// texture it has.
-void snapshot_parts(const std::string& path, Id container, Snapshot& out) {
-    StandIn& host = StandIn::get();
-    using namespace kestra::host;
-    const std::pair<int32_t, const char*> transformations[] = {{kClassPosition, "position"},
-                                                               {kClassRotation, "rotation"},
-                                                               {kClassScaling, "scaling"},
-                                                               {kClassCenter, "center"}};
-    for (const auto& [code, name] : transformations)
-        if (auto v = host.transformation(container, code))
-            out[path + ": " + name] = numbers({(*v)[0], (*v)[1], (*v)[2]});
-    if (const AlphaPart* a = host.alpha(container))
-        out[path + ": alpha"] = numbers({a->value}) + (a->active ? "" : " (off)");
-    if (const KeyPart* k = host.key(container))
-        out[path + ": key"] = "rgb " + std::to_string(k->use_rgb) + ", key " + std::to_string(k->use_key) +
-                              ", auto alpha " + std::to_string(k->automatic_alpha) + ", alpha " + numbers({k->alpha}) +
-                              (k->active ? "" : " (off)");
-    if (const MaterialPart* m = host.material(container)) {
-        const std::string at = path + ": material ";
-        out[at + "name"] = m->name;
-        out[at + "ambient"] = hex_word(m->ambient);
-        out[at + "diffuse"] = hex_word(m->diffuse);
-        out[at + "specular"] = hex_word(m->specular);
-        out[at + "emission"] = hex_word(m->emission);
-        out[at + "alpha"] = numbers({m->alpha});
-        out[at + "shininess"] = numbers({m->shininess});
-        out[at + "enlighted"] = std::to_string(m->enlighted);
-    }
-    if (const TexturePart* t = host.texture(container)) {
-        const std::string at = path + ": texture ";
-        out[at + "image"] =
-            t->location.empty() ? image_text(t->image) : t->location + " (" + image_text(t->image) + ")";
-        if (!t->location2.empty() || t->image2 != kNone)
-            out[at + "image 2"] = t->location2 + " (" + image_text(t->image2) + ")";
-        out[at + "image size"] = std::to_string(t->image_size[0]) + "x" + std::to_string(t->image_size[1]);
-        out[at + "active"] = std::to_string(t->active);
-        out[at + "map position"] = numbers({t->map_pos[0], t->map_pos[1]});
-        out[at + "map rotation"] = numbers({t->map_rot[0], t->map_rot[1], t->map_rot[2]});
-        out[at + "map scale"] = numbers({t->map_scale[0], t->map_scale[1]});
-    }
-}
-
-Snapshot snapshot(Id scene) {
-    StandIn& host = StandIn::get();
-    Snapshot out;
-    const auto* sc = host.scene(scene);
-    if (!sc) return out;
-    for (Id f : sc->functions) snapshot_params("scene", f, out);
-    std::vector<Id> stack(sc->top.rbegin(), sc->top.rend());
-    while (!stack.empty()) {
-        Id id = stack.back();
-        stack.pop_back();
-        const auto* c = host.container(id);
-        if (!c) continue;
-        std::string path = host.container_path(id);
-        out[path + ": active"] = c->active ? "1" : "0";
-        snapshot_parts(path, id, out);
-        if (const auto* g = host.geometry(c->geometry)) {
-            out[path + ": geometry"] = g->type;
-            for (const auto& [name, value] : g->params) out[path + ": geometry " + g->type + "." + name] = value;
-            snapshot_params(path + ": geometry", g->instance, out);
-        }
-        for (Id f : c->functions) snapshot_params(path, f, out);
-        for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(*it);
-    }
-    return out;
-}
-
-std::string quoted(const std::string& v) {
-    std::string out = "\"";
-    for (char ch : v) {
-        if (ch == '\n')
-            out += "\\n";
-        else if (ch == '"')
-            out += "\\\"";
-        else
-            out += ch;
-    }
-    return out + "\"";
-}
-
-struct Printer {
-    size_t console = 0;
-    size_t commands = 0;
-    Snapshot last;
-
-    void flush(long frame, Id scene) {
-        StandIn& host = StandIn::get();
-        const auto& lines = host.console();
-        std::string prefix = "[frame " + std::to_string(frame) + "] ";
-        for (; console < lines.size(); ++console) {
-            std::string line = lines[console];
-            while (!line.empty() && line.back() == '\n') line.pop_back();
-            std::cout << prefix << "console: " << line << "\n";
-        }
-        const auto& cmds = host.commands();
-        for (; commands < cmds.size(); ++commands)
-            std::cout << prefix << "command: " << quoted(cmds[commands].text) << " -> "
-                      << (cmds[commands].result ? "ok" : "failed") << "\n";
-        Snapshot now = snapshot(scene);
-        for (const auto& [key, value] : now) {
-            auto it = last.find(key);
-            if (it == last.end())
-                std::cout << prefix << key << ": (new) -> " << quoted(value) << "\n";
-            else if (it->second != value)
-                std::cout << prefix << key << ": " << quoted(it->second) << " -> " << quoted(value) << "\n";
-        }
-        for (const auto& [key, value] : last)
-            if (!now.count(key)) std::cout << prefix << key << ": " << quoted(value) << " -> (gone)\n";
-        last = std::move(now);
-        std::cout.flush();
-    }
-};
-
 int run(const Options& o) {
     if (o.positional.size() != 1) return usage_error("run needs one scene file", kRunHelp);
     if (!load_plugins(o, true)) return kFailed;
@@ -327,18 +188,16 @@ int run(const Options& o) {
         }
         return kFailed;
     }
-    Printer printer;
     std::cout << "scene \"" << host.scene(scene)->name << "\" loaded\n";
-    for (const auto& [key, value] : snapshot(scene)) std::cout << "[frame 0] " << key << ": " << quoted(value) << "\n";
-    printer.last = snapshot(scene);
-    printer.flush(0, scene);
+    ScenePrinter printer(scene, std::cout, {.changes_only = o.changes_only});
+    printer.start();
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     auto period = o.fps > 0 ? std::chrono::duration<double>(1.0 / o.fps) : std::chrono::duration<double>(0);
     auto next = std::chrono::steady_clock::now();
     for (long frame = 1; !g_stop && (o.frames < 0 || frame <= o.frames); ++frame) {
         host.run_frames(1);
-        printer.flush(frame, scene);
+        printer.frame(frame);
         if (o.fps > 0) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
             std::this_thread::sleep_until(next);
@@ -351,11 +210,25 @@ int run(const Options& o) {
 
 // ---- plugins, params ----
 
+const char* type_name(int32_t type) {
+    switch (type) {
+        case KESTRA_PLUGIN_TYPE_GEOMETRY:
+            return "geometry";
+        case KESTRA_PLUGIN_TYPE_CONTAINER:
+            return "container function";
+        case KESTRA_PLUGIN_TYPE_SCENE:
+            return "scene function";
+        default:
+            return "unknown";
+    }
+}
+
 int list_plugins(const Options& o) {
     if (!o.positional.empty()) return usage_error("plugins takes no arguments", kPluginsHelp);
     if (!load_plugins(o, true)) return kFailed;
     for (const PluginClass* c : StandIn::get().plugins()) {
-        std::printf("%-24s type %d  folder %-8s version %d.%d.%d  %s\n", c->name.c_str(), c->type, c->folder.c_str(),
+        std::string type = "type " + std::to_string(c->type) + " (" + type_name(c->type) + ")";
+        std::printf("%-24s %-29s folder %-8s version %d.%d.%d  %s\n", c->name.c_str(), type.c_str(), c->folder.c_str(),
                     c->version[0], c->version[1], c->version[2], c->module->path.c_str());
     }
     return kOk;
@@ -380,7 +253,7 @@ std::string default_text(const ParamDef& p) {
         case ParamKind::UserData:
             return "";
         default:
-            return quoted(p.text_default);
+            return kestra::host::quoted_text(p.text_default);
     }
 }
 
@@ -397,13 +270,13 @@ std::string limits_text(const ParamDef& p) {
         case ParamKind::List: {
             std::string out;
             for (size_t i = 0; i < p.entries.size(); ++i)
-                out += (i ? ", " : "") + std::to_string(i) + "=" + quoted(p.entries[i]);
+                out += (i ? ", " : "") + std::to_string(i) + "=" + kestra::host::quoted_text(p.entries[i]);
             return out;
         }
         case ParamKind::String:
             return "max length " + std::to_string(p.max_length) + (p.any_character ? "" : ", characters " + p.allowed);
         case ParamKind::File:
-            return "pattern " + quoted(p.pattern);
+            return "pattern " + kestra::host::quoted_text(p.pattern);
         case ParamKind::PushButton:
             return "action " + std::to_string(p.action);
         case ParamKind::UserData:
@@ -426,9 +299,9 @@ int show_params(const Options& o) {
                 c->version[0], c->version[1], c->version[2]);
     std::printf("%-3s %-24s %-32s %-10s %-16s %s\n", "#", "name", "label", "kind", "default", "limits");
     for (const ParamDef& p : c->params) {
-        std::printf("%-3d %-24s %-32s %-10s %-16s %s%s\n", p.number, p.name.c_str(), quoted(p.label).c_str(),
-                    kestra::host::kind_name(p.kind), default_text(p).c_str(), limits_text(p).c_str(),
-                    p.hidden ? " (hidden)" : "");
+        std::printf("%-3d %-24s %-32s %-10s %-16s %s%s\n", p.number, p.name.c_str(),
+                    kestra::host::quoted_text(p.label).c_str(), kestra::host::kind_name(p.kind),
+                    default_text(p).c_str(), limits_text(p).c_str(), p.hidden ? " (hidden)" : "");
     }
     return kOk;
 }
@@ -443,6 +316,10 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kMainHelp;
+        return kOk;
+    }
+    if (command == "--version") {
+        std::cout << "kestra-host " << KESTRA_HOST_VERSION << "\n";
         return kOk;
     }
     const char* help = command == "run"       ? kRunHelp

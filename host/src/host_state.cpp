@@ -17,10 +17,24 @@ Id State::new_id(ObjectKind kind, int32_t class_code, Id container, Id scene) {
     // Ids start at 1 and are never reused; -1 (all bits) is never issued.
     Id id = next_id_++;
     objects_[id] = ObjectRecord{kind, class_code, container, scene};
+    tree_changed = true;
     return id;
 }
 
-void State::drop_id(Id id) { objects_.erase(id); }
+void State::drop_id(Id id) {
+    objects_.erase(id);
+    changed_containers.erase(id);
+    tree_changed = true;
+}
+
+void State::changed(Id object) {
+    auto it = objects_.find(object);
+    if (it == objects_.end()) return;
+    if (it->second.kind == ObjectKind::Container)
+        changed_containers.insert(object);
+    else if (it->second.container != kNone)
+        changed_containers.insert(it->second.container);
+}
 
 const ObjectRecord* State::object(Id id) const {
     auto it = objects_.find(id);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,17 @@ public:
     std::vector<std::function<void(Id instance)>> on_instance_cleanup;
     std::vector<std::function<void(Id scene)>> on_scene_deleted;  // before the scene goes
     std::vector<std::function<void()>> before_frame;              // before the per-frame calls
+
+    // ---- what the host changed, for the scene printer (ScenePrinter) ----
+    // Containers whose own values, geometry values or parts were changed, and
+    // whether objects came or went or were renamed (then the printer looks at
+    // everything). Plug-ins write their parameter blocks themselves: the
+    // printer watches those on its own.
+    std::set<Id> changed_containers;
+    bool tree_changed = true;
+    // Notes a change of the object's container (the object itself when it is
+    // a container); objects of no container are not printed and not noted.
+    void changed(Id object);
 
     // Records a call of a host function (name, formatted arguments).
     void record(const char* name, const char* fmt = nullptr, ...) __attribute__((format(printf, 3, 4)));

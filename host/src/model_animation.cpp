@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "animation_state.h"
 #include "host_state.h"
 #include "kestra/host_api.h"
 #include "parts_state.h"
@@ -15,7 +16,7 @@ namespace {
 
 const bool hooks_installed = [] {
     state().on_scene_deleted.push_back([](Id scene) {
-        PartsState& ps = parts();
+        AnimationState& ps = animation_state();
         for (auto d = ps.directors.begin(); d != ps.directors.end();) {
             if (d->second.scene != scene) {
                 ++d;
@@ -43,12 +44,17 @@ const bool hooks_installed = [] {
 
 }  // namespace
 
+AnimationState& animation_state() {
+    static auto* s = new AnimationState();
+    return *s;
+}
+
 Id director_stage(Id scene) {
     (void)hooks_installed;
     if (!state().scene(scene)) return kNone;
-    auto it = parts().stages.find(scene);
-    if (it != parts().stages.end()) return it->second;
-    return parts().stages[scene] = state().new_id(ObjectKind::Other, kClassStage, kNone, scene);
+    auto it = animation_state().stages.find(scene);
+    if (it != animation_state().stages.end()) return it->second;
+    return animation_state().stages[scene] = state().new_id(ObjectKind::Other, kClassStage, kNone, scene);
 }
 
 }  // namespace kestra::host
@@ -65,11 +71,11 @@ T* find(std::map<Id, T>& m, Id id) {
     return it == m.end() ? nullptr : &it->second;
 }
 
-DirectorRecord* director(Id id) { return find(parts().directors, id); }
-KeyframeRecord* keyframe(Id id) { return find(parts().keyframes, id); }
+DirectorRecord* director(Id id) { return find(animation_state().directors, id); }
+KeyframeRecord* keyframe(Id id) { return find(animation_state().keyframes, id); }
 
 Id scene_of_stage(Id stage) {
-    for (const auto& [scene, st] : parts().stages)
+    for (const auto& [scene, st] : animation_state().stages)
         if (st == stage) return scene;
     return kNone;
 }
@@ -85,7 +91,7 @@ std::vector<Id> channels_of(Id object) {
     std::vector<Id> out;
     Id c = container_of(object);
     if (c == kNone) return out;
-    for (const auto& [id, ch] : parts().channels)
+    for (const auto& [id, ch] : animation_state().channels)
         if (ch.container == c) out.push_back(id);
     return out;
 }
@@ -142,7 +148,7 @@ std::optional<CommandReply> stage_command(const Command& c) {
     if (m[6] != "TIME" && m[6] != "PAUSE_LENGTH") return std::nullopt;
     if (m[0].size() < 2 || m[0][0] != '#') return CommandReply{0, ""};
     Id scene = Id(std::strtoul(m[0].c_str() + 1, nullptr, 10));
-    Id stage = parts().stages.count(scene) ? parts().stages[scene] : director_stage(scene);
+    Id stage = animation_state().stages.count(scene) ? animation_state().stages[scene] : director_stage(scene);
     Id d = _api__stage_find_director_by_name(stage, m[3].c_str());
     DirectorRecord* dr = director(d);
     if (!dr) return CommandReply{0, ""};
@@ -151,8 +157,8 @@ std::optional<CommandReply> stage_command(const Command& c) {
     if (end == c.args.c_str()) return CommandReply{0, ""};
     std::string key = keyframe_name(m[5].c_str());
     for (Id ch : dr->channels)
-        for (Id kf : parts().channels[ch].keyframes) {
-            KeyframeRecord& k = parts().keyframes[kf];
+        for (Id kf : animation_state().channels[ch].keyframes) {
+            KeyframeRecord& k = animation_state().keyframes[kf];
             if (k.name != key) continue;
             (m[6] == "TIME" ? k.time : k.pause_length) = v;
             return CommandReply{1, ""};
@@ -200,7 +206,7 @@ kestra_id _api__stage_find_director_by_name(kestra_id stage, const char* name) {
     state().record("_api__stage_find_director_by_name", "%d,%s", int32_t(stage), safe(name));
     Id scene = scene_of_stage(stage);
     if (scene == kNone || !name) return kNone;
-    for (const auto& [id, d] : parts().directors)
+    for (const auto& [id, d] : animation_state().directors)
         if (d.scene == scene && d.name == name) return id;
     return kNone;
 }
@@ -209,7 +215,7 @@ kestra_id _api__get_director_for_container(kestra_id container) {
     state().record("_api__get_director_for_container", "%d", int32_t(container));
     std::vector<Id> chs = channels_of(container);
     if (!state().container(container) || chs.empty()) return kNone;
-    return parts().channels[chs.front()].director;
+    return animation_state().channels[chs.front()].director;
 }
 
 int32_t _api__director_start_animation(kestra_id d) {
@@ -317,13 +323,13 @@ int32_t _api__director_get_number_of_animation_channels(kestra_id d) {
 
 int32_t _api__channel_search_keyframe(kestra_id channel, const char* name, kestra_id* out) {
     state().record("_api__channel_search_keyframe", "%d,%s", int32_t(channel), safe(name));
-    ChannelRecord* ch = find(parts().channels, channel);
+    ChannelRecord* ch = find(animation_state().channels, channel);
     if (!ch || !name) return 0;
     std::string n = keyframe_name(name);
     Id best = kNone;
     for (Id kf : ch->keyframes) {
-        KeyframeRecord& k = parts().keyframes[kf];
-        if (k.name == n && (best == kNone || k.time < parts().keyframes[best].time)) best = kf;
+        KeyframeRecord& k = animation_state().keyframes[kf];
+        if (k.name == n && (best == kNone || k.time < animation_state().keyframes[best].time)) best = kf;
     }
     if (best == kNone) return 0;
     if (out) *out = best;
@@ -331,24 +337,24 @@ int32_t _api__channel_search_keyframe(kestra_id channel, const char* name, kestr
 }
 int32_t _api__channel_get_keyframe(kestra_id channel, int32_t index, kestra_id* out) {
     state().record("_api__channel_get_keyframe", "%d,%d", int32_t(channel), index);
-    ChannelRecord* ch = find(parts().channels, channel);
+    ChannelRecord* ch = find(animation_state().channels, channel);
     if (!ch || index < 0 || size_t(index) >= ch->keyframes.size()) return 0;
     if (out) *out = ch->keyframes[size_t(index)];
     return 1;
 }
 int32_t _api__channel_get_keyframes_num(kestra_id channel) {
     state().record("_api__channel_get_keyframes_num", "%d", int32_t(channel));
-    ChannelRecord* ch = find(parts().channels, channel);
+    ChannelRecord* ch = find(animation_state().channels, channel);
     return ch ? int32_t(ch->keyframes.size()) : 0;
 }
 const char* _api__channel_get_name(kestra_id channel) {
     state().record("_api__channel_get_name", "%d", int32_t(channel));
-    ChannelRecord* ch = find(parts().channels, channel);
+    ChannelRecord* ch = find(animation_state().channels, channel);
     return ch ? ch->name.c_str() : "";
 }
 int32_t _api__channel_get_animation_container(kestra_id channel, kestra_id* out) {
     state().record("_api__channel_get_animation_container", "%d", int32_t(channel));
-    ChannelRecord* ch = find(parts().channels, channel);
+    ChannelRecord* ch = find(animation_state().channels, channel);
     if (!ch || !state().container(ch->container)) return 0;
     if (out) *out = ch->container;
     return 1;

@@ -148,6 +148,7 @@ CommandReply geometry_command(Id object, const Command& c) {
     if (known && !known->find(name)) return fail();
     if (c.verb == "SET") {
         g->params[name] = c.args;
+        state().changed(g->id);
         return ok();
     }
     if (c.verb == "GET") {

@@ -242,6 +242,7 @@ int32_t _api__container_set_name(kestra_id id, const char* name) {
     Container* c = state().container(id);
     if (!c || !name) return 0;
     c->name = name;
+    state().tree_changed = true;  // the paths below it change
     return 1;
 }
 
@@ -250,6 +251,7 @@ int32_t _api__container_set_active(kestra_id id, int32_t active) {
     Container* c = state().container(id);
     if (!c) return 0;
     c->active = active != 0;
+    state().changed(id);
     return 1;
 }
 

@@ -106,6 +106,7 @@ int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* pl
     if (is_text_kind(t.p->kind) && text.size() > size_t(t.p->text_capacity - 1))
         text.resize(size_t(t.p->text_capacity - 1));
     t.g->params[t.p->name] = text;
+    state().changed(t.g->id);
     return 1;
 }
 

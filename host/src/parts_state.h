@@ -1,11 +1,9 @@
-// The model of container parts, images, pools and animation
-// (host/src/model_parts.cpp, model_images.cpp, model_animation.cpp).
+// The record of the parts each container has (host/src/model_parts.cpp):
+// its four transformations, and its alpha, key, material and texture when
+// made. The parts themselves live in their areas' state.
 #pragma once
 
-#include <array>
 #include <map>
-#include <set>
-#include <string>
 
 #include "host_state.h"
 #include "kestra/host_parts.h"
@@ -20,19 +18,6 @@ struct ContainerParts {
 
 struct PartsState {
     std::map<Id, ContainerParts> containers;
-    std::map<Id, TransformPart> transforms;
-    std::map<Id, AlphaPart> alphas;
-    std::map<Id, KeyPart> keys;
-    std::map<Id, MaterialPart> materials;
-    std::map<Id, TexturePart> textures;
-    std::map<Id, ImageRecord> images;
-    std::map<std::string, Id> builtin_images;            // name -> image
-    std::map<int32_t, std::map<std::string, Id>> pools;  // kind -> item name -> object
-    std::map<Id, Id> camera_positions;                   // camera -> position part
-    std::map<Id, Id> stages;                             // scene -> stage
-    std::map<Id, DirectorRecord> directors;
-    std::map<Id, ChannelRecord> channels;
-    std::map<Id, KeyframeRecord> keyframes;
 };
 
 PartsState& parts();
@@ -41,11 +26,16 @@ PartsState& parts();
 ContainerParts* parts_of(Id container);
 Id make_part(Id container, int32_t code);  // ALPHA, KEY, MATERIAL or TEXTURE part, made when missing
 void drop_part(Id container, int32_t code);
-std::array<float, 16> world_matrix(Id container);
-Id camera_position(Id camera);  // made on first use; -1 for no camera
-Id new_image(const std::string& name, const std::string& location);
-int32_t pool_kind(const std::string& name);  // -1 for none
-const char* pool_name(int32_t kind);
-Id director_stage(Id scene);  // made on first use
+// The container's part of that class code (position ... texture); -1 for none.
+Id part_of(Id container, int32_t code);
+// The body of the _api__container_get_<part> calls: records the call, writes
+// the part's id; 0 when the container has no such part.
+int32_t get_container_part(const char* name, Id container, int32_t code, kestra_id* out);
+
+template <class T>
+T* find_in(std::map<Id, T>& m, Id id) {
+    auto it = m.find(id);
+    return it == m.end() ? nullptr : &it->second;
+}
 
 }  // namespace kestra::host

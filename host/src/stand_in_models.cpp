@@ -1,9 +1,13 @@
 // The test API of the model areas: parameter classes, geometry, shared
 // memory, container parts.
+#include "animation_state.h"
 #include "host_state.h"
+#include "image_state.h"
 #include "kestra/stand_in.h"
 #include "parts_state.h"
 #include "shared_memory_state.h"
+#include "surface_state.h"
+#include "transformation_state.h"
 
 namespace kestra::host {
 
@@ -106,14 +110,14 @@ std::optional<std::array<float, 3>> StandIn::transformation(Id container, int32_
             : code == kClassScaling  ? p->scaling
             : code == kClassCenter   ? p->center
                                      : kNone;
-    auto it = parts().transforms.find(id);
-    if (it == parts().transforms.end()) return std::nullopt;
+    auto it = transformation_state().transforms.find(id);
+    if (it == transformation_state().transforms.end()) return std::nullopt;
     return std::array<float, 3>{it->second.v[0], it->second.v[1], it->second.v[2]};
 }
 
 std::optional<std::array<float, 3>> StandIn::camera_position(Id camera) const {
-    auto it = parts().transforms.find(kestra::host::camera_position(camera));
-    if (it == parts().transforms.end()) return std::nullopt;
+    auto it = transformation_state().transforms.find(kestra::host::camera_position(camera));
+    if (it == transformation_state().transforms.end()) return std::nullopt;
     return std::array<float, 3>{it->second.v[0], it->second.v[1], it->second.v[2]};
 }
 
@@ -128,24 +132,26 @@ Id StandIn::add_part(Id container, const std::string& kind) {
     return code ? make_part(container, code) : kNone;
 }
 
-const AlphaPart* StandIn::alpha(Id c) const { return part(parts().alphas, c, &ContainerParts::alpha); }
-const KeyPart* StandIn::key(Id c) const { return part(parts().keys, c, &ContainerParts::key); }
-const MaterialPart* StandIn::material(Id c) const { return part(parts().materials, c, &ContainerParts::material); }
-const TexturePart* StandIn::texture(Id c) const { return part(parts().textures, c, &ContainerParts::texture); }
+const AlphaPart* StandIn::alpha(Id c) const { return part(surface_state().alphas, c, &ContainerParts::alpha); }
+const KeyPart* StandIn::key(Id c) const { return part(surface_state().keys, c, &ContainerParts::key); }
+const MaterialPart* StandIn::material(Id c) const {
+    return part(surface_state().materials, c, &ContainerParts::material);
+}
+const TexturePart* StandIn::texture(Id c) const { return part(surface_state().textures, c, &ContainerParts::texture); }
 
 Id StandIn::add_image(const std::string& name, int32_t width, int32_t height, int32_t format,
                       std::vector<uint8_t> data) {
     Id id = new_image(name, "IMAGE*" + name);
-    ImageRecord& img = parts().images[id];
+    ImageRecord& img = image_state().images[id];
     img.width = width;
     img.height = height;
     img.format = format;
     img.data = std::move(data);
-    parts().pools[kPoolImage][name] = id;
+    image_state().pools[kPoolImage][name] = id;
     return id;
 }
 
-const ImageRecord* StandIn::image(Id id) const { return record(parts().images, id); }
+const ImageRecord* StandIn::image(Id id) const { return record(image_state().images, id); }
 
 Id StandIn::add_pool_material(const std::string& name, const MaterialPart& values) {
     Id id = state().new_id(ObjectKind::Other, kClassMaterial);
@@ -153,8 +159,8 @@ Id StandIn::add_pool_material(const std::string& name, const MaterialPart& value
     m.id = id;
     m.container = kNone;
     m.name = name;
-    parts().materials[id] = m;
-    parts().pools[kPoolMaterial][name] = id;
+    surface_state().materials[id] = m;
+    image_state().pools[kPoolMaterial][name] = id;
     return id;
 }
 
@@ -169,27 +175,27 @@ Id StandIn::add_director(Id scene, const std::string& name, double start, double
     d.name = name;
     d.start = d.time = start;
     d.end = end;
-    parts().directors[id] = d;
+    animation_state().directors[id] = d;
     return id;
 }
 
 Id StandIn::add_channel(Id director, Id container, const std::string& name) {
-    auto d = parts().directors.find(director);
-    if (d == parts().directors.end() || !state().container(container)) return kNone;
+    auto d = animation_state().directors.find(director);
+    if (d == animation_state().directors.end() || !state().container(container)) return kNone;
     Id id = state().new_id(ObjectKind::Other, kClassChannel, container, d->second.scene);
     ChannelRecord ch;
     ch.id = id;
     ch.director = director;
     ch.container = container;
     ch.name = name;
-    parts().channels[id] = ch;
+    animation_state().channels[id] = ch;
     d->second.channels.push_back(id);
     return id;
 }
 
 Id StandIn::add_keyframe(Id channel, const std::string& name, int32_t type, double time, std::vector<float> values) {
-    auto ch = parts().channels.find(channel);
-    if (ch == parts().channels.end()) return kNone;
+    auto ch = animation_state().channels.find(channel);
+    if (ch == animation_state().channels.end()) return kNone;
     Id id = state().new_id(ObjectKind::Other, kClassKeyframe, ch->second.container);
     KeyframeRecord k;
     k.id = id;
@@ -198,13 +204,13 @@ Id StandIn::add_keyframe(Id channel, const std::string& name, int32_t type, doub
     k.type = type;
     k.time = time;
     for (size_t i = 0; i < values.size() && i < 4; ++i) k.v[i] = values[i];
-    parts().keyframes[id] = k;
+    animation_state().keyframes[id] = k;
     ch->second.keyframes.push_back(id);
     return id;
 }
 
-const DirectorRecord* StandIn::director(Id id) const { return record(parts().directors, id); }
-const ChannelRecord* StandIn::channel(Id id) const { return record(parts().channels, id); }
-const KeyframeRecord* StandIn::keyframe(Id id) const { return record(parts().keyframes, id); }
+const DirectorRecord* StandIn::director(Id id) const { return record(animation_state().directors, id); }
+const ChannelRecord* StandIn::channel(Id id) const { return record(animation_state().channels, id); }
+const KeyframeRecord* StandIn::keyframe(Id id) const { return record(animation_state().keyframes, id); }
 
 }  // namespace kestra::host

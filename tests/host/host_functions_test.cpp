@@ -2,6 +2,7 @@
 // projection math, the console, the clock and the key state.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "host_test_support.h"
 #include "kestra/host_api.h"
@@ -161,11 +162,20 @@ TEST_F(HostFunctionsTest, ConsoleClockAndKeys) {
     EXPECT_EQ(h->errors(), (std::vector<std::string>{"bad thing"}));
 }
 
+// Functions without a model are declared with their parameters: a float goes
+// as a float, and a call with missing or surplus arguments does not compile.
+static_assert(std::is_same_v<decltype(&_api__set_camera_cx), int32_t (*)(kestra_id, float)>);
+static_assert(std::is_same_v<decltype(&_api__set_scene_auto_key_position), int32_t (*)(float, float, float)>);
+static_assert(std::is_same_v<decltype(&_api__copy_image), kestra_id (*)(kestra_id)>);
+static_assert(!std::is_invocable_v<decltype(&_api__set_camera_cx), kestra_id>);
+static_assert(!std::is_invocable_v<decltype(&_api__channel_get_start), kestra_id, double*, int>);
+static_assert(!std::is_invocable_v<decltype(&_api__trace_get_valid), uint32_t, const char*>);
+
 // Functions without a model record their name and answer neutrally.
 TEST_F(HostFunctionsTest, UnmodelledFunctionsAnswerNeutrally) {
     EXPECT_EQ(_api__container_get_alpha_active(x1), 0);
     EXPECT_EQ(_api__get_director_for_container(x1), KESTRA_NO_ID);
-    EXPECT_EQ(_api__create_compressed_image(), -1);
+    EXPECT_EQ(_api__create_compressed_image(KESTRA_NO_ID, 0, 0, 0, 0, nullptr), -1);
     ASSERT_EQ(h->calls().size(), 3u);
     EXPECT_EQ(h->calls()[0].name, "_api__container_get_alpha_active");
     EXPECT_EQ(h->calls()[1].name, "_api__get_director_for_container");

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,61 @@ TEST(ProgramTest, PrintsChangesOfContainerParts) {
     for (const char* line : lines) EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
     EXPECT_FALSE(has(r, "Logo/Still: position: \"0 0 0\" ->")) << "an unchanged container prints no change\n"
                                                                << r.output;
+}
+
+// A folder with the pool and text plug-ins and the probes of the golden run.
+std::string golden_folder() {
+    fs::path dir = fs::current_path() / "golden_plugins";
+    fs::create_directories(dir);
+    for (const char* name :
+         {"Fontis", "FeedText", "HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom", "HostProbeParts"}) {
+        fs::path link = dir / (std::string(name) + ".so");
+        if (!fs::exists(link)) fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+    }
+    return dir.string();
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A whole run of a small scene, byte for byte: the listing at frame 0, the
+// console, the commands, the changes of parameters, geometry and parts.
+TEST(ProgramTest, AWholeRunMatchesItsGoldenText) {
+    Result r = run("run " HOST_TEST_SCENES "/golden_run.json --frames 3 --fps 0 --plugins " + golden_folder());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output, read_file(HOST_TEST_SCENES "/../golden/golden_run.txt"));
+}
+
+TEST(ProgramTest, ChangesOnlyLeavesOutTheInitialListing) {
+    Result all = run("run " HOST_TEST_SCENES "/golden_run.json --frames 3 --fps 0 --plugins " + golden_folder());
+    Result changes =
+        run("run " HOST_TEST_SCENES "/golden_run.json --frames 3 --fps 0 --changes-only --plugins " + golden_folder());
+    ASSERT_EQ(changes.code, 0) << changes.output;
+    EXPECT_FALSE(has(changes, "[frame 0] Score: active:")) << changes.output;
+    EXPECT_TRUE(has(changes, "[frame 0] console: HostProbe LOAD")) << changes.output;
+    // Everything but the listing is the same.
+    std::string expected;
+    std::istringstream lines(all.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[frame 0] ", 0) != 0 || line.rfind("[frame 0] console: ", 0) == 0 ||
+            line.rfind("[frame 0] command: ", 0) == 0)
+            expected += line + "\n";
+    EXPECT_EQ(changes.output, expected);
+}
+
+TEST(ProgramTest, VersionAndNamedPluginTypes) {
+    Result version = run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output, "kestra-host " KESTRA_HOST_VERSION "\n");
+    Result list = run("plugins --plugins " + probe_folder());
+    EXPECT_TRUE(has(list, "type 4 (scene function)")) << list.output;
+    EXPECT_TRUE(has(list, "type 2 (container function)")) << list.output;
+    EXPECT_TRUE(has(list, "type 1 (geometry)")) << list.output;
+    Result help = run("run --help");
+    EXPECT_TRUE(has(help, "--changes-only")) << help.output;
+    EXPECT_TRUE(has(help, "initial state")) << help.output;
 }
 
 TEST(ProgramTest, ListsPluginsAndParameters) {

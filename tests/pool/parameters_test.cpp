@@ -40,6 +40,31 @@ TEST_F(PoolParameterTest, DataRequestWritesDataOutput) {
     EXPECT_NE(console.find("OUTPUT=r1=4;\nr2=x;\n\n"), std::string::npos) << console;
 }
 
+// DataOutput holds 65536 bytes: a longer answer is cut there, but never
+// inside a character.
+TEST_F(PoolParameterTest, DataOutputIsCutOnACharacterBoundary) {
+    struct Case {
+        const char* what;
+        std::string value;
+        size_t kept;  // bytes of the answer "big=<value>;\n" that stay
+    };
+    const std::string e_acute = "\xC3\xA9", euro = "\xE2\x82\xAC";
+    const Case cases[] = {
+        // "big=" is 4 bytes: a two-byte character on bytes 65535 and 65536.
+        {"two bytes across the limit", std::string(65531, 'a') + e_acute + "tail", 65535},
+        {"three bytes across the limit", std::string(65530, 'a') + euro + "tail", 65534},
+        {"a character ending on the limit", std::string(65530, 'a') + e_acute + "tail", 65536},
+        {"plain bytes", std::string(70000, 'a'), 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set("Data1", "string:big=" + c.value);
+        set("DataRequest", "big");
+        const std::string answer = "big=" + c.value + ";\n";
+        EXPECT_EQ(param("DataOutput"), answer.substr(0, c.kept));
+    }
+}
+
 TEST_F(PoolParameterTest, CopyAndLinkFollowTheirSwitches) {
     set("Data", "string:c1=1;string:c2=0;string:l1=a;string:l2=b");
     set("DataCopy", "c2=c1");

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
+// The death callback exists only in a build with the sanitizers
+// (-DFONTIS_SANITIZE=ON); a header alone does not bring the runtime.
+#ifdef ROBUSTNESS_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #define ROBUSTNESS_HAVE_SANITIZER 1
-#endif
 #endif
 
 namespace robustness {

@@ -2,8 +2,8 @@
 // wrapper classes and the plug-ins call it.
 //
 // Functions the host models have typed declarations in kestra/api/*.h; every
-// other function of the interface is declared from host_stub_list.h and
-// answers with a neutral result.
+// other function of the interface is declared, with its parameters, from
+// host_stub_list.h and answers with a neutral result.
 #pragma once
 
 #include "kestra/api/animation.h"
@@ -22,7 +22,7 @@
 // Further model areas add their header here.
 
 KESTRA_BEGIN_C
-#define KESTRA_HOST_STUB(ret, name, neutral) KESTRA_HOST_API ret name(...);
+#define KESTRA_HOST_STUB(ret, name, params, neutral) KESTRA_HOST_API ret name params;
 #include "kestra/host_stub_list.h"
 #undef KESTRA_HOST_STUB
 KESTRA_END_C

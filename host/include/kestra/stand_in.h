@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +221,9 @@ public:
     // in creation order, then the containers in pre-order, each with its
     // geometry plug-in first and then its functions in creation order.
     std::vector<Id> instances(Id scene) const;
+    // The scene as kestra-host run lists it, "path: what" -> value (the
+    // ScenePrinter of kestra/scene_printer.h prints it and its changes).
+    std::map<std::string, std::string> listing(Id scene) const;
     int64_t redraws(Id scene) const;
     int64_t rebuilds(Id geometry) const;
 

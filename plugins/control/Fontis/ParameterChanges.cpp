@@ -12,6 +12,7 @@
 #include "fontis/DataPrintf.h"
 #include "fontis/Fontis.h"
 #include "fontis/PoolDump.h"
+#include "fontis_shared/Utf16Text.h"
 
 namespace fontis_pool {
 
@@ -48,7 +49,8 @@ void runRequest(FontisParams* block, Fontis* pool) {
 
 void storeOutput(FontisParams* block, const char* text) {
     std::string value(text);
-    if (value.size() > kDataOutputLength) value.resize(kDataOutputLength);
+    // Cut on a character boundary: a split UTF-8 character is no text.
+    if (value.size() > kDataOutputLength) value.resize(fontis::utf8Fit(value, kDataOutputLength));
     stateOf(block).output.write(value);
 }
 

@@ -35,9 +35,7 @@ public:
     static auto get_auto_key_position(A... a) {
         return _api__get_scene_auto_key_position(a...);
     }
-    static auto set_auto_key_position(float x, float y, float z) {
-        return _api__set_scene_auto_key_position(double(x), double(y), double(z));
-    }
+    static auto set_auto_key_position(float x, float y, float z) { return _api__set_scene_auto_key_position(x, y, z); }
 
     KESTRA_FORM_V(world_pos_to_screen_pos, _api__scene_world_pos_to_screen_pos)
 

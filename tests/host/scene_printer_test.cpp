@@ -1,0 +1,120 @@
+// The scene printer of kestra-host run: what it prints when it follows the
+// host's notes of changes is exactly what a comparison of the whole scene
+// every frame prints, whoever makes the change (a plug-in in its block, the
+// editor, a command, a host function).
+#include <sstream>
+
+#include "host_test_support.h"
+#include "kestra/host_api.h"
+#include "kestra/scene_printer.h"
+
+using namespace host_test;
+using kestra::host::ScenePrinter;
+
+namespace {
+
+class ScenePrinterTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        static bool parts_loaded = [] {
+            std::string error;
+            bool ok = StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/HostProbeParts.so", &error);
+            if (!ok) ADD_FAILURE() << error;
+            return ok;
+        }();
+        (void)parts_loaded;
+        scene = h->create_scene("Show/Printer");
+        h->add_function(scene, "HostProbeScene");
+        score = h->add_container(scene, "Score");
+        h->set_geometry(score, "TEXT");
+        probe = h->add_function(score, "HostProbe");
+        h->set_param(probe, "LogFrames", "0");
+        h->set_param(probe, "Step", "1");
+        still = h->add_container(score, "Still");
+        logo = h->add_container(scene, "Logo");
+        h->add_function(logo, "HostProbeParts");
+        const Id shape = h->add_container(scene, "Shape");
+        shape_geometry = h->geometry(h->set_geometry(shape, "HostProbeGeom"))->instance;
+        h->load(scene);
+    }
+    Id scene = -1, score = -1, probe = -1, still = -1, logo = -1, shape_geometry = -1;
+};
+
+TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
+    std::ostringstream noted, compared;
+    ScenePrinter by_notes(scene, noted, {});
+    ScenePrinter by_comparison(scene, compared, {.compare_all = true});
+    by_notes.start();
+    by_comparison.start();
+    long frame = 0;
+    auto step = [&](auto change) {
+        change();
+        h->run_frames(1);
+        ++frame;
+        by_notes.frame(frame);
+        by_comparison.frame(frame);
+    };
+    step([] {});
+    step([] {});  // an idle frame of the parts probe: only its own changes
+    step([&] { h->set_param(probe, "Label", "points"); });
+    step([&] { h->send_command("#" + std::to_string(score) + "*GEOM*text SET by command"); });
+    step([&] { _api__container_set_active(still, 0); });
+    step([&] {
+        kestra_id position = KESTRA_NO_ID;
+        _api__container_get_position(still, &position);
+        _api__set_position(position, 1, 2, 3);
+    });
+    step([&] {
+        h->add_part(still, "ALPHA");
+        h->add_part(still, "MATERIAL");
+    });
+    step([&] {
+        kestra_id alpha = KESTRA_NO_ID, material = KESTRA_NO_ID;
+        _api__container_get_alpha(still, &alpha);
+        _api__set_alpha(alpha, 25);
+        _api__container_get_material(still, &material);
+        _api__set_material_shininess(material, 0.75f);
+    });
+    step([&] { h->set_param(shape_geometry, "Ratio", "0.25"); });
+    step([&] { _api__container_set_name(still, "Quiet"); });
+    step([&] { h->add_container(still, "Child"); });
+    step([&] { h->delete_function(probe); });
+    step([&] { h->delete_container(still); });
+    step([] {});
+
+    EXPECT_EQ(noted.str(), compared.str());
+    const std::string out = noted.str();
+    for (const char* line : {
+             "[frame 3] Score: HostProbe.Label: \"probe\" -> \"points\"",
+             "[frame 4] Score: geometry TEXT.text: ",
+             "[frame 5] Score/Still: active: \"1\" -> \"0\"",
+             "[frame 6] Score/Still: position: \"0 0 0\" -> \"1 2 3\"",
+             "[frame 7] Score/Still: alpha: (new) -> \"100\"",
+             "[frame 8] Score/Still: alpha: \"100\" -> \"25\"",
+             "[frame 8] Score/Still: material shininess: ",
+             "[frame 9] Shape: geometry: HostProbeGeom.Ratio: \"0.5\" -> \"0.25\"",
+             "[frame 10] Score/Quiet: active: (new) -> \"0\"",
+             "[frame 10] Score/Still: active: \"0\" -> (gone)",
+             "[frame 11] Score/Quiet/Child: active: (new) -> \"1\"",
+             "[frame 12] Score: HostProbe.Label: \"points\" -> (gone)",
+             "[frame 13] Score/Quiet: active: \"0\" -> (gone)",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+TEST_F(ScenePrinterTest, TheListingAtFrameZeroIsTheScenesListing) {
+    std::ostringstream out, quiet;
+    ScenePrinter all(scene, out, {});
+    all.start();
+    ScenePrinter changes(scene, quiet, {.changes_only = true});
+    changes.start();
+    std::string expected;
+    for (const auto& [key, value] : h->listing(scene))
+        expected += "[frame 0] " + key + ": " + kestra::host::quoted_text(value) + "\n";
+    EXPECT_EQ(out.str().substr(0, expected.size()), expected);
+    EXPECT_EQ(quiet.str().find("[frame 0] Score: active"), std::string::npos) << quiet.str();
+    EXPECT_EQ(kestra::host::quoted_text("a\"b\nc"), "\"a\\\"b\\nc\"");
+}
+
+}  // namespace
