@@ -90,7 +90,9 @@ std::string golden_folder() {
     for (const char* name :
          {"Fontis", "FeedText", "HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom", "HostProbeParts"}) {
         fs::path link = dir / (std::string(name) + ".so");
-        if (!fs::exists(link)) fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+        const bool real = std::string(name) == "Fontis" || std::string(name) == "FeedText";
+        fs::remove(link);
+        fs::create_symlink(fs::path(real ? FONTIS_PLUGIN_DIR : FONTIS_PROBE_DIR) / link.filename(), link);
     }
     return dir.string();
 }

@@ -19,7 +19,7 @@ protected:
         HostTest::SetUp();
         static bool parts_loaded = [] {
             std::string error;
-            bool ok = StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/HostProbeParts.so", &error);
+            bool ok = StandIn::get().load_plugin(std::string(FONTIS_PROBE_DIR) + "/HostProbeParts.so", &error);
             if (!ok) ADD_FAILURE() << error;
             return ok;
         }();
