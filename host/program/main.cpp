@@ -327,6 +327,9 @@ int run(const Options& o) {
         }
         return kFailed;
     }
+    // The scene being run is the one on air, on the render layer.
+    host.set_on_air(true);
+    host.set_layer("REND", scene);
     Printer printer;
     std::cout << "scene \"" << host.scene(scene)->name << "\" loaded\n";
     for (const auto& [key, value] : snapshot(scene)) std::cout << "[frame 0] " << key << ": " << quoted(value) << "\n";

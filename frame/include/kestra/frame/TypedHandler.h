@@ -22,6 +22,7 @@
 
 #include <span>
 
+#include "fontis/IDataHandlerImpl.h"
 #include "fontis/kestraDataHandler.h"
 #include "kestra/frame/ParameterTable.h"
 #include "kestra/frame/PluginIdentity.h"
@@ -76,6 +77,15 @@ public:
     Params* params() const { return static_cast<Params*>(getUserData()); }
 
 protected:
+    // At function start: shows the field's value again when RefreshAlways is
+    // on or the instance starts for the first time.
+    void refreshOnStart() {
+        if (IDataHandlerImpl::IsRefreshAlways() || getFirstTime()) {
+            refresh();
+            setFirstTime(false);
+        }
+    }
+
     // A parameter of the table changed (the default shows the value again).
     virtual void onParam(Id) {
         refresh();
