@@ -5,9 +5,12 @@ function(fontis_add_test name)
   cmake_parse_arguments(T "" "WORKDIR" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # Shared fixtures and recording handlers (tests/support/README.md).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     FONTIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    FONTIS_PLUGIN_DIR="${FONTIS_PLUGIN_DIR}")
+    FONTIS_PLUGIN_DIR="${FONTIS_PLUGIN_DIR}"
+    FONTIS_PROBE_DIR="${FONTIS_PROBE_DIR}")
   if(NOT T_WORKDIR)
     set(T_WORKDIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
   endif()
@@ -22,8 +25,15 @@ endfunction()
 
 # fontis_add_plugin(NAME SOURCES ... [LIBS ...])
 # A plug-in module: a shared object with only its PLUGIN_* entry points visible,
-# so the frame and wrapper sources every module carries never interpose.
+# so the frame and wrapper sources every module carries never interpose. Real
+# plug-ins are listed in the global property FONTIS_PLUGINS (the registration
+# test checks each one against its golden text).
 function(fontis_add_plugin name)
+  fontis_add_module(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY FONTIS_PLUGINS ${name})
+endfunction()
+
+function(fontis_add_module name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES})
   set_target_properties(${name} PROPERTIES
@@ -33,4 +43,12 @@ function(fontis_add_plugin name)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+endfunction()
+
+# fontis_add_probe(NAME SOURCES ... [LIBS ...])
+# A test-only module: built like a plug-in but into the probe folder, so the
+# plug-in folder holds only real plug-ins.
+function(fontis_add_probe name)
+  fontis_add_module(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${FONTIS_PROBE_DIR})
 endfunction()

@@ -13,6 +13,7 @@
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
 #include "kestra/stand_in.h"
+#include "test_support/stand_in_test.h"
 
 using kestra::host::Id;
 using kestra::host::kNone;
@@ -23,29 +24,16 @@ namespace {
 
 constexpr std::uint64_t kRebuild = KESTRA_CODE('R', 'B', 'L', 'D');
 
-StandIn& host() {
-    static bool loaded = [] {
-        std::string error;
-        if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedText.so", &error))
-            ADD_FAILURE() << error;
-        return true;
-    }();
-    (void)loaded;
-    return StandIn::get();
-}
+StandIn& host() { return test_support::loadPlugins({"FeedText"}); }
 
-class FeedTextHost : public ::testing::Test {
+class FeedTextHost : public test_support::StandInTest {
 protected:
     void SetUp() override {
-        h = &host();
-        h->clear_logs();
+        host();
+        StandInTest::SetUp();
         scene = h->create_scene("Show/Score");
         c = h->add_container(scene, "C");
         h->set_geometry(c, "TEXT");
-    }
-    void TearDown() override {
-        for (Id s : h->scenes()) h->unload_scene(s);
-        h->clear_logs();
     }
 
     // A FeedText instance on container `on`, with parameters set as the editor does.
@@ -74,7 +62,6 @@ protected:
         return reinterpret_cast<feedtext::FeedTextParams*>(static_cast<InstanceBlock*>(h->block(f))->getOwnParams());
     }
 
-    StandIn* h = nullptr;
     Id scene = kNone, c = kNone;
 };
 
@@ -85,49 +72,12 @@ TEST_F(FeedTextHost, RegistersItsParametersInOrder) {
     EXPECT_EQ(cls->type, 2);
     EXPECT_NE(cls->info.at("info").find("4. The plugin Prefix and Suffix will be added to the trimmed result. \n"),
               std::string::npos);
-    struct Expected {
-        const char* name;
-        ParamKind kind;
-        const char* label;
-    } const own[] = {
-        {"Prefix", ParamKind::String, "Prefix"},
-        {"Suffix", ParamKind::String, "Suffix"},
-        {"RebuildNow", ParamKind::Int, "Rebuild Now"},
-        {"TrimOptions", ParamKind::Bool, "Trim Options"},
-        {"Empty", ParamKind::Bool, "    No Delimiter -> Empty String"},
-        {"RemoveUntil", ParamKind::Bool, "    Remove Prefix Until (including)"},
-        {"Until", ParamKind::String, "        Sub String"},
-        {"RemoveFrom", ParamKind::Bool, "    Remove Suffix From (including)"},
-        {"From", ParamKind::String, "        Sub String"},
-        {"ChooseEntry", ParamKind::Bool, "    Choose an Entry"},
-        {"Delimiter", ParamKind::String, "        Delimiter"},
-        {"Number", ParamKind::Int, "        Number"},
-        {"ChooseBytes", ParamKind::Bool, "    Choose Characters"},
-        {"Range", ParamKind::String, "        Range"},
-        {"ChooseLines", ParamKind::Bool, "    Choose Lines"},
-        {"LinesRange", ParamKind::String, "        Range"},
-        {"ReplaceEOL", ParamKind::Bool, "Replace back slash n by EOL"},
-        {"ReplaceQuotation", ParamKind::Bool, "Replace back slash Quotation by Quotation"},
-        {"ConvertCase", ParamKind::Radio, "Convert Case"},
-        {"UseUnicodeConv", ParamKind::Bool, "    Use Unicode for Conversion"},
-    };
+    // Names, labels, kinds, defaults and limits of every parameter:
+    // tests/registration/golden/FeedText.txt.
     // Nine common parameters and the handler pointer come first.
-    ASSERT_EQ(cls->params.size(), 10 + std::size(own) + 1);
-    for (std::size_t i = 0; i < std::size(own); ++i) {
-        const kestra::host::ParamDef& p = cls->params[10 + i];
-        EXPECT_EQ(p.name, own[i].name);
-        EXPECT_EQ(p.kind, own[i].kind) << own[i].name;
-        EXPECT_EQ(p.label, own[i].label) << own[i].name;
-        EXPECT_EQ(p.number, static_cast<int>(11 + i)) << own[i].name;
-    }
+    ASSERT_EQ(cls->params.size(), 10 + 20 + 1);
     EXPECT_EQ(cls->params.back().kind, ParamKind::UserData);
     EXPECT_EQ(cls->params.back().size, feedtext::kUserDataSize);
-    EXPECT_EQ(cls->find("ConvertCase")->entries,
-              (std::vector<std::string>{"None", "Lower", "  Upper  ", "Word", "Sentence"}));
-    EXPECT_EQ(cls->find("Number")->int_min, -999);
-    EXPECT_EQ(cls->find("Number")->int_max, 999);
-    EXPECT_EQ(cls->find("Prefix")->max_length, feedtext::kAffixMax);
-    EXPECT_EQ(cls->find("Delimiter")->text_default, "::");
 }
 
 TEST_F(FeedTextHost, ParameterLayoutMatchesTheHostsBlock) {

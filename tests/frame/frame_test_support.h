@@ -12,6 +12,7 @@
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
 #include "kestra/stand_in.h"
+#include "test_support/stand_in_test.h"
 
 namespace frame_test {
 
@@ -19,17 +20,9 @@ using kestra::host::Id;
 using kestra::host::StandIn;
 
 inline StandIn& host() {
-    static bool loaded = [] {
-        for (const char* name : {"FrameProbe", "FrameProbeF0", "FrameProbeF1", "FrameProbeF2", "FrameProbeF4",
-                                 "FrameProbeF5", "FrameProbeF6", "FeedArray", "FeedStructure", "FrameProbeNone"}) {
-            std::string error;
-            if (!StandIn::get().load_plugin(std::string(FRAME_PROBE_DIR) + "/" + name + ".so", &error))
-                ADD_FAILURE() << name << ": " << error;
-        }
-        return true;
-    }();
-    (void)loaded;
-    return StandIn::get();
+    return test_support::loadModules(
+        FRAME_PROBE_DIR, {"FrameProbe", "FrameProbeF0", "FrameProbeF1", "FrameProbeF2", "FrameProbeF4", "FrameProbeF5",
+                          "FrameProbeF6", "FeedArray", "FeedStructure", "FrameProbeNone"});
 }
 
 inline InstanceBlock* blockOf(Id instance) { return static_cast<InstanceBlock*>(host().block(instance)); }
@@ -76,17 +69,11 @@ inline std::vector<Record> records(const std::string& operation = "") {
 }
 
 // Every test starts without scenes and with empty logs.
-class FrameTest : public ::testing::Test {
+class FrameTest : public test_support::StandInTest {
 protected:
     void SetUp() override {
-        h = &host();
-        h->clear_logs();
-        h->clear_console();
-    }
-    void TearDown() override {
-        for (Id s : h->scenes()) h->unload_scene(s);
-        h->clear_logs();
-        h->clear_console();
+        host();
+        StandInTest::SetUp();
     }
     // A probe on a container with its FieldName set as the editor does.
     Id probe(Id container, const std::string& fieldName, const std::string& plugin = "FrameProbe") {
@@ -97,7 +84,6 @@ protected:
         }
         return f;
     }
-    StandIn* h = nullptr;
 };
 
 }  // namespace frame_test

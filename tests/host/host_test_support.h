@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestra/stand_in.h"
+#include "test_support/stand_in_test.h"
 
 namespace host_test {
 
@@ -19,18 +20,7 @@ inline const std::vector<std::string>& probe_names() {
 }
 
 // The host with the probe modules loaded (once per process).
-inline StandIn& host() {
-    static bool loaded = [] {
-        for (const auto& name : probe_names()) {
-            std::string error;
-            if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so", &error))
-                ADD_FAILURE() << error;
-        }
-        return true;
-    }();
-    (void)loaded;
-    return StandIn::get();
-}
+inline StandIn& host() { return test_support::loadProbes(probe_names()); }
 
 // Console lines that start with the prefix, without the line end.
 inline std::vector<std::string> lines(const std::string& prefix = "") {
@@ -57,17 +47,12 @@ inline std::string probe_line(const std::string& plugin, const std::string& entr
 }
 
 // Every test starts without scenes and with empty logs.
-class HostTest : public ::testing::Test {
+class HostTest : public test_support::StandInTest {
 protected:
     void SetUp() override {
-        h = &host();
-        h->clear_logs();
+        host();
+        StandInTest::SetUp();
     }
-    void TearDown() override {
-        for (Id s : h->scenes()) h->unload_scene(s);
-        h->clear_logs();
-    }
-    StandIn* h = nullptr;
 };
 
 }  // namespace host_test

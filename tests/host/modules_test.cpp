@@ -80,7 +80,7 @@ TEST_F(ModulesTest, ParametersAreNumberedAndLaidOut) {
 TEST_F(ModulesTest, HandlerPluginHeadLayout) {
     std::string error;
     if (!h->plugin("HostFrameLayout")) {
-        ASSERT_TRUE(h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/HostFrameLayout.so", &error)) << error;
+        ASSERT_TRUE(h->load_plugin(std::string(FONTIS_PROBE_DIR) + "/HostFrameLayout.so", &error)) << error;
     }
     const auto* cls = h->plugin("HostFrameLayout");
     const int offsets[] = {0, 8, 16, 20, 24, 28, 32, 40, 48, 56, 64};
@@ -152,7 +152,7 @@ TEST_F(ModulesTest, BadModulesAreRefusedWithAReason) {
     EXPECT_FALSE(h->load_plugin((dir / "garbage.so").string(), &error));
     EXPECT_NE(error.find("garbage.so"), std::string::npos);
     error.clear();
-    EXPECT_FALSE(h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/HostProbe.so", &error));
+    EXPECT_FALSE(h->load_plugin(std::string(FONTIS_PROBE_DIR) + "/HostProbe.so", &error));
     EXPECT_NE(error.find("already registered"), std::string::npos) << error;
 }
 
@@ -162,7 +162,7 @@ TEST_F(ModulesTest, LoadsAFolderAndUnloads) {
     fs::path dir = fs::current_path() / "one_module";
     fs::create_directories(dir);
     fs::path copy = dir / "HostProbeCopy.so";
-    fs::copy_file(fs::path(FONTIS_PLUGIN_DIR) / "HostProbe.so", copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(FONTIS_PROBE_DIR) / "HostProbe.so", copy, fs::copy_options::overwrite_existing);
     std::vector<std::string> errors;
     ::setenv("KESTRA_PLUGIN_PATH", dir.c_str(), 1);
     EXPECT_EQ(h->load_plugins("", &errors), 0);  // the same plug-in name again
@@ -178,7 +178,7 @@ TEST_F(ModulesTest, LoadsAFolderAndUnloads) {
     EXPECT_FALSE(h->valid(f));
     EXPECT_EQ(lines("HostProbeB CLEANUP").size(), 1u);
     std::string error;
-    ASSERT_TRUE(h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/HostProbeB.so", &error)) << error;
+    ASSERT_TRUE(h->load_plugin(std::string(FONTIS_PROBE_DIR) + "/HostProbeB.so", &error)) << error;
 }
 
 }  // namespace

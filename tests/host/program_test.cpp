@@ -22,7 +22,8 @@ std::string probe_folder() {
     fs::create_directories(dir);
     for (const char* name : {"HostProbe", "HostProbeB", "HostProbeScene", "HostProbeGeom", "HostProbeParts"}) {
         fs::path link = dir / (std::string(name) + ".so");
-        if (!fs::exists(link)) fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+        fs::remove(link);  // a link left by an older build may point elsewhere
+        fs::create_symlink(fs::path(FONTIS_PROBE_DIR) / link.filename(), link);
     }
     return dir.string();
 }

@@ -15,13 +15,7 @@ class SharedMemoryTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        static bool loaded = [] {
-            std::string error;
-            bool ok = StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/ShmProbe.so", &error);
-            EXPECT_TRUE(ok) << error;
-            return ok;
-        }();
-        ASSERT_TRUE(loaded);
+        ASSERT_NE(test_support::loadProbes({"ShmProbe"}).plugin("ShmProbe"), nullptr);
         s = h->create_scene("Show/Shm");
         a = h->add_container(s, "A");
         b = h->add_container(s, "B");

@@ -1,6 +1,6 @@
 // The handler bridge on the single pool (no configuration file: MultiFontis stays unread).
 
-#include "RecordingHandler.h"
+#include "test_support/recording_handler.h"
 
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
@@ -18,8 +18,8 @@ constexpr int kScene = 11;
 
 Fontis* pool() { return IDataHandlerImpl::getFontis(kScene, false); }
 
-std::unique_ptr<RecordingHandler> makeHandler(const char* plugin = "Recorder") {
-    auto h = std::make_unique<RecordingHandler>(plugin);
+std::unique_ptr<RecordingPluginHandler> makeHandler(const char* plugin = "Recorder") {
+    auto h = std::make_unique<RecordingPluginHandler>(plugin);
     h->init(kScene);
     return h;
 }
@@ -34,7 +34,7 @@ void create(const char* name, const char* value) {
 }
 
 TEST(HandlerBridge, InitCreatesTheBridgeOnce) {
-    RecordingHandler h("FeedText");
+    RecordingPluginHandler h("FeedText");
     EXPECT_TRUE(h.needsInit());
     EXPECT_EQ(h.getDataHandler(), nullptr);
     h.init(kScene);
@@ -51,7 +51,7 @@ TEST(HandlerBridge, InitCreatesTheBridgeOnce) {
 }
 
 TEST(HandlerBridge, WithoutBridgeEverythingIsInert) {
-    RecordingHandler h;
+    RecordingPluginHandler h;
     h.registerHandler("inert", nullptr, 0);
     h.refresh();
     h.unregisterHandler();
@@ -194,7 +194,7 @@ TEST(HandlerBridge, FirstDeliveryAfterRegistrationSeesNewOffsetAndSize) {
     h->registerHandler("other[7-9]", nullptr, 0);
     h->registerHandler("first[1-3]", nullptr, 0);
     ASSERT_EQ(h->calls.size(), 1u);
-    const RecordingHandler::Call& c = h->calls.front();
+    const RecordingPluginHandler::Call& c = h->calls.front();
     EXPECT_EQ(c.offset, 1);
     EXPECT_EQ(c.from, 0);  // the grown field, told as a whole
     EXPECT_EQ(c.to, 2);
@@ -306,7 +306,7 @@ TEST_F(ConversionTest, EveryElementIsConvertedAndTheFieldKeepsItsValues) {
     h->setFieldData("conv3", "1", 0);
     h->setFieldData("conv3", "2", 1);
     ASSERT_FALSE(h->calls.empty());
-    const RecordingHandler::Call& c = h->calls.back();
+    const RecordingPluginHandler::Call& c = h->calls.back();
     EXPECT_EQ(c.from, 1);
     EXPECT_EQ(c.to, 1);
     EXPECT_EQ(c.values, (std::vector<std::string>{"one", "two", "many"}));

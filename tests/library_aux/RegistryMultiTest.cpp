@@ -2,7 +2,7 @@
 // once for the whole process, so the environment reads it before any test and
 // keeps what it saw.
 
-#include "RecordingHandler.h"
+#include "test_support/recording_handler.h"
 
 #include "fontis/ConvTables.h"
 #include "fontis/FeedObject.h"
@@ -131,7 +131,7 @@ TEST(RegistryMulti, LastSceneStandsInForSceneMinusOne) {
 
 TEST(RegistryMulti, HandlersUseTheirScenesPool) {
     testing::internal::CaptureStdout();
-    RecordingHandler a, b;
+    RecordingPluginHandler a, b;
     a.init(21);
     b.init(22);
     a.registerHandler("score", nullptr, 0);

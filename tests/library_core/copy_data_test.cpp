@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingHandler.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
+#include "test_support/recording_handler.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingHandler.h"
 #include "fontis/DataValue.h"
+#include "test_support/recording_handler.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "RecordingHandler.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
+#include "test_support/recording_handler.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "RecordingHandler.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
+#include "test_support/recording_handler.h"
 
 namespace {
 

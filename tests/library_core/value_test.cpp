@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "RecordingHandler.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
 #include "fontis/Limits.h"
+#include "test_support/recording_handler.h"
 
 namespace {
 

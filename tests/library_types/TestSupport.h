@@ -13,6 +13,7 @@
 #include "fontis/DataField.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataPrintf.h"
+#include "test_support/recording_handler.h"
 
 namespace test_support {
 
@@ -51,24 +52,8 @@ private:
     std::streambuf* m_old;
 };
 
-// Records every notice as text: "name:change(changed,from,to)" or "name:type(T)".
-class RecordingHandler : public DataHandler {
-public:
-    RecordingHandler(const char* name, std::vector<std::string>* log) : DataHandler(name), m_log(log) {}
-    void onChange(DataField& f, bool changed) override {
-        m_log->push_back(std::string(getName()) + ":" + f.getName() + (changed ? "+" : "-"));
-    }
-    void onChange(DataField& f, bool changed, int from, int to) override {
-        m_log->push_back(std::string(getName()) + ":" + f.getName() + (changed ? "+" : "-") + "[" +
-                         std::to_string(from) + "-" + std::to_string(to) + "]");
-    }
-    void onTypeChange(DataField& f, const char* type) override {
-        m_log->push_back(std::string(getName()) + ":" + f.getName() + " type " + (type ? type : "(null)"));
-    }
-
-private:
-    std::vector<std::string>* m_log;
-};
+// Records every notice as text: "name:field+", "name:field-[from-to]" or "name:field type T".
+using ::RecordingHandler;
 
 inline std::string dumpOf(DataField* f) {
     std::ostringstream out;

@@ -16,22 +16,14 @@
 
 #include "kestra/api/types.h"
 #include "kestra/stand_in.h"
+#include "test_support/stand_in_test.h"
 
 namespace pool_test {
 
 using kestra::host::Id;
 using kestra::host::StandIn;
 
-inline StandIn& host() {
-    static bool loaded = [] {
-        std::string error;
-        if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/Fontis.so", &error))
-            ADD_FAILURE() << "Fontis: " << error;
-        return true;
-    }();
-    (void)loaded;
-    return StandIn::get();
-}
+inline StandIn& host() { return test_support::loadPlugins({"Fontis"}); }
 
 inline constexpr std::uint64_t kData = KESTRA_CODE('D', 'A', 'T', 'A');
 inline constexpr std::uint64_t kCopy = KESTRA_CODE('C', 'O', 'P', 'Y');
@@ -74,12 +66,11 @@ inline void sendDatagram(int port, const std::string& text, const char* address 
 }
 
 // Every test starts with one scene carrying the pool plug-in and empty logs.
-class PoolTest : public ::testing::Test {
+class PoolTest : public test_support::StandInTest {
 protected:
     void SetUp() override {
-        h = &host();
-        for (Id s : h->scenes()) h->unload_scene(s);
-        h->clear_logs();
+        host();
+        StandInTest::SetUp();
         scene = h->create_scene("Show/Pool");
         fontis = h->add_function(scene, "Fontis");
         ASSERT_TRUE(h->valid(fontis));
@@ -102,7 +93,6 @@ protected:
         return false;
     }
 
-    StandIn* h = nullptr;
     Id scene = kestra::host::kNone;
     Id fontis = kestra::host::kNone;
 };

@@ -1,5 +1,6 @@
-// The pool plug-in's class as the host registered it: names, kinds, host
-// numbers, block offsets, visibility and the editor's visibility rules.
+// The pool plug-in's class as the host registered it: host numbers, block
+// offsets, push-button actions and the editor's visibility rules (names,
+// labels, defaults and limits: tests/registration/golden/Fontis.txt).
 #include <dlfcn.h>
 
 #include <cstring>
@@ -93,28 +94,13 @@ TEST(PoolRegistration, ParametersInOrder) {
     EXPECT_EQ(state->offset, 128);
 }
 
-TEST(PoolRegistration, LabelsDefaultsAndLimits) {
+// Labels, defaults and limits are checked by the golden registration text
+// (tests/registration/golden/Fontis.txt); the sizes of the text fields are not in it.
+TEST(PoolRegistration, TextSizes) {
     const auto* cls = host().plugin("Fontis");
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->find("Dump")->label, "      Dump      ");
-    EXPECT_EQ(cls->find("ReloadConfig")->label, " Reload Configuration Files ");
-    EXPECT_EQ(cls->find("trackMachine")->label, "Track FT_COMMAND in Global SHM");
     EXPECT_EQ(cls->find("Data")->size1, 500);
     EXPECT_EQ(cls->find("Data")->size2, 200);
-    EXPECT_EQ(cls->find("Data1")->max_length, 204800);
-    EXPECT_EQ(cls->find("DataOutput")->max_length, 65536);
-    EXPECT_EQ(cls->find("UDPHost")->max_length, 200);
-    EXPECT_EQ(cls->find("MCAddress")->text_default, "230.1.1.1");
-    const auto* port = cls->find("UDPPort");
-    EXPECT_EQ(port->int_default, 7124);
-    EXPECT_EQ(port->int_min, 7100);
-    EXPECT_EQ(port->int_max, 9000);
-    const auto* mcPort = cls->find("MCPort");
-    EXPECT_EQ(mcPort->int_default, 7500);
-    EXPECT_EQ(mcPort->int_min, 1000);
-    EXPECT_EQ(mcPort->int_max, 10000);
-    EXPECT_EQ(cls->find("trackScene")->int_default, 1);
-    EXPECT_EQ(cls->find("trackGlobal")->int_default, 0);
 }
 
 class PoolGuiTest : public PoolTest {};

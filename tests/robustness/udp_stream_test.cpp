@@ -56,10 +56,9 @@ class HostileUdp : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kTypesWritten);
-        h = &pool_test::host();  // with the pool plug-in loaded
+        h = &test_support::loadPlugins({"Fontis", "FeedText"});
+        ASSERT_NE(h->plugin("FeedText"), nullptr);
         std::string error;
-        ASSERT_TRUE(h->plugin("FeedText") || h->load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedText.so", &error))
-            << error;
         port = freeUdpPort(7611);
         ASSERT_NE(port, 0);
         scene = h->load_scene_text(R"({ "scene": "Show/Hostile",

@@ -1,9 +1,12 @@
 // Registration of the plug-in class with the host: name, folder, type,
 // version, information text, the nine common parameters, the handler pointer,
 // then the plug-in's own parameters.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
+#include "CommonParams.h"
 #include "FrameInternal.h"
 #include "fontis/DataPrintf.h"
 #include "kestra/host_api.h"
@@ -11,10 +14,6 @@
 namespace kestra::frame {
 
 namespace {
-
-void hideUnless(bool shown) {
-    if (!shown) evHideParameter();
-}
 
 const char* fieldNameLabel(unsigned flags) {
     if (flags & kFlagReadsField) return "Field Name";
@@ -25,24 +24,15 @@ const char* fieldNameLabel(unsigned flags) {
 }  // namespace
 
 void registerPluginClass() {
-    evSetPersistent(1);
-    DataSetPrintfFunction(&_kestraprintf);
-    DataSetWPrintfFunction(&_kestrawprintf);
-    DataSetVPrintfFunction(&_kestravprintf);
-    DataSetVWPrintfFunction(&_kestravwprintf);
-
     std::unique_ptr<kestraDataHandler> handler(createHandler());
     if (!handler) return;
 
-    evRegisterPlugin(handler->getPluginName());
-    evRegisterPluginFolder(handler->getPluginFolder());
-    evRegisterPluginType(handler->getPluginType());
-
+    registerPluginIdentity(
+        {handler->getPluginName(), handler->getPluginFolder(), static_cast<PluginType>(handler->getPluginType())});
     static char info[10000];
     const char* own = handler->getPluginInfoText();
     std::snprintf(info, sizeof info, "Fontis version %d.%d.%d.%d %s\n%s", kVersionMajor, kVersionMinor,
                   kVersionRevision, kVersionBuild, "", own ? own : "");
-    evRegisterPluginVersion(kVersionMajor, kVersionMinor, kVersionRevision);
     evRegisterInfoText("info", info);
 
     const unsigned flags = handler->getPluginFlags();
@@ -50,26 +40,20 @@ void registerPluginClass() {
     const bool writes = (flags & kFlagWritesField) != 0;
     const bool options = (flags & kFlagContainerOptions) != 0;
 
-    evRegisterParameterInt("Magic", "Magic", kInstanceReady, kInstanceReady, kInstanceReady);
-    evHideParameter();
-    evRegisterParameterString("FieldName", fieldNameLabel(flags), "", 50, 100, nullptr);
-    hideUnless(reads || writes);
-    evRegisterParameterBool("ValChangeNotify", "Notify Only On Change", 0);
-    hideUnless(reads);
-    evRegisterParameterBool("IsRemote", "Use Remote Container", 0);
-    evHideParameter();
-    evRegisterParameterBool("IsOther", "Use Other Container", 0);
-    hideUnless(options);
-    static const char* const kWhich[] = {"PARENT", "GrPARENT", " GrGrPARENT ", "REMOTE", nullptr};
-    evRegisterParameterRadio("WhichOther", "    Which", 0, kWhich);
-    hideUnless(options);
-    evRegisterParameterContainer("RemoteContainer", "        Remote Container", "");
-    hideUnless(options);
-    evRegisterParameterBool("UseConvTable", "Use Conversion Table", 0);
-    hideUnless(reads && options);
-    evRegisterParameterString("ConvTableName", "    Conversion Table Name", "", 50, 200, nullptr);
-    hideUnless(reads && options);
-    evRegisterUserData32(8);
+    using Id = CommonParams::Id;
+    const std::span<const ParamRow> table = CommonParams::rows();
+    std::array<ParamRow, static_cast<std::size_t>(Id::Count)> rows;
+    std::copy(table.begin(), table.end(), rows.begin());
+    auto shownWhen = [&rows](Id id, bool shown) { rows[static_cast<std::size_t>(id)].hidden = !shown; };
+    rows[static_cast<std::size_t>(Id::FieldName)].label = fieldNameLabel(flags);
+    shownWhen(Id::FieldName, reads || writes);
+    shownWhen(Id::ValChangeNotify, reads);
+    shownWhen(Id::IsOther, options);
+    shownWhen(Id::WhichOther, options);
+    shownWhen(Id::RemoteContainer, options);
+    shownWhen(Id::UseConvTable, reads && options);
+    shownWhen(Id::ConvTableName, reads && options);
+    registerParameters(rows);
 
     handler->onInit();
 }

@@ -1,116 +1,132 @@
-// The entry points the host calls. Each one catches everything: no exception
-// may reach the host.
-#include <exception>
-
+// The entry points of every handler plug-in: each goes to the frame's
+// operation for the instance block (the exports themselves, guarded, are the
+// frame's, kestra/frame/EntryPoints.h). The optional ones reach the handler
+// through the interface it implements.
+#include "kestra/frame/EntryPoints.h"
+#include "CommonParams.h"
 #include "FrameInternal.h"
-#include "fontis/DataPrintf.h"
-#include "kestra/frame/Guarded.h"
 #include "kestra/host_api.h"
 
 using namespace kestra::frame;
 
 namespace {
 
-constexpr const char* kWho = "Fontis frame";
-
 InstanceBlock* asBlock(void* block) { return static_cast<InstanceBlock*>(block); }
+
+// The instance's handler, made when missing and pointed at its parameters;
+// null when the plug-in makes none.
+kestraDataHandler* readyHandler(InstanceBlock* b) {
+    runPendingInit(b);
+    if (b->handler) pointAtOwnParams(b);
+    return b->handler;
+}
+
+template <class Interface>
+Interface* handlerAs(void* block) {
+    return dynamic_cast<Interface*>(readyHandler(asBlock(block)));
+}
+
+void initFunction(void* block) {
+    asBlock(block)->Magic = kInstanceNew;
+    asBlock(block)->handler = nullptr;
+}
+
+void load(void* block) { loadInstance(asBlock(block)); }
+
+void afterLoad(void* block) { runPendingTraversal(asBlock(block)); }
+
+void changed(void* block, int32_t parameter_number) {
+    runPendingInit(asBlock(block));
+    parameterChanged(asBlock(block), parameter_number);
+}
+
+void execPerField(void* block) {
+    InstanceBlock* b = asBlock(block);
+    runPendingInit(b);
+    runPendingTraversal(b);
+    if (b->handler) {
+        pointAtOwnParams(b);
+        b->handler->perFrame();
+    }
+}
+
+void execAction(void* block, int32_t action_number) {
+    InstanceBlock* b = asBlock(block);
+    if (!b->handler) return;
+    pointAtOwnParams(b);
+    b->handler->onExecAction(action_number);
+}
+
+void guiStatus(void* block) {
+    InstanceBlock* b = asBlock(block);
+    runPendingInit(b);
+    showParameter(CommonParams::row(CommonParams::Id::RemoteContainer), b->IsOther && b->WhichOther == 3);
+    showParameter(CommonParams::row(CommonParams::Id::WhichOther), b->IsOther != 0);
+    showParameter(CommonParams::row(CommonParams::Id::ConvTableName), b->UseConvTable != 0);
+    if (b->handler) {
+        pointAtOwnParams(b);
+        b->handler->onGuiStatus();
+    }
+}
+
+void dispatcher(void* block, uint64_t code, uint64_t data, uint64_t* reply) {
+    dispatch(asBlock(block), code, data, reply);
+}
+
+void newGeom(void* block, int32_t number) {
+    if (kestraDataHandler* h = readyHandler(asBlock(block))) h->onBuildGeometry(number);
+}
+
+void cleanupInstance(void* block) { cleanup(asBlock(block)); }
+
+void mouse(void* block, int32_t window, int32_t kind, int32_t pressed, int32_t button, int32_t* x, int32_t* y,
+           int32_t time, uint8_t* handled) {
+    auto* input = handlerAs<MouseInput>(block);
+    if (!input) return;
+    MouseEvent e{window, kind, pressed, button, x ? *x : 0, y ? *y : 0, time, handled && *handled != 0};
+    input->onMouse(e);
+    if (x) *x = e.x;
+    if (y) *y = e.y;
+    if (handled) *handled = e.handled ? 1 : 0;
+}
+
+void keyboard(void* block, int32_t window, int32_t pressed, int32_t key, int32_t extra, uint8_t* handled) {
+    auto* input = handlerAs<KeyboardInput>(block);
+    if (!input) return;
+    KeyEvent e{window, pressed, key, extra, handled && *handled != 0};
+    input->onKey(e);
+    if (handled) *handled = e.handled ? 1 : 0;
+}
+
+void touchHit(void* block) {
+    if (auto* input = handlerAs<TouchHitInput>(block)) input->onTouchHit();
+}
+
+void sharedMemoryChanged(void* block, kestra_id map, const char* key) {
+    if (auto* notices = handlerAs<SharedMemoryNotices>(block)) notices->onSharedMemoryChanged(map, key);
+}
+
+constexpr EntryPoints kHandlerFrame = [] {
+    EntryPoints e;
+    e.who = "Fontis frame";
+    e.init = &registerPluginClass;
+    e.initFunction = &initFunction;
+    e.load = &load;
+    e.afterLoad = &afterLoad;
+    e.changed = &changed;
+    e.execPerField = &execPerField;
+    e.execAction = &execAction;
+    e.guiStatus = &guiStatus;
+    e.dispatcher = &dispatcher;
+    e.newGeom = &newGeom;
+    e.cleanup = &cleanupInstance;
+    e.mouse = &mouse;
+    e.keyboard = &keyboard;
+    e.touchHit = &touchHit;
+    e.sharedMemoryChanged = &sharedMemoryChanged;
+    return e;
+}();
 
 }  // namespace
 
-extern "C" {
-
-void PLUGIN_INIT(void) {
-    guarded(kWho, "PLUGIN_INIT", [] { registerPluginClass(); });
-}
-
-void PLUGIN_INIT_FUNCTION(void* block) {
-    guarded(kWho, "PLUGIN_INIT_FUNCTION", [block] {
-        if (!block) return;
-        asBlock(block)->Magic = kInstanceNew;
-        asBlock(block)->handler = nullptr;
-    });
-}
-
-void PLUGIN_LOAD(void* block) {
-    guarded(kWho, "PLUGIN_LOAD", [block] {
-        if (block) loadInstance(asBlock(block));
-    });
-}
-
-void PLUGIN_AFTER_LOAD(void* block) {
-    guarded(kWho, "PLUGIN_AFTER_LOAD", [block] {
-        if (block) runPendingTraversal(asBlock(block));
-    });
-}
-
-void PLUGIN_CHANGED_CALLBACK(void* block, int32_t parameter_number) {
-    guarded(kWho, "PLUGIN_CHANGED_CALLBACK", [block, parameter_number] {
-        if (!block) return;
-        runPendingInit(asBlock(block));
-        parameterChanged(asBlock(block), parameter_number);
-    });
-}
-
-void PLUGIN_EXEC_PER_FIELD(void* block) {
-    guarded(kWho, "PLUGIN_EXEC_PER_FIELD", [block] {
-        if (!block) return;
-        InstanceBlock* b = asBlock(block);
-        runPendingInit(b);
-        runPendingTraversal(b);
-        if (b->handler) {
-            pointAtOwnParams(b);
-            b->handler->perFrame();
-        }
-    });
-}
-
-void PLUGIN_EXEC_ACTION(void* block, int32_t action_number) {
-    guarded(kWho, "PLUGIN_EXEC_ACTION", [block, action_number] {
-        if (!block) return;
-        InstanceBlock* b = asBlock(block);
-        if (!b->handler) return;
-        pointAtOwnParams(b);
-        b->handler->onExecAction(action_number);
-    });
-}
-
-void PLUGIN_GUI_STATUS(void* block) {
-    guarded(kWho, "PLUGIN_GUI_STATUS", [block] {
-        if (!block) return;
-        InstanceBlock* b = asBlock(block);
-        runPendingInit(b);
-        evSendGuiParameterShow("RemoteContainer", b->IsOther && b->WhichOther == 3 ? 1 : 0);
-        evSendGuiParameterShow("WhichOther", b->IsOther ? 1 : 0);
-        evSendGuiParameterShow("ConvTableName", b->UseConvTable ? 1 : 0);
-        if (b->handler) {
-            pointAtOwnParams(b);
-            b->handler->onGuiStatus();
-        }
-    });
-}
-
-void PLUGIN_DISPATCHER_CALLBACK(void* block, uint64_t code, uint64_t data, uint64_t* reply) {
-    guarded(kWho, "PLUGIN_DISPATCHER_CALLBACK", [block, code, data, reply] {
-        if (block) dispatch(asBlock(block), code, data, reply);
-    });
-}
-
-void PLUGIN_NEW_GEOM(void* block, int32_t number) {
-    guarded(kWho, "PLUGIN_NEW_GEOM", [block, number] {
-        if (!block) return;
-        InstanceBlock* b = asBlock(block);
-        runPendingInit(b);
-        if (b->handler) {
-            pointAtOwnParams(b);
-            b->handler->onBuildGeometry(number);
-        }
-    });
-}
-
-void PLUGIN_CLEANUP_FUNCTION(void* block) {
-    guarded(kWho, "PLUGIN_CLEANUP_FUNCTION", [block] {
-        if (block) cleanup(asBlock(block));
-    });
-}
-
-}  // extern "C"
+const EntryPoints& kestraEntryPoints() { return kHandlerFrame; }

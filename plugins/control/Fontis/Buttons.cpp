@@ -4,8 +4,8 @@
 #include <string>
 
 #include "DumpFile.h"
-#include "FontisBlock.h"
 #include "FontisOperations.h"
+#include "FontisParams.h"
 #include "PoolAccess.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/FeedObject.h"
@@ -28,7 +28,7 @@ void dump(Fontis* pool) {
     DataPrintf("%s\n", text.str().c_str());
 }
 
-void dumpSpec(FontisBlock* block, Fontis* pool) {
+void dumpSpec(FontisParams* block, Fontis* pool) {
     std::ostringstream text;
     pool->dumpSpec(text, nullptr);
     const std::string spec = text.str();
@@ -40,7 +40,7 @@ void dumpSpec(FontisBlock* block, Fontis* pool) {
 
 }  // namespace
 
-void buttonPressed(FontisBlock* block, Param button) {
+void buttonPressed(FontisParams* block, Param button) {
     Fontis* pool = resolvePool(block);
     switch (button) {
         case Param::Dump:

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "FontisBlock.h"
+#include "FontisParams.h"
 #include "FontisState.h"
 #include "QuoteRules.h"
 #include "fontis/Fontis.h"
@@ -15,7 +15,7 @@ namespace fontis_pool {
 
 namespace {
 
-bool trackSwitch(const FontisBlock& block, int scope) {
+bool trackSwitch(const FontisParams& block, int scope) {
     switch (scope) {
         case 0:
             return block.trackScene != 0;
@@ -35,7 +35,7 @@ bool startsWith(const std::string& text, const char* prefix, std::size_t& rest) 
 
 }  // namespace
 
-void setUpCommandScopes(FontisBlock* block) {
+void setUpCommandScopes(FontisParams* block) {
     FontisState& state = stateOf(block);
     for (int i = 0; i < 3; ++i) {
         CommandScope& scope = state.scopes[i];
@@ -48,7 +48,7 @@ void setUpCommandScopes(FontisBlock* block) {
     syncCommandNotices(block);
 }
 
-void syncCommandNotices(FontisBlock* block) {
+void syncCommandNotices(FontisParams* block) {
     FontisState& state = stateOf(block);
     for (int i = 0; i < 3; ++i) {
         CommandScope& scope = state.scopes[i];
@@ -62,16 +62,17 @@ void syncCommandNotices(FontisBlock* block) {
     }
 }
 
-void dropCommandNotices(FontisBlock* block) {
-    if (!block->state) return;
-    for (CommandScope& scope : block->state->scopes) {
+void dropCommandNotices(FontisParams* block) {
+    FontisState* state = keptState(block);
+    if (!state) return;
+    for (CommandScope& scope : state->scopes) {
         if (!scope.noticeRegistered) continue;
         scope.command.unregisterChangedCallback();
         scope.noticeRegistered = false;
     }
 }
 
-void commandChanged(FontisBlock* block, kestra_id map, const char* key) {
+void commandChanged(FontisParams* block, kestra_id map, const char* key) {
     if (!key || std::strcmp(key, "FT_COMMAND") != 0 || map == KESTRA_NO_ID) return;
     FontisState& state = stateOf(block);
     CommandScope* scope = nullptr;

@@ -10,16 +10,16 @@
 
 namespace fontis_pool {
 
-struct FontisBlock;
+struct FontisParams;
 
 // Instance start: binds both keys in all three scopes (creating them) and
 // registers the change notice of each scope whose track switch is on.
-void setUpCommandScopes(FontisBlock* block);
+void setUpCommandScopes(FontisParams* block);
 // Registers or unregisters each scope's notice to follow its track switch.
-void syncCommandNotices(FontisBlock* block);
+void syncCommandNotices(FontisParams* block);
 // Clean-up: unregisters every notice this instance registered.
-void dropCommandNotices(FontisBlock* block);
+void dropCommandNotices(FontisParams* block);
 // PLUGIN_SHARED_MEMORY_VARIABLE_CHANGED.
-void commandChanged(FontisBlock* block, kestra_id map, const char* key);
+void commandChanged(FontisParams* block, kestra_id map, const char* key);
 
 }  // namespace fontis_pool

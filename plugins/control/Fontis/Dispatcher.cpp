@@ -11,8 +11,8 @@
 // answer cannot overflow one.
 #include <cstring>
 
-#include "FontisBlock.h"
 #include "FontisOperations.h"
+#include "FontisParams.h"
 #include "FontisState.h"
 #include "PoolAccess.h"
 #include "fontis/Fontis.h"
@@ -50,7 +50,7 @@ Message classify(std::uint64_t code) {
 
 }  // namespace
 
-void dispatcherMessage(FontisBlock* block, std::uint64_t code, std::uint64_t data, std::uint64_t* reply) {
+void dispatcherMessage(FontisParams* block, std::uint64_t code, std::uint64_t data, std::uint64_t* reply) {
     const Message message = classify(code);
     if (message == Message::None) return;
     Fontis* pool = resolvePool(block);

@@ -3,23 +3,23 @@
 
 #include <cstdint>
 
-#include "FontisParameters.h"
+#include "FontisParams.h"
 
 namespace fontis_pool {
 
-struct FontisBlock;
+struct FontisParams;
 
-void startInstance(FontisBlock* block);  // PLUGIN_INIT_FUNCTION
-void loadInstance(FontisBlock* block);   // PLUGIN_LOAD
-void afterLoad(FontisBlock* block);      // PLUGIN_AFTER_LOAD
-void parameterChanged(FontisBlock* block, Param param);
-void buttonPressed(FontisBlock* block, Param button);
-void perFrame(FontisBlock* block);
-void guiStatus(FontisBlock* block);
-void dispatcherMessage(FontisBlock* block, std::uint64_t code, std::uint64_t data, std::uint64_t* reply);
-void cleanupInstance(FontisBlock* block);
+void startInstance(FontisParams* block);  // PLUGIN_INIT_FUNCTION
+void loadInstance(FontisParams* block);   // PLUGIN_LOAD
+void afterLoad(FontisParams* block);      // PLUGIN_AFTER_LOAD
+void parameterChanged(FontisParams* block, Param param);
+void buttonPressed(FontisParams* block, Param button);
+void perFrame(FontisParams* block);
+void guiStatus(FontisParams* block);
+void dispatcherMessage(FontisParams* block, std::uint64_t code, std::uint64_t data, std::uint64_t* reply);
+void cleanupInstance(FontisParams* block);
 
 // The pool's data request answer stored in DataOutput (DataRequest, DumpSpec).
-void storeOutput(FontisBlock* block, const char* text);
+void storeOutput(FontisParams* block, const char* text);
 
 }  // namespace fontis_pool

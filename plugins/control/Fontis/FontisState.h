@@ -1,6 +1,6 @@
 #pragma once
-// What a pool plug-in instance keeps besides its parameters. The block holds
-// only the address of this object: created at instance start, deleted at
+// What a pool plug-in instance keeps besides its parameters. The block's user-data
+// area "State" holds only the address of this object: created at instance start, deleted at
 // clean-up.
 
 #include <array>
@@ -12,7 +12,7 @@
 
 namespace fontis_pool {
 
-struct FontisBlock;
+struct FontisParams;
 
 // The FT_COMMAND channel of one shared-memory scope.
 struct CommandScope {
@@ -31,9 +31,11 @@ struct FontisState {
     std::string queryAnswer;
 };
 
+// The instance's state as kept in its block; null before instance start.
+FontisState* keptState(const FontisParams* block);
 // The instance's state, created on first use.
-FontisState& stateOf(FontisBlock* block);
+FontisState& stateOf(FontisParams* block);
 // Deletes the state (clean-up).
-void dropState(FontisBlock* block);
+void dropState(FontisParams* block);
 
 }  // namespace fontis_pool

@@ -1,19 +1,22 @@
 // PLUGIN_GUI_STATUS: the listener options show with their switch.
-#include "FontisBlock.h"
 #include "FontisOperations.h"
-#include "kestra/host_api.h"
+#include "FontisParams.h"
 
 namespace fontis_pool {
 
-void guiStatus(FontisBlock* block) {
-    const int udp = block->EnableUDP ? 1 : 0;
-    evSendGuiParameterShow("DebugUDP", udp);
-    evSendGuiParameterShow("UDPPort", udp);
-    evSendGuiParameterShow("UDPHost", udp);
-    const int mc = block->EnableMC ? 1 : 0;
-    evSendGuiParameterShow("DebugMC", mc);
-    evSendGuiParameterShow("MCPort", mc);
-    evSendGuiParameterShow("MCAddress", mc);
-}
+namespace {
+
+bool udpOn(const FontisParams& p) { return p.EnableUDP != 0; }
+bool multicastOn(const FontisParams& p) { return p.EnableMC != 0; }
+
+// In the order they are sent.
+constexpr kestra::frame::ShowRule<FontisParams> kShowRules[] = {
+    {Param::DebugUDP, &udpOn},      {Param::UDPPort, &udpOn},      {Param::UDPHost, &udpOn},
+    {Param::DebugMC, &multicastOn}, {Param::MCPort, &multicastOn}, {Param::MCAddress, &multicastOn},
+};
+
+}  // namespace
+
+void guiStatus(FontisParams* block) { kestra::frame::applyShowRules<FontisParams>(kShowRules, *block); }
 
 }  // namespace fontis_pool

@@ -1,6 +1,6 @@
 #include "Listeners.h"
 
-#include "FontisBlock.h"
+#include "FontisParams.h"
 
 namespace fontis_pool {
 
@@ -14,12 +14,12 @@ fontis::CMultiCast& multicastListener() {
     return multicast;
 }
 
-void configureUdp(const FontisBlock& block) {
+void configureUdp(const FontisParams& block) {
     udpListener().setHost(block.UDPHost ? block.UDPHost : "");
     udpListener().setPort(block.UDPPort);
 }
 
-void reopenMulticast(const FontisBlock& block) {
+void reopenMulticast(const FontisParams& block) {
     fontis::CMultiCast& mc = multicastListener();
     mc.close();
     mc.setPort(block.MCPort);

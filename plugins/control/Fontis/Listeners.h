@@ -7,14 +7,14 @@
 
 namespace fontis_pool {
 
-struct FontisBlock;
+struct FontisParams;
 
 fontis::DataSocket& udpListener();
 fontis::CMultiCast& multicastListener();
 
 // The UDP listener takes the instance's UDPHost and UDPPort.
-void configureUdp(const FontisBlock& block);
+void configureUdp(const FontisParams& block);
 // Closes the multicast listener, takes MCPort and MCAddress and opens it.
-void reopenMulticast(const FontisBlock& block);
+void reopenMulticast(const FontisParams& block);
 
 }  // namespace fontis_pool

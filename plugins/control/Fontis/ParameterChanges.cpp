@@ -4,8 +4,8 @@
 #include <string>
 
 #include "CommandChannel.h"
-#include "FontisBlock.h"
 #include "FontisOperations.h"
+#include "FontisParams.h"
 #include "FontisState.h"
 #include "Listeners.h"
 #include "PoolAccess.h"
@@ -29,13 +29,13 @@ char* unmarkData(char* text) {
     return command;
 }
 
-void runData(FontisBlock* block, Fontis* pool) {
+void runData(FontisParams* block, Fontis* pool) {
     if (!pool || !block->Data) return;
     pool->parseCommand(unmarkData(block->Data), 0);
     redrawScene();
 }
 
-void runRequest(FontisBlock* block, Fontis* pool) {
+void runRequest(FontisParams* block, Fontis* pool) {
     if (!pool) return;
     const char* request = block->DataRequest ? block->DataRequest : "";
     const std::string answer = DataRequestText(pool, request);
@@ -46,13 +46,13 @@ void runRequest(FontisBlock* block, Fontis* pool) {
 
 }  // namespace
 
-void storeOutput(FontisBlock* block, const char* text) {
+void storeOutput(FontisParams* block, const char* text) {
     std::string value(text);
     if (value.size() > kDataOutputLength) value.resize(kDataOutputLength);
     stateOf(block).output.write(value);
 }
 
-void parameterChanged(FontisBlock* block, Param param) {
+void parameterChanged(FontisParams* block, Param param) {
     Fontis* pool = resolvePool(block);
     switch (param) {
         case Param::Data:

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "FontisBlock.h"
 #include "FontisOperations.h"
+#include "FontisParams.h"
 #include "Listeners.h"
 #include "MessageDispatch.h"
 #include "PoolAccess.h"
@@ -12,7 +12,7 @@ namespace fontis_pool {
 
 namespace {
 
-void pollUdp(FontisBlock* block, Fontis* pool) {
+void pollUdp(FontisParams* block, Fontis* pool) {
     fontis::DataSocket& udp = udpListener();
     if (block->Data1 && udp.receive() && udp.takeMessage(block->Data1, kData1Length + 1) > 0) {
         if (block->DebugUDP) std::printf("Fontis UDP: %s\n", block->Data1);
@@ -21,7 +21,7 @@ void pollUdp(FontisBlock* block, Fontis* pool) {
     redrawScene();
 }
 
-void pollMulticast(FontisBlock* block, Fontis* pool) {
+void pollMulticast(FontisParams* block, Fontis* pool) {
     fontis::CMultiCast& mc = multicastListener();
     if (block->Data1) {
         while (mc.receive(block->Data1, kData1Length + 1) > 0) {
@@ -34,7 +34,7 @@ void pollMulticast(FontisBlock* block, Fontis* pool) {
 
 }  // namespace
 
-void perFrame(FontisBlock* block) {
+void perFrame(FontisParams* block) {
     Fontis* pool = resolvePool(block);
     // Counts on past its editor range; after the largest value it starts
     // again at 0 rather than overflow.

@@ -1,6 +1,6 @@
 #include "PoolAccess.h"
 
-#include "FontisBlock.h"
+#include "FontisParams.h"
 #include "FontisState.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
@@ -8,7 +8,7 @@
 
 namespace fontis_pool {
 
-Fontis* resolvePool(FontisBlock* block) {
+Fontis* resolvePool(FontisParams* block) {
     FontisState& state = stateOf(block);
     if (state.sceneId == -1) state.sceneId = static_cast<std::int32_t>(_api__get_sceneid_local());
     return IDataHandlerImpl::getFontis(state.sceneId, true);

@@ -5,12 +5,12 @@ class Fontis;
 
 namespace fontis_pool {
 
-struct FontisBlock;
+struct FontisParams;
 
 // Resolves the instance's scene when not yet known (from the host's calling
 // context) and returns that scene's pool, created when missing; the scene
 // becomes the registry's last scene. Null when there is no pool.
-Fontis* resolvePool(FontisBlock* block);
+Fontis* resolvePool(FontisParams* block);
 // The registry's last scene id back to -1 (end of every change, button,
 // per-frame and dispatcher call).
 void endPoolCall();

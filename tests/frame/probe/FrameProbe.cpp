@@ -10,8 +10,11 @@
 #include "fontis/FeedArray.h"
 #include "fontis/FontisScene.h"
 #include "fontis/kestraFeedStructureHandler.h"
+#include "kestra/frame/ParameterTable.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
+#include "kestra/wrappers/scene.h"
+#include "kestra/wrappers/shared_memory.h"
 
 #ifndef PROBE_NAME
 #define PROBE_NAME "FrameProbe"
@@ -26,6 +29,11 @@
 // registration, never for an instance.
 #ifndef PROBE_NO_INSTANCES
 #define PROBE_NO_INSTANCES 0
+#endif
+// With PROBE_INPUT the handler also takes the mouse, the keyboard, the touch
+// hit and shared-memory change notices.
+#ifndef PROBE_INPUT
+#define PROBE_INPUT 0
 #endif
 
 namespace {
@@ -42,6 +50,13 @@ std::string codeText(std::uint64_t code) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((code >> shift) & 0xFF);
     return out;
 }
+
+// The probe's own parameters; it hears their raw numbers and actions.
+#define FRAME_PROBE_PARAMETERS(P)     \
+    P(Int, Level, "Level", 0, 0, 100) \
+    P(Button, Go, "Go", 7)            \
+    P(Button, Throw, "Throw", 99)
+KESTRA_PARAMETER_TABLE(ProbeParams, FRAME_PROBE_PARAMETERS)
 
 #if PROBE_STRUCTURE
 using ProbeBase = kestraFeedStructureHandler;
@@ -65,9 +80,7 @@ public:
 #endif
 
     void onInit() override {
-        evRegisterParameterInt("Level", "Level", 0, 0, 100);
-        evRegisterPushButton("Go", "Go", 7);
-        evRegisterPushButton("Throw", "Throw", 99);
+        kestra::frame::registerParameters(ProbeParams::rows());
         record("onInit");
     }
     // Some field names give an operation a side effect: "throw-on-load" and
@@ -113,7 +126,7 @@ public:
     }
     void perFrame() override { record("perFrame"); }
 
-private:
+protected:
     // The structure probe's array holds "Person" objects (the tests declare
     // the type in FT_OBJECTS_FILE).
     void typeElements() {
@@ -130,12 +143,50 @@ private:
 
 }  // namespace
 
-#if PROBE_NO_INSTANCES
+#if PROBE_INPUT
+namespace {
+
+// Hears the optional entry points through the frame's interfaces: a mouse
+// event with button 1 and the key 65 are handled (the pointer moves one to
+// the right), every shared-memory change of "ProbeKey" in the scene's map.
+class InputProbe : public ProbeHandler,
+                   public kestra::frame::MouseInput,
+                   public kestra::frame::KeyboardInput,
+                   public kestra::frame::TouchHitInput,
+                   public kestra::frame::SharedMemoryNotices {
+public:
+    void onFunctionInit() override {
+        ProbeHandler::onFunctionInit();
+        SCENE scene;
+        scene.set_id(_api__get_sceneid_local());
+        kestra_id map = KESTRA_NO_ID;
+        scene.get_shared_script_memory(map);
+        SharedMemory shm(map);
+        if (!shm.has_key("ProbeKey")) shm.create_key("ProbeKey");
+        shm.register_changed_callback("ProbeKey");
+    }
+    void onMouse(kestra::frame::MouseEvent& e) override {
+        record("onMouse", "kind=" + std::to_string(e.kind) + " pressed=" + std::to_string(e.pressed) +
+                              " button=" + std::to_string(e.button) + " time=" + std::to_string(e.time));
+        e.handled = e.button == 1;
+        e.x += 1;
+    }
+    void onKey(kestra::frame::KeyEvent& e) override {
+        record("onKey", "pressed=" + std::to_string(e.pressed) + " key=" + std::to_string(e.key));
+        e.handled = e.key == 65;
+    }
+    void onTouchHit() override { record("onTouchHit"); }
+    void onSharedMemoryChanged(kestra_id, const char* key) override { record("onSharedMemoryChanged", key); }
+};
+
+}  // namespace
+KESTRA_HANDLER_PLUGIN(InputProbe)
+#elif PROBE_NO_INSTANCES
 kestraDataHandler* createHandler() {
     static int made = 0;
     return made++ == 0 ? new ProbeHandler() : nullptr;
 }
-__attribute__((used)) static void (*const kestraFrameEntryPointsLink)(void) = &PLUGIN_INIT;
+KESTRA_HANDLER_ENTRY_POINTS(ProbeHandler)
 #else
 KESTRA_HANDLER_PLUGIN(ProbeHandler)
 #endif

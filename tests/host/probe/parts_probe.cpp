@@ -3,13 +3,13 @@
 // and its image), so that what kestra-host run prints about them can be seen.
 #include <cstdint>
 
+#include "kestra/frame/ParameterTable.h"
 #include "kestra/host_api.h"
 #include "kestra/plugin_abi.h"
 
 namespace {
-struct Block {
-    int32_t frame;
-};
+#define PARTS_PROBE_PARAMETERS(P) P(Int, Frame, "Frame", 0, 0, 1000000)
+KESTRA_PARAMETER_TABLE(Block, PARTS_PROBE_PARAMETERS)
 }  // namespace
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_INIT(void) {
@@ -17,12 +17,12 @@ KESTRA_PLUGIN_EXPORT void PLUGIN_INIT(void) {
     evRegisterPlugin("HostProbeParts");
     evRegisterPluginFolder("Test");
     evRegisterPluginType(KESTRA_PLUGIN_TYPE_CONTAINER);
-    evRegisterParameterInt("Frame", "Frame", 0, 0, 1000000);
+    kestra::frame::registerParameters(Block::rows());
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_EXEC_PER_FIELD(void* block) {
     Block* b = static_cast<Block*>(block);
-    const int32_t n = ++b->frame;
+    const int32_t n = ++b->Frame;
     const float f = float(n);
     kestra_id c = _api__get_local_container();
     kestra_id t = -1;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "kestra/frame/ParameterTable.h"
 #include "kestra/host_api.h"
 #include "kestra/plugin_abi.h"
 
@@ -22,31 +23,31 @@
 
 namespace {
 
-// The block as the layout rule places the parameters.
-struct Block {
-    int32_t count;  // 1  @0
-    int32_t pad0;
-    char* label;             // 2  @8
-    float ratio;             // 3  @16
-    int32_t log_frames;      // 4  @20
-    unsigned char user[12];  // 5 @24 (user data)
-    int32_t mode;            // 6  @36  (7: push button, no room)
-    char* target;            // 8  @40
-    uint32_t tint;           // 9  @48
-    int32_t pad1;
-    char* notes;     // 10 @56
-    int32_t choice;  // 11 @64
-    int32_t pad2;
-    char* picture;  // 12 @72
-    char* file;     // 13 @80
-    int32_t step;   // 14 @88
-    int32_t pad3;
-    char* secret;  // 15 @96
-};
-static_assert(offsetof(Block, label) == 8 && offsetof(Block, user) == 24 && offsetof(Block, mode) == 36 &&
-                  offsetof(Block, target) == 40 && offsetof(Block, notes) == 56 && offsetof(Block, step) == 88 &&
-                  offsetof(Block, secret) == 96,
-              "probe block layout");
+const char* const kModes[] = {"A", "B", "C", nullptr};
+const char* const kChoices[] = {"x", "y", nullptr};
+
+using kestra::frame::allowed;
+using kestra::frame::named;
+
+// One parameter of every kind; the block as the layout rule places them
+// (host numbers from 1, the push button Fire is 7 and takes no room).
+#define HOST_PROBE_PARAMETERS(P)                       \
+    P(Int, count, "Count", 3, 0, 1000, named("Count")) \
+    P(String, Label, "Label", "probe", 20, 40)         \
+    P(Float, Ratio, "Ratio", 0.5f, 0.f, 1.f)           \
+    P(Bool, LogFrames, "Log frames", 1)                \
+    P(UserData, Scratch, 12)                           \
+    P(Radio, Mode, "Mode", 1, kModes)                  \
+    P(Button, Fire, "Fire", 5)                         \
+    P(Container, Target, "Target", "")                 \
+    P(Color, Tint, "Tint", 0xFFFFFFFFu)                \
+    P(Text, Notes, "hello", 500, 200)                  \
+    P(List, Choice, "Choice", 0, kChoices, 100, 20)    \
+    P(Image, Picture, "Picture", "")                   \
+    P(File, File, "File", "/tmp", "a.txt", "*.txt")    \
+    P(Int, Step, "Step", 0, -100, 100)                 \
+    P(String, Secret, "Secret", "", 10, 20, allowed("a-z").hidden())
+KESTRA_PARAMETER_TABLE(Block, HOST_PROBE_PARAMETERS)
 
 void say(const char* entry, const char* fmt = nullptr, ...) __attribute__((format(printf, 2, 3)));
 void say(const char* entry, const char* fmt, ...) {
@@ -67,41 +68,24 @@ const char* text(uint64_t data) { return data ? reinterpret_cast<const char*>(da
 }  // namespace
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_INIT(void) {
-    static const char* const modes[] = {"A", "B", "C", nullptr};
-    static const char* const choices[] = {"x", "y", nullptr};
     evSetPersistent(1);
     evRegisterPlugin(PROBE_NAME);
     evRegisterPluginFolder("Test");
     evRegisterPluginType(PROBE_TYPE);
     evRegisterPluginVersion(1, 2, 3);
     evRegisterInfoText("info", "records every call");
-    evRegisterParameterInt("Count", "Count", 3, 0, 1000);
-    evRegisterParameterString("Label", "Label", "probe", 20, 40, nullptr);
-    evRegisterParameterFloat("Ratio", "Ratio", 0.5f, 0.f, 1.f);
-    evRegisterParameterBool("LogFrames", "Log frames", 1);
-    evRegisterUserData32(12);
-    evRegisterParameterRadio("Mode", "Mode", 1, modes);
-    evRegisterPushButton("Fire", "Fire", 5);
-    evRegisterParameterContainer("Target", "Target", "");
-    evRegisterParameterColor("Tint", "Tint", 0xFFFFFFFFu);
-    evRegisterParameterText("Notes", "hello", 500, 200);
-    evRegisterParameterList("Choice", "Choice", 0, choices, 100, 20);
-    evRegisterParameterImage("Picture", "Picture", "");
-    evRegisterParameterFileSelector("File", "File", "/tmp", "a.txt", "*.txt");
-    evRegisterParameterInt("Step", "Step", 0, -100, 100);
-    evRegisterParameterString("Secret", "Secret", "", 10, 20, "a-z");
-    evHideParameter();
+    kestra::frame::registerParameters(Block::rows());
     evRegisterTotalSize32(128);
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_INIT_FUNCTION(void* block) {
     Block* b = static_cast<Block*>(block);
-    say("INIT_FUNCTION", "count=%d label=%s", b->count, b->label ? b->label : "(null)");
+    say("INIT_FUNCTION", "count=%d label=%s", b->count, b->Label ? b->Label : "(null)");
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_LOAD(void* block) {
     Block* b = static_cast<Block*>(block);
-    say("LOAD", "count=%d label=%s", b->count, b->label);
+    say("LOAD", "count=%d label=%s", b->count, b->Label);
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_AFTER_LOAD(void*) { say("AFTER_LOAD"); }
@@ -110,12 +94,12 @@ KESTRA_PLUGIN_EXPORT void PLUGIN_CHANGED_CALLBACK(void*, int32_t n) { say("CHANG
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_EXEC_PER_FIELD(void* block) {
     Block* b = static_cast<Block*>(block);
-    if (b->log_frames) say("EXEC_PER_FIELD");
-    if (b->step) {
+    if (b->LogFrames) say("EXEC_PER_FIELD");
+    if (b->Step) {
         // A plug-in's own write into its block, then a change of the geometry.
-        b->count += b->step;
+        b->count += b->Step;
         char cmd[128];
-        std::snprintf(cmd, sizeof cmd, "-1 #%d*GEOM*text SET %s %d", int32_t(_api__get_local_container()), b->label,
+        std::snprintf(cmd, sizeof cmd, "-1 #%d*GEOM*text SET %s %d", int32_t(_api__get_local_container()), b->Label,
                       b->count);
         const char* answer = nullptr;
         _api__kestra_send_command(cmd, &answer);

@@ -8,23 +8,25 @@
 #include <cstdio>
 #include <string_view>
 
+#include "kestra/frame/ParameterTable.h"
 #include "kestra/plugin_abi.h"
 #include "kestra/wrappers/wrappers.h"
 
 namespace {
 
-struct Block {
-    int32_t scope;  // 1 @0
-    int32_t pad;
-    char* key;    // 2 @8
-    char* value;  // 3 @16
-};
+#define SHM_PROBE_PARAMETERS(P)                  \
+    P(Int, Scope, "Scope", 0, 0, 2)              \
+    P(String, Key, "Key", "FT_COMMAND", 20, 100) \
+    P(String, Value, "Value", "", 20, 1000)      \
+    P(Button, Write, "Write", 1)                 \
+    P(Button, Unregister, "Unregister", 2)
+KESTRA_PARAMETER_TABLE(Block, SHM_PROBE_PARAMETERS)
 
 kestra_id map_of(const Block* b) {
     kestra_id map = KESTRA_NO_ID;
-    if (b->scope == 1)
+    if (b->Scope == 1)
         HOST::get_global_shared_script_memory(map);
-    else if (b->scope == 2)
+    else if (b->Scope == 2)
         HOST::get_distributed_shared_script_memory(map);
     else {
         SCENE scene;
@@ -42,27 +44,23 @@ KESTRA_PLUGIN_EXPORT void PLUGIN_INIT(void) {
     evRegisterPlugin("ShmProbe");
     evRegisterPluginFolder("Test");
     evRegisterPluginType(KESTRA_PLUGIN_TYPE_CONTAINER);
-    evRegisterParameterInt("Scope", "Scope", 0, 0, 2);
-    evRegisterParameterString("Key", "Key", "FT_COMMAND", 20, 100, nullptr);
-    evRegisterParameterString("Value", "Value", "", 20, 1000, nullptr);
-    evRegisterPushButton("Write", "Write", 1);
-    evRegisterPushButton("Unregister", "Unregister", 2);
+    kestra::frame::registerParameters(Block::rows());
 }
 
 // Binds in PLUGIN_LOAD, when the stored values are in place.
 KESTRA_PLUGIN_EXPORT void PLUGIN_LOAD(void* block) {
     auto* b = static_cast<Block*>(block);
     SharedMemory shm(map_of(b));
-    if (!shm.has_key(b->key)) shm.create_key(b->key);
-    int32_t r = shm.register_changed_callback(b->key);
-    _kestraprintf("ShmProbe REGISTERED inst=%d map=%d key=%s result=%d\n", self(), int32_t(shm.id()), b->key, r);
+    if (!shm.has_key(b->Key)) shm.create_key(b->Key);
+    int32_t r = shm.register_changed_callback(b->Key);
+    _kestraprintf("ShmProbe REGISTERED inst=%d map=%d key=%s result=%d\n", self(), int32_t(shm.id()), b->Key, r);
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_EXEC_ACTION(void* block, int32_t action) {
     auto* b = static_cast<Block*>(block);
     SharedMemory shm(map_of(b));
-    if (action == 1) shm.set_value(b->key, VARIANT_VARIABLE(b->value));
-    if (action == 2) shm.unregister_changed_callback(b->key);
+    if (action == 1) shm.set_value(b->Key, VARIANT_VARIABLE(b->Value));
+    if (action == 2) shm.unregister_changed_callback(b->Key);
 }
 
 KESTRA_PLUGIN_EXPORT void PLUGIN_EXEC_PER_FIELD(void*) { _kestraprintf("ShmProbe FRAME inst=%d\n", self()); }

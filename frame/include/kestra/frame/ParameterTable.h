@@ -16,7 +16,8 @@
 //   KESTRA_PARAMETER_TABLE(FeedMineParams, FEEDMINE_PARAMETERS)
 //
 // Rows by kind (arguments after the member name; every row may end with
-// options: kestra::frame::hidden(), named("Registered Name")):
+// options: kestra::frame::hidden(), named("Registered Name"), allowed("a-z"),
+// chained as hidden().named("X")):
 //   Int       label, default, minimum, maximum            -> std::int32_t
 //   Float     label, default, minimum, maximum            -> float
 //   Bool      label, default                              -> std::int32_t
@@ -32,11 +33,17 @@
 //   UserData  size                                        -> unsigned char[size]
 //
 // The struct gets an enum `Id` with one value per row (in order, buttons
-// included) and `rows()`, the table itself. The layout rule is checked once,
-// generically, when rows() is compiled.
+// included; Id::Count after the last), `rows()`, the table itself, `row(id)`,
+// and idOfNumber / idOfAction, the row of a host parameter number or of a
+// push-button action (a member may therefore not be called Count: give it
+// another member name and named("Count")). The layout rule is checked once,
+// generically, when rows() is compiled. Below the table: ShowRule and
+// applyShowRules for the editor's show/hide, pointerIn / keepPointer for a
+// plug-in whose state the block's user data holds.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace kestra::frame {
@@ -52,14 +59,21 @@ struct ParamOptions {
         o.isHidden = true;
         return o;
     }
+    const char* allowedChars = nullptr;  // String: the characters the editor accepts
     constexpr ParamOptions named(const char* n) const {
         ParamOptions o = *this;
         o.name = n;
         return o;
     }
+    constexpr ParamOptions allowed(const char* chars) const {
+        ParamOptions o = *this;
+        o.allowedChars = chars;
+        return o;
+    }
 };
 constexpr ParamOptions hidden() { return ParamOptions{}.hidden(); }
 constexpr ParamOptions named(const char* n) { return ParamOptions{}.named(n); }
+constexpr ParamOptions allowed(const char* chars) { return ParamOptions{}.allowed(chars); }
 
 // One parameter as registered.
 struct ParamRow {
@@ -76,22 +90,28 @@ struct ParamRow {
     std::int32_t width = 0;   // String: field width; Text/List: first size
     std::int32_t length = 0;  // String: maximum length; Text/List: second size
     const char* const* entries = nullptr;
-    const char* folder = "";  // File
-    const char* pattern = "";  // File
-    std::int32_t action = 0;   // Button
-    std::int32_t size = 0;     // UserData
+    const char* folder = "";        // File
+    const char* pattern = "";       // File
+    std::int32_t action = 0;        // Button
+    std::int32_t size = 0;          // UserData
+    const char* allowed = nullptr;  // String: accepted characters; null for any
     bool hidden = false;
 
     // Bytes of a text parameter's host buffer the plug-in may fill (terminator
     // excluded); 0 when the row is no text.
     constexpr std::int32_t textRoom() const {
         switch (kind) {
-            case ParamKind::String: return length;
-            case ParamKind::Text: return 65535;
+            case ParamKind::String:
+                return length;
+            case ParamKind::Text:
+                return 65535;
             case ParamKind::Container:
-            case ParamKind::Image: return 511;
-            case ParamKind::File: return 4095;
-            default: return 0;
+            case ParamKind::Image:
+                return 511;
+            case ParamKind::File:
+                return 4095;
+            default:
+                return 0;
         }
     }
     constexpr bool isText() const { return textRoom() > 0; }
@@ -102,6 +122,7 @@ namespace rows {
 constexpr ParamRow apply(ParamRow r, const char* member, ParamOptions o = {}) {
     r.name = o.name ? o.name : member;
     r.hidden = o.isHidden;
+    r.allowed = o.allowedChars;
     return r;
 }
 constexpr ParamRow Int(const char* m, std::int32_t off, const char* label, std::int32_t def, std::int32_t min,
@@ -157,8 +178,7 @@ constexpr ParamRow Text(const char* m, std::int32_t off, const char* initial, st
     r.label = r.name;
     return r;
 }
-constexpr ParamRow Container(const char* m, std::int32_t off, const char* label, const char* def,
-                             ParamOptions o = {}) {
+constexpr ParamRow Container(const char* m, std::int32_t off, const char* label, const char* def, ParamOptions o = {}) {
     ParamRow r{.kind = ParamKind::Container, .label = label, .offset = off};
     r.textDefault = def;
     return apply(r, m, o);
@@ -197,7 +217,8 @@ constexpr bool hostLayoutMatches(std::span<const ParamRow> table) {
     for (const ParamRow& r : table) {
         std::int32_t align = 4, size = 4;
         switch (r.kind) {
-            case ParamKind::Button: continue;
+            case ParamKind::Button:
+                continue;
             case ParamKind::UserData:
                 align = 8;
                 size = r.size;
@@ -210,7 +231,8 @@ constexpr bool hostLayoutMatches(std::span<const ParamRow> table) {
                 align = 8;
                 size = 8;
                 break;
-            default: break;
+            default:
+                break;
         }
         const std::int32_t at = (end + align - 1) / align * align;
         if (r.offset != at) return false;
@@ -225,6 +247,11 @@ void registerParameters(std::span<const ParamRow> table);
 // Index of the row of a push-button action; -1 when no row has it.
 int rowOfAction(std::span<const ParamRow> table, std::int32_t action);
 
+// Index of the row the host numbers `number`, when the table's first row has
+// the host number `first` (the host counts every row, buttons and user data
+// included); -1 when the number is not one of the table's.
+int rowOfNumber(std::span<const ParamRow> table, std::int32_t number, std::int32_t first = 1);
+
 // Copies every value parameter of `from` into `to` (both typed views of the
 // same table): texts into the host's buffer, cut on a character boundary;
 // user data and buttons are left alone.
@@ -236,6 +263,34 @@ bool writeParameterText(const ParamRow& row, char* target, const char* text);
 
 // Shows or hides one row in the editor.
 void showParameter(const ParamRow& row, bool shown);
+
+// A parameter the editor shows exactly when `shown` says so.
+template <class Params>
+struct ShowRule {
+    typename Params::Id id;
+    bool (*shown)(const Params&);
+};
+
+// Sends the rules' show/hide in their order.
+template <class Params>
+void applyShowRules(std::span<const ShowRule<Params>> rules, const Params& p) {
+    for (const ShowRule<Params>& rule : rules) showParameter(Params::row(rule.id), rule.shown(p));
+}
+
+// A pointer kept in a user-data area of pointer size, for the plug-ins whose
+// per-instance state the host's block holds.
+template <class T, std::size_t N>
+T* pointerIn(const unsigned char (&area)[N]) {
+    static_assert(N == sizeof(T*));
+    T* p = nullptr;
+    std::memcpy(&p, area, sizeof p);
+    return p;
+}
+template <class T, std::size_t N>
+void keepPointer(unsigned char (&area)[N], T* p) {
+    static_assert(N == sizeof(T*));
+    std::memcpy(area, &p, sizeof p);
+}
 
 }  // namespace kestra::frame
 
@@ -274,18 +329,28 @@ void showParameter(const ParamRow& row, bool shown);
     ::kestra::frame::rows::kind(#m, static_cast<std::int32_t>(KESTRA_PARAM_OFFSET_##kind(m)), __VA_ARGS__),
 
 // Defines `struct Name`: the typed view, its Id enum and its rows().
-#define KESTRA_PARAMETER_TABLE(Name, LIST)                                                         \
-    struct Name {                                                                                  \
-        LIST(KESTRA_PARAM_MEMBER)                                                                  \
-        enum class Id : int { LIST(KESTRA_PARAM_ID) Count };                                       \
-        static std::span<const ::kestra::frame::ParamRow> rows();                                  \
-        static const ::kestra::frame::ParamRow& row(Id id) { return rows()[static_cast<int>(id)]; } \
-    };                                                                                             \
-    inline std::span<const ::kestra::frame::ParamRow> Name::rows() {                               \
-        using Self = Name;                                                                         \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")    \
-            static constexpr ::kestra::frame::ParamRow table[] = {LIST(KESTRA_PARAM_ROW)};         \
-        _Pragma("GCC diagnostic pop") static_assert(::kestra::frame::hostLayoutMatches(table),     \
-                                                    #Name " is not laid out as the host lays it out"); \
-        return table;                                                                              \
+#define KESTRA_PARAMETER_TABLE(Name, LIST)                                                                          \
+    struct Name {                                                                                                   \
+        LIST(KESTRA_PARAM_MEMBER)                                                                                   \
+        enum class Id : int { LIST(KESTRA_PARAM_ID) Count };                                                        \
+        static std::span<const ::kestra::frame::ParamRow> rows();                                                   \
+        static const ::kestra::frame::ParamRow& row(Id id) { return rows()[static_cast<int>(id)]; }                 \
+        /* The row of a host parameter number or push-button action; Id::Count when none. */                        \
+        static Id idOfNumber(std::int32_t number, std::int32_t first = 1) {                                         \
+            const int r = ::kestra::frame::rowOfNumber(rows(), number, first);                                      \
+            return r < 0 ? Id::Count : static_cast<Id>(r);                                                          \
+        }                                                                                                           \
+        static Id idOfAction(std::int32_t action) {                                                                 \
+            const int r = ::kestra::frame::rowOfAction(rows(), action);                                             \
+            return r < 0 ? Id::Count : static_cast<Id>(r);                                                          \
+        }                                                                                                           \
+    };                                                                                                              \
+    inline std::span<const ::kestra::frame::ParamRow> Name::rows() {                                                \
+        using Self = Name;                                                                                          \
+        _Pragma("GCC diagnostic push") _Pragma(                                                                     \
+            "GCC diagnostic ignored \"-Winvalid-offsetof\"") static constexpr ::kestra::frame::ParamRow table[] = { \
+            LIST(KESTRA_PARAM_ROW)};                                                                                \
+        _Pragma("GCC diagnostic pop") static_assert(::kestra::frame::hostLayoutMatches(table),                      \
+                                                    #Name " is not laid out as the host lays it out");              \
+        return table;                                                                                               \
     }

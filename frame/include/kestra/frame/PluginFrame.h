@@ -2,18 +2,13 @@
 // The frame every handler plug-in carries: the host's PLUGIN_* entry points,
 // the common parameters at the head of each instance block, and the life of
 // the instance's handler. A plug-in contributes its handler class (derived
-// from kestraDataHandler) and the factory, nothing else:
+// from kestraDataHandler, usually through kestra::frame::TypedHandler with a
+// parameter table, TypedHandler.h) and the factory, nothing else:
 //
-//   class MyHandler : public kestraDataHandler {
-//   public:
-//       const char* getPluginName() override { return "FeedMine"; }
-//       const char* getPluginFolder() override { return "Data"; }
-//       int getPluginType() override { return 2; }
-//       void onDataChange(const char* name, const char* value) override;
-//   };
-//   KESTRA_HANDLER_PLUGIN(MyHandler)
+//   class FeedMine : public kestra::frame::TypedHandler<FeedMine, FeedMineParams> { ... };
+//   KESTRA_HANDLER_PLUGIN(FeedMine)
 //
-// and in CMake: fontis_add_plugin(FeedMine SOURCES MyHandler.cpp LIBS kestraframe)
+// and in CMake: fontis_add_plugin(FeedMine SOURCES FeedMine.cpp LIBS kestraframe fontisshared)
 //
 // Rules for handlers:
 //   - a handler may hear its field's current value while it is being bound,
@@ -26,17 +21,28 @@
 
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
+#include "kestra/frame/EntryPoints.h"
 #include "kestra/frame/PluginIdentity.h"
 #include "kestra/plugin_abi.h"
 
 // The plug-in's factory: a new handler of the plug-in's class, owned by the caller.
 kestraDataHandler* createHandler();
 
-// Defines the factory and makes sure the frame's entry points are linked into
-// the module (they live in a static library nobody else refers to).
+// Links the frame's entry points into the module (they live in static
+// libraries nobody else refers to): the eleven every handler plug-in has, and
+// the optional ones for the interfaces the handler implements (MouseInput,
+// KeyboardInput, TouchHitInput, SharedMemoryNotices; EntryPoints.h).
+#define KESTRA_HANDLER_ENTRY_POINTS(HandlerClass)                                                      \
+    __attribute__((used)) static const ::kestra::frame::EntryPoints& (*const kestraFrameTableLink)() = \
+        &kestraEntryPoints;                                                                            \
+    __attribute__((used)) static constexpr ::kestra::frame::ExportLinks kestraExportLinks =            \
+        ::kestra::frame::exportLinks<::kestra::frame::kHandlerEntries |                                \
+                                     ::kestra::frame::optionalEntriesOf<HandlerClass>()>();
+
+// Defines the factory and links the entry points.
 #define KESTRA_HANDLER_PLUGIN(HandlerClass)                           \
     kestraDataHandler* createHandler() { return new HandlerClass(); } \
-    __attribute__((used)) static void (*const kestraFrameEntryPointsLink)(void) = &PLUGIN_INIT;
+    KESTRA_HANDLER_ENTRY_POINTS(HandlerClass)
 
 namespace kestra::frame {
 

@@ -28,4 +28,9 @@ struct PluginIdentity {
 // The folder every Fontis plug-in is listed in.
 inline constexpr const char* kDataFolder = "Data";
 
+// Registers the plug-in class with the host (inside PLUGIN_INIT): persistent,
+// the library's printf hooks pointed at the host console, then name, folder,
+// type and version (library kestraentry).
+void registerPluginIdentity(const PluginIdentity& identity);
+
 }  // namespace kestra::frame

@@ -36,10 +36,7 @@ class TypedHandler : public Base {
 public:
     using Id = typename Params::Id;
     using ParamsType = Params;
-    struct ShowRule {
-        Id id;
-        bool (*shown)(const Params&);
-    };
+    using ShowRule = kestra::frame::ShowRule<Params>;
 
     const char* getPluginName() override { return Derived::kIdentity.name; }
     const char* getPluginFolder() override { return Derived::kIdentity.folder; }
@@ -59,8 +56,7 @@ public:
     void onGuiStatus() override {
         if constexpr (requires { Derived::kShowRules; }) {
             const Params* p = params();
-            if (p == nullptr) return;
-            for (const ShowRule& rule : Derived::kShowRules) showParameter(Params::row(rule.id), rule.shown(*p));
+            if (p != nullptr) applyShowRules<Params>(Derived::kShowRules, *p);
         }
     }
 

@@ -1,0 +1,98 @@
+// Every real plug-in's registration (name, type, folder, version, and per
+// parameter its number, name, label, kind, default, limits and visibility),
+// printed by `kestra-host params`, is the golden text checked in beside this
+// test. A table change that moves a label or a default fails here.
+//
+// FONTIS_UPDATE_GOLDEN=1 writes the goldens from the build instead of
+// comparing (scripts/update-goldens.sh does that); review the diff.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> realPlugins() {
+    std::vector<std::string> names;
+    std::stringstream list(FONTIS_REAL_PLUGINS);
+    for (std::string name; std::getline(list, name, ',');)
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+bool updating() {
+    const char* flag = std::getenv("FONTIS_UPDATE_GOLDEN");
+    return flag && *flag && std::string(flag) != "0";
+}
+
+// What `kestra-host params NAME` prints for the build's plug-in folder.
+std::string registrationOf(const std::string& name, int& status) {
+    const std::string cmd =
+        std::string(KESTRA_HOST_PROGRAM) + " params " + name + " --plugins " + FONTIS_PLUGIN_DIR + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Registration : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Registration, MatchesItsGoldenText) {
+    const std::string name = GetParam();
+    int status = -1;
+    const std::string actual = registrationOf(name, status);
+    ASSERT_EQ(status, 0) << actual;
+    const fs::path golden = fs::path(REGISTRATION_GOLDEN_DIR) / (name + ".txt");
+    if (updating()) {
+        std::ofstream(golden, std::ios::binary | std::ios::trunc) << actual;
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << "no golden text for " << name
+                                    << "; write it with scripts/update-goldens.sh and review it";
+    EXPECT_EQ(actual, readFile(golden)) << "the registration of " << name
+                                        << " changed; if that is meant, run scripts/update-goldens.sh";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealPlugins, Registration, ::testing::ValuesIn(realPlugins()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A golden without a plug-in is a plug-in that was dropped or renamed.
+TEST(RegistrationGoldens, EachBelongsToABuiltPlugin) {
+    const std::vector<std::string> names = realPlugins();
+    const std::set<std::string> built(names.begin(), names.end());
+    for (const auto& entry : fs::directory_iterator(REGISTRATION_GOLDEN_DIR))
+        EXPECT_TRUE(built.count(entry.path().stem().string())) << entry.path() << " has no plug-in";
+}
+
+// The build's plug-in folder holds the real plug-ins and nothing else.
+TEST(RegistrationGoldens, PluginFolderHoldsOnlyRealPlugins) {
+    const std::vector<std::string> names = realPlugins();
+    const std::set<std::string> built(names.begin(), names.end());
+    for (const auto& entry : fs::directory_iterator(FONTIS_PLUGIN_DIR)) {
+        if (entry.path().extension() != ".so") continue;
+        EXPECT_TRUE(built.count(entry.path().stem().string())) << entry.path() << " is no real plug-in";
+    }
+}
+
+}  // namespace
