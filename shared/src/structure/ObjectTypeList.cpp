@@ -8,6 +8,8 @@
 namespace fontis {
 
 void ObjectTypeList::read() {
+    // The definitions are read once, on the first need.
+    FeedObject::init();
     std::vector<char*> types;
     FeedObject::getTypeNames(&types);
     names_.clear();
