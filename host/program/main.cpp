@@ -188,6 +188,9 @@ int run(const Options& o) {
         }
         return kFailed;
     }
+    // The scene being run is the one on air, on the render layer.
+    host.set_on_air(true);
+    host.set_layer("REND", scene);
     std::cout << "scene \"" << host.scene(scene)->name << "\" loaded\n";
     ScenePrinter printer(scene, std::cout, {.changes_only = o.changes_only});
     printer.start();

@@ -103,6 +103,16 @@ void copyParameters(std::span<const ParamRow> table, void* to, const void* from)
     }
 }
 
+bool writeParameterText(const ParamRow& row, char* target, const char* text) {
+    if (target == nullptr) return false;
+    const char* from = text == nullptr ? "" : text;
+    const std::size_t length = std::strlen(from);
+    const std::size_t n = fitOnCharacter(from, static_cast<std::size_t>(row.textRoom()));
+    std::memmove(target, from, n);
+    target[n] = '\0';
+    return n == length;
+}
+
 void showParameter(const ParamRow& row, bool shown) { evSendGuiParameterShow(row.name, shown ? 1 : 0); }
 
 }  // namespace kestra::frame

@@ -257,6 +257,10 @@ int rowOfNumber(std::span<const ParamRow> table, std::int32_t number, std::int32
 // user data and buttons are left alone.
 void copyParameters(std::span<const ParamRow> table, void* to, const void* from);
 
+// Writes `text` into a text parameter's host buffer, cut on a character
+// boundary to what the row holds; false when it had to be cut.
+bool writeParameterText(const ParamRow& row, char* target, const char* text);
+
 // Shows or hides one row in the editor.
 void showParameter(const ParamRow& row, bool shown);
 

@@ -22,14 +22,17 @@
 
 #include <span>
 
+#include "fontis/IDataHandlerImpl.h"
 #include "fontis/kestraDataHandler.h"
+#include "fontis/kestraFeedStructureHandler.h"
 #include "kestra/frame/ParameterTable.h"
 #include "kestra/frame/PluginIdentity.h"
 
 namespace kestra::frame {
 
-template <class Derived, class Params>
-class TypedHandler : public kestraDataHandler {
+// Base: kestraDataHandler, or kestraFeedStructureHandler for the structure plug-ins.
+template <class Derived, class Params, class Base = kestraDataHandler>
+class TypedHandler : public Base {
 public:
     using Id = typename Params::Id;
     using ParamsType = Params;
@@ -64,18 +67,27 @@ public:
         if (other == nullptr || other == this) return;
         copyParameters(Params::rows(), params(), other->params());
         afterSync();
-        refresh();
+        this->refresh();
     }
 
     // The instance's own parameters in the host's block; null before the frame
     // has pointed the handler at its block.
-    Params* params() const { return static_cast<Params*>(getUserData()); }
+    Params* params() const { return static_cast<Params*>(this->getUserData()); }
 
 protected:
+    // At function start: shows the field's value again when RefreshAlways is
+    // on or the instance starts for the first time.
+    void refreshOnStart() {
+        if (IDataHandlerImpl::IsRefreshAlways() || this->getFirstTime()) {
+            this->refresh();
+            this->setFirstTime(false);
+        }
+    }
+
     // A parameter of the table changed (the default shows the value again).
     virtual void onParam(Id) {
-        refresh();
-        sync();
+        this->refresh();
+        this->sync();
     }
     // A push button of the table was pressed.
     virtual void onButton(Id) {}

@@ -1,0 +1,125 @@
+// FeedStructure, FeedObject and FeedArray: children bind below their node,
+// types are chosen and reported, and the dispatcher messages.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "control_io_support.h"
+#include "fontis/InstanceBlock.h"
+
+namespace {
+
+using control_io::Id;
+
+// The definitions must exist before the modules register their type lists.
+const bool kTypesWritten = [] {
+    FILE* f = std::fopen("types.ft", "w");
+    std::fputs("Point = { string x=0; string y=0; };\nTeam = { string name; string score=0; };\n", f);
+    std::fclose(f);
+    ::setenv("FT_OBJECTS_FILE", "types.ft", 1);
+    return true;
+}();
+
+constexpr std::uint64_t code(char a, char b, char c, char d) { return KESTRA_CODE(a, b, c, d); }
+
+class StructureTest : public control_io::SceneTest {
+protected:
+    std::vector<const char*> modules() const override {
+        return {"FeedStructure", "FeedObject", "FeedArray", "FeedText"};
+    }
+    // A child container with a text geometry whose FeedText shows `field`.
+    Id textChild(Id parent, const std::string& name, const std::string& field) {
+        Id k = h->add_container(parent, name);
+        h->set_geometry(k, "TEXT");
+        Id t = h->add_function(k, "FeedText");
+        std::string error;
+        EXPECT_TRUE(h->set_param(t, "FieldName", field, &error)) << error;
+        return k;
+    }
+    std::string text(Id container) const {
+        const auto& params = h->geometry(h->container(container)->geometry)->params;
+        auto it = params.find("text");
+        return it == params.end() ? "<unset>" : it->second;
+    }
+    std::string dispatchText(Id f, std::uint64_t c, const char* data) {
+        const std::uint64_t reply =
+            h->dispatch(f, c, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)));
+        return reply == 0 ? "" : std::string(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(reply)));
+    }
+};
+
+TEST_F(StructureTest, ObjectChildrenBindToItsMembers) {
+    Id o = addFunction("FeedObject", {{"FieldName", "team"}, {"TypeStr", "Point"}});
+    Id kx = textChild(c, "X", "x");
+    h->load(scene);
+    h->run_frames(2);
+    EXPECT_EQ(*h->param(o, "TypeStr"), "Point");
+    EXPECT_NE(h->param(o, "Fields")->find("x;"), std::string::npos) << *h->param(o, "Fields");
+    write("team/x=5;");
+    EXPECT_EQ(text(kx), "5");
+
+    EXPECT_EQ(dispatchText(o, code('A', 'C', 'T', 'F'), nullptr), "x;");
+    dispatchText(o, code('S', 'V', 'A', 'L'), "pos||||1 2 3");
+    EXPECT_EQ(value("team/pos"), "1 2 3");
+    dispatchText(o, code('S', 'V', 'A', 'L'), "no bars");  // nothing
+    h->dispatch(o, code('S', 'V', 'A', 'L'), 0);         // null data is ignored
+    dispatchText(o, code('V', 'A', 'L', 'S'), "/y=7");
+    EXPECT_EQ(value("team/y"), "7");
+}
+
+TEST_F(StructureTest, TypeChangesAndUnknownTypes) {
+    Id o = addFunction("FeedObject", {{"FieldName", "team"}, {"TypeStr", "Point"}});
+    h->load(scene);
+    h->run_frames(1);
+    std::string error;
+    ASSERT_TRUE(h->set_param(o, "TypeStr", "Team", &error)) << error;
+    EXPECT_NE(h->param(o, "Fields")->find("score;"), std::string::npos);
+    EXPECT_EQ(*h->param(o, "Type"), "1");  // the index of Team in the list
+
+    ASSERT_TRUE(h->set_param(o, "TypeStr", "Nope", &error)) << error;
+    EXPECT_EQ(*h->param(o, "Fields"), "Fields");
+    bool reported = false;
+    for (const auto& e : h->gui())
+        reported |= e.name.find("FeedObject plugin: Type named \"Nope\" is not defined in the configuration file") !=
+                    std::string::npos;
+    EXPECT_TRUE(reported);
+
+    // 'TYPE' longer than TypeStr holds is refused; a fitting one is applied.
+    dispatchText(o, code('T', 'Y', 'P', 'E'), std::string(300, 'T').c_str());
+    dispatchText(o, code('T', 'Y', 'P', 'E'), "Point");
+    EXPECT_EQ(*h->param(o, "TypeStr"), "Point");
+    EXPECT_NE(h->param(o, "Fields")->find("x;"), std::string::npos);
+}
+
+TEST_F(StructureTest, ArrayChildrenAreItsElements) {
+    Id a = addFunction("FeedArray", {{"FieldName", "items[3]"}, {"TypeStr", "Point"}});
+    std::vector<Id> kids;
+    for (int i = 0; i < 3; ++i) kids.push_back(textChild(c, "k" + std::to_string(i), "x"));
+    h->load(scene);
+    h->run_frames(2);
+    write("items[2]/x=9;");
+    EXPECT_EQ(text(kids[2]), "9");
+    write("items[0]/x=1;");
+    EXPECT_EQ(text(kids[0]), "1");
+    EXPECT_EQ(dispatchText(a, code('A', 'C', 'T', 'F'), nullptr), "x;");
+    dispatchText(a, code('V', 'A', 'L', 'S'), "[1]/x=4");
+    EXPECT_EQ(text(kids[1]), "4");
+}
+
+TEST_F(StructureTest, StructureAndObjectOnOneContainerGiveWay) {
+    addFunction("FeedObject", {{"FieldName", "team"}, {"TypeStr", "Point"}});
+    Id s = addFunction("FeedStructure", {{"FieldName", "group"}});
+    h->load(scene);
+    h->run_frames(2);
+    EXPECT_EQ(h->function(c, "FeedObject"), kestra::host::kNone);
+    EXPECT_NE(h->function(c, "FeedStructure"), kestra::host::kNone);
+    Id kx = textChild(c, "X", "label");
+    h->run_frames(1);
+    std::string error;
+    ASSERT_TRUE(h->set_param(s, "FieldName", "group", &error)) << error;
+    h->run_frames(1);
+    write("node:group/string:label=hi;");
+    EXPECT_EQ(text(kx), "hi");
+}
+
+}  // namespace
