@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "test_support/host_run.h"
+
 namespace {
 
 sockaddr_in loopback(int port) {
@@ -29,14 +31,8 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
     const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " FONTIS_SOURCE_DIR
                                 "/examples/feedback/feedback.json --frames 200 --fps 100 --plugins " FONTIS_PLUGIN_DIR
                                 " 2>&1";
-    std::string output;
-    std::thread host([&] {
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
-        ::pclose(pipe);
-    });
+    test_support::HostRun host(command);
+    ASSERT_TRUE(host.waitFor("loaded")) << host.finish();
 
     // Send until the relayed datagram arrives (bounded by the run's frames).
     const int in = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -51,7 +47,7 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
             if (n > 0) received.assign(buf, static_cast<std::size_t>(n));
         }
     }
-    host.join();
+    const std::string output = host.finish();
     ::close(in);
     ::close(out);
     EXPECT_EQ(received, std::string("score=3\0", 8)) << output;

@@ -10,32 +10,25 @@
 #include <string>
 #include <thread>
 
+#include "test_support/host_run.h"
+
 namespace {
 
 TEST(StructuresExample, ObjectMembersPagesAndBanner) {
     const std::string command = "FT_OBJECTS_FILE=" FONTIS_SOURCE_DIR "/examples/structures/types.ft " +
                                 std::string(KESTRA_HOST_PROGRAM) + " run " FONTIS_SOURCE_DIR
-                                "/examples/structures/structures.json --frames 150 --fps 100 --plugins " FONTIS_PLUGIN_DIR
+                                "/examples/structures/structures.json --frames 100 --fps 50 --plugins " FONTIS_PLUGIN_DIR
                                 " 2>&1";
-    std::string output;
-    std::thread host([&] {
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
-        ::pclose(pipe);
-    });
+    test_support::HostRun host(command);
+    ASSERT_TRUE(host.waitFor("loaded")) << host.finish();
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(7128);
     const std::string feed = "home/name=Lions;home/score=2;page=1;banner=ON;";
-    for (int i = 0; i < 5; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ::sendto(fd, feed.data(), feed.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-    host.join();
+    ::sendto(fd, feed.data(), feed.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const std::string output = host.finish();
     ::close(fd);
     EXPECT_NE(output.find("Home/Name: geometry TEXT.text: \"\" -> \"Lions\""), std::string::npos) << output;
     EXPECT_NE(output.find("Home/Score: geometry TEXT.text: \"0\" -> \"2\""), std::string::npos) << output;
