@@ -127,6 +127,12 @@ public:
     std::vector<std::function<void(Id scene)>> on_scene_deleted;  // before the scene goes
     std::vector<std::function<void()>> before_frame;              // before the per-frame calls
 
+    // ---- structure (host/src/call_order.cpp) ----
+    // Counts structural changes: a scene, container, geometry or instance
+    // created, deleted or moved. The cached call order is rebuilt after one.
+    uint64_t structure_version = 0;
+    void structure_changed() { ++structure_version; }
+
     // Records a call of a host function (name, formatted arguments).
     void record(const char* name, const char* fmt = nullptr, ...) __attribute__((format(printf, 3, 4)));
     void print(std::string text);
