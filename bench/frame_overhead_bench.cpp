@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
     std::printf(
-        "Frame time with N idle instances (one frame per iteration), and the cost per instance\n"
+        "Frame time with N idle instances (one frame per iteration, CPU time), and the cost per instance\n"
         "above the same scene without instances:\n");
     for (int n : kCounts) {
         const auto* bare = reporter.find("BM_Frame/0/" + std::to_string(n));
@@ -130,13 +130,13 @@ int main(int argc, char** argv) {
         for (int kind = 0; kind < kKindCount; ++kind) {
             const auto* f = reporter.find("BM_Frame/" + std::to_string(kind) + "/" + std::to_string(n));
             if (!f) continue;
-            std::printf("  N=%-6d %-16s %10.1f us/frame", n, kKinds[kind], f->nsPerIteration / 1e3);
+            std::printf("  N=%-6d %-16s %10.1f us/frame", n, kKinds[kind], f->cpuNsPerIteration / 1e3);
             if (kind != 0 && bare)
-                std::printf("  %7.1f ns per instance", (f->nsPerIteration - bare->nsPerIteration) / n);
-            if (kind != 0 && floor) std::printf("  %6.1fx the floor", f->nsPerIteration / floor->nsPerIteration);
+                std::printf("  %7.1f ns per instance", (f->cpuNsPerIteration - bare->cpuNsPerIteration) / n);
+            if (kind != 0 && floor) std::printf("  %6.1fx the floor", f->cpuNsPerIteration / floor->cpuNsPerIteration);
             std::printf("\n");
         }
-        if (floor) std::printf("  N=%-6d %-16s %10.2f us/frame\n", n, "floor", floor->nsPerIteration / 1e3);
+        if (floor) std::printf("  N=%-6d %-16s %10.2f us/frame\n", n, "floor", floor->cpuNsPerIteration / 1e3);
     }
     return 0;
 }

@@ -299,14 +299,14 @@ BENCHMARK(BM_Map)->Apply(shapes);
 int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
-    std::printf("Pool assignment vs unordered_map baseline (same texts, same run):\n");
+    std::printf("Pool assignment vs unordered_map baseline (same texts, same run, CPU time):\n");
     for (int i = 0; i < kShapeCount; ++i) {
         const auto* pool = reporter.find("BM_Pool/" + std::to_string(i));
         const auto* map = reporter.find("BM_Map/" + std::to_string(i));
         if (!pool || !map) continue;
         std::printf("  %-13s pool %8.1f ns  map %6.1f ns  ratio %5.1fx  (%.2f M statements/s)\n", kShapes[i].name,
-                    pool->nsPerIteration, map->nsPerIteration, pool->nsPerIteration / map->nsPerIteration,
-                    1e3 / pool->nsPerIteration);
+                    pool->cpuNsPerIteration, map->cpuNsPerIteration, pool->cpuNsPerIteration / map->cpuNsPerIteration,
+                    1e3 / pool->cpuNsPerIteration);
     }
     const auto* map = reporter.find("BM_MapDistinct");
     const auto* first = reporter.find("BM_PoolDistinct/1000");
@@ -314,14 +314,15 @@ int main(int argc, char** argv) {
         const auto* pool = reporter.find("BM_PoolDistinct/" + std::to_string(fields));
         if (!pool || !map || !first) continue;
         std::printf("  %7d fields, 1000 bound  pool %8.1f ns  map %6.1f ns  ratio %5.1fx  growth from 1000: %.2fx\n",
-                    fields, pool->nsPerIteration, map->nsPerIteration, pool->nsPerIteration / map->nsPerIteration,
-                    pool->nsPerIteration / first->nsPerIteration);
+                    fields, pool->cpuNsPerIteration, map->cpuNsPerIteration,
+                    pool->cpuNsPerIteration / map->cpuNsPerIteration,
+                    pool->cpuNsPerIteration / first->cpuNsPerIteration);
     }
     if (const auto* osc = reporter.find("BM_OscDispatch"); osc && first)
         std::printf("  OSC peer (liblo), 1000 methods  %8.1f ns per update; pool updates/s / peer's: %.2fx\n",
-                    osc->nsPerIteration, osc->nsPerIteration / first->nsPerIteration);
+                    osc->cpuNsPerIteration, osc->cpuNsPerIteration / first->cpuNsPerIteration);
     else
-        std::printf("  OSC peer: not built (install liblo-dev)\n");
+        std::printf("  OSC peer: not run (needs liblo-dev at build time)\n");
     if (const auto* memory = reporter.find("BM_MemoryPerField/100000"))
         std::printf("Memory per plain value field (string:n<k>=v): %.0f bytes\n",
                     memory->counters.at("bytes_per_field"));

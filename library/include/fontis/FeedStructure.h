@@ -13,16 +13,19 @@
 // parent. A path longer than fontis::kMaxPathLength yields null.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fontis/DataNode.h"
 
 class FeedStructure : public DataNode {
 public:
-    using ChildMap = std::map<std::string, DataField*>;
+    // Ordered by the bytes of the name; looked up by any text without a copy.
+    using ChildMap = std::map<std::string, DataField*, std::less<>>;
 
     explicit FeedStructure(const char* name);
 
@@ -72,6 +75,7 @@ public:
 
     // The direct child filed under exactly this name, or null (no path resolution).
     DataField* findChild(const char* name) const;
+    DataField* findChild(std::string_view name) const;
     const ChildMap& getChildren() const { return m_children; }
 
     // Link commands (defined with the command language).

@@ -6,8 +6,9 @@
 namespace fontis_cmd {
 
 namespace {
-thread_local int t_depth = 0;
-}
+// Read several times per statement: the initial-exec model reaches it without a call.
+thread_local int t_depth __attribute__((tls_model("initial-exec"))) = 0;
+}  // namespace
 
 ReentryGuard::ReentryGuard() : m_ok(t_depth < kMaxReentry) {
     if (m_ok)

@@ -30,7 +30,10 @@ int FeedStructure::getSize() { return 1; }
 bool FeedStructure::getData(char**, int) { return false; }
 
 DataField* FeedStructure::findChild(const char* name) const {
-    if (!name) return nullptr;
+    return name ? findChild(std::string_view(name)) : nullptr;
+}
+
+DataField* FeedStructure::findChild(std::string_view name) const {
     auto it = m_children.find(name);
     return it == m_children.end() ? nullptr : it->second;
 }
