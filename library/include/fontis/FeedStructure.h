@@ -22,6 +22,8 @@
 
 #include "fontis/DataNode.h"
 
+class ChildIndex;
+
 class FeedStructure : public DataNode {
 public:
     // Ordered by the bytes of the name; looked up by any text without a copy.
@@ -93,5 +95,10 @@ public:
     static DataType* getClassType();
 
 private:
+    // Files the child in the map and, for a large structure, in the hash index.
+    bool fileChild(DataField* f);
+    void forgetIndex();
+
     ChildMap m_children;
+    std::unique_ptr<ChildIndex> m_index;  // only while the structure has many children
 };

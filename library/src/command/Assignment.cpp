@@ -69,9 +69,9 @@ void DataNode::parseCommand(const char* text, int instance) {
 
 void DataNode::executeCommand(char* statement, int instance) {
     if (!statement) return;
-    if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(statement)) return;
     fontis_cmd::ReentryGuard guard;
     if (!guard.ok()) return;
+    if (guard.outermost() && fontis_cmd::refuseDeepText(statement)) return;
 
     // Followers that are nodes repeat the statement first (the executor cuts it).
     const std::vector<DataField*> targets = getLinkTargets();
