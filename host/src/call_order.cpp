@@ -31,7 +31,18 @@ std::shared_ptr<const CallOrder> build(Id scene) {
         for (Id top : sc->top) append_preorder(s, top, *order);
     }
     order->records.reserve(order->ids.size());
-    for (Id id : order->ids) order->records.push_back(s.instance(id));
+    order->frame_calls.reserve(order->ids.size());
+    for (Id id : order->ids) {
+        Instance* inst = s.instance(id);
+        order->records.push_back(inst);
+        CallOrder::FrameCall call;
+        if (inst) {
+            if (inst->cls && inst->cls->module) call.exec_per_field = inst->cls->module->ep.exec_per_field;
+            call.block = inst->block;
+            call.context = frame_of(*inst);
+        }
+        order->frame_calls.push_back(call);
+    }
     return order;
 }
 
@@ -51,9 +62,19 @@ std::shared_ptr<const CallOrder> call_order(Id scene) {
     return built;
 }
 
-Instance* record_of(const CallOrder& order, std::size_t i) {
+void run_frame_calls(const CallOrder& order) {
     State& s = state();
-    return order.version == s.structure_version ? order.records[i] : s.instance(order.ids[i]);
+    for (std::size_t k = 0; k < order.ids.size(); ++k) {
+        if (order.version == s.structure_version) {
+            Instance* inst = order.records[k];
+            const CallOrder::FrameCall& call = order.frame_calls[k];
+            if (!inst || !inst->active || !call.exec_per_field) continue;
+            ContextGuard guard(call.context);
+            call.exec_per_field(call.block);
+        } else if (Instance* inst = s.instance(order.ids[k])) {
+            if (inst->active) call_exec_per_field(*inst);
+        }
+    }
 }
 
 std::vector<Id> instances_in_order(Id scene) { return call_order(scene)->ids; }

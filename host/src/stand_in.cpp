@@ -139,9 +139,7 @@ void StandIn::run_frames(int count) {
         for (Id scene : scenes) {
             // Held for the scene's turn: callbacks may change the tree meanwhile.
             const std::shared_ptr<const CallOrder> order = call_order(scene);
-            for (std::size_t k = 0; k < order->ids.size(); ++k)
-                if (Instance* inst = record_of(*order, k))
-                    if (inst->active) call_exec_per_field(*inst);
+            run_frame_calls(*order);
         }
     }
 }
