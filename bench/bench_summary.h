@@ -15,7 +15,8 @@ namespace bench {
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     struct Figure {
-        double nsPerIteration = 0;  // means over repetitions
+        double nsPerIteration = 0;     // real time; means over repetitions
+        double cpuNsPerIteration = 0;  // CPU time of the running thread
         std::map<std::string, double> counters;
         int runs = 0;
     };
@@ -28,6 +29,8 @@ public:
                 figures_[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
             const double ns = run.GetAdjustedRealTime() * toNs(run.time_unit);
             f.nsPerIteration = (f.nsPerIteration * f.runs + ns) / (f.runs + 1);
+            const double cpu = run.GetAdjustedCPUTime() * toNs(run.time_unit);
+            f.cpuNsPerIteration = (f.cpuNsPerIteration * f.runs + cpu) / (f.runs + 1);
             for (const auto& [name, counter] : run.counters)
                 f.counters[name] = (f.counters[name] * f.runs + counter.value) / (f.runs + 1);
             ++f.runs;

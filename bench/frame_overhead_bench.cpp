@@ -4,13 +4,17 @@
 //
 // Three kinds of scene: containers without instances (the host's own walk),
 // instances of BenchIdle (a handler that does nothing: the frame's cost) and
-// instances of FeedText. The summary gives the cost per instance and frame
-// above the bare walk.
+// instances of FeedText. Beside them a floor: a loop calling N function
+// pointers with the per-frame entry point's signature on N separate blocks.
+// The summary gives the cost per instance and frame above the bare walk and
+// the ratio to the floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_summary.h"
 #include "kestra/stand_in.h"
@@ -93,24 +97,46 @@ void cases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame)->Apply(cases)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The floor: what calling N entry points costs at the very least.
+__attribute__((noinline)) void idleEntry(void* block) { benchmark::DoNotOptimize(block); }
+
+void BM_Floor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    std::vector<void (*)(void*)> entries;
+    void (*volatile entry)(void*) = idleEntry;  // not foldable into a direct call
+    for (int i = 0; i < count; ++i) {
+        blocks.push_back(std::make_unique<unsigned char[]>(256));
+        entries.push_back(static_cast<void (*)(void*)>(entry));
+    }
+    for (auto _ : state)
+        for (int i = 0; i < count; ++i) entries[i](blocks[i].get());
+    state.SetLabel("function pointers");
+}
+
+BENCHMARK(BM_Floor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
     std::printf(
-        "Frame time with N idle instances (one frame per iteration), and the cost per instance\n"
+        "Frame time with N idle instances (one frame per iteration, CPU time), and the cost per instance\n"
         "above the same scene without instances:\n");
     for (int n : kCounts) {
         const auto* bare = reporter.find("BM_Frame/0/" + std::to_string(n));
+        const auto* floor = reporter.find("BM_Floor/" + std::to_string(n));
         for (int kind = 0; kind < kKindCount; ++kind) {
             const auto* f = reporter.find("BM_Frame/" + std::to_string(kind) + "/" + std::to_string(n));
             if (!f) continue;
-            std::printf("  N=%-6d %-16s %10.1f us/frame", n, kKinds[kind], f->nsPerIteration / 1e3);
+            std::printf("  N=%-6d %-16s %10.1f us/frame", n, kKinds[kind], f->cpuNsPerIteration / 1e3);
             if (kind != 0 && bare)
-                std::printf("  %7.1f ns per instance", (f->nsPerIteration - bare->nsPerIteration) / n);
+                std::printf("  %7.1f ns per instance", (f->cpuNsPerIteration - bare->cpuNsPerIteration) / n);
+            if (kind != 0 && floor) std::printf("  %6.1fx the floor", f->cpuNsPerIteration / floor->cpuNsPerIteration);
             std::printf("\n");
         }
+        if (floor) std::printf("  N=%-6d %-16s %10.2f us/frame\n", n, "floor", floor->cpuNsPerIteration / 1e3);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 // every statement really changes the field (and the map entry).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "bench_summary.h"
 #include "counting_handler.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
+
+#ifdef FONTIS_BENCH_LIBLO
+#include <lo/lo.h>
+#endif
 
 namespace {
 
@@ -127,6 +133,158 @@ void BM_Map(benchmark::State& state) {
     state.SetItemsProcessed(n);
 }
 
+// ---- distinct fields ----
+// A pool of `fields` plain values f0, f1, ...; 1,000 of them, spread evenly,
+// carry a bound handler each, and the statements cycle over those 1,000
+// ("f<k>=1;" and "f<k>=2;" by turns, so every statement changes its field).
+constexpr int kBound = 1000;
+
+std::vector<std::string> distinctTexts(int fields) {
+    std::vector<std::string> texts;
+    const int stride = fields / kBound;
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < kBound; ++k)
+            texts.push_back("f" + std::to_string(k * stride) + "=" + std::to_string(round + 1) + ";");
+    return texts;
+}
+
+void BM_PoolDistinct(benchmark::State& state) {
+    const int fields = static_cast<int>(state.range(0));
+    Fontis pool("Fontis");
+    std::string name;
+    for (int i = 0; i < fields; ++i) {
+        name = "string:f" + std::to_string(i);
+        pool.getField(name.c_str(), 0, 1);
+    }
+    const std::vector<std::string> texts = distinctTexts(fields);
+    std::vector<CountingHandler> handlers(kBound);
+    std::vector<DataField*> bound;
+    for (int k = 0; k < kBound; ++k) {
+        name = "f" + std::to_string(k * (fields / kBound));
+        DataField* f = pool.getField(name.c_str(), 0, 0);
+        if (!f) {
+            state.SkipWithError("field could not be made");
+            return;
+        }
+        f->registerHandler(&handlers[k]);
+        handlers[k].count = 0;
+        bound.push_back(f);
+    }
+    const std::size_t cycle = texts.size();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        pool.parseCommand(texts[n % cycle].c_str(), 0);
+        ++n;
+    }
+    long heard = 0;
+    for (const CountingHandler& h : handlers) heard += h.count;
+    if (heard != static_cast<long>(n)) state.SkipWithError("a handler missed a statement");
+    state.SetLabel(std::to_string(fields) + " fields");
+    state.SetItemsProcessed(static_cast<int64_t>(n));
+    for (int k = 0; k < kBound; ++k) bound[k]->DataField::unregisterHandler(&handlers[k]);
+    pool.deleteChildren();
+}
+
+void BM_MapDistinct(benchmark::State& state) {
+    const std::vector<std::string> texts = distinctTexts(kBound);
+    std::unordered_map<std::string, std::string> map;
+    for (const std::string& t : texts) storeStatements(map, t);
+    const std::size_t cycle = texts.size();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        storeStatements(map, texts[n % cycle]);
+        benchmark::DoNotOptimize(map);
+        ++n;
+    }
+    state.SetLabel("1000 keys");
+    state.SetItemsProcessed(static_cast<int64_t>(n));
+}
+
+BENCHMARK(BM_PoolDistinct)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MapDistinct);
+
+#ifdef FONTIS_BENCH_LIBLO
+// ---- the peer: an OSC server library dispatching the same updates ----
+// 1,000 methods "/f<k>" taking one string, each counting its calls; the
+// messages ("/f<k>" with "1" or "2") are serialised beforehand and handed to
+// the library's dispatcher as if they had just arrived. The server listens on
+// a Unix socket of its own (never read): only the dispatch is timed.
+int countOsc(const char*, const char*, lo_arg**, int, lo_message, void* user) {
+    ++*static_cast<long*>(user);
+    return 0;
+}
+
+void BM_OscDispatch(benchmark::State& state) {
+    const std::string socketPath =
+        (std::filesystem::temp_directory_path() / ("fontis-bench-osc-" + std::to_string(getpid()))).string();
+    lo_server server = lo_server_new_with_proto(socketPath.c_str(), LO_UNIX, nullptr);
+    if (!server) {
+        state.SkipWithError("no OSC server");
+        return;
+    }
+    std::vector<long> counts(kBound, 0);
+    std::vector<std::vector<char>> messages;
+    for (int k = 0; k < kBound; ++k) {
+        const std::string path = "/f" + std::to_string(k);
+        lo_server_add_method(server, path.c_str(), "s", countOsc, &counts[k]);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < kBound; ++k) {
+            const std::string path = "/f" + std::to_string(k);
+            lo_message m = lo_message_new();
+            lo_message_add_string(m, round == 0 ? "1" : "2");
+            std::size_t size = lo_message_length(m, path.c_str());
+            std::vector<char> bytes(size);
+            lo_message_serialise(m, path.c_str(), bytes.data(), &size);
+            lo_message_free(m);
+            messages.push_back(std::move(bytes));
+        }
+    std::vector<std::vector<char>> work = messages;  // the library may work in place
+    const std::size_t cycle = messages.size();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        std::vector<char>& m = work[n % cycle];
+        lo_server_dispatch_data(server, m.data(), m.size());
+        ++n;
+    }
+    long heard = 0;
+    for (long c : counts) heard += c;
+    if (heard != static_cast<long>(n)) state.SkipWithError("a method missed a message");
+    state.SetLabel("1000 methods");
+    state.SetItemsProcessed(static_cast<int64_t>(n));
+    lo_server_free(server);
+    std::filesystem::remove(socketPath);
+}
+
+BENCHMARK(BM_OscDispatch);
+#endif
+
+// ---- memory per field ----
+// Heap bytes per plain value field made as the network makes them
+// ("string:n<k>=v"), from the allocator's own count before and after.
+void BM_MemoryPerField(benchmark::State& state) {
+    const int fields = static_cast<int>(state.range(0));
+    std::vector<std::string> texts;
+    for (int i = 0; i < fields; ++i) texts.push_back("string:n" + std::to_string(i) + "=v");
+    double perField = 0;
+    for (auto _ : state) {
+        auto* pool = new Fontis("Fontis");
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        for (const std::string& t : texts) pool->parseCommand(t.c_str(), 0);
+        const std::size_t after = mallinfo2().uordblks;
+        perField = static_cast<double>(after - before) / fields;
+        state.PauseTiming();
+        pool->deleteChildren();
+        delete pool;
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_field"] = perField;
+    state.SetLabel(std::to_string(fields) + " fields");
+}
+
+BENCHMARK(BM_MemoryPerField)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 constexpr int kShapeCount = sizeof kShapes / sizeof kShapes[0];
 
 void shapes(benchmark::internal::Benchmark* b) {
@@ -141,14 +299,32 @@ BENCHMARK(BM_Map)->Apply(shapes);
 int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
-    std::printf("Pool assignment vs unordered_map baseline (same texts, same run):\n");
+    std::printf("Pool assignment vs unordered_map baseline (same texts, same run, CPU time):\n");
     for (int i = 0; i < kShapeCount; ++i) {
         const auto* pool = reporter.find("BM_Pool/" + std::to_string(i));
         const auto* map = reporter.find("BM_Map/" + std::to_string(i));
         if (!pool || !map) continue;
         std::printf("  %-13s pool %8.1f ns  map %6.1f ns  ratio %5.1fx  (%.2f M statements/s)\n", kShapes[i].name,
-                    pool->nsPerIteration, map->nsPerIteration, pool->nsPerIteration / map->nsPerIteration,
-                    1e3 / pool->nsPerIteration);
+                    pool->cpuNsPerIteration, map->cpuNsPerIteration, pool->cpuNsPerIteration / map->cpuNsPerIteration,
+                    1e3 / pool->cpuNsPerIteration);
     }
+    const auto* map = reporter.find("BM_MapDistinct");
+    const auto* first = reporter.find("BM_PoolDistinct/1000");
+    for (int fields : {1000, 100000, 1000000}) {
+        const auto* pool = reporter.find("BM_PoolDistinct/" + std::to_string(fields));
+        if (!pool || !map || !first) continue;
+        std::printf("  %7d fields, 1000 bound  pool %8.1f ns  map %6.1f ns  ratio %5.1fx  growth from 1000: %.2fx\n",
+                    fields, pool->cpuNsPerIteration, map->cpuNsPerIteration,
+                    pool->cpuNsPerIteration / map->cpuNsPerIteration,
+                    pool->cpuNsPerIteration / first->cpuNsPerIteration);
+    }
+    if (const auto* osc = reporter.find("BM_OscDispatch"); osc && first)
+        std::printf("  OSC peer (liblo), 1000 methods  %8.1f ns per update; pool updates/s / peer's: %.2fx\n",
+                    osc->cpuNsPerIteration, osc->cpuNsPerIteration / first->cpuNsPerIteration);
+    else
+        std::printf("  OSC peer: not run (needs liblo-dev at build time)\n");
+    if (const auto* memory = reporter.find("BM_MemoryPerField/100000"))
+        std::printf("Memory per plain value field (string:n<k>=v): %.0f bytes\n",
+                    memory->counters.at("bytes_per_field"));
     return 0;
 }

@@ -1,15 +1,18 @@
 // UDP ingest: datagrams per second from a real socket on loopback into pool
 // fields through the pool plug-in "Fontis" (a real module in the stand-in
 // host, frames run back to back while sender threads send "score=<n>;"),
-// beside a bare recv loop on a socket of the same kind (non-blocking UDP
-// bound to 127.0.0.1) fed the same way.
+// beside bare loops on a socket of the same kind (non-blocking UDP bound to
+// 127.0.0.1, the same receive queue request) fed the same way.
 //
 // Two ways of feeding:
-// - live: sender threads send while frames run back to back (or the bare
+// - live: sender threads send while frames run back to back (or a bare recv
 //   loop reads); plug-in iterations are frames, bare ones datagrams;
-// - burst: before each iteration (not timed) 128 datagrams are queued at
-//   once, the most the plug-in takes in one frame; an iteration is one frame
-//   (plug-in) or 128 recv calls (bare). No sender competes for the socket.
+// - burst: before each iteration (not timed) a burst of 128 or 10,000
+//   datagrams is queued at once; an iteration takes the whole burst: the
+//   listener alone (DataSocket::receive polls), the pool plug-in (frames
+//   until the handler heard the burst or a frame brought nothing), or a bare
+//   recvmmsg loop. Datagrams the kernel dropped or a frame never delivered
+//   are counted as lost.
 // The plug-in's figure is the number of notifications a handler on the pool
 // field "score" heard, per second.
 #include <benchmark/benchmark.h>
@@ -30,6 +33,7 @@
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis_shared/DataSocket.h"
 #include "kestra/stand_in.h"
 #include "loopback_sender.h"
 
@@ -38,11 +42,11 @@ namespace {
 using kestra::host::Id;
 using kestra::host::StandIn;
 
-// Datagrams in flight: more than the pool plug-in takes in one frame (128),
-// fewer than a default receive queue holds (256 small ones).
+// Datagrams in flight in the live mode: fewer than a default receive queue
+// holds (256 small ones), so the receiver is what is measured.
 constexpr long kWindow = 240;
-// Datagrams queued before each burst iteration: what the plug-in takes in one frame.
-constexpr int kBurst = 128;
+// The burst sizes: one old per-frame share, and a burst of 10,000.
+const int kBursts[] = {128, 10000};
 
 using bench::CountingHandler;
 
@@ -121,27 +125,87 @@ int queueBurst(int out, long& next, int count) {
     return queued;
 }
 
-void BM_BareRecvBurst(benchmark::State& state) {
+// The receive queue the listeners ask for (8 MiB: SO_RCVBUFFORCE when
+// permitted, else SO_RCVBUF within net.core.rmem_max).
+void raiseQueue(int fd) {
+    const int bytes = 8 * 1024 * 1024;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
+void countBurst(benchmark::State& state, long taken, long queued) {
+    state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
+    state.counters["ns_per_datagram"] =
+        benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["lost"] = static_cast<double>(queued - taken);
+    state.SetLabel(std::to_string(state.range(0)) + " a burst");
+}
+
+void BM_BareRecvmmsgBurst(benchmark::State& state) {
+    const int burst = static_cast<int>(state.range(0));
     const int fd = openSocket(0);
+    if (fd >= 0) raiseQueue(fd);
     const int out = fd < 0 ? -1 : bench::connectLoopback(boundPort(fd));
     if (out < 0) {
         if (fd >= 0) ::close(fd);
         state.SkipWithError("cannot open sockets on 127.0.0.1");
         return;
     }
-    char buffer[2048];
+    constexpr int kSlots = 64;
+    static char buffers[kSlots][2048];
+    iovec parts[kSlots];
+    mmsghdr headers[kSlots];
     long next = 1;
     long taken = 0;
+    long queued = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const int queued = queueBurst(out, next, kBurst);
+        queued += queueBurst(out, next, burst);
         state.ResumeTiming();
-        for (int i = 0; i < queued; ++i)
-            if (::recv(fd, buffer, sizeof buffer, 0) > 0) ++taken;
+        for (;;) {
+            for (int i = 0; i < kSlots; ++i) {
+                parts[i] = {buffers[i], sizeof buffers[i]};
+                headers[i] = {};
+                headers[i].msg_hdr.msg_iov = &parts[i];
+                headers[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int got = ::recvmmsg(fd, headers, kSlots, MSG_DONTWAIT, nullptr);
+            if (got <= 0) break;
+            taken += got;
+        }
     }
     ::close(out);
     ::close(fd);
-    state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
+    countBurst(state, taken, queued);
+}
+
+// The listener alone: DataSocket polls until one brings nothing.
+void BM_ListenerBurst(benchmark::State& state) {
+    const int burst = static_cast<int>(state.range(0));
+    fontis::DataSocket listener;
+    listener.setHost("127.0.0.1");
+    listener.setPort(freePluginPort());
+    std::fflush(stdout);
+    if (!listener.bind()) {
+        state.SkipWithError("the listener did not bind");
+        return;
+    }
+    const int out = bench::connectLoopback(listener.getPort());
+    if (out < 0) {
+        state.SkipWithError("cannot open the sender's socket");
+        return;
+    }
+    long next = 1;
+    long taken = 0;
+    long queued = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        queued += queueBurst(out, next, burst);
+        state.ResumeTiming();
+        while (listener.receive()) taken += static_cast<long>(listener.datagrams().size());
+    }
+    ::close(out);
+    countBurst(state, taken, queued);
 }
 
 // The scene with the pool plug-in listening on 127.0.0.1, made once.
@@ -227,7 +291,10 @@ void BM_PoolPlugin(benchmark::State& state) {
     state.counters["written_off"] = static_cast<double>(sender.writtenOff());
 }
 
+// One iteration: a burst queued (not timed), then frames until the handler
+// heard all of it or a frame brought nothing new.
 void BM_PoolPluginBurst(benchmark::State& state) {
+    const int burst = static_cast<int>(state.range(0));
     DataField* field = scoreField(state);
     if (!field) return;
     const PluginScene& s = pluginScene();
@@ -242,51 +309,64 @@ void BM_PoolPluginBurst(benchmark::State& state) {
     handler.count = 0;
     long next = 1;
     long queuedTotal = 0;
+    long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        queuedTotal += queueBurst(out, next, kBurst);
+        queuedTotal += queueBurst(out, next, burst);
         state.ResumeTiming();
-        h.run_frames(1);
+        for (long before = -1; handler.count < queuedTotal && handler.count != before; ++frames) {
+            before = handler.count;
+            h.run_frames(1);
+        }
     }
     ::close(out);
     field->DataField::unregisterHandler(&handler);
     h.clear_logs();
     h.clear_console();
-    if (handler.count != queuedTotal) state.SkipWithError("a frame did not take its whole burst");
-    state.counters["datagrams/s"] = benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kIsRate);
-    state.counters["per_frame"] =
-        benchmark::Counter(static_cast<double>(handler.count), benchmark::Counter::kAvgIterations);
+    countBurst(state, handler.count, queuedTotal);
+    state.counters["frames_per_burst"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_BareRecv)->UseRealTime();
 BENCHMARK(BM_PoolPlugin)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareRecvBurst)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PoolPluginBurst)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void bursts(benchmark::internal::Benchmark* b) {
+    for (int burst : kBursts) b->Arg(burst);
+    b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_BareRecvmmsgBurst)->Apply(bursts);
+BENCHMARK(BM_ListenerBurst)->Apply(bursts);
+BENCHMARK(BM_PoolPluginBurst)->Apply(bursts);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::SummaryReporter reporter;
     if (bench::runAll(argc, argv, reporter) != 0) return 1;
-    std::printf("UDP ingest on loopback, datagrams per second:\n");
-    const struct {
-        const char* title;
-        const char* bare;
-        const char* plugin;
-    } modes[] = {{"live", "BM_BareRecv", "BM_PoolPlugin"}, {"burst", "BM_BareRecvBurst", "BM_PoolPluginBurst"}};
-    for (const auto& mode : modes) {
-        const auto* bare = reporter.find(mode.bare);
-        const auto* plugin = reporter.find(mode.plugin);
-        if (bare) std::printf("  %-5s bare recv loop         %10.0f\n", mode.title, bare->counters.at("datagrams/s"));
-        if (plugin)
-            std::printf("  %-5s pool plug-in to field  %10.0f  (%.1f per frame, %.1f us per frame)\n", mode.title,
-                        plugin->counters.at("datagrams/s"), plugin->counters.at("per_frame"),
-                        plugin->nsPerIteration / 1e3);
-        if (bare && plugin)
-            std::printf("  %-5s plug-in / bare         %10.2f\n", mode.title,
-                        plugin->counters.at("datagrams/s") / bare->counters.at("datagrams/s"));
+    std::printf("UDP ingest on loopback:\n");
+    const auto* bare = reporter.find("BM_BareRecv");
+    const auto* live = reporter.find("BM_PoolPlugin");
+    if (bare && live)
+        std::printf("  live   bare recv %9.0f/s  pool plug-in %9.0f/s (%.1f per frame)  plug-in / bare %.2f\n",
+                    bare->counters.at("datagrams/s"), live->counters.at("datagrams/s"), live->counters.at("per_frame"),
+                    live->counters.at("datagrams/s") / bare->counters.at("datagrams/s"));
+    for (int burst : kBursts) {
+        const std::string arg = "/" + std::to_string(burst);
+        const auto* floor = reporter.find("BM_BareRecvmmsgBurst" + arg);
+        if (!floor) continue;
+        const double floorNs = floor->counters.at("ns_per_datagram") * 1e9;
+        std::printf("  burst %5d  bare recvmmsg  %7.1f ns/datagram  lost %.0f\n", burst, floorNs,
+                    floor->counters.at("lost"));
+        for (const char* name : {"BM_ListenerBurst", "BM_PoolPluginBurst"}) {
+            const auto* f = reporter.find(name + arg);
+            if (!f) continue;
+            const double ns = f->counters.at("ns_per_datagram") * 1e9;
+            std::printf("  burst %5d  %-13s %7.1f ns/datagram  lost %.0f  ratio to bare %.2fx\n", burst,
+                        name == std::string("BM_ListenerBurst") ? "listener" : "pool plug-in", ns,
+                        f->counters.at("lost"), ns / floorNs);
+        }
     }
-    std::printf("  (live: %d sender threads, at most %ld datagrams in flight; burst: %d queued per iteration)\n",
-                bench::LoopbackSender::kThreads, kWindow, kBurst);
+    std::printf("  (live: %d sender threads, at most %ld datagrams in flight; bursts queued before each iteration)\n",
+                bench::LoopbackSender::kThreads, kWindow);
     return 0;
 }

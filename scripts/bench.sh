@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, no sanitizers, in build/bench) and runs them:
-#   bench_pool_assign     pool assignment throughput beside an unordered_map
-#   bench_udp_ingest      UDP datagrams through the pool plug-in beside a bare recv loop
-#   bench_frame_overhead  frame time with N idle text plug-in instances
+#   bench_pool_assign     pool assignment beside an unordered_map and an OSC library; memory per field
+#   bench_udp_ingest      UDP datagrams through the listener and the pool plug-in beside bare loops
+#   bench_frame_overhead  frame time with N idle instances beside a function-pointer floor
 #   bench_scene_printer   a frame of kestra-host run beside a frame of the library
 # Each prints Google Benchmark's table and then its summary lines. Extra
 # arguments go to every program, e.g. --benchmark_min_time=2 or
@@ -10,6 +10,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The OSC peer of the pool benchmark is optional: install it when apt can.
+if ! dpkg-query -W -f='${Status}' liblo-dev 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  { $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq liblo-dev; } ||
+    echo "liblo-dev not installed: the pool benchmark runs without the OSC peer" >&2
+fi
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFONTIS_SANITIZE=OFF \
       -DFONTIS_TESTS=OFF -DFONTIS_BENCH=ON >/dev/null

@@ -138,6 +138,11 @@ public:
     // Notes a change of the object's container (the object itself when it is
     // a container); objects of no container are not printed and not noted.
     void changed(Id object);
+    // ---- structure (host/src/call_order.cpp) ----
+    // Counts structural changes: a scene, container, geometry or instance
+    // created, deleted or moved. The cached call order is rebuilt after one.
+    uint64_t structure_version = 0;
+    void structure_changed() { ++structure_version; }
 
     // Records a call of a host function (name, formatted arguments).
     void record(const char* name, const char* fmt = nullptr, ...) __attribute__((format(printf, 3, 4)));

@@ -88,6 +88,7 @@ Scene& create_scene(const std::string& name) {
     }
     Scene& ref = *sc;
     s.scenes[id] = std::move(sc);
+    s.structure_changed();
     return ref;
 }
 
@@ -104,6 +105,7 @@ void delete_scene(Id id) {
     }
     s.scenes.erase(id);
     s.drop_id(id);
+    s.structure_changed();
     for (auto it = s.layers.begin(); it != s.layers.end();) it = it->second == id ? s.layers.erase(it) : std::next(it);
 }
 
@@ -121,6 +123,7 @@ Container& create_container(Id scene, Id parent, const std::string& name) {
         p->children.push_back(id);
     else if (Scene* sc = s.scene(scene))
         sc->top.push_back(id);
+    s.structure_changed();
     return ref;
 }
 
@@ -136,6 +139,7 @@ void delete_container(Id id) {
     if (std::vector<Id>* sib = siblings_of(*c)) sib->erase(std::remove(sib->begin(), sib->end(), id), sib->end());
     s.containers.erase(id);
     s.drop_id(id);
+    s.structure_changed();
 }
 
 std::vector<Id> containers_in_order(Id scene) {
@@ -176,12 +180,14 @@ Id create_geometry(Id container, const std::string& type) {
     g->type = type;
     s.geometries[id] = std::move(g);
     c->geometry = id;
+    s.structure_changed();
     // A geometry of a plug-in's name is an instance of that plug-in.
     const PluginClass* cls = s.find_class(type);
     if (cls && cls->type == KESTRA_PLUGIN_TYPE_GEOMETRY) {
         s.geometry(id)->instance = kNone;
         Id inst = create_instance(type, container, c->scene, id);
         if (Geometry* g = s.geometry(id)) g->instance = inst;
+        s.structure_changed();
     }
     return id;
 }
@@ -196,21 +202,7 @@ void delete_geometry(Id container) {
         if (g->instance != kNone) delete_instance(g->instance);
     s.geometries.erase(gid);
     s.drop_id(gid);
-}
-
-std::vector<Id> instances_in_order(Id scene) {
-    std::vector<Id> out;
-    State& s = state();
-    Scene* sc = s.scene(scene);
-    if (!sc) return out;
-    out = sc->functions;
-    for (Id cid : containers_in_order(scene)) {
-        Container* c = s.container(cid);
-        if (Geometry* g = s.geometry(c->geometry))
-            if (g->instance != kNone) out.push_back(g->instance);
-        out.insert(out.end(), c->functions.begin(), c->functions.end());
-    }
-    return out;
+    s.structure_changed();
 }
 
 }  // namespace kestra::host

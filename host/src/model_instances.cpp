@@ -204,6 +204,7 @@ Id create_instance(const std::string& plugin, Id container, Id scene, Id geometr
         else if (Scene* sc = s.scene(scene))
             sc->functions.push_back(id);
     }
+    s.structure_changed();
     if (cls) call_init_function(ref);
     return id;
 }
@@ -217,6 +218,7 @@ void delete_instance(Id id) {
         c->functions.erase(std::remove(c->functions.begin(), c->functions.end(), id), c->functions.end());
     if (Scene* sc = s.scene(inst->scene))
         sc->functions.erase(std::remove(sc->functions.begin(), sc->functions.end(), id), sc->functions.end());
+    s.structure_changed();
     if (s.on_stack(id)) {
         // Its entry point is still running: the id goes at once, the block stays
         // until the outermost call returns.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "call_order.h"
 #include "host_state.h"
 #include "kestra/host_api.h"
 #include "modules.h"
@@ -128,16 +129,18 @@ void* StandIn::block(Id instance) const {
 
 void StandIn::run_frames(int count) {
     State& s = state();
+    std::vector<Id> scenes;
     for (int i = 0; i < count; ++i) {
         ++s.frame_number;
         ++s.retrace_counter;
         for (auto& hook : s.before_frame) hook();
-        std::vector<Id> scenes;
+        scenes.clear();
         for (auto& [id, sc] : s.scenes) scenes.push_back(id);
-        for (Id scene : scenes)
-            for (Id id : instances_in_order(scene))
-                if (Instance* inst = s.instance(id))
-                    if (inst->active) call_exec_per_field(*inst);
+        for (Id scene : scenes) {
+            // Held for the scene's turn: callbacks may change the tree meanwhile.
+            const std::shared_ptr<const CallOrder> order = call_order(scene);
+            run_frame_calls(*order);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fontis_shared/DataSocket.h"
 #include "pool_test_support.h"
 
 using namespace pool_test;
@@ -202,4 +203,96 @@ TEST_F(PoolUdpTest, AnInstanceWithUdpOffLeavesTheListenerAlone) {
     h->run_frames(1);
     EXPECT_EQ(query(fontis, "alone"), "alone=1;\n");
     EXPECT_EQ(param("UDPPort"), std::to_string(port));
+}
+
+// Each datagram is one message: a value one datagram leaves open must not
+// swallow the datagrams after it in the same frame.
+struct OwnTextCase {
+    const char* name;
+    std::vector<std::string> datagrams;
+};
+
+void PrintTo(const OwnTextCase& c, std::ostream* os) { *os << c.name; }
+
+class PoolUdpOwnText : public PoolUdpTest, public ::testing::WithParamInterface<OwnTextCase> {};
+
+TEST_P(PoolUdpOwnText, EachDatagramIsParsedOnItsOwn) {
+    listen(7381);
+    declare({"x", "score"});
+    h->run_frames(1);
+    for (const std::string& d : GetParam().datagrams) sendDatagram(port, d);
+    sendDatagram(port, "score=5");
+    h->run_frames(1);
+    EXPECT_EQ(query(fontis, "score"), "score=5;\n");
+    // And in arrival order: a later datagram still wins over an earlier one.
+    sendDatagram(port, "score=6");
+    for (const std::string& d : GetParam().datagrams) sendDatagram(port, d);
+    sendDatagram(port, "score=7;");
+    h->run_frames(1);
+    EXPECT_EQ(query(fontis, "score"), "score=7;\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenValues, PoolUdpOwnText,
+                         ::testing::Values(OwnTextCase{"open_brace", {"x={"}}, OwnTextCase{"open_quote", {"x=\""}},
+                                           OwnTextCase{"empty_quotes", {"x=\"\""}}, OwnTextCase{"close_brace", {"x=}"}},
+                                           OwnTextCase{"open_brace_then_text", {"x={", "y=2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A burst of 10,000 datagrams between two frames waits in the socket's raised
+// receive queue and is applied over the next frames, none lost.
+TEST_F(PoolUdpTest, BurstBetweenTwoFramesIsAppliedWithoutLoss) {
+    constexpr int kBurst = 10000;
+    constexpr int kKernelBytesPerDatagram = 832;  // what loopback charges a small datagram
+    {
+        fontis::DataSocket probe;  // the listener's own class asks for the same queue
+        probe.setHost("127.0.0.1");
+        probe.setPort(freeUdpPort(7401));
+        ::testing::internal::CaptureStdout();
+        const bool bound = probe.bind();
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bound);
+        if (probe.receiveBufferBytes() < kBurst * kKernelBytesPerDatagram * 21 / 20)
+            GTEST_SKIP() << "receive queue of " << probe.receiveBufferBytes()
+                         << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
+    }
+    listen(7421);
+    for (int f = 0; f < kBurst; f += 100) {
+        std::string text;
+        for (int i = f; i < f + 100; ++i) text += "string:burst" + std::to_string(i) + "=;";
+        h->dispatch(fontis, kData, textArg(text.c_str()), 0);
+    }
+    h->run_frames(1);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    int sent = 0;
+    for (int i = 0; i < kBurst; ++i) {
+        const std::string d = "burst" + std::to_string(i) + "=" + std::to_string(i);
+        if (::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+            static_cast<ssize_t>(d.size()))
+            ++sent;
+    }
+    ::close(fd);
+    ASSERT_EQ(sent, kBurst);
+    auto applied = [&] {
+        int count = 0;
+        for (int f = 0; f < kBurst; f += 200) {
+            std::string names;
+            for (int i = f; i < f + 200; ++i) names += (i > f ? ";burst" : "burst") + std::to_string(i);
+            const std::string answer = query(fontis, names);
+            for (int i = f; i < f + 200; ++i)
+                if (answer.find("burst" + std::to_string(i) + "=" + std::to_string(i) + ";\n") != std::string::npos)
+                    ++count;
+        }
+        return count;
+    };
+    // One frame takes at most the listener's per-poll share; the next ones the rest.
+    h->run_frames(1);
+    const int first = applied();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, kBurst);
+    h->run_frames(2);
+    EXPECT_EQ(applied(), kBurst);
 }

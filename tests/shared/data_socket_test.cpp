@@ -251,3 +251,44 @@ TEST_F(DataSocketTest, PollTakesAtMostTheCap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The byte budget of a poll: datagrams read in one batch that do not fit the
+// room left wait, in order, for the next poll; none is cut or lost.
+TEST_F(DataSocketTest, DatagramsBeyondTheByteBudgetWaitInOrder) {
+    std::vector<std::string> sent;
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) sent.push_back(std::string(60000, c));
+    for (const std::string& d : sent) ASSERT_TRUE(sender.send(kLoopback, port, d));
+    settle();
+    ASSERT_TRUE(listener.receive());
+    std::vector<std::string> got = partsOf(listener.message(), listener.datagrams());
+    EXPECT_EQ(got.size(), 3u);  // 3 x 60,000 bytes and separators fit 204,800
+    ASSERT_TRUE(listener.receive());
+    for (const std::string& d : partsOf(listener.message(), listener.datagrams())) got.push_back(d);
+    EXPECT_EQ(got, sent);
+    EXPECT_FALSE(listener.receive());
+}
+
+// A burst far beyond the old per-poll share is taken over a few polls, in
+// arrival order, when the receive queue holds it.
+TEST_F(DataSocketTest, BurstIsTakenOverFewPollsInOrder) {
+    constexpr int kBurst = 10000;
+    if (listener.receiveBufferBytes() < kBurst * 832 * 21 / 20)
+        GTEST_SKIP() << "receive queue of " << listener.receiveBufferBytes()
+                     << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
+    for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(sender.send(kLoopback, port, "v=" + std::to_string(i)));
+    settle();
+    int next = 0;
+    int polls = 0;
+    while (listener.receive()) {
+        ++polls;
+        EXPECT_LE(static_cast<int>(listener.datagrams().size()), DataSocket::kMaxDatagramsPerPoll);
+        for (const std::string& d : partsOf(listener.message(), listener.datagrams()))
+            EXPECT_EQ(d, "v=" + std::to_string(next++));
+    }
+    EXPECT_EQ(next, kBurst);
+    EXPECT_EQ(polls, (kBurst + DataSocket::kMaxDatagramsPerPoll - 1) / DataSocket::kMaxDatagramsPerPoll);
+}
+
+}  // namespace

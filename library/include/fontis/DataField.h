@@ -19,13 +19,9 @@
 #include <vector>
 
 #include "fontis/DataBaseType.h"
+#include "fontis/DataValueList.h"
 
 class DataHandler;
-
-// Element storage of a value. A deque never moves its elements when it grows, so a
-// std::string* from getData(i) (and the text from getData(char**, i)) stays valid until
-// that element is next written.
-using DataValueList = std::deque<std::string>;
 
 class DataField : public DataBaseType {
 public:
@@ -87,9 +83,10 @@ public:
     void fireOnTypeChange(const char* typeName);
     void dumpHandlers();
 
-    // Registers the keep-alive handler "DUMMY" (owned by this field, its notices do
-    // nothing) unless a handler of that name is already on the field. Fields created or
-    // typed by a path carry it so they outlive their real handlers.
+    // Registers the keep-alive handler "DUMMY" (its notices do nothing) unless a handler
+    // of that name is already on the field. Fields created or typed by a path carry it
+    // so they outlive their real handlers. One such handler serves every field: it is
+    // never moved between fields, never told of changes, and reports no field of its own.
     void keepAlive();
 
     // Links: this field's link targets follow it.
@@ -133,6 +130,12 @@ protected:
     void forwardData(std::vector<char*>* values, int from, int to);
 
 private:
+    // Calls tell(h) for each handler registered when it starts that is still registered
+    // when its turn comes, the keep-alive handler left out; stops once the field is
+    // deleted.
+    template <class Tell>
+    void notifyHandlers(Tell tell);
+
     std::vector<DataHandler*> m_handlers;
     DataNode* m_parent = nullptr;
     int m_parentInstance = 0;
@@ -140,7 +143,6 @@ private:
     int m_countNotifyOnValueChange = 0;
     DataField* m_linkSource = nullptr;
     std::vector<DataField*> m_linkTargets;
-    std::unique_ptr<DataHandler> m_keepAlive;
     int m_busy = 0;
     bool m_deletePending = false;
 };

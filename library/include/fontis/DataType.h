@@ -66,6 +66,9 @@ public:
 
     // The first record constructed under this name, or null.
     static DataType* findByName(const char* name);
+    // Counts every change of the registry (a record made, destroyed or renamed), so
+    // that a remembered findByName answer, found or missed, can tell it still holds.
+    static unsigned long registryVersion();
 
     static int lastId;
 

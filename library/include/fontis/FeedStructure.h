@@ -13,16 +13,21 @@
 // parent. A path longer than fontis::kMaxPathLength yields null.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fontis/DataNode.h"
 
+class ChildIndex;
+
 class FeedStructure : public DataNode {
 public:
-    using ChildMap = std::map<std::string, DataField*>;
+    // Ordered by the bytes of the name; looked up by any text without a copy.
+    using ChildMap = std::map<std::string, DataField*, std::less<>>;
 
     explicit FeedStructure(const char* name);
 
@@ -72,6 +77,7 @@ public:
 
     // The direct child filed under exactly this name, or null (no path resolution).
     DataField* findChild(const char* name) const;
+    DataField* findChild(std::string_view name) const;
     const ChildMap& getChildren() const { return m_children; }
 
     // Link commands (defined with the command language).
@@ -89,5 +95,10 @@ public:
     static DataType* getClassType();
 
 private:
+    // Files the child in the map and, for a large structure, in the hash index.
+    bool fileChild(DataField* f);
+    void forgetIndex();
+
     ChildMap m_children;
+    std::unique_ptr<ChildIndex> m_index;  // only while the structure has many children
 };

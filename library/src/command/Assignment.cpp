@@ -55,15 +55,23 @@ bool namesItself(const DataNode* node, const char* name) {
 void DataNode::parseCommand(const char* text, int instance) {
     if (!text) return;
     if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(text)) return;
-    std::string buffer(text);
+    // The statements are cut up in place: a short text is copied to the stack.
+    const std::size_t length = std::strlen(text);
+    char onStack[256];
+    if (length < sizeof onStack) {
+        std::memcpy(onStack, text, length + 1);
+        runText(this, onStack, instance);
+        return;
+    }
+    std::string buffer(text, length);
     runText(this, buffer.data(), instance);
 }
 
 void DataNode::executeCommand(char* statement, int instance) {
     if (!statement) return;
-    if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(statement)) return;
     fontis_cmd::ReentryGuard guard;
     if (!guard.ok()) return;
+    if (guard.outermost() && fontis_cmd::refuseDeepText(statement)) return;
 
     // Followers that are nodes repeat the statement first (the executor cuts it).
     const std::vector<DataField*> targets = getLinkTargets();
@@ -75,9 +83,21 @@ void DataNode::executeCommand(char* statement, int instance) {
 
     char* value = splitAt(statement, '=');
     if (!value) return;
-    char* path = fontis_cmd::trimPathInPlace(statement);
+    // The path ends where "=" was: trimmed and its range found from that end, with no
+    // further pass over it.
+    char* path = skipBlanks(statement);
+    char* end = value - 1;
+    while (end > path && (end[-1] == ' ' || end[-1] == '\t')) *--end = '\0';
+    char* range = nullptr;
+    if (end > path && end[-1] == ']') {
+        for (char* p = end; p != path;) {
+            if (*--p == '[') {
+                range = p + 1;
+                break;
+            }
+        }
+    }
     value = skipBlanks(value);
-    char* range = fontis_cmd::rangeOfPath(path, false);
 
     if (DataField* f = getField(path, instance, 0)) {
         f->parse(range, value);

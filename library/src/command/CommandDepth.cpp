@@ -9,15 +9,16 @@ namespace {
 thread_local int t_depth = 0;
 }
 
-ReentryGuard::ReentryGuard() : m_ok(t_depth < kMaxReentry) {
+// The thread's counter is looked up once per guard.
+ReentryGuard::ReentryGuard() : m_depth(&t_depth), m_ok(*m_depth < kMaxReentry) {
     if (m_ok)
-        ++t_depth;
+        ++*m_depth;
     else
         DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
 }
 
 ReentryGuard::~ReentryGuard() {
-    if (m_ok) --t_depth;
+    if (m_ok) --*m_depth;
 }
 
 bool atTopLevel() { return t_depth == 0; }

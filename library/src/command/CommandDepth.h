@@ -17,8 +17,11 @@ public:
     ReentryGuard(const ReentryGuard&) = delete;
     ReentryGuard& operator=(const ReentryGuard&) = delete;
     bool ok() const { return m_ok; }
+    // True for the guard of an outside entry (no command was running before it).
+    bool outermost() const { return m_ok && *m_depth == 1; }
 
 private:
+    int* m_depth;
     bool m_ok;
 };
 

@@ -1,11 +1,21 @@
 #include "fontis/DataField.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "fontis/DataHandler.h"
 
 DataType* DataField::classType = nullptr;
+
+namespace {
+// The keep-alive handler every field shares; never destroyed, so that no field
+// outlives it.
+DataHandler* keepAliveHandler() {
+    static DataHandler* const handler = new DataHandler("DUMMY");
+    return handler;
+}
+}  // namespace
 
 void DataField::init() {
     if (!classType) classType = new DataClassType<DataField, DataBaseType>("DataField");
@@ -83,9 +93,11 @@ void DataField::forwardData(std::vector<char*>* values, int from, int to) {
 
 void DataField::registerHandler(DataHandler* h) {
     if (!h) return;
-    DataField* old = h->getField();
-    if (old && old != this) old->unregisterHandler(h);  // a handler observes one field
-    h->setField(this);
+    if (h != keepAliveHandler()) {
+        DataField* old = h->getField();
+        if (old && old != this) old->unregisterHandler(h);  // a handler observes one field
+        h->setField(this);
+    }
     if (std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end()) {
         countNotifyOnValueChange();
         return;
@@ -133,53 +145,68 @@ int DataField::countNotifyOnValueChange() {
     return m_countNotifyOnValueChange;
 }
 
+template <class Tell>
+void DataField::notifyHandlers(Tell tell) {
+    // A copy of the list, on the stack when short: handlers may leave or join while told.
+    constexpr std::size_t kOnStack = 8;
+    DataHandler* onStack[kOnStack];
+    std::vector<DataHandler*> onHeap;
+    const std::size_t n = m_handlers.size();
+    DataHandler** copy = onStack;
+    if (n > kOnStack) {
+        onHeap = m_handlers;
+        copy = onHeap.data();
+    } else {
+        std::copy(m_handlers.begin(), m_handlers.end(), onStack);
+    }
+    DataHandler* const placeholder = keepAliveHandler();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_deletePending) break;
+        DataHandler* h = copy[i];
+        // Only handlers still registered: one may have left (and be gone) meanwhile.
+        if (!h || h == placeholder || std::find(m_handlers.begin(), m_handlers.end(), h) == m_handlers.end()) continue;
+        tell(h);
+    }
+}
+
 void DataField::fireHandlers(bool changed) {
     if (!m_dataInitialized) return;
     BusyScope busy(this);
-    std::vector<DataHandler*> snapshot = m_handlers;
-    for (DataHandler* h : snapshot) {
-        if (m_deletePending) break;
-        // Only handlers still registered: one may have left (and be gone) meanwhile.
-        if (h && std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end()) h->onChange(*this, changed);
-    }
+    notifyHandlers([&](DataHandler* h) { h->onChange(*this, changed); });
 }
 
 void DataField::fireHandlers(bool changed, int from, int to) {
     if (!m_dataInitialized) return;
     BusyScope busy(this);
-    bool single = getSize() == 1;
-    int last = std::max(from, to);
-    std::vector<DataHandler*> snapshot = m_handlers;
-    for (DataHandler* h : snapshot) {
-        if (m_deletePending) break;
-        if (!h || std::find(m_handlers.begin(), m_handlers.end(), h) == m_handlers.end()) continue;
+    const bool single = getSize() == 1;
+    const int last = std::max(from, to);
+    notifyHandlers([&](DataHandler* h) {
         if (single) {
             h->onChange(*this, changed);
         } else {
             h->onChange(*this, changed, from, last);
         }
-    }
+    });
 }
 
 void DataField::fireOnTypeChange(const char* typeName) {
     BusyScope busy(this);
-    std::vector<DataHandler*> snapshot = m_handlers;
-    for (DataHandler* h : snapshot) {
-        if (m_deletePending) break;
-        if (h && std::find(m_handlers.begin(), m_handlers.end(), h) != m_handlers.end())
-            h->onTypeChange(*this, typeName);
-    }
+    notifyHandlers([&](DataHandler* h) { h->onTypeChange(*this, typeName); });
 }
 
 void DataField::dumpHandlers() {
     std::vector<DataHandler*> snapshot = m_handlers;
     for (DataHandler* h : snapshot) {
-        if (h) h->dump();
+        if (h == keepAliveHandler()) {
+            // The shared placeholder reports this field as its own.
+            std::printf("DataHandler: Name=%s\nDataHandler: fieldname=%s\n", h->getName(), getName());
+        } else if (h) {
+            h->dump();
+        }
     }
 }
 
 void DataField::keepAlive() {
     if (getHandlerByName("DUMMY")) return;
-    if (!m_keepAlive) m_keepAlive = std::make_unique<DataHandler>("DUMMY");
-    registerHandler(m_keepAlive.get());
+    registerHandler(keepAliveHandler());
 }

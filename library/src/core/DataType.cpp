@@ -1,9 +1,13 @@
 #include "fontis/DataType.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 namespace {
+std::atomic<unsigned long> g_registryVersion{1};
+void registryChanged() { g_registryVersion.fetch_add(1, std::memory_order_release); }
+
 // Every record constructed (not copies); records live until the process ends.
 std::vector<DataType*>& registry() {
     static std::vector<DataType*> records;
@@ -21,6 +25,7 @@ int DataType::lastId = 0;
 DataType::DataType(DataType* base, const char* name) : m_id(lastId++), m_base(base) {
     copyName(m_name, name);
     registry().push_back(this);
+    registryChanged();
 }
 
 DataType::DataType(const DataType& other) : m_id(other.m_id), m_base(other.m_base) {
@@ -39,12 +44,18 @@ DataType::~DataType() {
     for (auto it = records.begin(); it != records.end(); ++it) {
         if (*it == this) {
             records.erase(it);
+            registryChanged();
             break;
         }
     }
 }
 
-void DataType::setName(const char* name) { copyName(m_name, name); }
+void DataType::setName(const char* name) {
+    copyName(m_name, name);
+    registryChanged();
+}
+
+unsigned long DataType::registryVersion() { return g_registryVersion.load(std::memory_order_acquire); }
 
 int DataType::isDerivedFrom(const DataType* other) const {
     if (!other) return 0;

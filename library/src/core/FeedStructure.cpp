@@ -1,5 +1,7 @@
 #include "fontis/FeedStructure.h"
 
+#include "core/ChildIndex.h"
+
 #include <iostream>
 #include <utility>
 
@@ -25,12 +27,28 @@ std::vector<std::pair<std::string, DataField*>> snapshotOf(const FeedStructure::
 FeedStructure::FeedStructure(const char* name) : DataNode(name) { setType(getClassType()); }
 FeedStructure::~FeedStructure() = default;
 
+bool FeedStructure::fileChild(DataField* f) {
+    auto [it, filed] = m_children.emplace(f->getName(), f);
+    if (!filed) return false;
+    if (m_index)
+        m_index->insert(&*it);
+    else if (m_children.size() >= ChildIndex::kFromChildren)
+        m_index = std::make_unique<ChildIndex>(m_children);
+    return true;
+}
+
+void FeedStructure::forgetIndex() { m_index.reset(); }
+
 const char* FeedStructure::getTypeName() const { return "FeedStructure"; }
 int FeedStructure::getSize() { return 1; }
 bool FeedStructure::getData(char**, int) { return false; }
 
 DataField* FeedStructure::findChild(const char* name) const {
-    if (!name) return nullptr;
+    return name ? findChild(std::string_view(name)) : nullptr;
+}
+
+DataField* FeedStructure::findChild(std::string_view name) const {
+    if (m_index) return m_index->find(name);
     auto it = m_children.find(name);
     return it == m_children.end() ? nullptr : it->second;
 }
@@ -79,7 +97,7 @@ bool FeedStructure::copyData(DataField* src, int, int, int) {
 
 bool FeedStructure::addField(DataField* f, int instance) {
     if (!f) return false;
-    if (!m_children.emplace(f->getName(), f).second) return false;  // name taken: f stays outside
+    if (!fileChild(f)) return false;  // name taken: f stays outside
     f->setParent(this, instance);
     f->ref(this, f);
     return true;
@@ -96,12 +114,14 @@ void FeedStructure::removeField(const char* name, int /*instance*/) {
     auto it = m_children.find(name);
     if (it == m_children.end()) return;
     DataField* child = it->second;
+    if (m_index) m_index->erase(it->first);
     m_children.erase(it);
     child->unref(this, child);
     if (child->getParent() == this) child->setParent(nullptr, child->getParentInstance());
 }
 
 void FeedStructure::removeChildren() {
+    forgetIndex();
     ChildMap children;
     children.swap(m_children);
     int position = 0;
@@ -113,6 +133,7 @@ void FeedStructure::removeChildren() {
 }
 
 void FeedStructure::deleteChildren() {
+    forgetIndex();
     ChildMap children;
     children.swap(m_children);
     for (auto& [name, child] : children) {

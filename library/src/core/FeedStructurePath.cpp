@@ -9,7 +9,11 @@
 #include "fontis/TextHelpers.h"
 #include "fontis/TypedSegments.h"
 
-using fontis::detail::isKind;
+using fontis::detail::ClassKind;
+
+namespace {
+const ClassKind kTable("DataHashTable");
+}
 
 namespace {
 // A table key: leading white space and trailing blanks and tabs removed.
@@ -32,7 +36,7 @@ void retype(DataField* child, char* type, bool tableSegment, const char* tableTy
     if (tableSegment) {
         // The table of that name is reused; only an object type given after the second
         // ":" is applied to it.
-        if (tableType && *tableType && isKind(child, "DataHashTable")) hooks.applyType(child, tableType);
+        if (tableType && *tableType && kTable.of(child)) hooks.applyType(child, tableType);
         return;
     }
     stripCount(type);
@@ -65,22 +69,37 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
 }  // namespace
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
-    if (!path || std::strlen(path) > static_cast<std::size_t>(fontis::kMaxPathLength)) {
+    const std::size_t length = path ? strnlen(path, fontis::kMaxPathLength + 1) : 0;
+    if (!path || length > static_cast<std::size_t>(fontis::kMaxPathLength)) {
         setBroadcastPending(false, nullptr);
         return nullptr;
     }
+    // Only this level's segment is copied (it is cut up in place); the rest of the
+    // path is handed on as it stands.
+    const char* slash = static_cast<const char*>(std::memchr(path, '/', length));
+    const std::size_t segment = slash ? static_cast<std::size_t>(slash - path) : length;
     char buffer[fontis::kMaxPathLength + 1];
-    std::strcpy(buffer, path);
+    std::memcpy(buffer, path, segment);
+    buffer[segment] = '\0';
     setBroadcastNode(this);
 
+    // "[type:]name[index]", cut with the lengths at hand (the segment holds no NUL).
     char* name = buffer;
-    char* rest = splitAt(name, '/');
+    std::size_t nameLength = segment;
+    const char* rest = slash ? slash + 1 : nullptr;
     char* type = nullptr;
-    if (char* afterColon = splitAt(name, ':')) {
+    if (char* colon = static_cast<char*>(std::memchr(name, ':', nameLength))) {
+        *colon = '\0';
         type = name;
-        name = afterColon;
+        nameLength -= static_cast<std::size_t>(colon + 1 - name);
+        name = colon + 1;
     }
-    char* index = splitAt(name, '[');
+    char* index = nullptr;
+    if (char* bracket = static_cast<char*>(std::memchr(name, '[', nameLength))) {
+        *bracket = '\0';
+        index = bracket + 1;
+        nameLength = static_cast<std::size_t>(bracket - name);
+    }
     setBroadcastPending(false, nullptr);
 
     if (name[0] == '*') {
@@ -94,18 +113,25 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
     // "DataHashTable:name:ObjType": the table is filed (and looked up) under name alone,
     // so resolving the segment again finds the same table.
     const bool tableSegment = type && std::strcmp(type, "DataHashTable") == 0;
-    const char* tableType = tableSegment ? splitAt(name, ':') : nullptr;
+    const char* tableType = nullptr;
+    if (tableSegment) {
+        if (char* colon = static_cast<char*>(std::memchr(name, ':', nameLength))) {
+            *colon = '\0';
+            tableType = colon + 1;
+            nameLength = static_cast<std::size_t>(colon - name);
+        }
+    }
 
     if (name[0] == '\0') return nullptr;  // an empty name matches no child
     if (m_children.empty() && !type) return nullptr;
 
-    DataField* f = findChild(name);
+    DataField* f = findChild(std::string_view(name, nameLength));
     if (f && type) {
         retype(f, type, tableSegment, tableType);
         f->keepAlive();
         f->setParent(this, -1);
     } else if (!f && type) {
-        if (std::strlen(name) > static_cast<std::size_t>(fontis::kMaxNameLength)) return nullptr;
+        if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) return nullptr;
         f = createTyped(type, name, tableSegment, tableType);
         if (!f) return nullptr;
         f->keepAlive();
@@ -117,7 +143,7 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
         return nullptr;
     }
 
-    const bool table = isKind(f, "DataHashTable");
+    const bool table = kTable.of(f);
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
     if (rest) {
         if (table) {

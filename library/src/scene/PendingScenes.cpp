@@ -10,8 +10,15 @@ constexpr kestra_id kFree = KESTRA_NO_ID;
 struct PendingScenes {
     kestra_id slots[kSlots];
     int position = -1;
+    // Slots in use; while none is, every handler's per-frame question is
+    // answered without asking the host anything.
+    int used = 0;
     PendingScenes() {
         for (kestra_id& s : slots) s = kFree;
+    }
+    void recount() {
+        used = 0;
+        for (kestra_id id : slots) used += id != kFree ? 1 : 0;
     }
 };
 
@@ -33,18 +40,20 @@ void kestraDataHandler::setInitFT(int waiting) {
             if (id == s) return;
         if (t.position >= 0 && t.slots[t.position] == kFree) {
             t.slots[t.position] = s;
-            return;
+        } else {
+            // When full, the slot after the last one used is reused.
+            t.position = (t.position + 1) % kSlots;
+            t.slots[t.position] = s;
         }
-        // When full, the slot after the last one used is reused.
-        t.position = (t.position + 1) % kSlots;
-        t.slots[t.position] = s;
     } else {
         for (kestra_id& id : t.slots)
             if (id == s) id = kFree;
     }
+    t.recount();
 }
 
 int kestraDataHandler::getInitFT() {
+    if (table().used == 0) return 0;
     const kestra_id s = _api__get_sceneid_local();
     // An invalid scene is never waiting (it would match a free slot).
     if (!validScene(s)) return 0;

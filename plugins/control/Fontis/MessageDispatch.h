@@ -17,8 +17,7 @@ namespace fontis_pool {
 void dispatchMessage(const char* text, Fontis* pool);
 
 // The datagrams of one UDP poll, joined in `text`: each is dispatched by its
-// own prefix, in arrival order. Consecutive plain pool-command datagrams go
-// to the parser together, as the ';'-joined text between them.
+// own prefix, in arrival order, and parsed on its own.
 void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool);
 
 }  // namespace fontis_pool

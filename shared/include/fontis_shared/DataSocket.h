@@ -6,7 +6,12 @@
 // one local address (setHost) to limit who can talk to it.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
+
+namespace fontis::net {
+class DatagramBatch;
+}
 
 namespace fontis {
 
@@ -17,11 +22,11 @@ public:
     static constexpr std::size_t kBufferSize = 204800;
     // Longest host name or address, terminator excluded.
     static constexpr std::size_t kMaxHostLength = 31;
-    // Datagrams taken in one poll, so a flood cannot stall a frame; the rest
-    // wait for the next poll.
-    // A default kernel receive queue holds roughly 250 small datagrams, so
-    // 128 a frame keeps up with anything the queue can keep.
-    static constexpr int kMaxDatagramsPerPoll = 128;
+    // Datagrams taken in one poll besides the byte budget (the capacity), so
+    // that one frame's parse stays well inside the frame; the rest wait in
+    // the receive queue (raised to hold a burst of about 10,000 small
+    // datagrams, within the system limit net.core.rmem_max) for the next poll.
+    static constexpr int kMaxDatagramsPerPoll = 4096;
 
     // `capacity` is the text room of one poll (kBufferSize in the plug-in).
     explicit DataSocket(std::size_t capacity = kBufferSize);
@@ -45,7 +50,7 @@ public:
     bool bind();
 
     // Zero-wait poll. Takes waiting datagrams (at most kMaxDatagramsPerPoll,
-    // as far as they fit) into the message, one ';' between datagrams (none
+    // as far as they fit, read in batches) into the message, one ';' between datagrams (none
     // after one that already ends with ';'), NULs turned into ';'. A datagram
     // larger than the whole capacity is dropped with a message; one that does
     // not fit the room left waits for the next poll. True when text was read.
@@ -66,6 +71,9 @@ public:
     // then hold for the text it moved.
     const std::vector<Datagram>& datagrams() const { return datagrams_; }
 
+    // The receive queue the kernel granted the socket, in bytes (0 unbound).
+    int receiveBufferBytes() const;
+
     // Moves the message into `dest` (room for `destSize` bytes, terminator
     // included) and empties it. A message that does not fit is refused with a
     // message, never cut. Returns the bytes moved (0 when none).
@@ -73,6 +81,9 @@ public:
 
 private:
     void closeSocket();
+    // Moves the pending datagram at the head of the batch into the message;
+    // false when it does not fit the room left (it stays pending).
+    bool takeFront(std::size_t& used);
 
     int fd_ = -1;
     char host_[kMaxHostLength + 1] = {};
@@ -81,6 +92,7 @@ private:
     std::size_t capacity_;
     std::vector<char> buffer_;
     std::vector<Datagram> datagrams_;
+    std::unique_ptr<net::DatagramBatch> batch_;  // read but not yet taken
     int length_ = 0;
     bool bound_ = false;
 };

@@ -7,10 +7,15 @@
 // Any sender that can reach the group can send commands to it.
 
 #include <cstddef>
+#include <memory>
 
 struct sockaddr_in;
 
 namespace fontis {
+
+namespace net {
+class DatagramBatch;
+}
 
 class CMultiCast {
 public:
@@ -20,11 +25,11 @@ public:
     static constexpr std::size_t kMaxAddressLength = 35;
     // Datagrams handed out between two "nothing waiting" answers of
     // receive(), so a caller that loops until 0 cannot be stalled by a flood.
-    // A default kernel receive queue holds roughly 250 small datagrams, so
-    // 128 a frame keeps up with anything the queue can keep.
-    static constexpr int kMaxDatagramsPerPoll = 128;
+    // The receive queue is raised to hold a burst of about 10,000 small
+    // datagrams (within the system limit net.core.rmem_max).
+    static constexpr int kMaxDatagramsPerPoll = 4096;
 
-    CMultiCast() = default;
+    CMultiCast();
     virtual ~CMultiCast();
     CMultiCast(const CMultiCast&) = delete;
     CMultiCast& operator=(const CMultiCast&) = delete;
@@ -50,7 +55,7 @@ public:
     bool open();
     void close();
 
-    // Reads one datagram into `buffer` (room for `size` bytes, terminator
+    // Hands out one datagram (read in batches) into `buffer` (room for `size` bytes, terminator
     // included) and terminates it. Returns its length, 0 when nothing is
     // waiting (or kMaxDatagramsPerPoll were handed out since the last 0), -1
     // when not open or on a failure. A datagram that does not fit is dropped
@@ -63,6 +68,8 @@ public:
     // Sends `length` bytes to `address`:`port` from this listener's socket.
     int send(const char* address, int port, const void* data, std::size_t length);
     static bool fillAddress(sockaddr_in& out, const char* dotted, int port);
+    // The receive queue the kernel granted the socket, in bytes (0 closed).
+    int receiveBufferBytes() const;
 
 private:
     int fd_ = -1;
@@ -71,6 +78,7 @@ private:
     std::uint32_t interface_ = 0;  // network order; 0 = not set
     bool open_ = false;
     int takenSinceIdle_ = 0;
+    std::unique_ptr<net::DatagramBatch> batch_;  // read but not yet handed out
 };
 
 }  // namespace fontis

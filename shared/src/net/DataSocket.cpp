@@ -13,14 +13,18 @@
 
 namespace fontis {
 
-DataSocket::DataSocket(std::size_t capacity) : capacity_(capacity), buffer_(capacity + 1, '\0') {}
+DataSocket::DataSocket(std::size_t capacity)
+    : capacity_(capacity), buffer_(capacity + 1, '\0'), batch_(std::make_unique<net::DatagramBatch>()) {}
 
 DataSocket::~DataSocket() { closeSocket(); }
 
 void DataSocket::closeSocket() {
     net::closeFd(fd_);
+    batch_->clear();
     bound_ = false;
 }
+
+int DataSocket::receiveBufferBytes() const { return net::receiveBufferBytes(fd_); }
 
 bool DataSocket::setHost(const char* host) {
     const char* text = host != nullptr ? host : "";
@@ -64,6 +68,8 @@ bool DataSocket::bind() {
         return false;
     }
 
+    net::raiseReceiveBuffer(fd_);
+
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(static_cast<std::uint16_t>(port_));
@@ -92,6 +98,37 @@ bool DataSocket::bind() {
     return true;
 }
 
+bool DataSocket::takeFront(std::size_t& used) {
+    const std::size_t bytes = batch_->frontSize();
+    if (bytes > capacity_ || bytes > net::DatagramBatch::kSlotSize) {
+        // Could never fit; a cut command must not run.
+        batch_->pop();
+        std::fprintf(stderr, "DataSocket::receive(): datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
+                     bytes, capacity_);
+        return true;
+    }
+    if (bytes == 0) {
+        batch_->pop();
+        return true;
+    }
+    const std::size_t separator = used > 0 && buffer_[used - 1] != ';' ? 1 : 0;
+    if (used + separator + bytes > capacity_) {
+        return false;  // stays pending for the next poll
+    }
+    if (separator != 0) {
+        buffer_[used] = ';';
+    }
+    char* at = buffer_.data() + used + separator;
+    const char* from = batch_->front();
+    for (std::size_t i = 0; i < bytes; ++i) {
+        at[i] = from[i] == '\0' ? ';' : from[i];
+    }
+    batch_->pop();
+    datagrams_.push_back({used + separator, bytes});
+    used += separator + bytes;
+    return true;
+}
+
 bool DataSocket::receive() {
     if (port_ == 0 || fd_ < 0) {
         return false;
@@ -99,48 +136,22 @@ bool DataSocket::receive() {
     length_ = 0;
     buffer_[0] = '\0';
     datagrams_.clear();
-    if (net::pollReadable(fd_) != net::Readiness::Ready) {
-        return false;
-    }
 
+    // Datagrams read in an earlier poll that did not fit come first.
     std::size_t used = 0;
-    for (int taken = 0; taken < kMaxDatagramsPerPoll; ++taken) {
-        const ssize_t size = net::peekDatagramSize(fd_);
-        if (size < 0) {
+    int taken = 0;
+    bool full = false;
+    while (!full && taken < kMaxDatagramsPerPoll) {
+        if (!batch_->pending() && batch_->fill(fd_, kMaxDatagramsPerPoll - taken) <= 0) {
             break;  // nothing more waiting
         }
-        const auto bytes = static_cast<std::size_t>(size);
-        if (bytes > capacity_) {
-            // Could never fit; a cut command must not run.
-            net::discardDatagram(fd_);
-            std::fprintf(stderr,
-                         "DataSocket::receive(): datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
-                         bytes, capacity_);
-            continue;
-        }
-        if (bytes == 0) {
-            net::discardDatagram(fd_);
-            continue;
-        }
-        const std::size_t separator = used > 0 && buffer_[used - 1] != ';' ? 1 : 0;
-        if (used + separator + bytes > capacity_) {
-            break;  // stays queued for the next poll
-        }
-        char* at = buffer_.data() + used + separator;
-        const ssize_t got = ::recv(fd_, at, bytes, MSG_DONTWAIT);
-        if (got <= 0) {
-            break;
-        }
-        if (separator != 0) {
-            buffer_[used] = ';';
-        }
-        for (ssize_t i = 0; i < got; ++i) {
-            if (at[i] == '\0') {
-                at[i] = ';';
+        while (batch_->pending() && taken < kMaxDatagramsPerPoll) {
+            if (!takeFront(used)) {
+                full = true;
+                break;
             }
+            ++taken;
         }
-        datagrams_.push_back({used + separator, static_cast<std::size_t>(got)});
-        used += separator + static_cast<std::size_t>(got);
     }
     buffer_[used] = '\0';
     length_ = static_cast<int>(used);

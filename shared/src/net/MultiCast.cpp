@@ -35,7 +35,11 @@ std::uint32_t chosenInterface(std::uint32_t chosen) {
 
 }  // namespace
 
+CMultiCast::CMultiCast() : batch_(std::make_unique<net::DatagramBatch>()) {}
+
 CMultiCast::~CMultiCast() { close(); }
+
+int CMultiCast::receiveBufferBytes() const { return net::receiveBufferBytes(fd_); }
 
 bool CMultiCast::setAddress(const char* address) {
     const char* text = address != nullptr ? address : "";
@@ -94,6 +98,7 @@ bool CMultiCast::open() {
         close();
         return false;
     }
+    net::raiseReceiveBuffer(fd_);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(static_cast<std::uint16_t>(port_));
@@ -144,6 +149,7 @@ bool CMultiCast::open() {
 
 void CMultiCast::close() {
     net::closeFd(fd_);
+    batch_->clear();
     open_ = false;
     takenSinceIdle_ = 0;
 }
@@ -159,46 +165,34 @@ int CMultiCast::receive(char* buffer, std::size_t size) {
             takenSinceIdle_ = 0;
             return 0;
         }
-        const net::Readiness ready = net::pollReadable(fd_);
-        if (ready == net::Readiness::Failed) {
-            std::printf("Receive message failed select()\nreceive group failed\n");
-            std::fflush(stdout);
-            return -1;
-        }
-        if (ready == net::Readiness::Idle) {
-            takenSinceIdle_ = 0;
-            return 0;
-        }
-
-        sockaddr_in from{};
-        iovec part{buffer, room};
-        msghdr header{};
-        header.msg_name = &from;
-        header.msg_namelen = sizeof from;
-        header.msg_iov = &part;
-        header.msg_iovlen = 1;
-        // MSG_TRUNC: the result is the datagram's real size, so a cut shows.
-        const ssize_t got = ::recvmsg(fd_, &header, MSG_DONTWAIT | MSG_TRUNC);
-        if (got < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        if (!batch_->pending()) {
+            const int got = batch_->fill(fd_, kMaxDatagramsPerPoll - takenSinceIdle_);
+            if (got < 0) {
+                std::printf("receive group failed\n");
+                std::fflush(stdout);
+                return -1;
+            }
+            if (got == 0) {
                 takenSinceIdle_ = 0;
                 return 0;
             }
-            std::printf("receive group failed\n");
-            std::fflush(stdout);
-            return -1;
         }
         ++takenSinceIdle_;
-        if (static_cast<std::size_t>(got) > room || (header.msg_flags & MSG_TRUNC) != 0) {
+        const std::size_t got = batch_->frontSize();
+        if (got > room || got > net::DatagramBatch::kSlotSize) {
+            batch_->pop();
             buffer[0] = '\0';
-            std::printf("CMultiCast::receive(): datagram of %zd bytes dropped, larger than the %zu-byte buffer\n", got,
+            std::printf("CMultiCast::receive(): datagram of %zu bytes dropped, larger than the %zu-byte buffer\n", got,
                         room);
             std::fflush(stdout);
             continue;
         }
         if (got == 0) {
+            batch_->pop();
             continue;
         }
+        std::memcpy(buffer, batch_->front(), got);
+        batch_->pop();
         buffer[got] = '\0';
         return static_cast<int>(got);
     }
