@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "RecordingHandler.h"
+#include "test_support/recording_handler.h"
 #include "core/ClassKinds.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
+
 
 namespace {
 
