@@ -72,8 +72,7 @@ public:
     void getFieldsList(std::vector<char*>& names) const;
     const std::vector<FeedObjectField*>& fields() const { return m_fields; }
 
-    // One line per field name in ascending name order; a repeated name shows its
-    // last declaration.
+    // One line per field name in ascending name order.
     std::string getFieldsDescription() const;
 
     void dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const;
