@@ -41,8 +41,12 @@ corpus=$build/corpus/$target
 findings=$build/findings/$target
 mkdir -p "$corpus" "$findings"
 cd "$build"
-# Leaks are findings too: each input's pool is deleted after it.
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+# The shared sanitizer runtime lives in clang's own folder.
+runtime=$(dirname "$(clang-14 -print-file-name=libclang_rt.asan-x86_64.so)")
+export LD_LIBRARY_PATH=$runtime${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+# Leaks are findings too: each input's pool is deleted after it. libFuzzer links
+# libstdc++ ahead of the shared sanitizer runtime, which is harmless here.
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:verify_asan_link_order=0} \
   "$build/bin/fuzz_$target" "$corpus" "$seeds" \
   -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 \
   -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/"

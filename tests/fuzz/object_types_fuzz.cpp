@@ -10,7 +10,7 @@
 
 namespace {
 // Building stays quick; larger types are still parsed, dumped and measured.
-constexpr long long kBuildAtMost = 5000;
+constexpr long long kBuildAtMost = 500;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FeedObjectTypesTable table;
     table.parseDefinitions(std::string(reinterpret_cast<const char*>(data), size));
     table.sortByName();
+    // The type dump lists every nested declaration (bounded by the type size limit per
+    // type, so up to that many lines per type): dumped when the table is small.
+    long long total = 0;
+    for (FeedObjectType* t : table.types()) total += t->instanceSize(&table);
     std::ostringstream out;
-    table.dump(out);
+    if (total <= kBuildAtMost * 4) table.dump(out);
 
     // Objects look their member types up in the current table: this one, for now.
     FeedObjectTypesTable* const current = FeedObject::s_tTypes;

@@ -81,7 +81,7 @@ TEST_F(Hardening, BroadcastStopsAfterItsBudget) {
         for (int v = 0; v < kValues; ++v) node->addField(new DataValue(("v" + std::to_string(v)).c_str()), -1);
     }
     pool->parseCommand("*/*=w", 0);
-    EXPECT_TRUE(saidIt("broadcast stopped after 100000 statements")) << printed();
+    EXPECT_TRUE(saidIt("broadcasts and followers stopped after 100000 statements")) << printed();
     int written = 0;
     for (int n = 0; n < kNodes; ++n)
         for (int v = 0; v < kValues; ++v)
@@ -92,6 +92,15 @@ TEST_F(Hardening, BroadcastStopsAfterItsBudget) {
     // The next text has a budget of its own.
     pool->parseCommand("n9/*=z", 0);
     EXPECT_EQ(valueOf("n9/v0"), "z");
+
+    // Follower nodes repeat every statement of their source: they count too.
+    printed().clear();
+    std::string links;
+    for (int n = 1; n < kNodes; ++n) links += "n" + std::to_string(n) + " = n0;";
+    pool->parseLinkCommand(links.c_str());
+    pool->parseCommand("n0/*=f", 0);
+    EXPECT_TRUE(saidIt("broadcasts and followers stopped after 100000 statements")) << printed();
+    EXPECT_EQ(valueOf("n0/v0"), "f");
 }
 
 // An expression whose host field lies inside objects that a pool command retypes: the

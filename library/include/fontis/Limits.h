@@ -36,8 +36,8 @@ inline constexpr int kMaxTypeSize = 100000;
 // refused with a message and nothing more is created; the rest of the text still runs.
 inline constexpr int kMaxCreatedPerCommand = 200000;
 
-// Most statements the broadcasts ("*" segments) of one command text may issue, at all
-// levels together. Past it the broadcast stops with a message.
+// Most statements the broadcasts ("*" segments) of one command text may issue, and
+// follower nodes repeat, at all levels together. Past it they stop with a message.
 inline constexpr int kMaxBroadcastWrites = 100000;
 
 }  // namespace fontis

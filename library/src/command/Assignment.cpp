@@ -75,6 +75,7 @@ void DataNode::executeCommand(char* statement, int instance) {
     const std::vector<DataField*> targets = getLinkTargets();
     for (DataField* t : targets) {
         if (!t->isOfType(DataNode::getClassType())) continue;
+        if (!fontis_cmd::chargeBroadcastWrite()) break;
         std::string copy(statement);
         static_cast<DataNode*>(t)->executeCommand(copy.data(), instance);
     }

@@ -42,7 +42,8 @@ bool chargeBroadcastWrite() {
     }
     if (!t_broadcastReported) {
         t_broadcastReported = true;
-        DataPrintf("Pool command: broadcast stopped after %d statements.\n", fontis::kMaxBroadcastWrites);
+        DataPrintf("Pool command: broadcasts and followers stopped after %d statements.\n",
+                   fontis::kMaxBroadcastWrites);
     }
     return false;
 }

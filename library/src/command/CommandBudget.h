@@ -21,8 +21,9 @@ public:
 // `what`, when refused: the caller must then create nothing.
 bool chargeCreation(long long cells, const char* what);
 
-// Charges one broadcast statement against fontis::kMaxBroadcastWrites; false (with one
-// message per command text) when the budget is spent.
+// Charges one statement that a broadcast issues, or that a follower node repeats,
+// against fontis::kMaxBroadcastWrites; false (with one message per command text) when
+// the budget is spent.
 bool chargeBroadcastWrite();
 
 }  // namespace fontis_cmd
