@@ -1,6 +1,7 @@
-// The expression language: line 1 names the host field (resolved as a path on the
-// fixture pool, typed segments included), line 2 is the template, line 3 a pool
-// command text run between two evaluations; the template is then run as statements.
+// The expression language: line 1 is a pool command text run first, line 2 names
+// the host field (resolved as a path on the fixture pool, typed segments included),
+// line 3 is the template, line 4 a pool command text run between two evaluations;
+// the template is then run as statements.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -34,25 +35,26 @@ struct Query : DataVariableQuery {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silence();
     std::vector<std::string> in = fuzz::lines(data, size);
-    in.resize(std::max<size_t>(in.size(), 3));
+    in.resize(std::max<size_t>(in.size(), 4));
     fuzz::FixturePool fixture;
     Fontis* pool = fixture.pool();
     Query query;
+    pool->parseCommand(in[0].c_str(), 0);
     {
         DataExpression e;
-        DataField* host = in[0].empty() ? nullptr : pool->getField(in[0].c_str(), 0, 1);
+        DataField* host = in[1].empty() ? nullptr : pool->getField(in[1].c_str(), 0, 1);
         e.setHostField(pool, host);
         e.registerVariableQuery(&query);
-        e.parse(in[1].c_str());
+        e.parse(in[2].c_str());
         const std::string first = e.evaluate(0);
         e.evaluate(1);
-        pool->parseCommand(in[2].c_str(), 0);
+        pool->parseCommand(in[3].c_str(), 0);
         const std::string second = e.evaluate(0);
         e.executeExtended(pool, recordingSender, 0);
         e.execute(1);
-        e.parse(in[1].c_str());
+        e.parse(in[2].c_str());
         e.evaluate(2);
-        DataExpression::evaluate_Kestra_Cmds(in[1].c_str(), recordingSender);
+        DataExpression::evaluate_Kestra_Cmds(in[2].c_str(), recordingSender);
     }
     return 0;
 }
