@@ -101,7 +101,7 @@ public:
 
 private:
     bool addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table);
-    // True when f's name is already declared here.
+    // True when a field of that name is already declared here.
     bool declares(const char* fieldName) const;
     // True (after a message) when adding the last declaration made this type, or a type
     // of `table` that holds it, larger than fontis::kMaxTypeSize.

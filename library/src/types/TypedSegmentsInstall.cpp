@@ -45,13 +45,14 @@ void applyType(DataField* child, const char* type) {
     // A class without its record has no items yet (and asking for the object record
     // would read the definitions as a side effect).
     // A retype rebuilds the members: it costs as much as making the objects anew.
-    FeedObjectType* t = FeedObject::getObjectTypeByName(type);
     if (FeedObject::classType && child->isOfType(FeedObject::classType)) {
         auto* object = static_cast<FeedObject*>(child);
+        const FeedObjectType* t = FeedObject::getObjectTypeByName(type);
         if (t && t != object->getObjectType() && !charge(type, 1, "retyped object", child->getName())) return;
         object->setObjectType(type);
     } else if (FeedArray::classType && child->isOfType(FeedArray::classType)) {
         auto* array = static_cast<FeedArray*>(child);
+        const FeedObjectType* t = FeedObject::getObjectTypeByName(type);
         if (t && t != array->getObjectType() && !charge(type, array->getSize(), "retyped array", child->getName()))
             return;
         array->setObjectType(type);
