@@ -9,6 +9,7 @@
 #include "fontis/PoolDump.h"
 #include "fuzz_support.h"
 
+#ifdef FONTIS_LIBFUZZER
 namespace {
 
 // "Type[1000]:name" and larger: a big array takes seconds under the sanitizers, so
@@ -27,6 +28,7 @@ bool makesLargeArray(const std::string& text) {
 }
 
 }  // namespace
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef FONTIS_LIBFUZZER
