@@ -13,6 +13,7 @@
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
 #include "fontis/Limits.h"
+#include "fontis/PoolDump.h"
 
 using test_support::printed;
 
@@ -32,7 +33,8 @@ protected:
                                 "L = { P p[60]; string ok; };\n"
                                 "Q = { string s; };\n"
                                 "R = { Q q[10000]; };\n"
-                                "Q = { string t[50]; string u; };\n");
+                                "Q = { string t[50]; string u; };\n"
+                                "W = { string w[9999]; };\n");
         setenv("FT_OBJECTS_FILE", "hardening_types.ft", 1);
         test_support::capturePrints();
         test_support::CoutCapture out;
@@ -124,21 +126,36 @@ TEST_F(Hardening, ExpressionHostNodeSurvivesRetype) {
 }
 
 // Typed segments of one command text create at most kMaxCreatedPerCommand values and
-// objects; past it a clear message, and nothing more is made.
+// objects; past it a clear message, and nothing more is made. (The reproducer, twenty
+// "Team[10000]:aN/name=x" in one datagram, is in the pool command fuzz corpus; W costs
+// as much per object as a Team[1000] and is quick to build.)
 TEST_F(Hardening, CommandTextCreatesWithinItsBudget) {
-    std::string text;
-    for (int i = 0; i < 20; ++i) text += "Team[10000]:a" + std::to_string(i) + "/name=x;";
-    pool->parseCommand(text.c_str(), 0);
+    pool->parseCommand("W[10]:a0/w=x;W[10]:a1/w=x;W[1]:a2/w=x;string:after=1", 0);
     EXPECT_NE(pool->findChild("a0"), nullptr);
     EXPECT_NE(pool->findChild("a1"), nullptr);
-    for (int i = 2; i < 20; ++i) EXPECT_EQ(pool->findChild(("a" + std::to_string(i)).c_str()), nullptr) << i;
-    EXPECT_TRUE(saidIt("array \"a2\" of type Team refused")) << printed();
-    EXPECT_EQ(valueOf("a1[0]/name"), "x");
+    EXPECT_EQ(pool->findChild("a2"), nullptr);
+    EXPECT_TRUE(
+        saidIt("array \"a2\" of type W refused, it would create 10000 values and objects (0 left of "
+               "200000 per command text)"))
+        << printed();
+    EXPECT_EQ(valueOf("a1[0]/w"), "x");
+    EXPECT_EQ(valueOf("after"), "1");
+    // The next text has a budget of its own.
+    pool->parseCommand("W:a2/w=y", 0);
+    EXPECT_EQ(valueOf("a2/w"), "y");
+
     // A retype costs as much as making the objects anew.
     printed().clear();
-    pool->parseCommand("Team[10000]:b/name=y;Player:b/name=p;Team:b/name=t", 0);
-    EXPECT_TRUE(saidIt("retyped array \"b\" of type Team refused")) << printed();
-    EXPECT_EQ(dynamic_cast<FeedArray*>(pool->findChild("b"))->getObjectTypeName(), std::string("Player"));
+    pool->parseCommand("W[10]:b/w=y;Point:b/x=p;W:b/w=t", 0);
+    EXPECT_TRUE(saidIt("retyped array \"b\" of type W refused")) << printed();
+    EXPECT_EQ(dynamic_cast<FeedArray*>(pool->findChild("b"))->getObjectTypeName(), std::string("Point"));
+
+    // A data request's names are paths too: one request, one budget.
+    printed().clear();
+    DataRequestText(pool, "W[10]:c0;W[10]:c1;W[10]:c2");
+    EXPECT_NE(pool->findChild("c1"), nullptr);
+    EXPECT_EQ(pool->findChild("c2"), nullptr);
+    EXPECT_TRUE(saidIt("array \"c2\" of type W refused")) << printed();
 }
 
 // An array made by a typed segment inside an object goes with it when the object is
