@@ -31,8 +31,8 @@ inline constexpr int kMaxNestingDepth = 64;
 // refused with a message (each field alone is also held to the limits above).
 inline constexpr int kMaxTypeSize = 100000;
 
-// Most values and objects (counted as for kMaxTypeSize) that one command text may
-// create through typed path segments and retyping. Past it the creating segment is
+// Most values and objects (counted as for kMaxTypeSize) that one command text (or one
+// data request) may create through typed path segments and retyping. Past it the creating segment is
 // refused with a message and nothing more is created; the rest of the text still runs.
 inline constexpr int kMaxCreatedPerCommand = 200000;
 
