@@ -33,6 +33,9 @@ struct Query : DataVariableQuery {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifdef FONTIS_LIBFUZZER
+    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
+#endif
     fuzz::silence();
     std::vector<std::string> in = fuzz::lines(data, size);
     in.resize(std::max<size_t>(in.size(), 4));

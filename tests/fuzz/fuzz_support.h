@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,23 @@ inline void silence() {
     static std::ostringstream sink;
     std::cout.rdbuf(sink.rdbuf());
     sink.str("");
+}
+
+// "Type[1000]:name" and larger: a big array takes seconds under the sanitizers, so
+// under libFuzzer such inputs are skipped and the fuzzer spends its time elsewhere.
+// The replayed corpus still runs them (the creation budget's reproducers are such
+// texts).
+inline bool makesLargeArray(const std::string& text) {
+    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        // The count of a typed segment: its ':' comes before the segment ends.
+        const size_t close = text.find_first_of(":/;=\n", open);
+        if (close == std::string::npos || text[close] != ':') continue;
+        int digits = 0;
+        for (size_t i = open + 1; i < close && digits < 4; ++i)
+            digits = std::isdigit(static_cast<unsigned char>(text[i])) ? digits + 1 : 0;
+        if (digits >= 4) return true;
+    }
+    return false;
 }
 
 inline std::vector<std::string> lines(const uint8_t* data, size_t size) {

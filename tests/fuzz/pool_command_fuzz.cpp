@@ -1,7 +1,6 @@
 // The pool command language on a fixture pool with handlers: each input line is one
 // command text ("C " copy, "L " link, "X " clear, "Q " data request, anything else an
 // assignment text), then the whole pool is dumped and asked for a data request.
-#include <cctype>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -9,30 +8,9 @@
 #include "fontis/PoolDump.h"
 #include "fuzz_support.h"
 
-#ifdef FONTIS_LIBFUZZER
-namespace {
-
-// "Type[1000]:name" and larger: a big array takes seconds under the sanitizers, so
-// the fuzzer would spend its time building arrays. The replayed corpus still runs
-// them (the creation budget's reproducers are such texts).
-bool makesLargeArray(const std::string& text) {
-    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
-        const size_t close = text.find(']', open);
-        if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') continue;
-        int digits = 0;
-        for (size_t i = open + 1; i < close && digits < 4; ++i)
-            digits = std::isdigit(uint8_t(text[i])) ? digits + 1 : 0;
-        if (digits >= 4) return true;
-    }
-    return false;
-}
-
-}  // namespace
-#endif
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef FONTIS_LIBFUZZER
-    if (makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
+    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
 #endif
     fuzz::silence();
     fuzz::FixturePool fixture;
