@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the demo and the benchmarks
-# need, only those that are missing.
+# need, only those that are missing. "deps.sh fuzz" installs what scripts/fuzz.sh
+# needs instead (clang and its libFuzzer runtime); the ordinary build does without.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev)
+if [ "${1:-}" = "fuzz" ]; then
+  pkgs=(cmake ninja-build clang-14 libclang-rt-14-dev libgtest-dev nlohmann-json3-dev libglm-dev)
+else
+  pkgs=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

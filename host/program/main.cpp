@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -340,7 +341,14 @@ int main(int argc, char** argv) {
         std::cout << help;
         return kOk;
     }
-    if (command == "run") return run(o);
-    if (command == "plugins") return list_plugins(o);
-    return show_params(o);
+    // Whatever a file or a plug-in list makes the library throw is the program's
+    // error, never an abort.
+    try {
+        if (command == "run") return run(o);
+        if (command == "plugins") return list_plugins(o);
+        return show_params(o);
+    } catch (const std::exception& e) {
+        std::cerr << "kestra-host: " << e.what() << "\n";
+        return kFailed;
+    }
 }

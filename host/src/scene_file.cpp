@@ -143,7 +143,12 @@ std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) 
     return out;
 }
 
-ContainerDesc container_of(const json& j, const std::string& at) {
+// Containers nest no deeper than this: the description is read recursively.
+constexpr int kMaxContainerDepth = 200;
+
+ContainerDesc container_of(const json& j, const std::string& at, int depth) {
+    if (depth > kMaxContainerDepth)
+        error_at(at, "containers nested deeper than " + std::to_string(kMaxContainerDepth) + " levels");
     check_keys(j, at, {"name", "active", "geometry", "functions", "children"});
     ContainerDesc c;
     c.name = text_of(j, "name", at, true);
@@ -176,7 +181,7 @@ ContainerDesc container_of(const json& j, const std::string& at) {
         const json& list = j["children"];
         if (!list.is_array()) error_at(at + ".children", "must be a list");
         for (size_t i = 0; i < list.size(); ++i)
-            c.children.push_back(container_of(list[i], at + ".children[" + std::to_string(i) + "]"));
+            c.children.push_back(container_of(list[i], at + ".children[" + std::to_string(i) + "]", depth + 1));
     }
     return c;
 }
@@ -191,7 +196,7 @@ SceneDesc scene_of(const json& j) {
         const json& list = j["containers"];
         if (!list.is_array()) error_at("containers", "must be a list");
         for (size_t i = 0; i < list.size(); ++i)
-            s.containers.push_back(container_of(list[i], "containers[" + std::to_string(i) + "]"));
+            s.containers.push_back(container_of(list[i], "containers[" + std::to_string(i) + "]", 1));
     }
     return s;
 }
@@ -235,6 +240,13 @@ std::string where_in_text(const std::string& text, size_t byte) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// "[json.exception.out_of_range.406] number overflow ..." -> "number overflow ...".
+std::string without_exception_id(const std::string& what) {
+    if (what.rfind("[json.exception.", 0) == 0)
+        if (size_t end = what.find("] "); end != std::string::npos) return what.substr(end + 2);
+    return what;
 }
 
 json params_json(const Instance& inst) {
@@ -296,6 +308,14 @@ Id StandIn::load_scene_text(const std::string& text, std::string* error, const s
     } catch (const DescError& e) {
         if (error) *error = origin + ": " + e.message;
         return kNone;
+    } catch (const json::out_of_range& e) {
+        // A number the parser cannot hold ("1e400").
+        if (error) *error = origin + ": not valid JSON: " + without_exception_id(e.what());
+        return kNone;
+    } catch (const std::exception& e) {
+        // Whatever else reading the text may throw is the file's fault, never an abort.
+        if (error) *error = origin + ": cannot read the scene file: " + without_exception_id(e.what());
+        return kNone;
     }
     Id scene = kestra::host::create_scene(desc.name).id;
     for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
@@ -317,6 +337,10 @@ Id StandIn::load_scene_file(const std::string& path, std::string* error) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = path + ": cannot read the scene file";
+        return kNone;
+    }
     return load_scene_text(text.str(), error, path);
 }
 

@@ -193,6 +193,9 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
         {write_file("unknown_param.json",
                     R"({ "scene": "S", "functions": [ { "plugin": "HostProbeScene", "params": { "Speed": 1 } } ] })"),
          "unknown_param.json: functions[0].params.Speed: plug-in HostProbeScene has no parameter \"Speed\""},
+        {write_file("huge_number.json", R"({ "scene": "S", "containers": [ { "name": "A", "active": 1e400 } ] })"),
+         "kestra-host: " + (fs::current_path() / "huge_number.json").string() +
+             ": not valid JSON: number overflow parsing '1e400'"},
     };
     for (const Row& row : rows) {
         Result r = run("run " + row.file + plugins);

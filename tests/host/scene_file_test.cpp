@@ -88,6 +88,11 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
          "scene: containers[0].geometry.params.txt: geometry TEXT has no parameter \"txt\""},
         {R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "TEXT", "params": { "kerning": "wide" } } } ] })",
          "scene: containers[0].geometry.params.kerning: \"wide\" is not a number"},
+        // A number the parser cannot hold threw out of the loader and aborted the host.
+        {R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "TEXT", "params": { "kerning": 1e400 } } } ] })",
+         "scene: not valid JSON: number overflow parsing '1e400'"},
+        {R"({ "scene": "S", "functions": [ { "plugin": "HostProbe", "params": { "Count": -1e999 } } ] })",
+         "scene: not valid JSON: number overflow parsing '-1e999'"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -95,6 +100,15 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
         EXPECT_EQ(h->load_scene_text(r.text, &error), kestra::host::kNone);
         EXPECT_EQ(error, r.message);
     }
+    // Containers nested without end are refused before the loader's recursion runs deep.
+    std::string deep = R"({ "scene": "S", "containers": [ )";
+    for (int i = 0; i < 5000; ++i) deep += R"({ "name": "A", "children": [ )";
+    for (int i = 0; i < 5000; ++i) deep += " ] }";
+    deep += " ] }";
+    std::string deep_error;
+    EXPECT_EQ(h->load_scene_text(deep, &deep_error), kestra::host::kNone);
+    EXPECT_NE(deep_error.find(".children[0]: containers nested deeper than 200 levels"), std::string::npos)
+        << deep_error.substr(0, 200);
     EXPECT_TRUE(h->scenes().empty());
     EXPECT_TRUE(h->console().empty());
     std::string error;

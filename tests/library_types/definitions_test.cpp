@@ -124,8 +124,9 @@ TEST_F(Definitions, XmlQuotesTheTypeName) {
 }
 
 TEST_F(Definitions, FieldsDescriptionIsSortedAndOwned) {
+    // A repeated name is refused: the first declaration stays.
     table.parseDefinitions("P = { string x; };\nT = { string b; P a[4]; string b[2]; };");
-    EXPECT_EQ(table.find("T")->getFieldsDescription(), "P \t a[4];\nstring \t b[2];\n");
+    EXPECT_EQ(table.find("T")->getFieldsDescription(), "P \t a[4];\nstring \t b;\n");
 }
 
 TEST(ParseGetName, SplitsAtEquals) {

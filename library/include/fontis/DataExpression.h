@@ -27,12 +27,13 @@ using DataCommandSender = int (*)(const char* command, const char** answer);
 struct DataExpSegment {
     enum Kind { Reference = 0, Literal = 1, Index = 2, Refresh = 3, ParentPath = 4 };
     int kind = Literal;
-    std::string text;            // literal text, or the referenced field name
-    DataNode* node = nullptr;    // where lookups start
-    DataField* field = nullptr;  // found field (holds a referrer entry)
-    int element = -1;            // element in brackets; -1 none
-    int elementTo = -1;          // second number of a bracket range (kept, unused)
-    bool fromAuthor = true;      // a literal the author wrote (not a name taken from the pool)
+    std::string text;               // literal text, or the referenced field name
+    DataNode* node = nullptr;       // where lookups start
+    DataField* field = nullptr;     // found field (holds a referrer entry)
+    int element = -1;               // element in brackets; -1 none
+    int elementTo = -1;             // second number of a bracket range (kept, unused)
+    bool fromAuthor = true;         // a literal the author wrote (not a name taken from the pool)
+    bool fieldWasAttached = false;  // field sat in the pool tree when it was kept
 };
 
 class DataExpression {
@@ -46,7 +47,10 @@ public:
     DataExpression& operator=(const DataExpression&) = delete;
 
     void registerVariableQuery(DataVariableQuery* query) { m_query = query; }
-    // Pool for execute(); host field whose parent node starts the lookups.
+    // Pool for execute(); host field whose parent node starts the lookups. The
+    // expression holds a referrer entry on the host field and on the host node, so
+    // that pool commands that drop them (a retype, a clear of a structure) detach them
+    // instead of deleting them under the expression.
     void setHostField(Fontis* pool, DataField* field);
     // Replaces all segments. Segments beyond the hundredth are ignored.
     void parse(const char* text);
@@ -80,6 +84,8 @@ private:
     void addReference(const char* piece, int kind);
     void keepField(DataExpSegment& s, DataField* f);
     DataField* lookup(DataNode* node, const char* name);
+    void holdHostField(DataField* field);
+    void holdHostNode(DataNode* node);
 
     std::vector<DataExpSegment> m_segments;
     int m_count = 0;
@@ -87,4 +93,6 @@ private:
     Fontis* m_pool = nullptr;
     DataField* m_hostField = nullptr;
     DataNode* m_hostNode = nullptr;
+    bool m_hostFieldWasAttached = false;
+    bool m_hostNodeWasAttached = false;
 };

@@ -16,7 +16,8 @@ class FeedObjectType;
 class FeedArray : public DataNode {
 public:
     explicit FeedArray(const char* name);
-    // Frees the element list but does not delete the elements.
+    // Deletes the elements as removeChildren does (those still referenced elsewhere are
+    // kept, detached).
     ~FeedArray() override;
 
     using DataNode::dump;

@@ -60,18 +60,19 @@ public:
     // Declaration types must be "string" or types of `table` (the current types
     // table when null).
     bool parse(const char* body, const FeedObjectTypesTable* table = nullptr);
-    // Takes ownership. Refuses (deletes it, answers false) a declaration whose type
-    // contains this type, directly or through others: building it would never end.
+    // Takes ownership. Refuses (deletes it, answers false, prints why) a declaration
+    // whose type contains this type, directly or through others (building it would never
+    // end), one whose name is already declared here, and one that would make this type
+    // or a type holding it larger than fontis::kMaxTypeSize.
     bool addField(FeedObjectField* f);
     void removeAll();  // forgets the declarations (they are not deleted)
 
-    // Declarations in declaration order (repeated names included).
+    // Declarations in declaration order (names are unique).
     void getFieldsList(std::vector<FeedObjectField*>& out) const;
     void getFieldsList(std::vector<char*>& names) const;
     const std::vector<FeedObjectField*>& fields() const { return m_fields; }
 
-    // One line per field name in ascending name order; a repeated name shows its
-    // last declaration.
+    // One line per field name in ascending name order.
     std::string getFieldsDescription() const;
 
     void dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const;
@@ -80,6 +81,14 @@ public:
     // True when this type is, or holds a field of, the type named `name`
     // (looked up in `table`), at any depth.
     bool contains(const char* name, const FeedObjectTypesTable* table) const;
+
+    // Values and objects one object of this type holds through its members (sub-types
+    // looked up in `table`): a value of n elements counts n, an object 1 plus what it
+    // holds, an array of n objects n times that. Saturates just above
+    // fontis::kMaxTypeSize.
+    long long instanceSize(const FeedObjectTypesTable* table) const;
+    // What making one object of this type costs: itself and instanceSize.
+    long long objectCost(const FeedObjectTypesTable* table) const { return 1 + instanceSize(table); }
 
     void setCreateObjectFunc(CreateObjectFunc f) { m_createObject = f; }
     void setCreateArrayFunc(CreateArrayFunc f) { m_createArray = f; }
@@ -92,6 +101,11 @@ public:
 
 private:
     bool addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table);
+    // True when a field of that name is already declared here.
+    bool declares(const char* fieldName) const;
+    // True (after a message) when adding the last declaration made this type, or a type
+    // of `table` that holds it, larger than fontis::kMaxTypeSize.
+    bool tooLargeWithLastField(const FeedObjectTypesTable* table) const;
 
     std::string m_name;
     std::vector<FeedObjectField*> m_fields;

@@ -25,4 +25,19 @@ inline constexpr int kMaxArrayCount = 10000;
 // text is refused with a message.
 inline constexpr int kMaxNestingDepth = 64;
 
+// Most values and objects one object of a type may hold, counted through its nested
+// members: a value of n elements counts n, an object counts 1 plus what it holds, an
+// array of n objects n times that. A declaration that would make a type larger is
+// refused with a message (each field alone is also held to the limits above).
+inline constexpr int kMaxTypeSize = 100000;
+
+// Most values and objects (counted as for kMaxTypeSize) that one command text (or one
+// data request) may create through typed path segments and retyping. Past it the creating segment is
+// refused with a message and nothing more is created; the rest of the text still runs.
+inline constexpr int kMaxCreatedPerCommand = 200000;
+
+// Most statements the broadcasts ("*" segments) of one command text may issue, and
+// follower nodes repeat, at all levels together. Past it they stop with a message.
+inline constexpr int kMaxBroadcastWrites = 100000;
+
 }  // namespace fontis

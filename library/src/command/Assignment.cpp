@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command/CommandBudget.h"
 #include "command/CommandDepth.h"
 #include "command/CommandText.h"
 #include "command/RangeText.h"
@@ -40,11 +41,14 @@ bool isSingle(const fontis_text::RangePiece& p) { return p.single || p.from == p
 int asIndex(long long v) { return static_cast<int>(std::min<long long>(v, fontis::kMaxIndex)); }
 
 // Whether a statement built from a child's name addresses that child. Other names
-// (made by handlers or typed segments) read back as a typed segment, a path, an index
-// or a step up: such a statement writes something else, and names such as "string:*x"
-// or "x/.." would make a broadcast run again and again.
+// (made by handlers or typed segments) read back as a typed segment, a path, an index,
+// a step up or, once the statement's path is trimmed, as another name: such a statement
+// writes something else, and names such as "string:*x", " *x" or "x/.." would make a
+// broadcast run again and again. The test is made on the text the statement resolves.
 bool namesItself(const DataNode* node, const char* name) {
-    if (name[0] == '*' || std::strpbrk(name, ":/[")) return false;
+    std::string copy(name);
+    if (std::strcmp(fontis_cmd::trimPathInPlace(copy.data()), name) != 0) return false;
+    if (name[0] == '*' || std::strpbrk(name, ":/[=")) return false;
     return !(std::strncmp(name, "..", 2) == 0 && node->getParent());
 }
 
@@ -54,6 +58,7 @@ bool namesItself(const DataNode* node, const char* name) {
 
 void DataNode::parseCommand(const char* text, int instance) {
     if (!text) return;
+    fontis_cmd::CommandTextScope budget;
     if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(text)) return;
     // The statements are cut up in place: a short text is copied to the stack.
     const std::size_t length = std::strlen(text);
@@ -69,6 +74,7 @@ void DataNode::parseCommand(const char* text, int instance) {
 
 void DataNode::executeCommand(char* statement, int instance) {
     if (!statement) return;
+    fontis_cmd::CommandTextScope budget;
     fontis_cmd::ReentryGuard guard;
     if (!guard.ok()) return;
     if (guard.outermost() && fontis_cmd::refuseDeepText(statement)) return;
@@ -77,6 +83,7 @@ void DataNode::executeCommand(char* statement, int instance) {
     const std::vector<DataField*> targets = getLinkTargets();
     for (DataField* t : targets) {
         if (!t->isOfType(DataNode::getClassType())) continue;
+        if (!fontis_cmd::chargeBroadcastWrite()) break;
         std::string copy(statement);
         static_cast<DataNode*>(t)->executeCommand(copy.data(), instance);
     }
@@ -119,6 +126,7 @@ void DataNode::executeCommand(char* statement, int instance) {
     }
     const std::string valueText(value);
     for (const std::string& name : names) {
+        if (!fontis_cmd::chargeBroadcastWrite()) return;
         std::string stmt = suffix.empty() ? name + " = " + valueText : name + "/" + suffix + " = " + valueText;
         node->executeCommand(stmt.data(), instance);
     }

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "command/CommandBudget.h"
 #include "command/CommandText.h"
 #include "fontis/DataNode.h"
 
 void DataNode::executeClearCommand(const char* text) {
+    fontis_cmd::CommandTextScope budget;
     if (!text) return;
     std::string buffer = *text ? std::string(text) : std::string("Fontis");
     for (char* s = buffer.data(); s;) {
@@ -17,6 +19,7 @@ void DataNode::executeClearCommand(const char* text) {
 }
 
 void DataNode::executeClearField(char* name) {
+    fontis_cmd::CommandTextScope budget;
     char* range = nullptr;
     DataField* f = fontis_cmd::resolveNamedField(this, name, &range);
     if (!f) return;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command/CommandBudget.h"
 #include "command/CommandText.h"
 #include "command/RangeText.h"
 #include "fontis/DataNode.h"
@@ -30,12 +31,14 @@ void valueSpan(DataField* f, const char* range, int& from, int& to) {
 }  // namespace
 
 void DataNode::parseCopyCommand(const char* text) {
+    fontis_cmd::CommandTextScope budget;
     if (!text) return;
     std::string buffer(text);
     fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt) { executeCopyCommand(stmt); });
 }
 
 void DataNode::executeCopyCommand(char* statement) {
+    fontis_cmd::CommandTextScope budget;
     if (!statement) return;
     char* srcText = splitAt(statement, '=');
     if (!srcText) return;

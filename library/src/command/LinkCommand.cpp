@@ -1,11 +1,13 @@
 // Link texts: "follower = source; ~follower; ..." (each text replaces every link of the pool).
 #include <string>
 
+#include "command/CommandBudget.h"
 #include "command/CommandText.h"
 #include "fontis/FeedStructure.h"
 #include "fontis/Fontis.h"
 
 void FeedStructure::parseLinkCommand(const char* text) {
+    fontis_cmd::CommandTextScope budget;
     if (Fontis* root = Fontis::findRoot(this)) root->ClearLinks();
     if (!text) return;
     std::string buffer(text);
@@ -13,6 +15,7 @@ void FeedStructure::parseLinkCommand(const char* text) {
 }
 
 void FeedStructure::executeLinkCommand(char* statement) {
+    fontis_cmd::CommandTextScope budget;
     if (!statement) return;
     statement = skipBlanks(statement);
     if (*statement == '~') {

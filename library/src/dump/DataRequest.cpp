@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "command/CommandBudget.h"
 #include "command/CommandText.h"
 #include "command/RangeText.h"
 #include "fontis/DataHashTable.h"
@@ -11,6 +12,8 @@
 #include "fontis/PoolDump.h"
 
 void DataNode::dumpData(const char* request, int, std::ostream& stream) {
+    // A request's names are paths: typed segments in them create, within one budget.
+    fontis_cmd::CommandTextScope budget;
     if (request) {
         std::string buffer(request);
         for (char* s = buffer.data(); s;) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "expression/KeptFields.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/TextHelpers.h"
@@ -45,27 +46,45 @@ std::string& evaluationResult() {
 
 DataExpression::DataExpression() { m_segments.reserve(kMaxSegments); }
 
-DataExpression::~DataExpression() { clearSegments(); }
+DataExpression::~DataExpression() {
+    clearSegments();
+    holdHostField(nullptr);
+    holdHostNode(nullptr);
+}
+
+// One referrer entry (owner: this expression) on the current host field and host node.
+void DataExpression::holdHostField(DataField* field) {
+    if (field == m_hostField) return;
+    fontis_expr::release(m_hostField, this, m_hostFieldWasAttached);
+    m_hostField = field;
+    m_hostFieldWasAttached = fontis_expr::keep(field, this);
+}
+
+void DataExpression::holdHostNode(DataNode* node) {
+    if (node == m_hostNode) return;
+    fontis_expr::release(m_hostNode, this, m_hostNodeWasAttached);
+    m_hostNode = node;
+    m_hostNodeWasAttached = fontis_expr::keep(node, this);
+}
 
 void DataExpression::clearSegments() {
-    for (DataExpSegment& s : m_segments)
-        if (s.field) s.field->unref(&s, m_hostField);
+    for (DataExpSegment& s : m_segments) fontis_expr::release(s.field, &s, s.fieldWasAttached);
     m_segments.clear();
     m_count = 0;
 }
 
 void DataExpression::setHostField(Fontis* pool, DataField* field) {
     m_pool = pool;
-    m_hostField = field;
+    holdHostField(field);
     if (field) {
-        m_hostNode = field->getParent();
+        holdHostNode(field->getParent());
         for (DataExpSegment& s : m_segments) s.node = m_hostNode;
     }
 }
 
 void DataExpression::keepField(DataExpSegment& s, DataField* f) {
     s.field = f;
-    if (f) f->ref(&s, m_hostField);
+    s.fieldWasAttached = fontis_expr::keep(f, &s);
 }
 
 DataField* DataExpression::lookup(DataNode* node, const char* name) {
@@ -126,8 +145,10 @@ void DataExpression::addReference(const char* piece, int kind) {
 
 void DataExpression::parse(const char* source) {
     clearSegments();
-    if (m_hostField) m_hostNode = m_hostField->getParent();
-    if (!m_hostNode) m_hostNode = m_pool;
+    // A host field that a pool command detached has no parent any more: the lookups
+    // then start at the pool.
+    if (m_hostField) holdHostNode(m_hostField->getParent());
+    if (!m_hostNode) holdHostNode(m_pool);
     std::string text(source ? source : "");
     if (text.size() > static_cast<std::size_t>(kMaxTextLength)) text.resize(kMaxTextLength);
     std::size_t pos = 0;

@@ -22,7 +22,8 @@ DataType* FeedArray::getClassType() {
 
 FeedArray::FeedArray(const char* name) : DataNode(name) { setType(getClassType()); }
 
-FeedArray::~FeedArray() = default;
+// Elements still referenced elsewhere stay, detached; the others go with the array.
+FeedArray::~FeedArray() { FeedArray::removeChildren(); }
 
 const char* FeedArray::getTypeName() const { return "FeedArray"; }
 

@@ -74,7 +74,17 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* 
             return false;
         }
     }
+    if (declares(f->getName())) {
+        DataPrintf("\t\tType %s: field %s refused, the name is already declared.\n", m_name.c_str(), f->getName());
+        delete f;
+        return false;
+    }
     m_fields.push_back(f);
+    if (tooLargeWithLastField(table)) {
+        m_fields.pop_back();
+        delete f;
+        return false;
+    }
     return true;
 }
 
@@ -111,6 +121,13 @@ bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table) 
         auto* f = new FeedObjectField;
         if (!f->parse(std::string(decl).c_str())) {
             reportIgnoredLine(decl, "The line below will be ignored. It declares no field name. ");
+            delete f;
+            continue;
+        }
+        if (declares(f->getName())) {
+            // A second member of the same name would replace the first in every object.
+            reportIgnoredLine(decl,
+                              "The line below will be ignored. Its field name is already declared in this type. ");
             delete f;
             continue;
         }

@@ -1,5 +1,8 @@
 // Fills the path resolver's seam for typed segments ("Type:name", "Type[n]:name",
 // "DataHashTable:name:Type") and keyed-table lookups.
+#include <string>
+
+#include "command/CommandBudget.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -7,10 +10,28 @@
 
 namespace {
 
-DataField* createObject(const char* type, const char* name) { return FeedObject::createObject(type, name); }
+// What making `count` objects of the type costs the running command text; false
+// (after a message) when over budget. Unknown types cost nothing: they make nothing.
+bool charge(const char* typeName, long long count, const char* kind, const char* name) {
+    FeedObjectType* t = FeedObject::getObjectTypeByName(typeName);
+    if (!t) return true;
+    const std::string what = std::string(kind) + " \"" + (name ? name : "") + "\" of type " + t->getName();
+    return fontis_cmd::chargeCreation(count * t->objectCost(FeedObject::getTypesTable()), what.c_str());
+}
+
+DataField* createObject(const char* type, const char* name) {
+    if (!charge(type, 1, "object", name)) return nullptr;
+    return FeedObject::createObject(type, name);
+}
 
 DataField* createArray(const char* type, const char* name, int count) {
-    return FeedObject::createArray(type, name, count);
+    if (!charge(type, count, "array", name)) return nullptr;
+    FeedArray* a = FeedObject::createArray(type, name, count);
+    // createArray leaves a reference without owner for its caller; here the structure
+    // that files the array is its owner, so that the array goes with its last owner
+    // (a retype of the enclosing object frees it instead of leaving it detached).
+    if (a) a->unref();
+    return a;
 }
 
 DataField* createTable(const char* name, const char* objectType) {
@@ -23,10 +44,19 @@ void applyType(DataField* child, const char* type) {
     if (!child || !type) return;
     // A class without its record has no items yet (and asking for the object record
     // would read the definitions as a side effect).
-    if (FeedObject::classType && child->isOfType(FeedObject::classType))
-        static_cast<FeedObject*>(child)->setObjectType(type);
-    else if (FeedArray::classType && child->isOfType(FeedArray::classType))
-        static_cast<FeedArray*>(child)->setObjectType(type);
+    // A retype rebuilds the members: it costs as much as making the objects anew.
+    if (FeedObject::classType && child->isOfType(FeedObject::classType)) {
+        auto* object = static_cast<FeedObject*>(child);
+        const FeedObjectType* t = FeedObject::getObjectTypeByName(type);
+        if (t && t != object->getObjectType() && !charge(type, 1, "retyped object", child->getName())) return;
+        object->setObjectType(type);
+    } else if (FeedArray::classType && child->isOfType(FeedArray::classType)) {
+        auto* array = static_cast<FeedArray*>(child);
+        const FeedObjectType* t = FeedObject::getObjectTypeByName(type);
+        if (t && t != array->getObjectType() && !charge(type, array->getSize(), "retyped array", child->getName()))
+            return;
+        array->setObjectType(type);
+    }
 }
 
 bool isTable(DataField* f) { return f && DataHashTable::classType && f->isOfType(DataHashTable::classType); }

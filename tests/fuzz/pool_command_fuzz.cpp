@@ -1,0 +1,39 @@
+// The pool command language on a fixture pool with handlers: each input line is one
+// command text ("C " copy, "L " link, "X " clear, "Q " data request, anything else an
+// assignment text), then the whole pool is dumped and asked for a data request.
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "fontis/PoolDump.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifdef FONTIS_LIBFUZZER
+    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
+#endif
+    fuzz::silence();
+    fuzz::FixturePool fixture;
+    Fontis* pool = fixture.pool();
+    for (std::string& line : fuzz::lines(data, size)) {
+        const std::string kind = line.substr(0, 2);
+        const char* rest = line.size() >= 2 ? line.c_str() + 2 : "";
+        if (kind == "C ")
+            pool->parseCopyCommand(rest);
+        else if (kind == "L ")
+            pool->parseLinkCommand(rest);
+        else if (kind == "X ")
+            pool->executeClearCommand(rest);
+        else if (kind == "Q ")
+            DataRequestText(pool, rest);
+        else
+            pool->parseCommand(line.c_str(), 0);
+    }
+    std::ostringstream out;
+    pool->dump(out, -1, -1, 1);
+    pool->dumpXML(out);
+    DataRequestText(pool, "x;s;arr;obj;tbl;shapes;Fontis");
+    char small[64];
+    DataRequestCopy(pool, "x[1-2];arr[0]", small, sizeof small);
+    return 0;
+}
