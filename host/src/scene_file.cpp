@@ -132,8 +132,11 @@ std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) 
         FunctionDesc f;
         f.plugin = text_of(list[i], "plugin", at, true);
         const PluginClass* cls = state().find_class(f.plugin);
-        if (!cls) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
+        // The host's own function plug-ins ("WPosition") have no parameters.
+        const bool builtin = !cls && state().builtin_functions.count(f.plugin) != 0;
+        if (!cls && !builtin) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
         f.params = params_of(list[i], at);
+        if (builtin && !f.params.empty()) error_at(at + ".params", "plug-in \"" + f.plugin + "\" has no parameters");
         for (const auto& [name, value] : f.params)
             check_value(*cls, "plug-in " + cls->name, name, value, member(at, "params." + name));
         for (const auto& other : out)

@@ -13,6 +13,11 @@ bool leadingNumber(std::string_view text, double& out);
 // The whole word as one finite decimal number.
 bool wholeNumber(std::string_view word, double& out);
 
+// The numbers the value begins with, as "%f %f %f" reads them: up to max
+// words, each one whole number, stopping at the first word that is none.
+// Returns how many were read.
+int leadingNumbers(std::string_view text, double* out, int max);
+
 // The words of text separated by blanks and tabs.
 template <class F>
 void forEachWord(std::string_view text, F&& f) {

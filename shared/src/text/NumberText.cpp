@@ -37,4 +37,14 @@ bool wholeNumber(std::string_view word, double& out) {
     return true;
 }
 
+int leadingNumbers(std::string_view text, double* out, int max) {
+    int count = 0;
+    forEachWord(text, [&](std::string_view word) {
+        if (count >= max || !wholeNumber(word, out[count])) return false;
+        ++count;
+        return count < max;
+    });
+    return count;
+}
+
 }  // namespace fontis_shared
