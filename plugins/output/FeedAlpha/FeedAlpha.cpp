@@ -41,7 +41,7 @@ protected:
     // Every parameter maps the value again.
     void onParam(Id) override {
         setRanges();
-        refreshAgain();
+        refresh();
     }
     void afterSync() override { setRanges(); }
 

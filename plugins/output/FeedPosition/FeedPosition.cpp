@@ -71,7 +71,7 @@ public:
         if (p == nullptr || value == nullptr) return;
         const bool add = p->incremental != 0;
         // Shown again, the value was already added once.
-        if (add && isReplay()) return;
+        if (add && !isNewValue()) return;
         CONTAINER container(getCurrentContainer());
         if (!container.valid()) return;
         TRANSFORMATION_POSITION position(container);
@@ -95,7 +95,7 @@ protected:
     // Every parameter maps the value again and reaches the array.
     void onParam(Id) override {
         setRanges();
-        refreshAgain();
+        refresh();
         sync();
     }
     void afterSync() override { setRanges(); }

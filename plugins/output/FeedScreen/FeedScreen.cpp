@@ -56,7 +56,7 @@ protected:
     void onParam(Id id) override {
         if (static_cast<int>(id) < static_cast<int>(Id::dataMin)) return;
         setRanges();
-        refreshAgain();
+        refresh();
         sync();
     }
     void afterSync() override { setRanges(); }

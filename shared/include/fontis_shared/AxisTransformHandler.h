@@ -44,7 +44,7 @@ public:
         if constexpr (Derived::kRangesOnEveryValue) setRanges();
         const bool add = p->incremental != 0;
         // Shown again, the value was already added once.
-        if (add && this->isReplay()) return;
+        if (add && !this->isNewValue()) return;
         CONTAINER container(this->getCurrentContainer());
         if (!container.valid()) return;
         typename Derived::Part part(container);
@@ -67,7 +67,7 @@ protected:
     void onParam(Id id) override {
         if (static_cast<int>(id) < static_cast<int>(Id::dataMin)) return;
         setRanges();
-        this->refreshAgain();
+        this->refresh();
         if constexpr (Derived::kSyncOnParam) this->sync();
     }
     void afterSync() override { setRanges(); }
