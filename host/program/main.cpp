@@ -242,6 +242,19 @@ Snapshot snapshot(Id scene) {
     const auto* sc = host.scene(scene);
     if (!sc) return out;
     for (Id f : sc->functions) snapshot_params("scene", f, out);
+    out["scene: current camera"] = std::to_string(sc->current_camera);
+    // A camera is shown once it is moved or turned.
+    for (int n = 1; n <= 16; ++n) {
+        const auto* cam = host.camera(sc->cameras[n - 1]);
+        const auto pos = host.camera_position(sc->cameras[n - 1]);
+        if (!cam || !pos) continue;
+        const bool moved =
+            (*pos)[0] != 0 || (*pos)[1] != 0 || (*pos)[2] != 0 || cam->pan != 0 || cam->tilt != 0 || cam->twist != 0;
+        if (moved)
+            out["scene: camera " + std::to_string(n)] = "position " + numbers({(*pos)[0], (*pos)[1], (*pos)[2]}) +
+                                                        ", pan " + numbers({cam->pan}) + ", tilt " +
+                                                        numbers({cam->tilt}) + ", twist " + numbers({cam->twist});
+    }
     std::vector<Id> stack(sc->top.rbegin(), sc->top.rend());
     while (!stack.empty()) {
         Id id = stack.back();
@@ -278,6 +291,7 @@ std::string quoted(const std::string& v) {
 struct Printer {
     size_t console = 0;
     size_t commands = 0;
+    size_t world_positions = 0;
     Snapshot last;
 
     void flush(long frame, Id scene) {
@@ -293,6 +307,14 @@ struct Printer {
         for (; commands < cmds.size(); ++commands)
             std::cout << prefix << "command: " << quoted(cmds[commands].text) << " -> "
                       << (cmds[commands].result ? "ok" : "failed") << "\n";
+        const auto& wps = host.world_positions();
+        for (; world_positions < wps.size(); ++world_positions) {
+            const auto& w = wps[world_positions];
+            const auto* fn = host.instance(w.function);
+            std::cout << prefix << (fn ? host.container_path(fn->container) : std::string("?"))
+                      << ": world position: " << numbers({w.longitude, w.latitude, w.altitude})
+                      << (w.reply ? "" : " (no altitude)") << "\n";
+        }
         Snapshot now = snapshot(scene);
         for (const auto& [key, value] : now) {
             auto it = last.find(key);

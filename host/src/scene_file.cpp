@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "host_state.h"
+#include "kestra/host_api.h"
 #include "kestra/stand_in.h"
 
 namespace kestra::host {
@@ -40,6 +41,7 @@ struct GeometryDesc {
 struct ContainerDesc {
     std::string name;
     bool active = true;
+    std::optional<float> alpha;  // an alpha function with this value (percent)
     std::optional<GeometryDesc> geometry;
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> children;
@@ -147,12 +149,16 @@ std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) 
 }
 
 ContainerDesc container_of(const json& j, const std::string& at) {
-    check_keys(j, at, {"name", "active", "geometry", "functions", "children"});
+    check_keys(j, at, {"name", "active", "alpha", "geometry", "functions", "children"});
     ContainerDesc c;
     c.name = text_of(j, "name", at, true);
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) error_at(at + ".active", "must be true or false");
         c.active = j["active"].get<bool>();
+    }
+    if (j.contains("alpha")) {
+        if (!j["alpha"].is_number()) error_at(at + ".alpha", "must be a number (percent)");
+        c.alpha = j["alpha"].get<float>();
     }
     if (j.contains("geometry")) {
         std::string gat = at + ".geometry";
@@ -214,6 +220,11 @@ Id add_stored_function(Id container, Id scene, const FunctionDesc& f) {
 void build(const ContainerDesc& desc, Id scene, Id parent) {
     Id id = create_container(scene, parent, desc.name).id;
     state().container(id)->active = desc.active;
+    if (desc.alpha) {
+        kestra_id alpha = KESTRA_NO_ID;
+        _api__container_create_alpha(id);
+        if (_api__container_get_alpha(id, &alpha)) _api__set_alpha(alpha, *desc.alpha);
+    }
     if (desc.geometry) {
         // Its plug-in may have removed it again in PLUGIN_INIT_FUNCTION.
         Geometry* g = state().geometry(create_geometry(id, desc.geometry->type));
