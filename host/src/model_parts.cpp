@@ -180,16 +180,16 @@ const bool hooks_installed = [] {
             return p ? p->*slot_of(code) : kNone;
         };
     s.on_scene_deleted.push_back([](Id scene) {
-        auto& cams = parts().camera_positions;
-        for (auto it = cams.begin(); it != cams.end();) {
-            Camera* cam = state().camera(it->first);
-            if (cam && cam->scene != scene) {
-                ++it;
-                continue;
+        for (auto* cams : {&parts().camera_positions, &parts().camera_position_copies})
+            for (auto it = cams->begin(); it != cams->end();) {
+                Camera* cam = state().camera(it->first);
+                if (cam && cam->scene != scene) {
+                    ++it;
+                    continue;
+                }
+                erase_object(it->second);
+                it = cams->erase(it);
             }
-            erase_object(it->second);
-            it = cams.erase(it);
-        }
     });
     s.on_container_deleted.push_back([](Id container) {
         auto it = parts().containers.find(container);
@@ -478,11 +478,23 @@ int32_t _api__container_world_pos_to_local_pos(kestra_id c, const kestra_vertex*
     return 1;
 }
 
+// A copy of the camera's position: changing it moves the camera only once
+// _api__set_camera_position applies it.
 int32_t _api__get_camera_position(kestra_id camera, kestra_id* out) {
     state().record("_api__get_camera_position", "%d", int32_t(camera));
-    Id id = camera_position(camera);
-    if (id == kNone) return 0;
-    if (out) *out = id;
+    Id own = camera_position(camera);
+    if (own == kNone) return 0;
+    Id& copy = parts().camera_position_copies[camera];
+    if (copy == 0 || copy == kNone) {
+        Camera* cam = state().camera(camera);
+        copy = state().new_id(ObjectKind::Other, kClassPosition, kNone, cam->scene);
+        TransformPart t;
+        t.id = copy;
+        t.code = kClassPosition;
+        parts().transforms[copy] = t;
+    }
+    std::memcpy(parts().transforms[copy].v, parts().transforms[own].v, sizeof parts().transforms[own].v);
+    if (out) *out = copy;
     return 1;
 }
 

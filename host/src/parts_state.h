@@ -29,6 +29,7 @@ struct PartsState {
     std::map<std::string, Id> builtin_images;            // name -> image
     std::map<int32_t, std::map<std::string, Id>> pools;  // kind -> item name -> object
     std::map<Id, Id> camera_positions;                   // camera -> position part
+    std::map<Id, Id> camera_position_copies;             // camera -> the copy handed out
     std::map<Id, Id> stages;                             // scene -> stage
     std::map<Id, DirectorRecord> directors;
     std::map<Id, ChannelRecord> channels;

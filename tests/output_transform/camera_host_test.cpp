@@ -68,6 +68,16 @@ TEST_F(CameraOutput, RegistersItsParametersAndPublishesCamtgt) {
     EXPECT_EQ(t->getSize(), 16);
 }
 
+TEST_F(CameraOutput, HostCameraPositionTakesEffectWhenApplied) {
+    const kestra_id cam = h->scene(scene)->cameras[5];
+    kestra_id pos = KESTRA_NO_ID;
+    ASSERT_TRUE(_api__get_camera_position(cam, &pos));
+    ASSERT_TRUE(_api__set_position(pos, 1, 2, 3));
+    expectXyz(h->camera_position(cam).value(), {0, 0, 0});
+    ASSERT_TRUE(_api__set_camera_position(cam, pos));
+    expectXyz(h->camera_position(cam).value(), {1, 2, 3});
+}
+
 TEST_F(CameraOutput, NumbersPlaceTheCamera) {
     write("cam=1 0 0 10 30 -15 0;");
     expectXyz(cameraPosition(1), {0, 0, 10});

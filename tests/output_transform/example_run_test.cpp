@@ -78,8 +78,8 @@ private:
 TEST(SceneOutputsExample, EveryOutputShowsItsChange) {
     const std::vector<std::string> feed = feedTexts();
     ASSERT_EQ(feed.size(), 3u);
-    HostProcess host({KESTRA_HOST_BIN, "run", kExample + "scene_outputs.json", "--plugins", FONTIS_PLUGIN_DIR,
-                      "--fps", "50", "--frames", "3000"});
+    HostProcess host({KESTRA_HOST_BIN, "run", kExample + "scene_outputs.json", "--plugins", FONTIS_PLUGIN_DIR, "--fps",
+                      "50", "--frames", "3000"});
     const int sock = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(sock, 0);
     sockaddr_in to{};
@@ -87,23 +87,35 @@ TEST(SceneOutputsExample, EveryOutputShowsItsChange) {
     to.sin_port = htons(kPort);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
-    const std::vector<std::string> expected = {
-        R"(Dashboard/Logo: alpha: "100" -> "50")",
-        R"(Dashboard/Needle: rotation: "0 0 0" -> "0 0 -135")",
-        R"(Dashboard/Bar: scaling: "1 1 1" -> "1 0.25 1")",
-        R"(Dashboard/Pivot: center: "0 0 0" -> "1 2 0")",
-        R"(SCREEN_POSITION SET 480.000000 960.000000" -> ok)",
-        R"(SCREEN_SIZE SET 192.000000 96.000000" -> ok)",
-        R"(Dashboard/Pin: position: "0 0 0" -> "850 4710 0")",
-        R"(Dashboard/Satellite: position: "0 0 0" -> ")",
-        R"(Dashboard/Globe: world position: 8.5 47.1 0 (no altitude))",
-        R"(scene: camera 2: (new) -> "position 0 5 20, pan 0, tilt -10, twist 0")",
-        R"(scene: current camera: "1" -> "2")",
-        R"(Dashboard/Needle: rotation: "0 0 -135" -> "0 0 -270")",
+    // Each change as a line beginning and ending: which value a line changes
+    // from depends on the first datagram that arrived.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Dashboard/Logo: alpha: ", R"(-> "50")"},
+        {"Dashboard/Needle: rotation: ", R"(-> "0 0 -135")"},
+        {"Dashboard/Needle: rotation: ", R"(-> "0 0 -270")"},
+        {"Dashboard/Bar: scaling: ", R"(-> "1 0.25 1")"},
+        {"Dashboard/Pivot: center: ", R"(-> "1 2 0")"},
+        {R"(command: "0 #)", R"(*TRANSFORMATION*SCREEN_POSITION SET 480.000000 960.000000" -> ok)"},
+        {R"(command: "0 #)", R"(*TRANSFORMATION*SCREEN_SIZE SET 192.000000 96.000000" -> ok)"},
+        {"Dashboard/Pin: position: ", R"(-> "850 4710 0")"},
+        {R"(Dashboard/Satellite: position: "0 0 0" -> ")", R"(")"},  // on the sphere of radius 50
+        {"Dashboard/Globe: world position: ", "8.5 47.1 0 (no altitude)"},
+        {"scene: camera 2: ", R"(-> "position 0 5 20, pan 0, tilt -10, twist 0")"},
+        {"scene: current camera: ", R"("1" -> "2")"},
+    };
+    auto seen = [](const std::string& out, const std::pair<std::string, std::string>& e) {
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find(e.first);
+            if (at != std::string::npos && line.size() >= e.second.size() &&
+                line.compare(line.size() - e.second.size(), e.second.size(), e.second) == 0)
+                return true;
+        }
+        return false;
     };
     auto allSeen = [&](const std::string& out) {
-        for (const std::string& e : expected)
-            if (out.find(e) == std::string::npos) return false;
+        for (const auto& e : expected)
+            if (!seen(out, e)) return false;
         return true;
     };
     // Datagrams sent before the listener is up are lost: the feed goes round
@@ -118,7 +130,8 @@ TEST(SceneOutputsExample, EveryOutputShowsItsChange) {
         host.read(out);
     }
     close(sock);
-    for (const std::string& e : expected) EXPECT_NE(out.find(e), std::string::npos) << e << "\n--- output:\n" << out;
+    for (const auto& e : expected)
+        EXPECT_TRUE(seen(out, e)) << e.first << "..." << e.second << "\n--- output:\n" << out;
 }
 
 }  // namespace
