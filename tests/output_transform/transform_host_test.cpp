@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "OutputFixture.h"
+#include "fontis/InstanceBlock.h"
+#include "fontis/kestraDataHandler.h"
 #include "kestra/host_parts.h"
 
 using namespace output_test;
@@ -233,6 +235,32 @@ TEST_F(TransformOutputs, IncrementalIgnoresRefreshesOfOtherHandlers) {
     set(alpha, "valMax", "50");
     expectXyz(transformation(c, kClassCenter), {2, 0, 0});
     EXPECT_FLOAT_EQ(h->alpha(c)->value, 2);
+}
+
+TEST_F(TransformOutputs, SyncTakesTheOtherInstancesParametersWithoutAdding) {
+    // As the same plug-in in another element of an array receives them.
+    Id source = add(c, "FeedCenter",
+                    {{"FieldName", "a"},
+                     {"Format", "1"},
+                     {"dataMax", "10"},
+                     {"centerMax", "100"},
+                     {"incremental", "1"},
+                     {"clamp", "1"}});
+    const Id d = h->add_container(scene, "D");
+    Id target = add(d, "FeedCenter", {{"FieldName", "b"}, {"Format", "1"}, {"incremental", "1"}});
+    write("b=2;");
+    expectXyz(transformation(d, kClassCenter), {0, 2, 0});
+    auto* sourceHandler = static_cast<InstanceBlock*>(h->block(source))->handler;
+    auto* targetHandler = static_cast<InstanceBlock*>(h->block(target))->handler;
+    {
+        auto context = h->enter(target);
+        targetHandler->onSyncParams(sourceHandler);
+    }
+    for (const char* name : {"Format", "incremental", "dataMax", "centerMax", "clamp"})
+        EXPECT_EQ(*h->param(target, name), *h->param(source, name)) << name;
+    expectXyz(transformation(d, kClassCenter), {0, 2, 0});  // shown again: nothing added
+    write("b=2;");                                          // the copied range maps the next value
+    expectXyz(transformation(d, kClassCenter), {0, 22, 0});
 }
 
 TEST_F(TransformOutputs, IncrementalScaleStaysAtZeroOrAbove) {
