@@ -87,6 +87,7 @@ public:
     bool echo_console = false;
     std::vector<CommandRecord> command_log;
     std::vector<DispatchRecord> dispatch_log;
+    std::vector<WorldPositionRecord> world_position_log;
     std::vector<GuiRecord> gui_log;
     std::vector<CallRecord> call_log;
     bool record_calls = true;
@@ -127,6 +128,10 @@ public:
     std::vector<std::function<void(Id instance)>> on_instance_cleanup;
     std::vector<std::function<void(Id scene)>> on_scene_deleted;  // before the scene goes
     std::vector<std::function<void()>> before_frame;              // before the per-frame calls
+    // Dispatcher messages to functions of these plug-in names that no module
+    // registered (the host's own function plug-ins); true when received.
+    std::map<std::string, std::function<bool(Instance&, uint64_t code, uint64_t data, uint64_t* reply)>>
+        builtin_functions;
 
     // ---- what the host changed, for the scene printer (ScenePrinter) ----
     // Containers whose own values, geometry values or parts were changed, and

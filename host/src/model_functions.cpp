@@ -23,7 +23,13 @@ int32_t dispatch(const char* name, Instance* inst, kestra_id target, bool geomet
     s.record(name, "%d,0x%llx", (int32_t)target, (unsigned long long)code);
     size_t index = s.dispatch_log.size();
     s.dispatch_log.push_back(DispatchRecord{s.current().instance, target, geometry, code, data, 0, false});
-    bool delivered = inst && call_dispatcher(*inst, code, data, reply);
+    bool delivered = false;
+    if (inst && !inst->cls) {
+        auto builtin = s.builtin_functions.find(inst->plugin);
+        delivered = builtin != s.builtin_functions.end() && builtin->second(*inst, code, data, reply);
+    } else if (inst) {
+        delivered = call_dispatcher(*inst, code, data, reply);
+    }
     s.dispatch_log[index].reply = reply ? *reply : 0;
     s.dispatch_log[index].delivered = delivered;
     return delivered ? 1 : 0;

@@ -54,16 +54,16 @@ const bool hooks_installed = [] {
             return p ? p->*slot_of(code) : kNone;
         };
     s.on_scene_deleted.push_back([](Id scene) {
-        auto& cams = transformation_state().camera_positions;
-        for (auto it = cams.begin(); it != cams.end();) {
-            Camera* cam = state().camera(it->first);
-            if (cam && cam->scene != scene) {
-                ++it;
-                continue;
+        for (auto* cams : {&transformation_state().camera_positions, &transformation_state().camera_position_copies})
+            for (auto it = cams->begin(); it != cams->end();) {
+                Camera* cam = state().camera(it->first);
+                if (cam && cam->scene != scene) {
+                    ++it;
+                    continue;
+                }
+                erase_object(it->second);
+                it = cams->erase(it);
             }
-            erase_object(it->second);
-            it = cams.erase(it);
-        }
     });
     s.on_container_deleted.push_back([](Id container) {
         auto it = parts().containers.find(container);

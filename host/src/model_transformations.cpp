@@ -250,11 +250,24 @@ int32_t _api__container_world_pos_to_local_pos(kestra_id c, const kestra_vertex*
     return 1;
 }
 
+// A copy of the camera's position: changing it moves the camera only once
+// _api__set_camera_position applies it.
 int32_t _api__get_camera_position(kestra_id camera, kestra_id* out) {
     state().record("_api__get_camera_position", "%d", int32_t(camera));
-    Id id = camera_position(camera);
-    if (id == kNone) return 0;
-    if (out) *out = id;
+    Id own = camera_position(camera);
+    if (own == kNone) return 0;
+    auto& ts = transformation_state();
+    Id& copy = ts.camera_position_copies[camera];
+    if (copy == 0 || copy == kNone) {
+        Camera* cam = state().camera(camera);
+        copy = state().new_id(ObjectKind::Other, kClassPosition, kNone, cam->scene);
+        TransformPart t;
+        t.id = copy;
+        t.code = kClassPosition;
+        ts.transforms[copy] = t;
+    }
+    std::memcpy(ts.transforms[copy].v, ts.transforms[own].v, sizeof ts.transforms[own].v);
+    if (out) *out = copy;
     return 1;
 }
 

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "host_state.h"
+#include "kestra/host_api.h"
 #include "kestra/stand_in.h"
 
 namespace kestra::host {
@@ -40,6 +41,7 @@ struct GeometryDesc {
 struct ContainerDesc {
     std::string name;
     bool active = true;
+    std::optional<float> alpha;  // an alpha function with this value (percent)
     std::optional<GeometryDesc> geometry;
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> children;
@@ -132,8 +134,11 @@ std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) 
         FunctionDesc f;
         f.plugin = text_of(list[i], "plugin", at, true);
         const PluginClass* cls = state().find_class(f.plugin);
-        if (!cls) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
+        // The host's own function plug-ins ("WPosition") have no parameters.
+        const bool builtin = !cls && state().builtin_functions.count(f.plugin) != 0;
+        if (!cls && !builtin) error_at(at + ".plugin", "unknown plug-in \"" + f.plugin + "\"");
         f.params = params_of(list[i], at);
+        if (builtin && !f.params.empty()) error_at(at + ".params", "plug-in \"" + f.plugin + "\" has no parameters");
         for (const auto& [name, value] : f.params)
             check_value(*cls, "plug-in " + cls->name, name, value, member(at, "params." + name));
         for (const auto& other : out)
@@ -149,12 +154,16 @@ constexpr int kMaxContainerDepth = 200;
 ContainerDesc container_of(const json& j, const std::string& at, int depth) {
     if (depth > kMaxContainerDepth)
         error_at(at, "containers nested deeper than " + std::to_string(kMaxContainerDepth) + " levels");
-    check_keys(j, at, {"name", "active", "geometry", "functions", "children"});
+    check_keys(j, at, {"name", "active", "alpha", "geometry", "functions", "children"});
     ContainerDesc c;
     c.name = text_of(j, "name", at, true);
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) error_at(at + ".active", "must be true or false");
         c.active = j["active"].get<bool>();
+    }
+    if (j.contains("alpha")) {
+        if (!j["alpha"].is_number()) error_at(at + ".alpha", "must be a number (percent)");
+        c.alpha = j["alpha"].get<float>();
     }
     if (j.contains("geometry")) {
         std::string gat = at + ".geometry";
@@ -216,6 +225,11 @@ Id add_stored_function(Id container, Id scene, const FunctionDesc& f) {
 void build(const ContainerDesc& desc, Id scene, Id parent) {
     Id id = create_container(scene, parent, desc.name).id;
     state().container(id)->active = desc.active;
+    if (desc.alpha) {
+        kestra_id alpha = KESTRA_NO_ID;
+        _api__container_create_alpha(id);
+        if (_api__container_get_alpha(id, &alpha)) _api__set_alpha(alpha, *desc.alpha);
+    }
     if (desc.geometry) {
         // Its plug-in may have removed it again in PLUGIN_INIT_FUNCTION.
         Geometry* g = state().geometry(create_geometry(id, desc.geometry->type));

@@ -129,6 +129,37 @@ void list_container(Id id, SceneListing& out) {
     for (Id f : c->functions) list_params(path, f, out);
 }
 
+std::string numbers(std::initializer_list<double> values) {
+    std::string out;
+    char buf[32];
+    for (double v : values) {
+        std::snprintf(buf, sizeof buf, "%g", v);
+        out += (out.empty() ? "" : " ") + std::string(buf);
+    }
+    return out;
+}
+
+// The scene's functions, its current camera and every camera once it is
+// moved or turned.
+void list_scene(Id scene, SceneListing& out) {
+    StandIn& host = StandIn::get();
+    const Scene* sc = host.scene(scene);
+    if (!sc) return;
+    for (Id f : sc->functions) list_params("scene", f, out);
+    out["scene: current camera"] = std::to_string(sc->current_camera);
+    for (int n = 1; n <= 16; ++n) {
+        const auto* cam = host.camera(sc->cameras[n - 1]);
+        const auto pos = host.camera_position(sc->cameras[n - 1]);
+        if (!cam || !pos) continue;
+        const bool moved =
+            (*pos)[0] != 0 || (*pos)[1] != 0 || (*pos)[2] != 0 || cam->pan != 0 || cam->tilt != 0 || cam->twist != 0;
+        if (moved)
+            out["scene: camera " + std::to_string(n)] = "position " + numbers({(*pos)[0], (*pos)[1], (*pos)[2]}) +
+                                                        ", pan " + numbers({cam->pan}) + ", tilt " +
+                                                        numbers({cam->tilt}) + ", twist " + numbers({cam->twist});
+    }
+}
+
 // The scene's containers in pre-order.
 std::vector<Id> containers_of(Id scene) {
     std::vector<Id> order;
@@ -165,7 +196,7 @@ SceneListing scene_listing(Id scene) {
     SceneListing out;
     const Scene* sc = StandIn::get().scene(scene);
     if (!sc) return out;
-    for (Id f : sc->functions) list_params("scene", f, out);
+    list_scene(scene, out);
     for (Id c : containers_of(scene)) list_container(c, out);
     return out;
 }
@@ -178,8 +209,7 @@ ScenePrinter::ScenePrinter(Id scene, std::ostream& out, Options options)
 ScenePrinter::Unit ScenePrinter::unit_listing(Id unit) const {
     Unit out;
     if (unit == scene_) {
-        if (const Scene* sc = StandIn::get().scene(scene_))
-            for (Id f : sc->functions) list_params("scene", f, out);
+        list_scene(scene_, out);
     } else {
         list_container(unit, out);
     }
@@ -264,6 +294,14 @@ void ScenePrinter::print_logs(const std::string& prefix) {
     for (; commands_ < cmds.size(); ++commands_)
         out_ << prefix << "command: " << quoted_text(cmds[commands_].text) << " -> "
              << (cmds[commands_].result ? "ok" : "failed") << "\n";
+    const auto& wps = host.world_positions();
+    for (; world_positions_ < wps.size(); ++world_positions_) {
+        const auto& w = wps[world_positions_];
+        const auto* fn = host.instance(w.function);
+        out_ << prefix << (fn ? host.container_path(fn->container) : std::string("?"))
+             << ": world position: " << numbers({w.longitude, w.latitude, w.altitude})
+             << (w.reply ? "" : " (no altitude)") << "\n";
+    }
 }
 
 void ScenePrinter::start() {
@@ -297,6 +335,8 @@ void ScenePrinter::frame(long number) {
             if (i + 8 < watched_.size()) __builtin_prefetch(watched_[i + 8].block);
             if (look(watched_[i])) dirty.insert(watched_[i].unit);
         }
+        // Cameras change without a container: the scene's own unit is looked at every frame.
+        dirty.insert(scene_);
         for (Id unit : dirty) now[unit] = unit_listing(unit);
     }
 

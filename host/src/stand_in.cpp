@@ -359,6 +359,7 @@ void StandIn::clear_logs() {
     s.console.clear();
     s.command_log.clear();
     s.dispatch_log.clear();
+    s.world_position_log.clear();
     s.gui_log.clear();
     s.call_log.clear();
     s.errors.clear();

@@ -12,7 +12,8 @@ namespace kestra::host {
 
 struct TransformationState {
     std::map<Id, TransformPart> transforms;
-    std::map<Id, Id> camera_positions;  // camera -> position part
+    std::map<Id, Id> camera_positions;        // camera -> position part
+    std::map<Id, Id> camera_position_copies;  // camera -> the copy handed out
 };
 
 TransformationState& transformation_state();

@@ -11,6 +11,7 @@
 #include "kestra/api/console.h"
 #include "kestra/api/containers.h"
 #include "kestra/api/functions.h"
+#include "kestra/api/geo.h"
 #include "kestra/api/host_services.h"
 #include "kestra/api/objects.h"
 #include "kestra/api/parameters.h"

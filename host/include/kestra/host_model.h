@@ -207,6 +207,14 @@ struct GuiRecord {
     std::vector<std::string> entries;
 };
 
+// A world position sent to a built-in "WPosition" function.
+struct WorldPositionRecord {
+    Id caller = kNone;    // calling instance
+    Id function = kNone;  // the "WPosition" function
+    float longitude = 0, latitude = 0, altitude = 0;
+    uint64_t reply = 0;  // the reply cell as sent (1: altitude given)
+};
+
 struct CallRecord {
     std::string name;
     std::string args;  // formatted arguments of modelled functions

@@ -67,7 +67,7 @@ private:
     Id scene_;
     std::ostream& out_;
     Options options_;
-    size_t console_ = 0, commands_ = 0;
+    size_t console_ = 0, commands_ = 0, world_positions_ = 0;
     std::map<Id, Unit> units_;
     std::vector<Watched> watched_;
     std::vector<uint32_t> words_;

@@ -233,6 +233,8 @@ public:
     void set_echo(bool echo);
     const std::vector<CommandRecord>& commands() const;
     const std::vector<DispatchRecord>& dispatches() const;
+    // World positions received by built-in "WPosition" functions.
+    const std::vector<WorldPositionRecord>& world_positions() const;
     const std::vector<GuiRecord>& gui() const;
     const std::vector<CallRecord>& calls() const;
     const std::vector<std::string>& errors() const;

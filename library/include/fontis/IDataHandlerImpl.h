@@ -28,6 +28,10 @@ public:
 
     IDataHandler* getOwner() const { return m_owner; }
     int getSceneId() const { return m_sceneId; }
+    // True while the owner is told about a write that changed the field (the
+    // changed flag of the notice); false while it is told the value again (a
+    // refresh or a registration) and outside any notice.
+    bool isDeliveringChange() const { return m_deliveringChange; }
 
     // Attaching: while a registration runs, deliveries to this bridge are held
     // back and made once the registration has set offset and size, so the first
@@ -80,6 +84,7 @@ private:
     int m_sceneId;
     int m_attaching = 0;
     bool m_deliveryHeld = false;
+    bool m_deliveringChange = false;
     // The field (compared, never used: it may be gone) and its name before attaching.
     const DataField* m_previousField = nullptr;
     std::string m_previousName;

@@ -37,6 +37,23 @@ void IDataHandlerImpl::dump() {
     if (m_owner) m_owner->dump();
 }
 
+namespace {
+
+// Sets the bridge's changed flag for one notice; nested notices restore it.
+class DeliveringChange {
+public:
+    DeliveringChange(bool& flag, bool changed) : m_flag(flag), m_previous(flag) { m_flag = changed; }
+    ~DeliveringChange() { m_flag = m_previous; }
+    DeliveringChange(const DeliveringChange&) = delete;
+    DeliveringChange& operator=(const DeliveringChange&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+}  // namespace
+
 void IDataHandlerImpl::onChange(DataField& field, bool changed) {
     if (m_attaching > 0) {
         m_deliveryHeld = true;
@@ -45,6 +62,7 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed) {
     if (getHasFired() && !changed && getNotifyOnValueChange()) return;
     char* text = nullptr;
     if (!field.getData(&text, 0) || text == nullptr || m_owner == nullptr) return;
+    DeliveringChange delivering(m_deliveringChange, changed);
     if (getUseConvTable()) {
         // Copied: the handler may reload the tables while it works.
         const std::string converted = lookupConversion(getConvTableName(), text);
@@ -63,6 +81,7 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to
     DataValueList* values = field.getDataVector();
     if (getHasFired() && !changed && getNotifyOnValueChange()) return;
     if (values == nullptr || m_owner == nullptr) return;
+    DeliveringChange delivering(m_deliveringChange, changed);
     if (getUseConvTable()) {
         // Every element is converted, not only from..to.
         DataValueList converted;
