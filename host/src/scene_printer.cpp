@@ -129,16 +129,6 @@ void list_container(Id id, SceneListing& out) {
     for (Id f : c->functions) list_params(path, f, out);
 }
 
-std::string numbers(std::initializer_list<double> values) {
-    std::string out;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%g", v);
-        out += (out.empty() ? "" : " ") + std::string(buf);
-    }
-    return out;
-}
-
 // The scene's functions, its current camera and every camera once it is
 // moved or turned.
 void list_scene(Id scene, SceneListing& out) {

@@ -1,7 +1,7 @@
 // The bridge tells its handler whether a notice carries a write that changed
 // the field, or the same value shown again (refresh, registration).
 
-#include "RecordingHandler.h"
+#include "test_support/recording_handler.h"
 
 #include "fontis/DataValue.h"
 #include "fontis/Fontis.h"
@@ -20,15 +20,15 @@ constexpr int kScene = 12;
 Fontis* pool() { return IDataHandlerImpl::getFontis(kScene, false); }
 
 // Records the bridge's changed flag at each delivery.
-class FlagRecorder : public RecordingHandler {
+class FlagRecorder : public RecordingPluginHandler {
 public:
-    using RecordingHandler::onDataChange;
+    using RecordingPluginHandler::onDataChange;
     void onDataChange(const char* name, const char* value) override {
-        RecordingHandler::onDataChange(name, value);
+        RecordingPluginHandler::onDataChange(name, value);
         flags.push_back(getDataHandler()->isDeliveringChange());
     }
     void onDataChange(const char* name, DataValueList& values, int from, int to) override {
-        RecordingHandler::onDataChange(name, values, from, to);
+        RecordingPluginHandler::onDataChange(name, values, from, to);
         flags.push_back(getDataHandler()->isDeliveringChange());
     }
     std::vector<bool> flags;
