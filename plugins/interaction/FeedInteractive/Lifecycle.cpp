@@ -31,8 +31,11 @@ constexpr ClickRows kClickRows[] = {{Param::clickActionTypeL, Param::clickAction
                                     {Param::clickActionTypeR, Param::clickActionR},
                                     {Param::mouseDownActionTypeL, Param::mouseDownActionL}};
 
+// References are looked up from the root of the scene's pool.
 void parseInto(InteractiveBlock* block, int expression, const char* text) {
-    block->state.expression(expression).parse(text);
+    SceneExpression& e = block->state.expression(expression);
+    e.setHostField(fontis::scenePool(e.getSceneId()), nullptr);
+    e.parse(text);
 }
 
 }  // namespace
