@@ -6,18 +6,10 @@
 #include <new>
 
 #include "FeedInteractiveParams.h"
+#include "PickAnswer.h"
 #include "fontis/SceneExpression.h"
 
 namespace feed_interactive {
-
-// The reply record of 'DROP' and 'FDRP' (16 bytes).
-struct PickResult {
-    float depth;
-    std::int32_t id;  // -1: nothing hit
-    std::int32_t x;
-    std::int32_t y;  // from the top edge
-};
-static_assert(sizeof(PickResult) == 16);
 
 // Expressions of the instance, built in place in the host's memory.
 enum Expression : int { kLeftClick = 0, kMiddleClick = 1, kRightClick = 2, kLeftDown = 3, kFirstKeyAction = 4 };
@@ -55,7 +47,5 @@ ProcessState& process();
 void takePick();
 // Takes a pick and runs the expression as the mode says.
 void runAction(std::int32_t mode, SceneExpression& expression);
-// Reads the renderer's answer into the pick (id, then depth after a blank).
-void readPickAnswer(const char* answer, PickResult& pick);
 
 }  // namespace feed_interactive

@@ -14,22 +14,6 @@ ProcessState& process() {
     return state;
 }
 
-void readPickAnswer(const char* answer, PickResult& pick) {
-    pick.depth = 0;
-    pick.id = -1;
-    if (answer == nullptr || std::strlen(answer) < 2) return;
-    const char* hash = std::strchr(answer, '#');
-    if (hash == nullptr) return;
-    int id = -1;
-    if (std::sscanf(hash + 1, "%d", &id) == 1) pick.id = id;
-    const char* blank = std::strchr(answer, ' ');
-    if (blank == nullptr) return;
-    float depth = 0;
-    if (std::sscanf(blank + 1, "%f", &depth) == 1) pick.depth = depth;
-    if (!(pick.depth <= 0.99999f)) pick.depth = 0.99999f;  // NaN too
-    if (pick.depth < 0.00001f) pick.depth = 0.00001f;
-}
-
 void takePick() {
     ProcessState& p = process();
     if (p.pickFrame == p.frameNumber) return;
