@@ -55,7 +55,8 @@ bool gluStyleUnProject(double wx, double wy, double wz, const double model[16], 
     if (view[2] == 0 || view[3] == 0) return false;
     double both[16], inv[16];
     multiply4(proj, model, both);
-    if (std::fabs(invert4(both, inv, 1e-300)) < 1e-300) return false;
+    const double det = invert4(both, inv, 1e-300);
+    if (!(std::fabs(det) >= 1e-300) || !std::isfinite(det)) return false;
     const double in[4] = {(wx - view[0]) * 2 / view[2] - 1, (wy - view[1]) * 2 / view[3] - 1, 2 * wz - 1, 1.0};
     double out[4];
     transform4(inv, in, out);
