@@ -125,5 +125,23 @@ TEST_F(MouseSensorHost, NoRendererAnswerKeepsSelectionAndFocus) {
     EXPECT_EQ(value("KEY" + std::to_string(a)), "70 1");
 }
 
+TEST_F(MouseSensorHost, TheHeldButtonGoesWithTheLastSensor) {
+    const Id top = carrier(scene, "Top", "FeedMousePosition");
+    h->set_mouse(4, 4);
+    h->set_pick(4, 4, top, 0.5f);
+    h->mouse_event(0, 1, 1);  // held and selected, never released
+    h->unload_scene(scene);
+    scene = h->create_scene("Show/Next");
+    h->add_function(scene, "FeedMouseSensor");
+    h->load(scene);
+    {
+        auto context = h->enter(kNone, scene);
+        pool()->parseCommand("MPOS=untouched", 0);
+    }
+    h->set_mouse(9, 9);
+    h->run_frames(2);  // nothing held any more: the frames write nothing
+    EXPECT_EQ(value("MPOS"), "untouched");
+}
+
 }  // namespace
 }  // namespace interaction_test
