@@ -6,7 +6,7 @@ set -euo pipefail
 if [ "${1:-}" = "fuzz" ]; then
   pkgs=(cmake ninja-build clang-14 libclang-rt-14-dev libgtest-dev nlohmann-json3-dev libglm-dev)
 else
-  pkgs=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev)
+  pkgs=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libglu1-mesa-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

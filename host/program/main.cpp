@@ -8,12 +8,17 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "input_script.h"
 #include "kestra/plugin_abi.h"
 #include "kestra/scene_printer.h"
 #include "kestra/stand_in.h"
@@ -50,7 +55,7 @@ const char* kMainHelp =
     "KESTRA_PLUGIN_PATH (':'-separated). 'kestra-host COMMAND --help' for more.\n";
 
 const char* kRunHelp =
-    "usage: kestra-host run SCENE.json [--frames N] [--fps F] [--changes-only] [--plugins DIR]\n"
+    "usage: kestra-host run SCENE.json [--frames N] [--fps F] [--changes-only] [--plugins DIR] [--input FILE]\n"
     "\n"
     "Loads the plug-in modules and the scene file, then runs the frame loop until\n"
     "N frames have run (default: until interrupted with Ctrl-C).\n"
@@ -64,7 +69,9 @@ const char* kRunHelp =
     "  --frames N       number of frames to run\n"
     "  --fps F          frames per second (default 25; 0 runs as fast as possible)\n"
     "  --changes-only   leave out the listing of the initial state at frame 0\n"
-    "  --plugins DIR    folder of the plug-in modules\n";
+    "  --plugins DIR    folder of the plug-in modules\n"
+    "  --input FILE     mouse, key, pick and on-air events, each at the start of a\n"
+    "                   frame (\"<frame> press 1\"; see host/README.md)\n";
 
 const char* kPluginsHelp =
     "usage: kestra-host plugins [--plugins DIR]\n"
@@ -81,6 +88,7 @@ const char* kParamsHelp =
 struct Options {
     std::vector<std::string> positional;
     std::string plugins;
+    std::string input;
     long frames = -1;
     double fps = 25;
     bool changes_only = false;
@@ -112,6 +120,10 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             const char* v = value("--plugins");
             if (!v) return false;
             o.plugins = v;
+        } else if (a == "--input") {
+            const char* v = value("--input");
+            if (!v) return false;
+            o.input = v;
         } else if (a == "--frames") {
             const char* v = value("--frames");
             double n;
@@ -176,6 +188,19 @@ int run(const Options& o) {
     StandIn& host = StandIn::get();
     host.record_calls(false);
     std::string error;
+    std::vector<kestra::host::InputEvent> input;
+    if (!o.input.empty()) {
+        std::ifstream file(o.input, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), {});
+        if (!file) {
+            std::cerr << "kestra-host: " << o.input << ": cannot be read\n";
+            return kFailed;
+        }
+        if (!kestra::host::parse_input_script(text, input, error)) {
+            std::cerr << "kestra-host: " << o.input << ": " << error << "\n";
+            return kFailed;
+        }
+    }
     Id scene = host.load_scene_file(o.positional[0], &error);
     if (scene == kestra::host::kNone) {
         std::cerr << "kestra-host: " << error << "\n";
@@ -200,6 +225,8 @@ int run(const Options& o) {
     auto period = o.fps > 0 ? std::chrono::duration<double>(1.0 / o.fps) : std::chrono::duration<double>(0);
     auto next = std::chrono::steady_clock::now();
     for (long frame = 1; !g_stop && (o.frames < 0 || frame <= o.frames); ++frame) {
+        for (const auto& event : input)
+            if (event.frame == frame) kestra::host::apply_input(host, event);
         host.run_frames(1);
         printer.frame(frame);
         if (o.fps > 0) {

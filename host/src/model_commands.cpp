@@ -196,6 +196,8 @@ CommandReply pick_command(const Command& c) {
     auto it = s.picks.find({x, y});
     const State::Pick* pick = it != s.picks.end() ? &it->second : (s.default_pick ? &*s.default_pick : nullptr);
     if (!pick) return fail();
+    // Nothing under the mouse: the renderer answers without an object.
+    if (pick->id == kNone) return ok("none");
     char buf[64];
     std::snprintf(buf, sizeof buf, "#%d %g", int32_t(pick->id), double(pick->depth));
     return ok(buf);
