@@ -126,13 +126,23 @@ bool splitHostPort(std::string_view hostAndPort, bool secure, std::string& host,
 bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& out, std::string& error,
              const TransferLimits& limits) {
     out.clear();
+    // "user:password@" before the host: credentials, never part of the host.
+    std::string_view hostPart = target.host;
+    std::string urlUser, urlPassword;
+    if (const std::size_t at = hostPart.rfind('@'); at != std::string_view::npos) {
+        const std::string_view info = hostPart.substr(0, at);
+        const std::size_t colon = info.find(':');
+        urlUser = std::string(info.substr(0, colon));
+        if (colon != std::string_view::npos) urlPassword = std::string(info.substr(colon + 1));
+        hostPart.remove_prefix(at + 1);
+    }
     std::string host;
     long port = 0;
-    if (!splitHostPort(target.host, target.secure, host, port)) {
-        error = "Invalid host or port \"" + target.host + "\"";
+    if (!splitHostPort(hostPart, target.secure, host, port)) {
+        error = "Invalid host or port \"" + std::string(hostPart) + "\"";
         return false;
     }
-    for (char c : target.host + target.path)
+    for (char c : host + target.path)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {
             error = "Invalid character in URL";
             return false;
@@ -165,9 +175,12 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
 
     // Server authentication: the server's offer picks the scheme; Basic (the
     // password in the clear) only over TLS.
-    if (!target.userName.empty() || !target.password.empty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, target.userName.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, target.password.c_str());
+    const bool own = !target.userName.empty() || !target.password.empty();
+    const std::string& user = own ? target.userName : urlUser;
+    const std::string& password = own ? target.password : urlPassword;
+    if (!user.empty() || !password.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, target.secure ? CURLAUTH_ANY : CURLAUTH_ANYSAFE);
     }
 
