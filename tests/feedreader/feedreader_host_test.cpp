@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -264,4 +265,29 @@ TEST_F(FeedReaderHost, ShowRules) {
         ASSERT_TRUE(shown.count(name)) << name;
         EXPECT_EQ(shown[name], want) << name;
     }
+}
+
+TEST_F(FeedReaderHost, TheCommandCarriesTheHostsEncodingAndIsLoggedWithoutPasswords) {
+    namespace stdfs = std::filesystem;
+    // The worker's one log lives in the working folder for the whole process.
+    h->set_font_encoding(4);
+    Id f = reader(scene, {{"xpath", "/v"},
+                          {"mode", "3"},
+                          {"varsPrefix", "R1_"},
+                          {"logLevel", "4"},
+                          {"useAuth", "1"},
+                          {"password", "hunter2"}});
+    h->run_frames(1);
+    h->press_button(f, "load");
+    ASSERT_TRUE(framesUntil([&] { return value(scene, "R1_READER_NUM_RECORDS") == "2"; }));
+    h->set_font_encoding(0);
+    std::string log;
+    for (const auto& e : stdfs::directory_iterator(fs()))
+        if (e.path().extension() == ".log") {
+            std::ifstream in(e.path());
+            log.append(std::istreambuf_iterator<char>(in), {});
+        }
+    EXPECT_NE(log.find("ENCODING 1 \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("PASSWORD |***| "), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
 }
