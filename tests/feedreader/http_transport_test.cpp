@@ -4,6 +4,7 @@
 // manual proxy and the JSON reader's request counter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "JsonReader.h"
@@ -186,6 +187,31 @@ TEST(HttpTransport, ManualProxyCarriesTheRequestExceptForLocalNames) {
     r = get(targetFor(direct.url("/doc.json")), settings);
     EXPECT_EQ(r.body, "\"direct\"");
     EXPECT_EQ(proxy.requests().size(), 1u);
+}
+
+TEST(HttpTransport, SystemProxyModesTakeTheEnvironment) {
+    LoopbackHttp proxy([](const std::string&) { return Reply{200, "\"via proxy\""}; });
+    LoopbackHttp direct([](const std::string&) { return Reply{200, "\"direct\""}; });
+    const std::string saved = std::getenv("http_proxy") ? std::getenv("http_proxy") : "";
+    const std::string savedNo = std::getenv("no_proxy") ? std::getenv("no_proxy") : "";
+    ::setenv("http_proxy", proxy.url("").c_str(), 1);
+    ::unsetenv("no_proxy");
+    ProxySettings settings;
+    settings.enabled = true;
+    for (int mode : {0, 1}) {
+        settings.mode = mode;
+        const Result r = get(targetFor(direct.url("/doc.json")), settings);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.body, "\"via proxy\"") << mode;
+    }
+    // Off: the environment's proxy is not used either.
+    settings.enabled = false;
+    EXPECT_EQ(get(targetFor(direct.url("/doc.json")), settings).body, "\"direct\"");
+    if (saved.empty())
+        ::unsetenv("http_proxy");
+    else
+        ::setenv("http_proxy", saved.c_str(), 1);
+    if (!savedNo.empty()) ::setenv("no_proxy", savedNo.c_str(), 1);
 }
 
 TEST(HttpTransport, FilesAreReadWhole) {
