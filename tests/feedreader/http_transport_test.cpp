@@ -189,6 +189,28 @@ TEST(HttpTransport, ManualProxyCarriesTheRequestExceptForLocalNames) {
     EXPECT_EQ(proxy.requests().size(), 1u);
 }
 
+TEST(HttpTransport, ProxyAuthenticationNeverSendsBasicToAPlainProxy) {
+    LoopbackHttp proxy([](const std::string& head) {
+        if (has(head, "Proxy-Authorization: Digest")) return Reply{200, "\"through\""};
+        if (has(head, "/digest")) return Reply{407, "", {"Proxy-Authenticate: Digest realm=\"p\", nonce=\"n\""}};
+        return Reply{407, "", {"Proxy-Authenticate: Basic realm=\"p\""}};
+    });
+    ProxySettings settings;
+    settings.enabled = true;
+    settings.mode = 2;
+    settings.url = proxy.url("");
+    settings.userName = "pu";
+    settings.password = "pp";
+    Result r = get(targetFor("http://127.0.0.2/digest"), settings);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body, "\"through\"");
+    EXPECT_TRUE(has(proxy.requests().back(), "username=\"pu\"")) << proxy.requests().back();
+    r = get(targetFor("http://127.0.0.2/basic"), settings);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "HTTP status 407");
+    for (const std::string& request : proxy.requests()) EXPECT_FALSE(has(request, "Proxy-Authorization: Basic"));
+}
+
 TEST(HttpTransport, SystemProxyModesTakeTheEnvironment) {
     LoopbackHttp proxy([](const std::string&) { return Reply{200, "\"via proxy\""}; });
     LoopbackHttp direct([](const std::string&) { return Reply{200, "\"direct\""}; });
