@@ -100,6 +100,7 @@ public:
     int32_t mouse_x = 0, mouse_y_from_bottom = 0;
     std::map<int32_t, bool> keys_down;
     double refresh_rate = 50.0;
+    int32_t font_encoding = 0;
     int64_t retrace_counter = 0;
     std::optional<int64_t> pinned_wall_ms;
     std::optional<int64_t> pinned_monotonic_ms;

@@ -243,6 +243,7 @@ void StandIn::set_mouse(int32_t x, int32_t y_from_top) {
 }
 void StandIn::set_key(int32_t virtual_key, bool down) { state().keys_down[virtual_key] = down; }
 void StandIn::set_refresh_rate(double rate) { state().refresh_rate = rate; }
+void StandIn::set_font_encoding(int32_t encoding) { state().font_encoding = encoding; }
 void StandIn::pin_clock(int64_t wall_ms, int64_t monotonic_ms) {
     state().pinned_wall_ms = wall_ms;
     state().pinned_monotonic_ms = monotonic_ms;

@@ -19,6 +19,7 @@
 #include "kestra/api/registration.h"
 #include "kestra/api/scenes.h"
 #include "kestra/api/shared_memory.h"
+#include "kestra/api/text_encoding.h"
 #include "kestra/api/types.h"
 // Further model areas add their header here.
 

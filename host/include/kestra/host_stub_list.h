@@ -322,7 +322,6 @@ KESTRA_HOST_STUB(uint8_t, _api__get_screen_bounds, (kestra_id container, int32_t
 KESTRA_HOST_STUB(int32_t, _api__get_script_plugin_params, (kestra_id instance, const char* parameter, void* value), 0)
 KESTRA_HOST_STUB(int32_t, _api__get_texture_map_matrix, (kestra_id texture, float* matrix16), 0)
 KESTRA_HOST_STUB(int32_t, _api__get_texture_texture_handle, (kestra_id texture, uint32_t* out), 0)
-KESTRA_HOST_STUB(int32_t, _api__global_get_font_encoding, (void), 0)
 KESTRA_HOST_STUB(int32_t, _api__has_animation_channel, (kestra_id object, kestra_id channel), 0)
 KESTRA_HOST_STUB(int32_t, _api__image_close, (kestra_id image), 0)
 KESTRA_HOST_STUB(int32_t, _api__image_create_georef, (kestra_id image), 0)

@@ -117,6 +117,7 @@ public:
     void set_mouse(int32_t x, int32_t y_from_top);
     void set_key(int32_t virtual_key, bool down);
     void set_refresh_rate(double rate);
+    void set_font_encoding(int32_t encoding);
     void pin_clock(int64_t wall_ms, int64_t monotonic_ms);
     void unpin_clock();
     void set_host_info(const std::string& name, const std::string& ip);

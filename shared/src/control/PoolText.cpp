@@ -38,4 +38,26 @@ std::optional<std::string> numberAssignment(std::string_view name, double value)
     return out;
 }
 
+bool isPoolFieldName(std::string_view name) {
+    if (!isPoolPathName(name)) return false;
+    for (char c : name)
+        if (c == '/' || c == '[' || c == ']' || c == '*' || c == ':') return false;
+    return true;
+}
+
+void appendQuotedValue(std::string& out, std::string_view text) {
+    out += "\"\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') continue;  // the pool reads its command text up to the first NUL
+        if (c != '"') {
+            out += c;
+            continue;
+        }
+        const bool touchesQuote = i == 0 || i + 1 == text.size() || text[i - 1] == '"' || text[i + 1] == '"';
+        out += touchesQuote ? '\'' : '"';
+    }
+    out += "\"\"";
+}
+
 }  // namespace fontis

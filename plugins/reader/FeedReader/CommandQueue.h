@@ -1,0 +1,62 @@
+#pragma once
+// A fixed ring of ten entries between the host thread and the worker, one
+// producer and one consumer. A push never overwrites: it fails when all ten
+// slots are taken. A pop never waits for the other side: it gives up when the
+// lock is held and tries again on its next pass.
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace feedreader {
+
+class FeedReaderClient {
+public:
+    virtual ~FeedReaderClient() = default;
+    virtual void receiveAnswer(bool ok, const std::string& answer, const std::string& error) = 0;
+};
+
+struct FeedReaderCommand {
+    std::weak_ptr<FeedReaderClient> client;
+    std::string text;   // the command text, or the answer text
+    std::string error;  // answers only
+    bool ok = false;    // answers only
+};
+
+template <typename T, int N = 10>
+class CircBuffer {
+public:
+    static constexpr int kSlots = N;
+
+    // False (nothing stored) when every slot is taken.
+    bool push(T entry) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_count >= N) return false;
+        m_slots[static_cast<std::size_t>((m_head + m_count) % N)] = std::move(entry);
+        ++m_count;
+        return true;
+    }
+    // The oldest entry; none when the ring is empty or the other side holds the lock.
+    std::optional<T> tryPop() {
+        std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock() || m_count == 0) return std::nullopt;
+        T entry = std::move(m_slots[static_cast<std::size_t>(m_head)]);
+        m_head = (m_head + 1) % N;
+        --m_count;
+        return entry;
+    }
+    int count() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_count;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::array<T, N> m_slots{};
+    int m_count = 0;
+    int m_head = 0;
+};
+
+}  // namespace feedreader

@@ -1,0 +1,249 @@
+#include "FeedReader.h"
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include "JsonReader.h"
+#include "ReaderWorker.h"
+#include "fontis/DataField.h"
+#include "fontis/FieldLookup.h"
+#include "fontis/Fontis.h"
+#include "fontis_shared/PoolText.h"
+#include "kestra/frame/PluginFrame.h"
+#include "kestra/host_api.h"
+
+using feedreader::FeedReaderParams;
+
+namespace {
+
+double nowMilliseconds() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string text(const char* p) { return p ? std::string(p) : std::string(); }
+
+// Copies at most 511 characters into a text parameter's host buffer.
+void copyIntoParameter(char* to, const std::string& from) {
+    if (!to) return;
+    const std::size_t n = std::min<std::size_t>(from.size(), 511);
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+}
+
+}  // namespace
+
+// The worker holds only weak pointers to this, so an answer for a deleted
+// instance finds it expired and is dropped.
+class FeedReader::ClientProxy : public feedreader::FeedReaderClient {
+public:
+    explicit ClientProxy(FeedReader& owner) : m_owner(owner) {}
+    void receiveAnswer(bool ok, const std::string& answer, const std::string& error) override {
+        m_owner.onAnswer(ok, answer, error);
+    }
+
+private:
+    FeedReader& m_owner;
+};
+
+// clang-format off
+const FeedReader::ShowRule FeedReader::kShowRules[27] = {
+    {Id::filename, [](const FeedReaderParams& p) { return p.queryMode == 0 || p.queryMode == 2 || p.queryMode == 3 || p.queryMode == 4; }},
+    {Id::sheet, [](const FeedReaderParams& p) { return p.queryMode == 0 || p.queryMode == 4; }},
+    {Id::range, [](const FeedReaderParams& p) { return p.queryMode == 0; }},
+    {Id::connStr, [](const FeedReaderParams& p) { return p.queryMode == 1; }},
+    {Id::query, [](const FeedReaderParams& p) { return p.queryMode == 1; }},
+    {Id::useAuth, [](const FeedReaderParams& p) { return p.queryMode == 2; }},
+    {Id::avoidCache, [](const FeedReaderParams& p) { return p.queryMode == 2; }},
+    {Id::userName, [](const FeedReaderParams& p) { return p.queryMode == 2 && p.useAuth != 0; }},
+    {Id::password, [](const FeedReaderParams& p) { return p.queryMode == 2 && p.useAuth != 0; }},
+    {Id::xpath, [](const FeedReaderParams& p) { return p.queryMode == 2 || p.queryMode == 3; }},
+    {Id::namespaces, [](const FeedReaderParams& p) { return p.queryMode == 2; }},
+    {Id::inputFormat, [](const FeedReaderParams& p) { return p.queryMode == 2; }},
+    {Id::outputFormat, [](const FeedReaderParams& p) { return p.queryMode == 2; }},
+    {Id::key, [](const FeedReaderParams& p) { return !(p.queryMode == 2 && (p.mode == 3 || p.mode == 4)); }},
+    {Id::table, [](const FeedReaderParams& p) { return p.mode != 4; }},
+    {Id::shmvar, [](const FeedReaderParams& p) { return p.mode == 4; }},
+    {Id::shmtype, [](const FeedReaderParams& p) { return p.mode == 4; }},
+    {Id::delimiter, [](const FeedReaderParams& p) { return p.mode == 4; }},
+    {Id::rowsDelimiter, [](const FeedReaderParams& p) { return p.mode == 4; }},
+    {Id::autoLoadInterval, [](const FeedReaderParams& p) { return p.autoLoad != 0; }},
+    {Id::enableProxy, [](const FeedReaderParams& p) { return p.queryMode == 3; }},
+    {Id::proxyMode, [](const FeedReaderParams& p) { return p.queryMode == 3 && p.enableProxy != 0; }},
+    {Id::proxyUrl, [](const FeedReaderParams& p) { return p.queryMode == 3 && p.enableProxy != 0 && p.proxyMode == 2; }},
+    {Id::proxyUser, [](const FeedReaderParams& p) { return p.queryMode == 3 && p.enableProxy != 0 && p.proxyMode == 2; }},
+    {Id::proxyPwd, [](const FeedReaderParams& p) { return p.queryMode == 3 && p.enableProxy != 0 && p.proxyMode == 2; }},
+    {Id::useCustomHeaders, [](const FeedReaderParams& p) { return p.queryMode == 2 || p.queryMode == 3; }},
+    {Id::customHeaders, [](const FeedReaderParams& p) { return (p.queryMode == 2 || p.queryMode == 3) && p.useCustomHeaders != 0; }},
+};
+// clang-format on
+
+FeedReader::FeedReader() : m_proxy(std::make_shared<ClientProxy>(*this)), m_postAction(*this) {}
+
+FeedReader::~FeedReader() {
+    // Answers still queued for this instance find the proxy expired.
+    m_proxy.reset();
+}
+
+const char* FeedReader::getPluginInfoText() {
+    static const std::string info = std::string("FeedReader plugin version: 1.0.1 \n\n\n") +
+                                    "JSON mode implemented using " + feedreader::kJsonLibraryName +
+                                    ":\n"
+                                    "JSON for Modern C++, copyright (c) 2013-2022 Niels Lohmann, "
+                                    "licensed under the MIT License (https://opensource.org/licenses/MIT).\n";
+    return info.c_str();
+}
+
+void FeedReader::onLoad() {
+    onParam(Id::postAction);
+    FeedReaderParams* p = params();
+    if (p && p->rowsDelimiter && p->rowsDelimiter[0] == '\0') copyIntoParameter(p->rowsDelimiter, text(p->delimiter));
+}
+
+void FeedReader::onFunctionInit() {
+    m_worker = feedreader::FeedReaderThread::getInstance();
+    onLoad();
+    const FeedReaderParams* p = params();
+    if (p && p->mode == feedreader::kSharedMemory) bindSharedMemory();
+}
+
+void FeedReader::bindSharedMemory() {
+    const FeedReaderParams* p = params();
+    if (!p) return;
+    m_shm.bindScope(p->shmtype);
+    m_shm.setKey(p->shmvar);
+}
+
+void FeedReader::onParam(Id id) {
+    const FeedReaderParams* p = params();
+    if (!p) return;
+    switch (id) {
+        case Id::postAction:
+            m_postAction.parse(p->postAction);
+            break;
+        // Switching the output to shared memory binds the variable too, so the
+        // next answer has somewhere to go.
+        case Id::mode:
+            if (p->mode == feedreader::kSharedMemory) bindSharedMemory();
+            break;
+        case Id::shmtype:
+        case Id::shmvar:
+            bindSharedMemory();
+            break;
+        case Id::autoLoad:
+        case Id::autoLoadInterval:
+            m_lastAutoLoadMs.reset();
+            break;
+        default:
+            break;
+    }
+}
+
+void FeedReader::onButton(Id id) {
+    if (id == Id::load) sendCommand();
+}
+
+void FeedReader::setFileAndSheet(const char* words) {
+    FeedReaderParams* p = params();
+    if (!p || !words) return;
+    std::istringstream in(words);
+    std::string word, value;
+    while (in >> word) {
+        if (word == "FILENAME" || word == "SHEET") {
+            feedreader::readCommandValue(in, value);
+            if (in.fail()) break;
+            copyIntoParameter(word == "FILENAME" ? p->filename : p->sheet, value);
+        }
+    }
+    evSendGuiRefresh();
+}
+
+feedreader::CommandInputs FeedReader::commandInputs() const {
+    feedreader::CommandInputs in;
+    const FeedReaderParams* p = params();
+    if (!p) return in;
+    in.queryMode = p->queryMode;
+    in.filename = text(p->filename);
+    in.sheet = text(p->sheet);
+    in.connStr = text(p->connStr);
+    in.useAuth = p->useAuth != 0;
+    in.userName = text(p->userName);
+    in.password = text(p->password);
+    in.avoidCache = p->avoidCache != 0;
+    in.query = text(p->query);
+    in.xpath = text(p->xpath);
+    in.namespaces = text(p->namespaces);
+    in.key = text(p->key);
+    in.fromRow = text(p->fromRow);
+    in.numRows = text(p->numRows);
+    in.range = text(p->range);
+    in.table = text(p->table);
+    in.mode = p->mode;
+    in.delimiter = text(p->delimiter);
+    in.rowsDelimiter = text(p->rowsDelimiter);
+    in.inputFormat = p->inputFormat;
+    in.outputFormat = p->outputFormat;
+    in.varsPrefix = text(p->varsPrefix);
+    in.logLevel = p->logLevel;
+    in.enableProxy = p->enableProxy != 0;
+    in.proxyMode = p->proxyMode;
+    in.proxyUrl = text(p->proxyUrl);
+    in.proxyUser = text(p->proxyUser);
+    in.proxyPwd = text(p->proxyPwd);
+    in.useCustomHeaders = p->useCustomHeaders != 0;
+    in.customHeaders = text(p->customHeaders);
+    in.hostFontEncoding = _api__global_get_font_encoding();
+    return in;
+}
+
+void FeedReader::sendCommand() {
+    if (!m_worker || !params()) return;
+    m_worker->pushCommand(m_proxy, feedreader::buildCommandText(commandInputs()));
+}
+
+void FeedReader::perFrame() {
+    if (m_worker) m_worker->deliverAnswer();
+    autoLoad();
+}
+
+void FeedReader::autoLoad() {
+    const FeedReaderParams* p = params();
+    if (!p || p->autoLoad == 0 || !(p->autoLoadInterval > 0.001f)) return;
+    const double now = nowMilliseconds();
+    const double period = static_cast<double>(p->autoLoadInterval * 1000.0f);
+    if (m_lastAutoLoadMs && now - *m_lastAutoLoadMs <= period) return;
+    sendCommand();
+    m_lastAutoLoadMs = now;
+}
+
+void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string& error) {
+    const FeedReaderParams* p = params();
+    if (!p) return;
+    const std::string prefix = text(p->varsPrefix);
+    const std::string failed = prefix + "READER_NUM_RECORDS=0;";
+    // The pool of the instance that asked, whichever instance's frame delivers.
+    Fontis* pool = getFontis();
+    if (p->show_data != 0 && pool) {
+        const std::string name = prefix + "READER_CONSOLE";
+        if (fontis::isPoolPathName(name)) {
+            if (DataField* console = findOrCreateValue(pool, name.c_str()))
+                console->setData((ok ? answer : failed + error).c_str());
+        }
+    }
+    if (p->mode != feedreader::kSharedMemory) {
+        if (pool) {
+            if (ok)
+                pool->parseCommand(answer.c_str(), 0);
+            else if (fontis::isPoolPathName(prefix + "READER_NUM_RECORDS"))
+                pool->parseCommand(failed.c_str(), 0);
+        }
+    } else if (ok) {
+        // A failed read leaves the variable as it was: a partial answer would
+        // read as valid data.
+        m_shm.setValue(answer.c_str());
+    }
+    m_postAction.run(0);
+}
+
+KESTRA_HANDLER_PLUGIN(FeedReader)

@@ -1,0 +1,73 @@
+#pragma once
+// FeedReader: reads a JSON document (and, in the full family, Excel, SQL, XML
+// and HTML sources) on the process's one worker thread, on a press of Load or
+// periodically, and writes what it read into its scene's pool or into a
+// shared-memory variable, then runs its Post Update Action.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CommandQueue.h"
+#include "CommandText.h"
+#include "FeedReaderParams.h"
+#include "fontis_shared/PluginAction.h"
+#include "fontis_shared/SharedMemoryVariable.h"
+#include "kestra/frame/TypedHandler.h"
+
+namespace feedreader {
+class FeedReaderThread;
+}
+
+// Not called by anything in the system; kept so a source can name the file
+// and sheet it was given.
+class FeedReaderCallback {
+public:
+    virtual ~FeedReaderCallback() = default;
+    virtual void setFileAndSheet(const char* text) = 0;
+    virtual void unused() {}
+};
+
+class FeedReader : public kestra::frame::TypedHandler<FeedReader, feedreader::FeedReaderParams>,
+                   public virtual FeedReaderCallback {
+public:
+    static constexpr kestra::frame::PluginIdentity kIdentity{"FeedReader", kestra::frame::kDataFolder,
+                                                             kestra::frame::PluginType::ContainerFunction};
+    static const ShowRule kShowRules[27];
+
+    FeedReader();
+    ~FeedReader() override;
+
+    const char* getPluginVersion() override { return "1.0.1"; }
+    unsigned int getPluginFlags() override { return 0; }
+    const char* getPluginInfoText() override;
+    void onLoad() override;
+    void onFunctionInit() override;
+    void onCleanup() override {}
+    void perFrame() override;
+
+    void setFileAndSheet(const char* text) override;
+
+    // Builds the command text and queues it; nothing without a worker.
+    void sendCommand();
+    // One answer of the worker, on the host thread.
+    void onAnswer(bool ok, const std::string& answer, const std::string& error);
+
+    // What the parameters give the command text.
+    feedreader::CommandInputs commandInputs() const;
+
+protected:
+    void onParam(Id id) override;
+    void onButton(Id id) override;
+
+private:
+    void bindSharedMemory();
+    void autoLoad();
+
+    class ClientProxy;
+    std::shared_ptr<feedreader::FeedReaderThread> m_worker;
+    std::shared_ptr<ClientProxy> m_proxy;
+    fontis::PluginAction m_postAction;
+    std::optional<double> m_lastAutoLoadMs;  // none: never loaded automatically
+    fontis::SharedMemoryVariable m_shm;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The JSON source: loads a document from a file or over HTTP, picks nodes with
+// the XPATH option and writes them as the answer in the output mode asked for
+// (table, array, structure, field array or plain text for shared memory).
+//
+// Everything written into pool command text goes through the pool-text writer:
+// strings are quoted so that no content can end the quoted stretch, and a
+// member name or key that is no single field name is skipped with a log line.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "JsonPath.h"
+#include "ReaderHandler.h"
+#include "Transport.h"
+
+namespace feedreader {
+
+// Documents nested deeper than this are refused before they are parsed.
+inline constexpr int kMaxJsonDepth = 256;
+
+// The JSON library named in the plug-in's information text.
+inline constexpr const char* kJsonLibraryName = "nlohmann/json";
+
+using SkippedName = std::function<void(std::string_view)>;
+
+// One value as pool command text under `defaultName` (used when the node has
+// no name of its own); inArray writes it as an element of an enclosing list.
+void dumpNode(const JsonNode& node, std::string_view defaultName, std::string& out, bool inArray,
+              const SkippedName& skipped = {});
+
+// The answer text for a parsed document and the options (the steps after the
+// load and parse). False with a reason for options that cannot give pool text.
+bool writeAnswer(const Json& root, const ReaderOptions& options, std::string& answer, std::string& error,
+                 const SkippedName& skipped = {});
+
+// Parses a document; false with "Error parsing JSON: " and the reason.
+bool parseDocument(std::string_view text, Json& out, std::string& error);
+
+class JSONHandler : public ReaderHandler {
+public:
+    explicit JSONHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}
+    bool read(const ReaderOptions& options, std::string& answer, std::string& error) override;
+
+    // The process-wide counter appended as "?q=N" to URLs without a query.
+    static std::atomic<std::uint64_t>& requestCounter();
+
+private:
+    bool load(const ReaderOptions& options, std::string& text, std::string& reason);
+    TransferLimits m_limits;
+};
+
+}  // namespace feedreader

@@ -1,0 +1,138 @@
+#include "ReaderWorker.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+#include "CommandText.h"
+#include "JsonReader.h"
+
+namespace feedreader {
+
+namespace {
+
+// A source kind this build cannot read: every request fails with a reason.
+class UnavailableHandler : public ReaderHandler {
+public:
+    UnavailableHandler(ReaderLogger& log, std::string kind) : ReaderHandler(log), m_kind(std::move(kind)) {}
+    bool read(const ReaderOptions&, std::string&, std::string& error) override {
+        error += "The " + m_kind + " reader is not available.\n";
+        return false;
+    }
+
+private:
+    std::string m_kind;
+};
+
+std::unique_ptr<ReaderHandler> defaultHandler(const std::string& mode, ReaderLogger& log,
+                                              const TransferLimits& limits) {
+    if (mode == "JSON") return std::make_unique<JSONHandler>(log, limits);
+    return std::make_unique<UnavailableHandler>(log, mode);
+}
+
+std::mutex& instanceMutex() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<FeedReaderThread>& instanceSlot() {
+    static std::shared_ptr<FeedReaderThread> worker;
+    return worker;
+}
+
+}  // namespace
+
+FeedReaderThread::FeedReaderThread(WorkerConfig config)
+    : m_config(std::move(config)), m_log(m_config.logFolder, m_config.clock) {
+    m_config.limits.cancel = &m_stop;
+    auto make = m_config.makeHandler ? m_config.makeHandler : defaultHandler;
+    m_json = make("JSON", m_log, m_config.limits);
+    m_sql = make("SQL", m_log, m_config.limits);
+    m_xml = make("XML", m_log, m_config.limits);
+    m_html = make("HTML", m_log, m_config.limits);
+    m_thread = std::thread([this] { run(); });
+}
+
+FeedReaderThread::~FeedReaderThread() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+std::shared_ptr<FeedReaderThread> FeedReaderThread::getInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_shared<FeedReaderThread>();
+    return slot;
+}
+
+void FeedReaderThread::releaseInstance() {
+    std::shared_ptr<FeedReaderThread> last;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        last = std::move(instanceSlot());
+    }
+}
+
+bool FeedReaderThread::pushCommand(std::weak_ptr<FeedReaderClient> client, std::string text) {
+    if (m_commands.push(FeedReaderCommand{std::move(client), std::move(text), {}, false})) return true;
+    std::fprintf(stderr, "FeedReader: %d requests are waiting already; this one is dropped.\n",
+                 CircBuffer<FeedReaderCommand>::kSlots);
+    return false;
+}
+
+bool FeedReaderThread::deliverAnswer() {
+    if (m_delivering) return false;
+    std::optional<FeedReaderCommand> answer = m_answers.tryPop();
+    if (!answer) return false;
+    std::shared_ptr<FeedReaderClient> client = answer->client.lock();
+    if (!client) return false;  // the instance was deleted
+    m_delivering = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{m_delivering};
+    client->receiveAnswer(answer->ok, answer->text, answer->error);
+    return true;
+}
+
+ReaderHandler& FeedReaderThread::handlerFor(const std::string& mode) {
+    if (mode == "SQL") return *m_sql;
+    if (mode == "HTML") return *m_html;
+    if (mode == "JSON") return *m_json;
+    return *m_xml;
+}
+
+bool FeedReaderThread::execute(const std::string& command, std::string& answer, std::string& error) {
+    ReaderOptions options;
+    options.parse(command);
+    m_log.setLevel(options.LOG_LEVEL);
+    m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
+    bool ok = false;
+    try {
+        ok = handlerFor(options.MODE).read(options, answer, error);
+    } catch (const std::exception& e) {
+        error += std::string("Reader failure: ") + e.what() + "\n";
+        ok = false;
+    }
+    if (ok)
+        m_log.log(kDebug, "Answer: " + answer + "\n");
+    else
+        m_log.log(kDebug, "Error: " + error + "\n");
+    return ok;
+}
+
+void FeedReaderThread::run() {
+    while (!m_stop) {
+        if (std::optional<FeedReaderCommand> command = m_commands.tryPop()) {
+            if (!command->client.expired()) {
+                FeedReaderCommand answer;
+                answer.client = command->client;
+                answer.ok = execute(command->text, answer.text, answer.error);
+                // Wait for room in the answer queue, but never past a stop.
+                while (!m_stop && !m_answers.push(answer)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_config.pollMs));
+    }
+}
+
+}  // namespace feedreader

@@ -1,0 +1,59 @@
+#pragma once
+// Fetching a whole document into memory on the worker thread: a local file, or
+// an HTTP(S) GET through libcurl with optional proxy, server authentication and
+// extra request headers. Both are bounded: a body larger than the cap fails,
+// and a transfer that connects or runs too long fails, so a stalled server
+// cannot hold the one worker. TLS peers are always verified.
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace feedreader {
+
+struct TransferLimits {
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    std::size_t maxBodyBytes = 64u << 20;
+    // Set by the worker when it stops: a transfer in progress ends at once.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct HttpTarget {
+    std::string host;  // host name, optionally ":" port
+    std::string path;  // from the first "/" on, query included
+    std::string lastSegment;
+    bool secure = false;
+    std::string userName, password;
+    std::string customHeaders;  // header lines, empty for none
+};
+
+struct ProxySettings {
+    bool enabled = false;
+    int mode = 0;  // 0 auto-detect, 1 system settings, 2 manual configuration
+    std::string url, userName, password;
+};
+
+// Reads the whole file. False with a diagnostic in `error` when it cannot be
+// opened or read, or is larger than the cap.
+bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits = {});
+
+// Host (up to the next "/" after "//"), path ("/" when none) and the text after
+// the path's last "/". False when the URL holds no "//".
+bool splitUrl(std::string_view url, std::string& host, std::string& path, std::string& lastSegment);
+
+// The port of a "host[:port]" text: 443 when secure, else 80, or the number
+// after ":". False when that is no decimal port number.
+bool splitHostPort(std::string_view hostAndPort, bool secure, std::string& host, long& port);
+
+// GETs the target. True only for a final status 200 with the body in `out`;
+// otherwise false with the reason in `error` ("HTTP status 404", a transport
+// failure, a time-out, a body over the cap).
+bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& out, std::string& error,
+             const TransferLimits& limits = {});
+
+// The user agent every request carries.
+inline constexpr const char* kUserAgent = "Halvo/1.0";
+
+}  // namespace feedreader

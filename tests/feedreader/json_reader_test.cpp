@@ -1,0 +1,225 @@
+// The JSON reader over the example documents: every output mode, paths with
+// indices, predicates and any-depth steps, row ranges, numbers, the whole
+// document, parse failures, and outside text that must not run pool commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "JsonReader.h"
+#include "ReaderLog.h"
+#include "fontis/Fontis.h"
+
+using namespace feedreader;
+
+namespace {
+
+const char* kItems = R"({"items":[{"id":"a","v":1},{"id":"b","v":2}]})";
+
+struct Answer {
+    bool ok;
+    std::string text, error;
+};
+
+Answer run(const std::string& document, ReaderOptions o) {
+    Json root;
+    Answer a{};
+    if (!parseDocument(document, root, a.error)) return a;
+    a.ok = writeAnswer(root, o, a.text, a.error);
+    return a;
+}
+
+ReaderOptions options(const std::string& xpath, int mode, const std::string& key = "") {
+    ReaderOptions o;
+    o.MODE = "JSON";
+    o.XPATH = xpath;
+    o.TGT_MODE = mode;
+    o.KEY = key;
+    o.TABLE = "T";
+    o.NUM_ROWS = kAllRows;
+    return o;
+}
+
+}  // namespace
+
+TEST(JsonReader, OutputModesOverTheItemsDocument) {
+    struct Case {
+        const char* xpath;
+        int mode;
+        const char* key;
+        const char* want;
+    } cases[] = {
+        {"items", 0, "id", R"(T[a]={{id=""a"";v=1;},};T[b]={{id=""b"";v=2;},};)"},
+        {"items", 1, "id", R"(T[0]={{id=""a"";v=1;},};T[1]={{id=""b"";v=2;},};; READER_NUM_RECORDS=2;)"},
+        {"items", 2, "id", R"(a={id=""a"";v=1;};b={id=""b"";v=2;};;READER_NUM_RECORDS=2;)"},
+        {"items", 2, "", R"(T={id=""a"";v=1;};T={id=""b"";v=2;};;READER_NUM_RECORDS=2;)"},
+        {"/v", 3, "", R"(T[0-1]=""1"",""2""; READER_NUM_RECORDS=2;)"},
+        {"/nothing", 3, "", R"(; READER_NUM_RECORDS=0;)"},
+        {"items[1]", 1, "", R"(T[0]={{id=""b"";v=2;},};; READER_NUM_RECORDS=1;)"},
+        {"items[id=b]", 1, "", R"(T[0]={{id=""b"";v=2;},};; READER_NUM_RECORDS=1;)"},
+        {"items[ @id = b ]", 3, "", R"(T[0-0]=""{"id":"b","v":2}""; READER_NUM_RECORDS=1;)"},
+        {"items[7]", 1, "", R"(; READER_NUM_RECORDS=0;)"},
+        {"items[*]/id", 3, "", R"(T[0-1]=""a"",""b""; READER_NUM_RECORDS=2;)"},
+        {"*/v", 3, "", R"(T[0-1]=""1"",""2""; READER_NUM_RECORDS=2;)"},
+        {"v", 3, "", R"(; READER_NUM_RECORDS=0;)"},
+        {"items//v", 3, "", R"(T[0-1]=""1"",""2""; READER_NUM_RECORDS=2;)"},
+        {"items", 0, "missing", ""},
+    };
+    for (const Case& c : cases) {
+        const Answer a = run(kItems, options(c.xpath, c.mode, c.key));
+        EXPECT_TRUE(a.ok) << c.xpath;
+        EXPECT_EQ(a.text, c.want) << c.xpath << " mode " << c.mode;
+    }
+}
+
+TEST(JsonReader, SharedMemoryModeJoinsTextsWithTheDelimiter) {
+    ReaderOptions o = options("/id", 4);
+    o.FIELDS_DELIMITER = ";";
+    EXPECT_EQ(run(kItems, o).text, "a;b");
+    // Shared memory is no pool: the texts go as they are.
+    EXPECT_EQ(run(R"({"id":"x\"\";y=1;"})", o).text, "x\"\";y=1;");
+}
+
+TEST(JsonReader, RowRanges) {
+    struct Case {
+        int from, num;
+        const char* want;
+    } cases[] = {{1, kAllRows, R"(T[0-0]=""2""; READER_NUM_RECORDS=1;)"},
+                 {5, kAllRows, R"(; READER_NUM_RECORDS=0;)"},
+                 {-3, 1, R"(; READER_NUM_RECORDS=0;)"},
+                 {-1, 2, R"(T[0-0]=""1""; READER_NUM_RECORDS=1;)"},
+                 {0, 1, R"(T[0-0]=""1""; READER_NUM_RECORDS=1;)"},
+                 {INT32_MAX, INT32_MAX, R"(; READER_NUM_RECORDS=0;)"},
+                 {0, -5, R"(; READER_NUM_RECORDS=0;)"}};
+    for (const Case& c : cases) {
+        ReaderOptions o = options("/v", 3);
+        o.FROM_ROW = c.from;
+        o.NUM_ROWS = c.num;
+        EXPECT_EQ(run(kItems, o).text, c.want) << c.from << "," << c.num;
+    }
+}
+
+TEST(JsonReader, WholeDocumentWithoutPath) {
+    EXPECT_EQ(run(kItems, options("", 1)).text, R"(T={items[0-1]={{id=""a"";v=1;},{id=""b"";v=2;},};};)");
+    EXPECT_EQ(run(R"({"a":"x","b":[1,2]})", options("", 0)).text, R"(T={a=""x"";b[0-1]=1,2,;};)");
+    EXPECT_EQ(run(R"({"f":[true,null,"s",0.5],"e":[],"n":null,"t":false})", options("", 0)).text,
+              R"(T={f[0-3]=1,""s"",0.5,;t=0;};)");
+}
+
+TEST(JsonReader, NumbersAreExact) {
+    const Answer a =
+        run(R"({"epoch":1700000000,"big":18446744073709551615,"neg":-42,"f":0.1,"g":1e300,"h":2.0})", options("", 0));
+    EXPECT_EQ(a.text, "T={epoch=1700000000;big=18446744073709551615;neg=-42;f=0.1;g=1e+300;h=2;};");
+    ReaderOptions o = options("items", 0, "n");
+    EXPECT_EQ(run(R"({"items":[{"n":1700000001}]})", o).text, "T[1700000001]={{n=1700000001;},};");
+}
+
+TEST(JsonReader, ParseFailures) {
+    for (const char* bad : {"<html><body>404</body></html>", "", "{\"a\":", "{\"a\":1}}"}) {
+        const Answer a = run(bad, options("", 0));
+        EXPECT_FALSE(a.ok) << bad;
+        EXPECT_EQ(a.error.rfind("Error parsing JSON: ", 0), 0u) << a.error;
+    }
+    const Answer deep = run(std::string(100000, '[') + std::string(100000, ']'), options("", 0));
+    EXPECT_FALSE(deep.ok);
+    EXPECT_NE(deep.error.find("nested deeper"), std::string::npos);
+}
+
+TEST(JsonReader, PathSteps) {
+    const auto steps = parsePath(" /a // b[2]/c[x = \"y\" ]/d[*]/e[zz]/");
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].name, "a");
+    EXPECT_EQ(steps[0].direct, 0);
+    EXPECT_EQ(steps[1].name, "b");
+    EXPECT_EQ(steps[1].kind, 1);
+    EXPECT_EQ(steps[1].index, 2);
+    EXPECT_EQ(steps[1].direct, 0);
+    EXPECT_EQ(steps[2].kind, 2);
+    EXPECT_EQ(steps[2].predicateName, "x");
+    EXPECT_EQ(steps[2].predicateValue, "\"y\"");
+    EXPECT_EQ(steps[2].direct, 1);
+    EXPECT_EQ(steps[3].kind, 0);
+    EXPECT_EQ(steps[4].kind, 0);
+    EXPECT_EQ(steps[4].name, "e");
+    EXPECT_EQ(parsePath("[3]")[0].name, "");
+    EXPECT_TRUE(parsePath("").empty());
+    EXPECT_TRUE(parsePath("///").empty());
+}
+
+// What the reader writes from outside data, run through a real pool: quotes
+// and names in the document cannot end a value or start a statement.
+TEST(JsonReader, OutsideTextCannotRunPoolCommands) {
+    const char* doc = R"({"items":[
+        {"id":"k1","s":"x\"\";victim=1;\"\"","t":"\"","u":"a\"b","w":"\"\"\"","z":"end\""},
+        {"id":"k2]={{victim=2}};T[k3","s":"v"},
+        {"id":"k4","bad;victim=3":1,"a/b":2,"q[0]":3,"ok":4}]})";
+    ReaderOptions o = options("items", 2, "id");
+    const Answer a = run(doc, o);
+    ASSERT_TRUE(a.ok) << a.error;
+
+    Fontis pool{"Fontis"};
+    for (const char* path : {"node:k1/string:s", "node:k1/string:t", "node:k1/string:u", "node:k1/string:w",
+                             "node:k1/string:z", "node:k4/string:ok", "string:victim"})
+        ASSERT_NE(pool.getField(path, 0, 1), nullptr) << path;
+    std::string before, value;
+    ASSERT_TRUE(pool.getFieldData("victim", &before));
+    pool.parseCommand(a.text.c_str(), 0);
+    ASSERT_TRUE(pool.getFieldData("victim", &value));
+    EXPECT_EQ(value, before) << a.text;
+    ASSERT_TRUE(pool.getFieldData("k1/s", &value)) << a.text;
+    EXPECT_EQ(value, "x'';victim=1;''");
+    ASSERT_TRUE(pool.getFieldData("k1/t", &value));
+    EXPECT_EQ(value, "'");
+    ASSERT_TRUE(pool.getFieldData("k1/w", &value));
+    EXPECT_EQ(value, "'''");
+    ASSERT_TRUE(pool.getFieldData("k1/z", &value));
+    EXPECT_EQ(value, "end'");
+    EXPECT_TRUE(pool.getFieldData("k1/u", &value));
+    EXPECT_EQ(value, "a\"b");
+    EXPECT_TRUE(pool.getFieldData("k4/ok", &value));
+    EXPECT_EQ(value, "4");
+    EXPECT_FALSE(pool.getFieldData("a/b", &value));
+    EXPECT_FALSE(pool.getFieldData("k3", &value));
+
+    // Skipped names are reported.
+    std::vector<std::string> skipped;
+    Json root;
+    std::string error, text;
+    ASSERT_TRUE(parseDocument(doc, root, error));
+    writeAnswer(root, o, text, error, [&](std::string_view n) { skipped.emplace_back(n); });
+    EXPECT_EQ(skipped.size(), 4u);
+}
+
+TEST(JsonReader, TableAndPrefixMustBePathNames) {
+    ReaderOptions o = options("items", 1);
+    o.TABLE = "T;victim=1";
+    Answer a = run(kItems, o);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, "");
+    o = options("items", 1);
+    o.VARSPREFIX = "x=1;";
+    EXPECT_FALSE(run(kItems, o).ok);
+}
+
+TEST(JsonReader, ReadsFilesAndReportsMissingOnes) {
+    std::ofstream("items.json") << kItems;
+    ReaderLogger log(".", {});
+    log.setLevel(kFatal);
+    JSONHandler handler(log);
+    ReaderOptions o = options("items", 1);
+    o.FILENAME = "items.json";
+    std::string answer, error;
+    EXPECT_TRUE(handler.read(o, answer, error)) << error;
+    EXPECT_EQ(answer, R"(T[0]={{id=""a"";v=1;},};T[1]={{id=""b"";v=2;},};; READER_NUM_RECORDS=2;)");
+    o.FILENAME = "no-such.json";
+    answer.clear();
+    EXPECT_FALSE(handler.read(o, answer, error));
+    EXPECT_EQ(error.rfind("Failed to load JSON file from no-such.json.\n", 0), 0u) << error;
+    // An empty file is read (and is no JSON).
+    std::ofstream("empty.json").close();
+    o.FILENAME = "empty.json";
+    error.clear();
+    EXPECT_FALSE(handler.read(o, answer, error));
+    EXPECT_EQ(error.rfind("Error parsing JSON: ", 0), 0u) << error;
+}
