@@ -112,7 +112,8 @@ void FeedKeyText::sendHostCommand(DataExpression& expression) {
         }
         command += piece.text;
     }
-    if (command.empty()) return;
+    // Nothing to send: an empty result, or blanks only (an empty field reads " ").
+    if (command.find_first_not_of(" \t") == std::string::npos) return;
     const char* answer = nullptr;
     _api__kestra_send_command(command.c_str(), &answer);
 }
