@@ -11,45 +11,27 @@ namespace {
 
 void registerRow(const ParamRow& r) {
     switch (r.kind) {
-        case ParamKind::Int:
-            evRegisterParameterInt(r.name, r.label, r.intDefault, r.intMin, r.intMax);
-            break;
+        case ParamKind::Int: evRegisterParameterInt(r.name, r.label, r.intDefault, r.intMin, r.intMax); break;
         case ParamKind::Float:
             evRegisterParameterFloat(r.name, r.label, r.floatDefault, r.floatMin, r.floatMax);
             break;
-        case ParamKind::Bool:
-            evRegisterParameterBool(r.name, r.label, r.intDefault);
-            break;
-        case ParamKind::Color:
-            evRegisterParameterColor(r.name, r.label, r.colorDefault);
-            break;
-        case ParamKind::Radio:
-            evRegisterParameterRadio(r.name, r.label, r.intDefault, r.entries);
-            break;
+        case ParamKind::Bool: evRegisterParameterBool(r.name, r.label, r.intDefault); break;
+        case ParamKind::Color: evRegisterParameterColor(r.name, r.label, r.colorDefault); break;
+        case ParamKind::Radio: evRegisterParameterRadio(r.name, r.label, r.intDefault, r.entries); break;
         case ParamKind::List:
             evRegisterParameterList(r.name, r.label, r.intDefault, r.entries, r.width, r.length);
             break;
         case ParamKind::String:
             evRegisterParameterString(r.name, r.label, r.textDefault, r.width, r.length, r.allowed);
             break;
-        case ParamKind::Text:
-            evRegisterParameterText(r.name, r.textDefault, r.width, r.length);
-            break;
-        case ParamKind::Container:
-            evRegisterParameterContainer(r.name, r.label, r.textDefault);
-            break;
-        case ParamKind::Image:
-            evRegisterParameterImage(r.name, r.label, r.textDefault);
-            break;
+        case ParamKind::Text: evRegisterParameterText(r.name, r.textDefault, r.width, r.length); break;
+        case ParamKind::Container: evRegisterParameterContainer(r.name, r.label, r.textDefault); break;
+        case ParamKind::Image: evRegisterParameterImage(r.name, r.label, r.textDefault); break;
         case ParamKind::File:
             evRegisterParameterFileSelector(r.name, r.label, r.folder, r.textDefault, r.pattern);
             break;
-        case ParamKind::Button:
-            evRegisterPushButton(r.name, r.label, r.action);
-            break;
-        case ParamKind::UserData:
-            evRegisterUserData32(r.size);
-            break;
+        case ParamKind::Button: evRegisterPushButton(r.name, r.label, r.action); break;
+        case ParamKind::UserData: evRegisterUserData32(r.size); break;
     }
     if (r.hidden) evHideParameter();
 }
