@@ -208,6 +208,11 @@ bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text
 bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error);
 int param_index(const PluginClass& cls, const ParamDef& p);
 
+// ---- messages to built-in geometries (host/src/model_geometry_messages.cpp) ----
+// A dispatcher message to a built-in geometry: taken (recorded, reply set)
+// when a test made the geometry take that code; false otherwise.
+bool deliver_to_builtin_geometry(Id geometry, uint64_t code, uint64_t data, uint64_t* reply);
+
 // ---- tree (host/src/model_containers.cpp) ----
 Container& create_container(Id scene, Id parent, const std::string& name);
 void delete_container(Id id);

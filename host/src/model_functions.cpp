@@ -29,6 +29,8 @@ int32_t dispatch(const char* name, Instance* inst, kestra_id target, bool geomet
         delivered = builtin != s.builtin_functions.end() && builtin->second(*inst, code, data, reply);
     } else if (inst) {
         delivered = call_dispatcher(*inst, code, data, reply);
+    } else if (geometry) {
+        delivered = deliver_to_builtin_geometry(target, code, data, reply);
     }
     s.dispatch_log[index].reply = reply ? *reply : 0;
     s.dispatch_log[index].delivered = delivered;

@@ -141,6 +141,16 @@ public:
     // geometry or the parameter does not exist.
     std::optional<std::string> geometry_param(Id geometry, const std::string& name) const;
 
+    // ---- messages to built-in geometries (host/src/model_geometry_messages.cpp) ----
+    // Makes a built-in geometry take dispatcher messages of `code`: each is
+    // recorded as `size` bytes read from the data value (the message's
+    // address) and the reply cell is set to `reply`. Other codes, and
+    // geometries not set up so, leave the reply cell untouched. False when
+    // the geometry does not exist or is a geometry plug-in's.
+    bool take_geometry_messages(Id geometry, uint64_t code, size_t size, uint64_t reply);
+    // The messages the geometry took, oldest first.
+    std::vector<std::vector<uint8_t>> geometry_messages(Id geometry) const;
+
     // ---- shared memory (host/src/stand_in_models.cpp) ----
     // Map ids: the scene's (made on first request; -1 for no scene), the
     // global and the distributed map.

@@ -32,3 +32,37 @@ void forEachWord(std::string_view text, F&& f) {
 }
 
 }  // namespace fontis_shared
+
+// Numbers read from field values, always in the C locale whatever locale the
+// process runs in, and bounded in the work they do.
+
+#include <cstddef>
+#include <string_view>
+
+namespace fontis {
+
+// The decimal number at the start of `text` (leading white space, a sign, an
+// exponent and "inf" allowed), as strtod reads it in the C locale; 0 when the
+// text does not start with a number, and for a NaN. `end`, when given,
+// receives where the number ended (`text` itself when there was none).
+double leadingNumber(const char* text, const char** end = nullptr);
+
+// Reads up to `max` numbers as the scan format "%f %f ..." does: white space
+// before each, stopping at the first text that is no number. Returns how
+// many were read; out[i] is set for those only.
+int scanNumbers(const char* text, double* out, int max);
+
+// A double as a float without leaving the float range (beyond it: the largest
+// float of that sign; NaN: 0).
+float toFloat(double v);
+
+// The longest token the number lists read; a longer token is read from its
+// first kMaxNumberToken characters.
+inline constexpr std::size_t kMaxNumberToken = 207;
+
+// Number list: tokens separated by blanks and tabs, each read as
+// leadingNumber (a token that is no number reads 0), at most `max` of them
+// into `out`. Returns how many were read.
+int readNumberList(std::string_view text, float* out, int max);
+
+}  // namespace fontis

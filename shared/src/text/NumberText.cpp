@@ -48,3 +48,75 @@ int leadingNumbers(std::string_view text, double* out, int max) {
 }
 
 }  // namespace fontis_shared
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace fontis {
+
+namespace {
+
+// The C locale, made once; numbers never follow the process's locale.
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+double leadingNumber(const char* text, const char** end) {
+    if (end != nullptr) *end = text;
+    if (text == nullptr) return 0;
+    char* stop = nullptr;
+    const locale_t c = cLocale();
+    const double v = c != static_cast<locale_t>(nullptr) ? strtod_l(text, &stop, c) : std::strtod(text, &stop);
+    if (end != nullptr) *end = stop;
+    return std::isnan(v) ? 0 : v;
+}
+
+int scanNumbers(const char* text, double* out, int max) {
+    if (text == nullptr) return 0;
+    int n = 0;
+    const char* at = text;
+    while (n < max) {
+        const char* stop = nullptr;
+        const double v = leadingNumber(at, &stop);
+        if (stop == at) break;
+        out[n++] = v;
+        at = stop;
+    }
+    return n;
+}
+
+float toFloat(double v) {
+    if (std::isnan(v)) return 0;
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+int readNumberList(std::string_view text, float* out, int max) {
+    int n = 0;
+    std::size_t i = 0;
+    char token[kMaxNumberToken + 1];
+    while (n < max) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (i >= text.size()) break;
+        const std::size_t start = i;
+        while (i < text.size() && !isBlank(text[i])) ++i;
+        const std::size_t length = i - start < kMaxNumberToken ? i - start : kMaxNumberToken;
+        std::memcpy(token, text.data() + start, length);
+        token[length] = '\0';
+        out[n++] = toFloat(leadingNumber(token));
+    }
+    return n;
+}
+
+}  // namespace fontis
