@@ -191,7 +191,7 @@ TEST_F(KeyTextHost, EnterHostActionSendsTheTypedText) {
     h->clear_logs();
     write("KEY=13 1;");
     EXPECT_TRUE(h->commands().empty());
-    EXPECT_NE(h->console_text().find("FeedKeyText: action not sent: a value holds a line end"), std::string::npos);
+    EXPECT_NE(h->console_text().find("FeedKeyText: action not sent: control character in a host command value"), std::string::npos);
 }
 
 TEST_F(KeyTextHost, PoolValuesCannotBreakOutOfAHostCommand) {
@@ -210,13 +210,13 @@ TEST_F(KeyTextHost, PoolValuesCannotBreakOutOfAHostCommand) {
     write("name=a\" RENDERER*EVIL SET 1;");
     write("KEY=FOCUS;");
     EXPECT_TRUE(h->commands().empty());
-    EXPECT_NE(h->console_text().find("a value holds a double quote"), std::string::npos);
+    EXPECT_NE(h->console_text().find("double quote in a host command value"), std::string::npos);
     // A long value is refused too; a result of blanks only sends nothing.
     write("name=" + std::string(5000, 'x') + ";");
     write("KEY=FOCUS;");
     write("KEY=DEFOCUS;");
     EXPECT_TRUE(h->commands().empty());
-    EXPECT_NE(h->console_text().find("a value is too long"), std::string::npos);
+    EXPECT_NE(h->console_text().find("value too long for a host command"), std::string::npos);
 }
 
 TEST_F(KeyTextHost, TypingStopsAtTheEditLengthAndLongTextsAreKept) {

@@ -5,7 +5,7 @@
 
 #include "KeyEditing.h"
 #include "fontis/IDataHandlerImpl.h"
-#include "fontis_shared/HostCommandGuard.h"
+#include "fontis/HostCommandGuard.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"

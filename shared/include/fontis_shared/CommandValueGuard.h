@@ -1,7 +1,6 @@
 #pragma once
-// The one check every value passes before it is pasted into a host command:
-// no double quote, carriage return, line feed or other control character, and
-// a bounded length. A refused value is reported on the standard output as
+// The shared host-command check (fontis/HostCommandGuard.h) with a message: a
+// refused value is reported on the standard output as
 // "<who>: value refused for a host command: <why>" and nothing is sent.
 
 #include <cstddef>
@@ -10,7 +9,7 @@
 
 namespace fontis {
 
-inline constexpr std::size_t kMaxCommandValue = 4096;
+inline constexpr std::size_t kMaxCommandValue = 1024;
 
 // True when `value` may stand in a host command.
 bool commandValueAllowed(std::string_view value, const char* who, std::size_t maxLength = kMaxCommandValue);

@@ -1,12 +1,13 @@
 #include "fontis_shared/CommandValueGuard.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "fontis/HostCommandGuard.h"
 
 namespace fontis {
 
 namespace {
-
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 bool refuse(const char* who, const char* why) {
     std::printf("%s: value refused for a host command: %s\n", who != nullptr ? who : "Fontis", why);
@@ -17,20 +18,20 @@ bool refuse(const char* who, const char* why) {
 
 bool commandValueAllowed(std::string_view value, const char* who, std::size_t maxLength) {
     if (value.size() > maxLength) return refuse(who, "too long");
-    for (unsigned char c : value) {
-        if (c == '"') return refuse(who, "it holds a double quote");
-        if (isControl(c)) return refuse(who, "it holds a control character");
-    }
+    if (const char* problem = hostCommandValueProblem(value)) return refuse(who, problem);
     return true;
 }
 
+// Quotes are escaped here, so only the rest of the shared check applies.
 bool quoteCommandArgument(std::string_view value, std::string& quoted, const char* who, std::size_t maxLength) {
     if (value.size() > maxLength) return refuse(who, "too long");
+    std::string unquoted(value);
+    std::replace(unquoted.begin(), unquoted.end(), '"', '\'');
+    if (const char* problem = hostCommandValueProblem(unquoted)) return refuse(who, problem);
     quoted.assign(1, '"');
-    for (unsigned char c : value) {
-        if (isControl(c)) return refuse(who, "it holds a control character");
+    for (char c : value) {
         if (c == '"' || c == '\\') quoted += '\\';
-        quoted += static_cast<char>(c);
+        quoted += c;
     }
     quoted += '"';
     return true;
