@@ -49,4 +49,13 @@ TEST(TimeExample, RunsWithASteppingClock) {
     EXPECT_TRUE(has("stopped after frame 100")) << r.output;
 }
 
+TEST(TimeExample, AClockSettingThatDoesNotReadIsNamed) {
+    const Result r = run("TZ=UTC0 KESTRA_HOST_CLOCK=soon",
+                         std::string("run ") + TIME_EXAMPLE + " --frames 1 --fps 0 --plugins " + FONTIS_PLUGIN_DIR);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("KESTRA_HOST_CLOCK: \"soon\" is not START_MS or START_MS+STEP_MS; the real clock runs"),
+              std::string::npos)
+        << r.output;
+}
+
 }  // namespace

@@ -307,3 +307,29 @@ TEST_F(FeedTimeHost, UpdateDataMessageWritesEverythingAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeedTimeHost, EditorShowsTheInputOptionsThatApply) {
+    Id f = feedTime({{"Res", "3"}});
+    auto shown = [&](const std::string& name) {
+        int value = -1;
+        for (const auto& r : h->gui())
+            if (r.call == "evSendGuiParameterShow" && r.name == name) value = r.value;
+        return value;
+    };
+    h->clear_logs();
+    h->gui_status(f);
+    EXPECT_EQ(shown("UpdateMode"), 0);
+    EXPECT_EQ(shown("Res"), 1);
+    EXPECT_EQ(shown("ISO_TZ"), 1);
+    EXPECT_EQ(shown("TZ"), 0);
+    set(f, {{"inputIsLocalTime", "1"}});
+    h->clear_logs();
+    h->gui_status(f);
+    EXPECT_EQ(shown("UpdateMode"), 1);
+    EXPECT_EQ(shown("Res"), 0);
+    EXPECT_EQ(shown("ISO_TZ"), 0);
+}
+
+}  // namespace

@@ -69,11 +69,12 @@ void FeedTime::forget() {
 void FeedTime::makeVariables() {
     const FeedTimeParams* p = params();
     const std::string prefix = p != nullptr && p->VarPrefix != nullptr ? p->VarPrefix : "";
-    if (p != nullptr && p->VarScope == feedtime::kScopeGlobal)
-        m_variables.makeGlobal(getFontis(), prefix, kSuffixes);
-    else
-        m_variables.makeLocal(getField(), prefix, kSuffixes);
-    forget();
+    const bool made = p != nullptr && p->VarScope == feedtime::kScopeGlobal
+                          ? m_variables.makeGlobal(getFontis(), prefix, kSuffixes)
+                          : m_variables.makeLocal(getField(), prefix, kSuffixes);
+    // New variables need every value; without any there is nothing to write
+    // again (and a field without a place would otherwise update every frame).
+    if (made) forget();
 }
 
 void FeedTime::bindDirector() {
@@ -98,8 +99,6 @@ void FeedTime::onFunctionInit() {
     readNameLists();
     bindDirector();
     m_initialised = true;
-    const FeedTimeParams* p = params();
-    m_prefix = p != nullptr && p->VarPrefix != nullptr ? p->VarPrefix : "";
     m_lastInput.clear();
     if (IDataHandlerImpl::IsRefreshAlways() || getFirstTime()) {
         refresh();

@@ -72,7 +72,6 @@ private:
         m_millisecond = -1;
     int m_relDay = INT_MIN;
     bool m_initialised = false;
-    std::string m_prefix;
     std::string m_lastInput;
     kestra_id m_director = KESTRA_NO_ID;
     double m_directorStart = 0, m_directorEnd = 0;

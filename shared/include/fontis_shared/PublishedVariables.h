@@ -26,9 +26,9 @@ public:
     // Makes prefix + suffix for every suffix (each name cut to 99 characters),
     // each found or created as a value. Global: below `root`. Local: below the
     // structure that holds `bound`, which must have a non-empty full path; the
-    // bound field's name and that path are remembered. A name the pool cannot
-    // hold leaves its variable missing. False when no place was found (the
-    // set is then empty).
+    // bound field's name and its parent's path are remembered (also when that
+    // path is empty). A name the pool cannot hold leaves its variable missing.
+    // False when no place was found (the set is then empty).
     bool makeGlobal(DataNode* root, std::string_view prefix, std::span<const char* const> suffixes);
     bool makeLocal(DataField* bound, std::string_view prefix, std::span<const char* const> suffixes);
 

@@ -16,6 +16,10 @@ void HandlerAction::bind(const char* text) {
 
 void HandlerAction::run() {
     if (m_empty || m_pool == nullptr) return;
+    // Names are looked up from the owner's field as it is now (bound after
+    // the action when a scene loads, or renamed since).
+    if (DataField* field = m_owner.getField(); field != nullptr && field != m_expression.getHostField())
+        m_expression.setHostField(m_pool, field);
     m_expression.executeExtended(m_pool, &_api__kestra_send_command, m_owner.getCurrentItem());
 }
 

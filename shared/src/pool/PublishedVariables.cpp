@@ -51,11 +51,12 @@ bool PublishedVariables::makeGlobal(DataNode* root, std::string_view prefix, std
 bool PublishedVariables::makeLocal(DataField* bound, std::string_view prefix, std::span<const char* const> suffixes) {
     release();
     m_local = true;
-    if (bound == nullptr || bound->getParent() == nullptr) return false;
-    std::string path = parentPath(bound);
-    if (path.empty()) return false;
+    if (bound == nullptr) return false;
+    // Remembered even when nothing can be made: a field that stays where it
+    // is needs no second try.
     m_boundName = bound->getName();
-    m_boundParentPath = std::move(path);
+    m_boundParentPath = parentPath(bound);
+    if (m_boundParentPath.empty()) return false;
     makeBelow(bound->getParent(), prefix, suffixes);
     return true;
 }
