@@ -145,15 +145,18 @@ void FeedTime::update(const char* value) {
     if (!container.valid()) return;
     if (p->VarScope == feedtime::kScopeLocal && m_variables.moved(getField())) makeVariables();
 
+    // Now and today from one reading of the clock.
+    fontis::CivilTime now = fontis::localNow();
     std::int64_t t = 0;
     if (p->inputIsLocalTime != 0) {
-        t = fontis::localNowTicks();
+        t = fontis::ticksFromCivil(now);
     } else {
         if (value != nullptr)
             m_lastInput.assign(value, std::min<std::size_t>(std::strlen(value), feedtime::kInputTextMax));
         t = feedtime::inputTicks(m_lastInput.c_str(), p->Res, p->TZ, p->ISO_TZ, fontis::standardBiasMinutes());
     }
-    const std::int64_t today = fontis::localTodayTicks();
+    now.hour = now.minute = now.second = now.millisecond = 0;
+    const std::int64_t today = fontis::ticksFromCivil(now);
     if (p->offset != 0) t = feedtime::applyOffset(t, p->offsetField, p->offset);
     if (t < 0) t = 0;
 

@@ -13,8 +13,6 @@ namespace fontis {
 CivilTime localNow();
 // The same on the tick scale (local wall-clock reading, no zone).
 std::int64_t localNowTicks();
-// Local midnight of today on the tick scale.
-std::int64_t localTodayTicks();
 // The zone's standard offset in minutes west of UTC (UTC = local + bias);
 // summer time does not count.
 std::int64_t standardBiasMinutes();

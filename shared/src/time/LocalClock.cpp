@@ -33,12 +33,6 @@ CivilTime localNow() {
 
 std::int64_t localNowTicks() { return ticksFromCivil(localNow()); }
 
-std::int64_t localTodayTicks() {
-    CivilTime t = localNow();
-    t.hour = t.minute = t.second = t.millisecond = 0;
-    return ticksFromCivil(t);
-}
-
 std::int64_t standardBiasMinutes() {
     tzset();
     return static_cast<std::int64_t>(timezone) / 60;
