@@ -333,3 +333,24 @@ TEST_F(FeedTimeHost, EditorShowsTheInputOptionsThatApply) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeedTimeHost, AVariableDroppedFromThePoolStaysSafeToWrite) {
+    Id f = feedTime({{"Res", "1"}});
+    write("in=5");
+    DataField* sec = pool()->getField("T1_SEC", 0, 1);
+    ASSERT_NE(sec, nullptr);
+    EXPECT_GE(sec->getRef(), 2);  // the pool's and the plug-in's
+    pool()->removeField("T1_SEC", 0);
+    EXPECT_EQ(var("T1_SEC"), "<missing>");
+    write("in=6");  // written into the dropped field the plug-in still holds
+    EXPECT_EQ(*sec->getData(0), "6");
+    // Remade under another prefix, the plug-in lets the dropped field go.
+    set(f, {{"VarPrefix", "T2"}});
+    EXPECT_EQ(var("T2_SEC"), "6");
+    h->delete_function(f);
+    EXPECT_EQ(var("T2_SEC"), "6");  // variables stay in the pool
+}
+
+}  // namespace
