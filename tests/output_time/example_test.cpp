@@ -1,0 +1,61 @@
+// The time example scene through kestra-host, with a clock that starts two
+// seconds before the countdown's target and steps 40 ms a frame, in UTC.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;
+};
+
+Result run(const std::string& environment, const std::string& args) {
+    const std::string cmd = environment + " " + KESTRA_HOST_PROGRAM + " " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(TimeExample, RunsWithASteppingClock) {
+    const Result r = run("TZ=UTC0 KESTRA_HOST_CLOCK=1797170398000+40",
+                         std::string("run ") + TIME_EXAMPLE + " --frames 100 --fps 0 --plugins " + FONTIS_PLUGIN_DIR);
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto has = [&](const std::string& text) { return r.output.find(text) != std::string::npos; };
+    EXPECT_TRUE(has("[frame 1] Clock/Hours: geometry TEXT.text: \"\" -> \"13\"")) << r.output;
+    EXPECT_TRUE(has("[frame 1] Clock/Seconds: geometry TEXT.text: \"\" -> \":58\"")) << r.output;
+    EXPECT_TRUE(has("[frame 0] Date: geometry TEXT.text: \"Today\"")) << r.output;
+    EXPECT_TRUE(has("[frame 1] Kickoff/Remaining: geometry TEXT.text: \"\" -> \"02s\"")) << r.output;
+    EXPECT_TRUE(has("[frame 1] Kickoff/Sign: geometry TEXT.text: \"\" -> \"+1\"")) << r.output;
+    // One whole second to go from the second frame on (1.96 s).
+    EXPECT_TRUE(has("[frame 2] Kickoff/Message: geometry TEXT.text: \"\" -> \"One second to go\"")) << r.output;
+    EXPECT_TRUE(has("[frame 51] Clock/Hours: geometry TEXT.text: \"13\" -> \"14\"")) << r.output;
+    // The action at the target runs once, in the tenth before it (frame 49 is 80 ms before).
+    EXPECT_TRUE(has("[frame 49] Kickoff/Message: geometry TEXT.text: \"One second to go\" -> \"Kick-off at 0\""))
+        << r.output;
+    EXPECT_TRUE(has("Kickoff/Sign: geometry TEXT.text: \"+1\" -> \"-1\"")) << r.output;
+    EXPECT_TRUE(has("Ticks: geometry TEXT.text: \"\" -> \"tick 1\"")) << r.output;
+    EXPECT_TRUE(has("Ticks: geometry TEXT.text: \"tick 1\" -> \"tick 2\"")) << r.output;
+    EXPECT_TRUE(has("stopped after frame 100")) << r.output;
+}
+
+TEST(TimeExample, AClockSettingThatDoesNotReadIsNamed) {
+    const Result r = run("TZ=UTC0 KESTRA_HOST_CLOCK=soon",
+                         std::string("run ") + TIME_EXAMPLE + " --frames 1 --fps 0 --plugins " + FONTIS_PLUGIN_DIR);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("KESTRA_HOST_CLOCK: \"soon\" is not START_MS or START_MS+STEP_MS; the real clock runs"),
+              std::string::npos)
+        << r.output;
+}
+
+}  // namespace
