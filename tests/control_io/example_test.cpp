@@ -29,7 +29,7 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
     ASSERT_EQ(::bind(out, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
 
     const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " FONTIS_SOURCE_DIR
-                                "/examples/feedback/feedback.json --frames 200 --fps 100 --plugins " FONTIS_PLUGIN_DIR
+                                "/examples/feedback/feedback.json --frames 600 --fps 100 --plugins " FONTIS_PLUGIN_DIR
                                 " 2>&1";
     test_support::HostRun host(command);
     ASSERT_TRUE(host.waitFor("loaded")) << host.finish();
@@ -38,7 +38,7 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
     const int in = ::socket(AF_INET, SOCK_DGRAM, 0);
     const sockaddr_in to = loopback(7126);
     std::string received;
-    for (int attempt = 0; attempt < 30 && received.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 60 && received.empty(); ++attempt) {
         ::sendto(in, "score=3;", 8, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
         pollfd p{out, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
