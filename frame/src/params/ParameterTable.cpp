@@ -22,7 +22,7 @@ void registerRow(const ParamRow& r) {
             evRegisterParameterList(r.name, r.label, r.intDefault, r.entries, r.width, r.length);
             break;
         case ParamKind::String:
-            evRegisterParameterString(r.name, r.label, r.textDefault, r.width, r.length, nullptr);
+            evRegisterParameterString(r.name, r.label, r.textDefault, r.width, r.length, r.allowed);
             break;
         case ParamKind::Text: evRegisterParameterText(r.name, r.textDefault, r.width, r.length); break;
         case ParamKind::Container: evRegisterParameterContainer(r.name, r.label, r.textDefault); break;

@@ -86,6 +86,9 @@ public:
     CommandResult send_command(const std::string& text);
     // Sends a dispatcher message from outside any plug-in; returns the reply.
     uint64_t dispatch(Id function, uint64_t code, uint64_t data = 0, uint64_t reply = 0);
+    // Messages with this code are recorded with their data read as a text
+    // (DispatchRecord::text): for codes whose senders pass a text's address.
+    void record_dispatch_text(uint64_t code, bool on = true);
     // Delivers to every instance whose module exports the entry point, in the
     // order of instances(), scenes by id. Returns how many set "handled".
     int mouse_event(int32_t kind, int32_t pressed, int32_t button, int32_t time = 0);

@@ -16,7 +16,7 @@
 //   KESTRA_PARAMETER_TABLE(FeedMineParams, FEEDMINE_PARAMETERS)
 //
 // Rows by kind (arguments after the member name; every row may end with
-// options: kestra::frame::hidden(), named("Registered Name")):
+// options: kestra::frame::hidden(), named("Registered Name"), allowing("class")):
 //   Int       label, default, minimum, maximum            -> std::int32_t
 //   Float     label, default, minimum, maximum            -> float
 //   Bool      label, default                              -> std::int32_t
@@ -46,7 +46,8 @@ enum class ParamKind { Int, Float, Bool, Color, Radio, List, String, Text, Conta
 // Options a row may end with.
 struct ParamOptions {
     bool isHidden = false;
-    const char* name = nullptr;  // registered name when it differs from the member's
+    const char* name = nullptr;     // registered name when it differs from the member's
+    const char* allowed = nullptr;  // String: the host's character class of allowed input
     constexpr ParamOptions hidden() const {
         ParamOptions o = *this;
         o.isHidden = true;
@@ -57,9 +58,15 @@ struct ParamOptions {
         o.name = n;
         return o;
     }
+    constexpr ParamOptions allowing(const char* characterClass) const {
+        ParamOptions o = *this;
+        o.allowed = characterClass;
+        return o;
+    }
 };
 constexpr ParamOptions hidden() { return ParamOptions{}.hidden(); }
 constexpr ParamOptions named(const char* n) { return ParamOptions{}.named(n); }
+constexpr ParamOptions allowing(const char* characterClass) { return ParamOptions{}.allowing(characterClass); }
 
 // One parameter as registered.
 struct ParamRow {
@@ -76,22 +83,28 @@ struct ParamRow {
     std::int32_t width = 0;   // String: field width; Text/List: first size
     std::int32_t length = 0;  // String: maximum length; Text/List: second size
     const char* const* entries = nullptr;
-    const char* folder = "";  // File
-    const char* pattern = "";  // File
-    std::int32_t action = 0;   // Button
-    std::int32_t size = 0;     // UserData
+    const char* folder = "";        // File
+    const char* pattern = "";       // File
+    std::int32_t action = 0;        // Button
+    std::int32_t size = 0;          // UserData
+    const char* allowed = nullptr;  // String: allowed characters (null: any)
     bool hidden = false;
 
     // Bytes of a text parameter's host buffer the plug-in may fill (terminator
     // excluded); 0 when the row is no text.
     constexpr std::int32_t textRoom() const {
         switch (kind) {
-            case ParamKind::String: return length;
-            case ParamKind::Text: return 65535;
+            case ParamKind::String:
+                return length;
+            case ParamKind::Text:
+                return 65535;
             case ParamKind::Container:
-            case ParamKind::Image: return 511;
-            case ParamKind::File: return 4095;
-            default: return 0;
+            case ParamKind::Image:
+                return 511;
+            case ParamKind::File:
+                return 4095;
+            default:
+                return 0;
         }
     }
     constexpr bool isText() const { return textRoom() > 0; }
@@ -102,6 +115,7 @@ namespace rows {
 constexpr ParamRow apply(ParamRow r, const char* member, ParamOptions o = {}) {
     r.name = o.name ? o.name : member;
     r.hidden = o.isHidden;
+    r.allowed = o.allowed;
     return r;
 }
 constexpr ParamRow Int(const char* m, std::int32_t off, const char* label, std::int32_t def, std::int32_t min,
@@ -157,8 +171,7 @@ constexpr ParamRow Text(const char* m, std::int32_t off, const char* initial, st
     r.label = r.name;
     return r;
 }
-constexpr ParamRow Container(const char* m, std::int32_t off, const char* label, const char* def,
-                             ParamOptions o = {}) {
+constexpr ParamRow Container(const char* m, std::int32_t off, const char* label, const char* def, ParamOptions o = {}) {
     ParamRow r{.kind = ParamKind::Container, .label = label, .offset = off};
     r.textDefault = def;
     return apply(r, m, o);
@@ -197,7 +210,8 @@ constexpr bool hostLayoutMatches(std::span<const ParamRow> table) {
     for (const ParamRow& r : table) {
         std::int32_t align = 4, size = 4;
         switch (r.kind) {
-            case ParamKind::Button: continue;
+            case ParamKind::Button:
+                continue;
             case ParamKind::UserData:
                 align = 8;
                 size = r.size;
@@ -210,7 +224,8 @@ constexpr bool hostLayoutMatches(std::span<const ParamRow> table) {
                 align = 8;
                 size = 8;
                 break;
-            default: break;
+            default:
+                break;
         }
         const std::int32_t at = (end + align - 1) / align * align;
         if (r.offset != at) return false;
@@ -270,18 +285,19 @@ void showParameter(const ParamRow& row, bool shown);
     ::kestra::frame::rows::kind(#m, static_cast<std::int32_t>(KESTRA_PARAM_OFFSET_##kind(m)), __VA_ARGS__),
 
 // Defines `struct Name`: the typed view, its Id enum and its rows().
-#define KESTRA_PARAMETER_TABLE(Name, LIST)                                                         \
-    struct Name {                                                                                  \
-        LIST(KESTRA_PARAM_MEMBER)                                                                  \
-        enum class Id : int { LIST(KESTRA_PARAM_ID) Count };                                       \
-        static std::span<const ::kestra::frame::ParamRow> rows();                                  \
-        static const ::kestra::frame::ParamRow& row(Id id) { return rows()[static_cast<int>(id)]; } \
-    };                                                                                             \
-    inline std::span<const ::kestra::frame::ParamRow> Name::rows() {                               \
-        using Self = Name;                                                                         \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")    \
-            static constexpr ::kestra::frame::ParamRow table[] = {LIST(KESTRA_PARAM_ROW)};         \
-        _Pragma("GCC diagnostic pop") static_assert(::kestra::frame::hostLayoutMatches(table),     \
-                                                    #Name " is not laid out as the host lays it out"); \
-        return table;                                                                              \
+#define KESTRA_PARAMETER_TABLE(Name, LIST)                                                                          \
+    struct Name {                                                                                                   \
+        LIST(KESTRA_PARAM_MEMBER)                                                                                   \
+        enum class Id : int { LIST(KESTRA_PARAM_ID) Count };                                                        \
+        static std::span<const ::kestra::frame::ParamRow> rows();                                                   \
+        static const ::kestra::frame::ParamRow& row(Id id) { return rows()[static_cast<int>(id)]; }                 \
+    };                                                                                                              \
+    inline std::span<const ::kestra::frame::ParamRow> Name::rows() {                                                \
+        using Self = Name;                                                                                          \
+        _Pragma("GCC diagnostic push") _Pragma(                                                                     \
+            "GCC diagnostic ignored \"-Winvalid-offsetof\"") static constexpr ::kestra::frame::ParamRow table[] = { \
+            LIST(KESTRA_PARAM_ROW)};                                                                                \
+        _Pragma("GCC diagnostic pop") static_assert(::kestra::frame::hostLayoutMatches(table),                      \
+                                                    #Name " is not laid out as the host lays it out");              \
+        return table;                                                                                               \
     }
