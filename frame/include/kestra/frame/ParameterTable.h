@@ -46,8 +46,8 @@ enum class ParamKind { Int, Float, Bool, Color, Radio, List, String, Text, Conta
 // Options a row may end with.
 struct ParamOptions {
     bool isHidden = false;
-    const char* name = nullptr;     // registered name when it differs from the member's
-    const char* allowed = nullptr;  // String: the host's character class of allowed input
+    const char* name = nullptr;  // registered name when it differs from the member's
+    const char* allowed = nullptr;  // String: the host's class of allowed characters
     constexpr ParamOptions hidden() const {
         ParamOptions o = *this;
         o.isHidden = true;
@@ -83,28 +83,23 @@ struct ParamRow {
     std::int32_t width = 0;   // String: field width; Text/List: first size
     std::int32_t length = 0;  // String: maximum length; Text/List: second size
     const char* const* entries = nullptr;
-    const char* folder = "";        // File
-    const char* pattern = "";       // File
-    std::int32_t action = 0;        // Button
-    std::int32_t size = 0;          // UserData
-    const char* allowed = nullptr;  // String: allowed characters (null: any)
+    const char* folder = "";  // File
+    const char* pattern = "";  // File
+    std::int32_t action = 0;   // Button
+    std::int32_t size = 0;     // UserData
     bool hidden = false;
+    const char* allowed = nullptr;  // String: allowed characters (null: any)
 
     // Bytes of a text parameter's host buffer the plug-in may fill (terminator
     // excluded); 0 when the row is no text.
     constexpr std::int32_t textRoom() const {
         switch (kind) {
-            case ParamKind::String:
-                return length;
-            case ParamKind::Text:
-                return 65535;
+            case ParamKind::String: return length;
+            case ParamKind::Text: return 65535;
             case ParamKind::Container:
-            case ParamKind::Image:
-                return 511;
-            case ParamKind::File:
-                return 4095;
-            default:
-                return 0;
+            case ParamKind::Image: return 511;
+            case ParamKind::File: return 4095;
+            default: return 0;
         }
     }
     constexpr bool isText() const { return textRoom() > 0; }
@@ -171,7 +166,8 @@ constexpr ParamRow Text(const char* m, std::int32_t off, const char* initial, st
     r.label = r.name;
     return r;
 }
-constexpr ParamRow Container(const char* m, std::int32_t off, const char* label, const char* def, ParamOptions o = {}) {
+constexpr ParamRow Container(const char* m, std::int32_t off, const char* label, const char* def,
+                             ParamOptions o = {}) {
     ParamRow r{.kind = ParamKind::Container, .label = label, .offset = off};
     r.textDefault = def;
     return apply(r, m, o);
@@ -210,8 +206,7 @@ constexpr bool hostLayoutMatches(std::span<const ParamRow> table) {
     for (const ParamRow& r : table) {
         std::int32_t align = 4, size = 4;
         switch (r.kind) {
-            case ParamKind::Button:
-                continue;
+            case ParamKind::Button: continue;
             case ParamKind::UserData:
                 align = 8;
                 size = r.size;
@@ -224,8 +219,7 @@ constexpr bool hostLayoutMatches(std::span<const ParamRow> table) {
                 align = 8;
                 size = 8;
                 break;
-            default:
-                break;
+            default: break;
         }
         const std::int32_t at = (end + align - 1) / align * align;
         if (r.offset != at) return false;
@@ -285,19 +279,18 @@ void showParameter(const ParamRow& row, bool shown);
     ::kestra::frame::rows::kind(#m, static_cast<std::int32_t>(KESTRA_PARAM_OFFSET_##kind(m)), __VA_ARGS__),
 
 // Defines `struct Name`: the typed view, its Id enum and its rows().
-#define KESTRA_PARAMETER_TABLE(Name, LIST)                                                                          \
-    struct Name {                                                                                                   \
-        LIST(KESTRA_PARAM_MEMBER)                                                                                   \
-        enum class Id : int { LIST(KESTRA_PARAM_ID) Count };                                                        \
-        static std::span<const ::kestra::frame::ParamRow> rows();                                                   \
-        static const ::kestra::frame::ParamRow& row(Id id) { return rows()[static_cast<int>(id)]; }                 \
-    };                                                                                                              \
-    inline std::span<const ::kestra::frame::ParamRow> Name::rows() {                                                \
-        using Self = Name;                                                                                          \
-        _Pragma("GCC diagnostic push") _Pragma(                                                                     \
-            "GCC diagnostic ignored \"-Winvalid-offsetof\"") static constexpr ::kestra::frame::ParamRow table[] = { \
-            LIST(KESTRA_PARAM_ROW)};                                                                                \
-        _Pragma("GCC diagnostic pop") static_assert(::kestra::frame::hostLayoutMatches(table),                      \
-                                                    #Name " is not laid out as the host lays it out");              \
-        return table;                                                                                               \
+#define KESTRA_PARAMETER_TABLE(Name, LIST)                                                         \
+    struct Name {                                                                                  \
+        LIST(KESTRA_PARAM_MEMBER)                                                                  \
+        enum class Id : int { LIST(KESTRA_PARAM_ID) Count };                                       \
+        static std::span<const ::kestra::frame::ParamRow> rows();                                  \
+        static const ::kestra::frame::ParamRow& row(Id id) { return rows()[static_cast<int>(id)]; } \
+    };                                                                                             \
+    inline std::span<const ::kestra::frame::ParamRow> Name::rows() {                               \
+        using Self = Name;                                                                         \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")    \
+            static constexpr ::kestra::frame::ParamRow table[] = {LIST(KESTRA_PARAM_ROW)};         \
+        _Pragma("GCC diagnostic pop") static_assert(::kestra::frame::hostLayoutMatches(table),     \
+                                                    #Name " is not laid out as the host lays it out"); \
+        return table;                                                                              \
     }
