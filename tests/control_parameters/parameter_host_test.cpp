@@ -86,7 +86,9 @@ TEST_F(ParamHost, TextGeometryKerningIsMapped) {
 TEST_F(ParamHost, CommandsForEveryTargetKind) {
     addTestClasses();
     h->set_geometry(c, "GAUGE");
-    h->send_command(id(c) + "*SHADER* SET #99*SHADER*Glow");
+    h->set_shader(c, "Glow");
+    Id script = h->add_script_instance(c, "Spin", {{"speed", 1, 4}, {"label", 8, 50}});
+    Id sceneScript = h->add_script_instance(scene, "Clock", {{"speed", 2, 4}});
     Id dispatcher = add(c, "FeedDispatcher", {});
     add(scene, "FeedSHMTracker", {});
     struct Case {
@@ -109,7 +111,11 @@ TEST_F(ParamHost, CommandsForEveryTargetKind) {
          "K1",
          "-1 " + S + "*FUNCTION*FeedSHMTracker*ShmName SET K1"},
         {{{"paramType", "3"}, {"paramName", "gain"}, {"valMax", "1"}}, "25", "-1 " + C + "*SHADER*gain SET 0.2500"},
-        {{{"paramType", "4"}, {"paramName", "speed"}}, "50", "-1 " + C + "*SCRIPT*INSTANCE*speed SET 50"},
+        {{{"paramType", "4"}, {"paramName", "speed"}, {"valMax", "10"}},
+         "50",
+         "-1 " + C + "*SCRIPT*INSTANCE*speed SET 5.0000"},
+        {{{"paramType", "4"}, {"paramName", "label"}}, "fast", "-1 " + C + "*SCRIPT*INSTANCE*label SET fast"},
+        // The scene's script is addressed by the scene id; the binding goes by name.
         {{{"paramType", "5"}, {"paramName", "speed"}}, "50", "-1 " + S + "*SCRIPT*INSTANCE*speed SET 50"},
     };
     Id own = kNone;
@@ -128,6 +134,29 @@ TEST_F(ParamHost, CommandsForEveryTargetKind) {
     EXPECT_EQ(h->param(dispatcher, "functionName"), "Target");
     EXPECT_EQ(h->param(h->function(scene, "FeedSHMTracker"), "ShmName"), "K1");
     EXPECT_EQ(geometryValue(c, "label"), "hello world");
+    EXPECT_EQ(h->shader_param(c, "gain"), "0.2500");
+    EXPECT_EQ(h->script_param(script, "speed"), "5.0000");
+    EXPECT_EQ(h->script_param(script, "label"), "fast");
+    EXPECT_EQ(h->script_param(sceneScript, "speed"), "50");
+}
+
+// A shader or script instance that lacks the parameter is reported for the
+// shader; the command goes out and the host refuses it.
+TEST_F(ParamHost, ShaderAndScriptWithoutTheParameter) {
+    addTestClasses();
+    add(c, "FeedParameter", {{"FieldName", "v"}, {"paramType", "3"}, {"paramName", "gain"}});
+    start();
+    testing::internal::CaptureStdout();
+    write("v=1;");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\t No shader on this container\n"), std::string::npos);
+    h->set_shader(c, "Glow");
+    setParam(h->function(c, "FeedParameter"), "paramName", "missing");
+    testing::internal::CaptureStdout();
+    write("v=2;");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\t No parameter missing in shader Glow\n"),
+              std::string::npos);
+    EXPECT_EQ(h->commands().back().text, "-1 " + id(c) + "*SHADER*missing SET 2");
+    EXPECT_EQ(h->commands().back().result, 0);
 }
 
 // An unknown parameter is reported and the value still goes out as it came.

@@ -17,6 +17,7 @@
 #include "kestra/api/parts.h"
 #include "kestra/api/registration.h"
 #include "kestra/api/scenes.h"
+#include "kestra/api/scripts.h"
 #include "kestra/api/shared_memory.h"
 #include "kestra/api/types.h"
 // Further model areas add their header here.

@@ -142,6 +142,18 @@ public:
     // geometry or the parameter does not exist.
     std::optional<std::string> geometry_param(Id geometry, const std::string& name) const;
 
+    // ---- script instances and shaders (host/src/model_scripts.cpp, model_shaders.cpp) ----
+    // A script instance on a container or a scene (one each at most) with
+    // named parameters (type codes as for geometry classes; texts hold at most
+    // `size` characters). Its id; -1 when the owner has one or does not exist.
+    Id add_script_instance(Id container_or_scene, const std::string& name, const std::vector<GeometryParam>& params);
+    std::optional<std::string> script_param(Id script, const std::string& name) const;
+    // Gives the container a shader of a parameter class the host knows
+    // (add_geometry_class adds one); replaces an earlier one. Its id.
+    Id set_shader(Id container, const std::string& class_name);
+    // A shader value as set by command; nullopt when never set.
+    std::optional<std::string> shader_param(Id container, const std::string& name) const;
+
     // ---- shared memory (host/src/stand_in_models.cpp) ----
     // Map ids: the scene's (made on first request; -1 for no scene), the
     // global and the distributed map.
