@@ -67,12 +67,16 @@ void FeedParameter::onLoad() {
     m_binding.clear();
 }
 
-void FeedParameter::onFunctionInit() {
+void FeedParameter::initialise() {
     m_binding.clear();
     m_initDone = true;
     setRanges();
-    fontis::refreshFirstTime(*this);
     if (FeedParameterParams* p = params()) p->PreSets = 0;
+}
+
+void FeedParameter::onFunctionInit() {
+    initialise();
+    fontis::refreshFirstTime(*this);
 }
 
 void FeedParameter::onCleanup() { m_binding.clear(); }
@@ -200,7 +204,9 @@ bool FeedParameter::valueText(const char* value, std::string& out) {
 }
 
 void FeedParameter::onDataChange(const char* /*name*/, const char* value) {
-    if (!m_initDone) onFunctionInit();
+    // A value that arrives before the function start finds the state it sets
+    // up (without the start's refresh, which would send the value twice).
+    if (!m_initDone) initialise();
     const FeedParameterParams* p = params();
     const kestra_id container = getCurrentContainer();
     if (p == nullptr || !fontis::hostObjectValid(container)) return;

@@ -29,12 +29,13 @@ protected:
 
 private:
     void setRanges();
+    // The function start without its refresh: unbound, ranges set, no preset chosen.
+    void initialise();
     void applyPreset(int choice);
     // Binds the parameter the target names; false when it stays unbound (the
     // reason is printed for the targets that report one).
     bool bind(kestra_id container);
-    // The value as the bound parameter's type wants it; empty optional for
-    // an INVOKE.
+    // The value as the bound parameter's type wants it; false for an INVOKE.
     bool valueText(const char* value, std::string& out);
 
     PLUGIN_PARAMETER m_binding;
