@@ -59,6 +59,19 @@ TEST_F(ParamHost, ShmExpressionFiltersOnlyWithTrimOptions) {
     EXPECT_EQ(h->shared_memory_text(global, "E"), "x::y");
 }
 
+// An expression that refers to the own field writes its text on every change.
+TEST_F(ParamHost, ShmExpressionFollowsTheField) {
+    add(c, "FeedSHM",
+        {{"FieldName", "v"}, {"ShmType", "Global"}, {"ShmName", "X"}, {"ExprType", "FT Expression"},
+         {"Expression", "value $(v) now"}});
+    start();
+    const Id global = h->global_shared_memory();
+    set("v", "7");
+    EXPECT_EQ(h->shared_memory_text(global, "X"), "value 7 now");
+    set("v", "8");
+    EXPECT_EQ(h->shared_memory_text(global, "X"), "value 8 now");
+}
+
 // The tracker follows its key; after a rename the old key is ignored, one
 // registration is kept at a time, and none after deletion.
 TEST_F(ParamHost, ShmTrackerFollowsRenamedKeyAndStopsWhenDeleted) {
