@@ -268,12 +268,18 @@ TEST_F(ParamHost, TrackerSendsSetValueToTheObjectAbove) {
     EXPECT_EQ(log.back().code, kSetValue);
     EXPECT_EQ(log.back().text, "score||||42");
 
+    // GrPARENT: "P" is top-level, so there is no grandparent and nothing is sent.
+    const std::size_t before = h->dispatches().size();
+    setParam(tracker, "whichObjContainer", "GrPARENT");
+    setParam(tracker, "alwaysUpdate", "1");
+    h->run_frames(1);
+    EXPECT_EQ(h->dispatches().size(), before);
+
     // REMOTE names the container; it has only a FeedStructure.
     Id remote = h->add_container(scene, "Remote");
     Id structure = h->add_function(remote, "FeedStructure");
     setParam(tracker, "whichObjContainer", "REMOTE");
     setParam(tracker, "objContainer", "Remote");
-    setParam(tracker, "alwaysUpdate", "1");
     h->run_frames(1);
     EXPECT_EQ(h->dispatches().back().target, structure);
     EXPECT_EQ(h->dispatches().back().text, "score||||42");

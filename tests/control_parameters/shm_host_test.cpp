@@ -62,7 +62,10 @@ TEST_F(ParamHost, ShmExpressionFiltersOnlyWithTrimOptions) {
 // An expression that refers to the own field writes its text on every change.
 TEST_F(ParamHost, ShmExpressionFollowsTheField) {
     add(c, "FeedSHM",
-        {{"FieldName", "v"}, {"ShmType", "Global"}, {"ShmName", "X"}, {"ExprType", "FT Expression"},
+        {{"FieldName", "v"},
+         {"ShmType", "Global"},
+         {"ShmName", "X"},
+         {"ExprType", "FT Expression"},
          {"Expression", "value $(v) now"}});
     start();
     const Id global = h->global_shared_memory();
