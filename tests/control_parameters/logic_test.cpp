@@ -14,6 +14,7 @@ namespace fp = feedparameter;
 
 TEST(MultiParamFormat, LinesFromWords) {
     using L = mp::LineSpec;
+    const auto kind = [](mp::Kind k) { return L{k, mp::kXYZ, "", ""}; };
     struct Case {
         const char* format;
         std::vector<L> lines;
@@ -21,11 +22,11 @@ TEST(MultiParamFormat, LinesFromWords) {
         {"POSITION X GEOMETRY Text text", {{mp::kPosition, mp::kX, "", ""}, {mp::kGeometry, mp::kXYZ, "Text", "text"}}},
         {"ROTATION XZ\n\tSCALING nonsense CENTER YZ",
          {{mp::kRotation, mp::kXZ, "", ""}, {mp::kScaling, mp::kXYZ, "", ""}, {mp::kCenter, mp::kYZ, "", ""}}},
-        {"IGNORE ACTIVE COMMAND A*B SET", {{mp::kIgnore}, {mp::kActive}, {mp::kCommand, mp::kXYZ, "A*B", "SET"}}},
+        {"IGNORE ACTIVE COMMAND A*B SET", {kind(mp::kIgnore), kind(mp::kActive), {mp::kCommand, mp::kXYZ, "A*B", "SET"}}},
         // An unknown kind still takes a second word.
-        {"BOGUS Y ACTIVE", {{mp::kIgnore}, {mp::kActive}}},
+        {"BOGUS Y ACTIVE", {kind(mp::kIgnore), kind(mp::kActive)}},
         // Parsing ends where a word is missing.
-        {"ACTIVE FUNCTION Only", {{mp::kActive}}},
+        {"ACTIVE FUNCTION Only", {kind(mp::kActive)}},
         {"POSITION", {}},
         {"", {}},
     };
