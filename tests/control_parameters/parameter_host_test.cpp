@@ -46,7 +46,9 @@ TEST_F(ParamHost, ModulesRegisterTheirParameters) {
         EXPECT_EQ(cls->folder, "Data");
         EXPECT_EQ(cls->type, 2);
         EXPECT_EQ(cls->params.size(), 10 + e.own) << e.name;
-        if (e.userData > 0) EXPECT_EQ(cls->params.back().size, e.userData) << e.name;
+        if (e.userData > 0) {
+            EXPECT_EQ(cls->params.back().size, e.userData) << e.name;
+        }
     }
     const kestra::host::PluginClass* fp = h->plugin("FeedParameter");
     EXPECT_EQ(fp->find("paramType")->entries,
