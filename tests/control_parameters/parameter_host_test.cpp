@@ -185,7 +185,7 @@ TEST_F(ParamHost, ValuesThatWouldBreakTheCommandAreRefused) {
     h->set_geometry(c, "TEXT");
     add(c, "FeedParameter", {{"FieldName", "v"}, {"paramName", "text"}});
     start();
-    for (const std::string bad :
+    for (const std::string& bad :
          {std::string("a\r\n0 MAIN*X SET 1"), std::string("say \"hi\""), std::string(5000, 'x')}) {
         h->clear_logs();
         set("v", bad);
