@@ -248,6 +248,15 @@ bool add_geometry_class(const std::string& class_name, const std::string& geomet
 // The type code a binding reports for the parameter.
 int32_t bound_type_code(const PluginClass& cls, const ParamDef& p);
 
+// ---- script instances (host/src/model_scripts.cpp) ----
+bool is_script_instance(Id id);
+const char* script_instance_name(Id id);  // null for no script instance
+
+// ---- dispatcher texts (host/src/model_dispatch_text.cpp) ----
+// The data of a message with this code as a text (bounded), when a test asked
+// for the code to be recorded so; empty otherwise.
+std::string dispatch_text(uint64_t code, uint64_t data);
+
 // ---- commands (host/src/model_commands.cpp) ----
 CommandReply run_command(const std::string& text);
 

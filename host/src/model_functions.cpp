@@ -22,7 +22,7 @@ int32_t dispatch(const char* name, Instance* inst, kestra_id target, bool geomet
     State& s = state();
     s.record(name, "%d,0x%llx", (int32_t)target, (unsigned long long)code);
     size_t index = s.dispatch_log.size();
-    s.dispatch_log.push_back(DispatchRecord{s.current().instance, target, geometry, code, data, 0, false});
+    s.dispatch_log.push_back(DispatchRecord{s.current().instance, target, geometry, code, data, 0, false, dispatch_text(code, data)});
     bool delivered = false;
     if (inst && !inst->cls) {
         auto builtin = s.builtin_functions.find(inst->plugin);
@@ -159,14 +159,19 @@ int32_t _api__plugin_instance_is_function(kestra_id instance, int32_t* out) {
 
 int32_t _api__plugin_instance_is_script(kestra_id instance, int32_t* out) {
     state().record("_api__plugin_instance_is_script", "%d", (int32_t)instance);
+    if (is_script_instance(instance)) {
+        if (out) *out = 1;
+        return 1;
+    }
     Instance* inst = state().instance(instance);
     if (!inst) return 0;
-    if (out) *out = 0;  // this host runs no script instances
+    if (out) *out = 0;
     return 1;
 }
 
 const char* _api__get_plugin_instance_name(kestra_id instance) {
     state().record("_api__get_plugin_instance_name", "%d", (int32_t)instance);
+    if (const char* script = script_instance_name(instance)) return script;
     Instance* inst = state().instance(instance);
     return inst ? inst->plugin.c_str() : "";
 }

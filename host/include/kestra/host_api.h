@@ -18,6 +18,7 @@
 #include "kestra/api/parts.h"
 #include "kestra/api/registration.h"
 #include "kestra/api/scenes.h"
+#include "kestra/api/scripts.h"
 #include "kestra/api/shared_memory.h"
 #include "kestra/api/text_encoding.h"
 #include "kestra/api/types.h"

@@ -197,6 +197,9 @@ struct DispatchRecord {
     uint64_t data = 0;
     uint64_t reply = 0;  // reply cell after the call (0 without a cell)
     bool delivered = false;
+    // The data read as a text, for the codes a test asked for
+    // (StandIn::record_dispatch_text); empty otherwise.
+    std::string text;
 };
 
 struct GuiRecord {

@@ -87,6 +87,9 @@ public:
     CommandResult send_command(const std::string& text);
     // Sends a dispatcher message from outside any plug-in; returns the reply.
     uint64_t dispatch(Id function, uint64_t code, uint64_t data = 0, uint64_t reply = 0);
+    // Messages with this code are recorded with their data read as a text
+    // (DispatchRecord::text): for codes whose senders pass a text's address.
+    void record_dispatch_text(uint64_t code, bool on = true);
     // Delivers to every instance whose module exports the entry point, in the
     // order of instances(), scenes by id. Returns how many set "handled".
     int mouse_event(int32_t kind, int32_t pressed, int32_t button, int32_t time = 0);
@@ -150,6 +153,17 @@ public:
     bool take_geometry_messages(Id geometry, uint64_t code, size_t size, uint64_t reply);
     // The messages the geometry took, oldest first.
     std::vector<std::vector<uint8_t>> geometry_messages(Id geometry) const;
+    // ---- script instances and shaders (host/src/model_scripts.cpp, model_shaders.cpp) ----
+    // A script instance on a container or a scene (one each at most) with
+    // named parameters (type codes as for geometry classes; texts hold at most
+    // `size` characters). Its id; -1 when the owner has one or does not exist.
+    Id add_script_instance(Id container_or_scene, const std::string& name, const std::vector<GeometryParam>& params);
+    std::optional<std::string> script_param(Id script, const std::string& name) const;
+    // Gives the container a shader of a parameter class the host knows
+    // (add_geometry_class adds one); replaces an earlier one. Its id.
+    Id set_shader(Id container, const std::string& class_name);
+    // A shader value as set by command; nullopt when never set.
+    std::optional<std::string> shader_param(Id container, const std::string& name) const;
 
     // ---- shared memory (host/src/stand_in_models.cpp) ----
     // Map ids: the scene's (made on first request; -1 for no scene), the

@@ -1,0 +1,48 @@
+// The studio example runs in kestra-host with its feed sent over UDP on
+// loopback; every parameter and shared-memory plug-in of the scene must
+// leave its mark in the output.
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "host_process.h"
+
+namespace {
+
+const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/studio";
+constexpr std::uint16_t kPort = 7321;
+
+}  // namespace
+
+TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
+    example_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", kExample + "/studio.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    ASSERT_TRUE(host.waitFor("scene \"Demo/Studio\" loaded", 30)) << host.output;
+
+    std::ifstream feed(kExample + "/studio.feed");
+    std::string line;
+    while (std::getline(feed, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        example_test::sendDatagram(line.substr(line.find(' ') + 1), kPort);
+        // Each datagram gets frames of its own, so each state shows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(host.waitFor("Ticker: position: \"-2.5 0 0\" -> \"4 0 0\"", 30)) << host.output;
+    ASSERT_TRUE(host.waitFor("Echo: geometry TEXT.text: \"on air: Good evening\" -> \"on air: Tonight's guests\"", 30))
+        << host.output;
+
+    for (const char* expected : {
+             "command: \"-1 #",                                             // FeedParameter's SET
+             "Caption: geometry TEXT.text: \"\" -> \"Good evening\"",       //
+             "Meter: geometry TEXT.kerning: (new) -> \"0.5000\"",           // ranges 0-100 onto 0-1
+             "Meter: geometry TEXT.kerning: \"0.5000\" -> \"1.0000\"",      // clamped
+             "Ticker: geometry TEXT.text: \"\" -> \"Markets up\"",          // FeedMultiParam
+             "Ticker: active: \"1\" -> \"0\"",                              //
+             "Echo: FeedText.RebuildNow: \"0\" -> \"1\"",                   // FeedDispatcher 'RBLD 1'
+             "Echo: geometry TEXT.text: \"\" -> \"on air: Good evening\"",  // tracker -> FeedSHM -> tracker
+         })
+        EXPECT_NE(host.output.find(expected), std::string::npos) << expected << "\n" << host.output;
+}
