@@ -37,30 +37,52 @@ namespace {
 
 // The keyword put in front of the value by each property mode; the last
 // entry ("MATERIAL") takes the ambient colour, as stored scenes expect.
-constexpr const char* kModeKeywords[] = {"COLOR ", "AMBIENT ", "DIFFUSE ", "SPECULAR ",
-                                         "EMISSION ", "ALPHA ", "AMBIENT "};
+constexpr const char* kModeKeywords[] = {"COLOR ",    "AMBIENT ", "DIFFUSE ", "SPECULAR ",
+                                         "EMISSION ", "ALPHA ",   "AMBIENT "};
 
 std::uint32_t getColor(kestra_id material, Keyword k) {
     std::uint32_t w = 0;
     switch (k) {
-        case Keyword::Color: _api__get_material_color(material, &w); break;
-        case Keyword::Ambient: _api__get_material_ambient(material, &w); break;
-        case Keyword::Diffuse: _api__get_material_diffuse(material, &w); break;
-        case Keyword::Specular: _api__get_material_specular(material, &w); break;
-        case Keyword::Emission: _api__get_material_emission(material, &w); break;
-        default: break;
+        case Keyword::Color:
+            _api__get_material_color(material, &w);
+            break;
+        case Keyword::Ambient:
+            _api__get_material_ambient(material, &w);
+            break;
+        case Keyword::Diffuse:
+            _api__get_material_diffuse(material, &w);
+            break;
+        case Keyword::Specular:
+            _api__get_material_specular(material, &w);
+            break;
+        case Keyword::Emission:
+            _api__get_material_emission(material, &w);
+            break;
+        default:
+            break;
     }
     return w;
 }
 
 void setColor(kestra_id material, Keyword k, std::uint32_t w) {
     switch (k) {
-        case Keyword::Color: _api__set_material_color(material, w); break;
-        case Keyword::Ambient: _api__set_material_ambient(material, w); break;
-        case Keyword::Diffuse: _api__set_material_diffuse(material, w); break;
-        case Keyword::Specular: _api__set_material_specular(material, w); break;
-        case Keyword::Emission: _api__set_material_emission(material, w); break;
-        default: break;
+        case Keyword::Color:
+            _api__set_material_color(material, w);
+            break;
+        case Keyword::Ambient:
+            _api__set_material_ambient(material, w);
+            break;
+        case Keyword::Diffuse:
+            _api__set_material_diffuse(material, w);
+            break;
+        case Keyword::Specular:
+            _api__set_material_specular(material, w);
+            break;
+        case Keyword::Emission:
+            _api__set_material_emission(material, w);
+            break;
+        default:
+            break;
     }
 }
 

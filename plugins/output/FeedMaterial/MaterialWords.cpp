@@ -33,10 +33,14 @@ std::uint32_t hexWord(const std::string& word, std::size_t& digits) {
     digits = 0;
     for (char c : word) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
         v = (v << 4) | static_cast<std::uint32_t>(d);
         ++digits;
     }
@@ -123,7 +127,8 @@ void runMaterialWords(std::string_view text, ColorFormat format, float alpha, co
     while (at < words.size()) {
         const Keyword k = keywordOf(words[at++]);
         switch (k) {
-            case Keyword::None: return;
+            case Keyword::None:
+                return;
             case Keyword::Color:
             case Keyword::Ambient:
             case Keyword::Diffuse:

@@ -67,7 +67,8 @@ bool FeedMaterialGradient::paletteColor(const FeedMaterialGradientParams& p, dou
         width < 1 || height < 1 || _api__get_image_data(image, &data) == 0 || data == nullptr)
         return false;
     const int bytes = format == kFormatRgba ? 4 : 3;
-    const uint8_t* pixel = data + static_cast<std::size_t>(feedmaterialgradient::paletteIndex(c, p.imgMin, p.imgMax, width)) * bytes;
+    const uint8_t* pixel =
+        data + static_cast<std::size_t>(feedmaterialgradient::paletteIndex(c, p.imgMin, p.imgMax, width)) * bytes;
     out.red = pixel[0];
     out.green = pixel[1];
     out.blue = pixel[2];

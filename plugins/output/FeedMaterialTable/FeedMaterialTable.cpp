@@ -93,8 +93,8 @@ void FeedMaterialTable::storeText() {
     const std::string text = fontis::materialTableText(*m_table, "\n");
     const auto room = static_cast<std::size_t>(FeedMaterialTableParams::row(Id::data).textRoom());
     if (text.size() > room) {
-        std::cout << "FeedMaterialTable: the table text (" << text.size() << " characters) does not fit the "
-                  << room << " the scene keeps; it is not stored" << std::endl;
+        std::cout << "FeedMaterialTable: the table text (" << text.size() << " characters) does not fit the " << room
+                  << " the scene keeps; it is not stored" << std::endl;
         return;
     }
     std::memcpy(p->data, text.c_str(), text.size() + 1);
@@ -161,7 +161,9 @@ void FeedMaterialTable::onParam(Id id) {
     MaterialEntry* e = current();
     if (e != nullptr) {
         switch (id) {
-            case Id::enlighted: e->enlighted = p->enlighted; break;
+            case Id::enlighted:
+                e->enlighted = p->enlighted;
+                break;
             case Id::ambient:
                 e->ambient = p->ambient;
                 e->alpha = alphaPercent(p->ambient);
@@ -178,9 +180,14 @@ void FeedMaterialTable::onParam(Id id) {
                 p->ambient = withAlphaOf(p->ambient, colour);
                 break;
             }
-            case Id::shininess: e->shininess = p->shininess; break;
-            case Id::container: copyFromContainer(*e); break;
-            default: break;
+            case Id::shininess:
+                e->shininess = p->shininess;
+                break;
+            case Id::container:
+                copyFromContainer(*e);
+                break;
+            default:
+                break;
         }
     }
     storeText();

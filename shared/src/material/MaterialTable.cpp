@@ -37,9 +37,8 @@ public:
     explicit FieldReader(std::string_view text) : m_text(text) {}
 
     bool readInt(std::int32_t& out) {
-        const std::string_view run = take([](char c, std::size_t at) {
-            return (c >= '0' && c <= '9') || (at == 0 && (c == '-' || c == '+'));
-        });
+        const std::string_view run =
+            take([](char c, std::size_t at) { return (c >= '0' && c <= '9') || (at == 0 && (c == '-' || c == '+')); });
         if (run.empty() || run == "-" || run == "+") return false;
         const std::string copy(run);
         errno = 0;
