@@ -53,8 +53,8 @@ TEST(MaterialTableText, FreshTableFileIsByteExact) {
 
 TEST(MaterialTableText, ColoursAreWrittenByteReversedAndFloatsInSixDigits) {
     fontis::MaterialTable table{};
-    table[3].ambient = 0x80000000u;   // alpha 128, black
-    table[3].diffuse = 0x800000FFu;   // red, alpha 128
+    table[3].ambient = 0x80000000u;  // alpha 128, black
+    table[3].diffuse = 0x800000FFu;  // red, alpha 128
     table[3].alpha = 50.196078f;
     table[3].shininess = 0.5f;
     const std::string text = fontis::materialTableText(table, "\n");
@@ -102,8 +102,8 @@ TEST(MaterialTableText, ReadingStopsAtTheFirstFieldThatCannotBeRead) {
         {"300  1 ff ff ff ff 1 0.2\n5  0 ff ff ff ff 1 0.2\n", 1},  // out of range: skipped, reading goes on
         {"-1  1 ff ff ff ff 1 0.2\n5  0 ff ff ff ff 1 0.2\n", 1},
         {"5  0 ff ff ff ff 1 0.2\n6  0 ff ffffffffff ff ff 1 0.2\n", 1},  // a word wider than a colour
-        {"5  0 ff ff ff ff 1e999 0.2\n", 0},                                 // no float holds it
-        {"5  0 ff ff ff\n", 0},                                              // cut short
+        {"5  0 ff ff ff ff 1e999 0.2\n", 0},                              // no float holds it
+        {"5  0 ff ff ff\n", 0},                                           // cut short
         {"5  0 ff ff ff ff 1 0.2 garbage 6  0 ff ff ff ff 1 0.2", 1},
         {"99999999999999999999 0 ff ff ff ff 1 0.2", 0},
     };
@@ -148,10 +148,10 @@ TEST(MaterialWords, KeywordsAreFourLettersInOneCase) {
         const char* word;
         Keyword keyword;
     } const cases[] = {
-        {"COLOR", Keyword::Color},      {"colo", Keyword::Color},        {"AMBIENT", Keyword::Ambient},
-        {"diffuse", Keyword::Diffuse},  {"SPECULAR", Keyword::Specular}, {"emission", Keyword::Emission},
-        {"ALPHA", Keyword::Alpha},      {"MATE", Keyword::Material},     {"MATERIAL*gold", Keyword::Material},
-        {"Color", Keyword::None},       {"COL", Keyword::None},          {"255", Keyword::None},
+        {"COLOR", Keyword::Color},     {"colo", Keyword::Color},        {"AMBIENT", Keyword::Ambient},
+        {"diffuse", Keyword::Diffuse}, {"SPECULAR", Keyword::Specular}, {"emission", Keyword::Emission},
+        {"ALPHA", Keyword::Alpha},     {"MATE", Keyword::Material},     {"MATERIAL*gold", Keyword::Material},
+        {"Color", Keyword::None},      {"COL", Keyword::None},          {"255", Keyword::None},
         {"dIFF", Keyword::None},
     };
     for (const Case& c : cases) EXPECT_EQ(feedmaterial::keywordOf(c.word), c.keyword) << c.word;
@@ -210,7 +210,9 @@ struct Recorder {
             std::snprintf(text, sizeof text, "colour%d=%08x", static_cast<int>(k), w);
             steps.push_back(text);
         };
-        t.setAlpha = [this](float a) { steps.push_back("alpha=" + std::to_string(static_cast<int>(std::lround(a * 1000)))); };
+        t.setAlpha = [this](float a) {
+            steps.push_back("alpha=" + std::to_string(static_cast<int>(std::lround(a * 1000))));
+        };
         t.setMaterial = [this](const std::string& name) { steps.push_back("material=" + name); };
         return t;
     }
@@ -230,7 +232,8 @@ TEST(MaterialWords, CommandsRunInOrderWithARunningAlpha) {
         {"DIFF 255 ALPHA 30", ColorFormat::IntRGB, {"colour3=ff000000", "alpha=70000", "alpha=30000"}},
         {"ALPHA 30 DIFF 255 0 0", ColorFormat::IntRGB, {"alpha=30000", "colour3=ff000000", "alpha=30000"}},
         {"DIFFUSE ff000080", ColorFormat::HexRGBA, {"colour3=ff000080", "alpha=50196"}},
-        {"MATE MATERIAL*gold leaf DIFF 1 2 3", ColorFormat::IntRGB,
+        {"MATE MATERIAL*gold leaf DIFF 1 2 3",
+         ColorFormat::IntRGB,
          {"material=MATERIAL*gold_leaf", "colour3=01020300", "alpha=70000"}},
         {"MATE short", ColorFormat::IntRGB, {}},
         {"MATE MATERIAL*ok", ColorFormat::IntRGB, {"material=MATERIAL*ok"}},
@@ -250,7 +253,7 @@ TEST(Gradient, PositionInTheDataRange) {
     struct Case {
         double x, low, high, c;
     } const cases[] = {
-        {50, 0, 100, 0.5}, {-10, 0, 100, 0}, {200, 0, 100, 1}, {5, 5, 5, 0},  {6, 5, 5, 1},
+        {50, 0, 100, 0.5}, {-10, 0, 100, 0},   {200, 0, 100, 1}, {5, 5, 5, 0},          {6, 5, 5, 1},
         {4, 5, 5, 0},      {75, 100, 0, 0.25}, {NAN, 0, 100, 0}, {INFINITY, 0, 100, 1},
     };
     for (const Case& c : cases)
@@ -337,9 +340,9 @@ TEST(TextureWords, CommandsAndTheirArguments) {
         const char* text;
         std::size_t steps;
     } const cases[] = {
-        {"Mapt 2", 0},                         // mixed case is no command
-        {"POSX 1 bogus POSY 2", 1},            // a word that is no command ends it
-        {"IMGS 10", 0},                        // missing argument
+        {"Mapt 2", 0},               // mixed case is no command
+        {"POSX 1 bogus POSY 2", 1},  // a word that is no command ends it
+        {"IMGS 10", 0},              // missing argument
         {"DRAW 1 2 3 COLO 2 SCAX 4", 3},
         {"", 0},
     };

@@ -12,6 +12,7 @@
 #include "fontis/DataField.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "kestra/host_api.h"
 #include "kestra/stand_in.h"
 
 namespace output_test {
@@ -23,8 +24,8 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 
 inline StandIn& host() {
     static bool loaded = [] {
-        for (const char* name : {"FeedMaterialTable", "FeedMaterialIndex", "FeedMaterial", "FeedMaterialGradient",
-                                 "FeedImage", "FeedLUImage", "FeedTexture", "FeedTemo"}) {
+        for (const char* name : {"Fontis", "FeedMaterialTable", "FeedMaterialIndex", "FeedMaterial",
+                                 "FeedMaterialGradient", "FeedImage", "FeedLUImage", "FeedTexture", "FeedTemo"}) {
             std::string error;
             if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so", &error))
                 ADD_FAILURE() << error;

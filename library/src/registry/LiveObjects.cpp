@@ -13,9 +13,10 @@ struct Filed {
     void* object = nullptr;
 };
 
+// Never destroyed: filed objects stay reachable to the very end of the process.
 std::map<std::uint64_t, Filed>& filed() {
-    static std::map<std::uint64_t, Filed> objects;
-    return objects;
+    static auto* objects = new std::map<std::uint64_t, Filed>();
+    return *objects;
 }
 
 // Ids are not counted from 1 so that a small number typed into the field does

@@ -44,8 +44,11 @@ MaterialEntry* FeedMaterialTable::current() {
 void FeedMaterialTable::bindTable() {
     const FeedMaterialTableParams* p = params();
     Fontis* pool = getFontis();
-    if (m_table != nullptr || p == nullptr || pool == nullptr) return;
+    if (p == nullptr || pool == nullptr) return;
     const std::string name = fontis::materialTableVariable(p->LocalTable != 0, static_cast<int>(getLocalScene()));
+    if (m_table != nullptr && name == m_name) return;
+    m_table = nullptr;
+    m_name = name;
     if (DataField* existing = pool->getField(name.c_str(), 0, 0)) {
         // Another instance made it: only an id this process issued names a table.
         std::string* text = existing->getData(0);
@@ -105,6 +108,10 @@ void FeedMaterialTable::onLoad() {
     bindTable();
     if (m_table != nullptr && params() != nullptr && params()->data != nullptr)
         fontis::readMaterialTable(params()->data, *m_table);
+    // The stand-in and other hosts may set stored values after the function
+    // started: the file then wins over the stored text, as it does when the
+    // function starts with AutoLoad on.
+    if (params() != nullptr && params()->AutoLoad != 0) onButton(Id::load);
     publish();
     showEntry();
 }

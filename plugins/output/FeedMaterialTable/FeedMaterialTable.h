@@ -6,6 +6,8 @@
 // table's id in the pool variable "MatTablePointer" (or
 // "MatTablePointer_<scene id>" per scene) for FeedMaterialIndex.
 
+#include <string>
+
 #include "FeedMaterialTableParams.h"
 #include "fontis_shared/MaterialTable.h"
 #include "kestra/frame/TypedHandler.h"
@@ -29,8 +31,9 @@ protected:
     void onButton(Id id) override;
 
 private:
-    // Finds the table published under the chosen name, or makes and publishes
-    // a new one. Once bound, a handler keeps its table.
+    // Finds the table published under the name `LocalTable` chooses, or makes
+    // and publishes a new one. The binding follows `LocalTable`: stored values
+    // may reach the block after the function started (a scene load).
     void bindTable();
     void publish();
     void showEntry();
@@ -42,4 +45,5 @@ private:
     fontis::MaterialTable* m_table = nullptr;
     DataField* m_variable = nullptr;
     std::uint64_t m_tableId = 0;
+    std::string m_name;  // the variable's name
 };
