@@ -67,7 +67,7 @@ protected:
     }
     // Writes a value exactly as given into a field (made when missing).
     void set(const std::string& path, const std::string& text) {
-        write(path + "=0;");
+        if (pool() == nullptr || pool()->getField(path.c_str(), 0, 1) == nullptr) write(path + "=0;");
         auto context = h->enter(kNone, scene);
         DataField* f = pool()->getField(path.c_str(), 0, 1);
         ASSERT_NE(f, nullptr) << path;
