@@ -231,3 +231,29 @@ TEST_F(ImageHost, TemoShowsOneCellOfTheMatrix) {
         EXPECT_FLOAT_EQ(texture().map_pos[1], k.y) << k.format << " " << k.value;
     }
 }
+
+TEST_F(ImageHost, SceneFilesGiveContainersPartsAndThePoolImages) {
+    std::string error;
+    const std::string json = R"({"scene": "Show/Parts", "images": [ { "name": "scene_img", "width": 3, "height": 2,
+        "format": 6407 } ], "containers": [ { "name": "P", "parts": [ "MATERIAL", "TEXTURE" ] } ]})";
+    Id loaded = h->load_scene_text(json, &error);
+    ASSERT_NE(loaded, kNone) << error;
+    Id p = h->find_container(loaded, "P");
+    EXPECT_NE(h->material(p), nullptr);
+    EXPECT_NE(h->texture(p), nullptr);
+    EXPECT_EQ(h->alpha(p), nullptr);
+    auto context = h->enter(p, loaded);
+    const kestra_id image = _api__get_image_objectid("scene_img");
+    ASSERT_NE(h->image(image), nullptr);
+    EXPECT_EQ(h->image(image)->format, 6407);
+    EXPECT_NE(h->save_scene_text(loaded).find(R"("parts": [)"), std::string::npos);
+
+    for (const char* bad : {R"({"scene": "S", "containers": [ { "name": "P", "parts": [ "GLASS" ] } ]})",
+                            R"({"scene": "S", "images": [ { "name": "x", "width": -1 } ]})",
+                            R"({"scene": "S", "images": [ { "width": 1 } ]})"}) {
+        error.clear();
+        EXPECT_EQ(h->load_scene_text(bad, &error), kNone) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_NE(error.find("images[0]"), std::string::npos) << error;
+}
