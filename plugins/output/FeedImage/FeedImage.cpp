@@ -27,6 +27,7 @@ public:
                                                              kestra::frame::PluginType::ContainerFunction};
 
     void onFunctionInit() override {
+        fontis::readConfigurationOnce();
         if (!IDataHandlerImpl::CheckImageIfExists() && params() != nullptr) params()->CheckExist = 0;
         fontis::refreshFirstTime(*this);
     }

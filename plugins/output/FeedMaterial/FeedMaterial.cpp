@@ -122,6 +122,7 @@ void FeedMaterial::onDataChange(const char* /*name*/, const char* value) {
     target.setColor = [material](Keyword k, std::uint32_t w) { setColor(material, k, w); };
     target.setAlpha = [material](float a) { _api__set_material_alpha(material, a); };
     target.setMaterial = [container](const std::string& name) {
+        fontis::readConfigurationOnce();
         if (IDataHandlerImpl::CheckMaterialIfExists() && !materialInPool(name)) return;
         _api__container_create_material(container, name.c_str(), 1);
         if (_api__kestra_get_is_on_air() == 0) _api__gui_container_editor_update(container);
