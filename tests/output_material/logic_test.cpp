@@ -351,3 +351,17 @@ TEST(TextureWords, CommandsAndTheirArguments) {
     const std::string longValue = "POSX 1" + std::string(600, ' ') + "POSY 2";
     EXPECT_EQ(feedtexture::readTextureWords(longValue).size(), 1u);
 }
+
+TEST(MaterialTableText, TheLongestTableFitsTheStoredText) {
+    // Every field at its widest: the stored text must fit the host's
+    // multi-line text (the plug-in refuses rather than cut it).
+    fontis::MaterialTable table{};
+    for (fontis::MaterialEntry& e : table) {
+        e.enlighted = INT32_MIN;
+        e.ambient = e.diffuse = e.specular = e.emission = 0x10101010u;
+        e.alpha = e.shininess = -1.17549e-38f;
+    }
+    const std::string text = fontis::materialTableText(table, "\n");
+    EXPECT_GT(text.size(), 16000u);
+    EXPECT_LT(text.size(), 65535u);
+}
