@@ -1,6 +1,8 @@
 // FeedMaterial and FeedMaterialGradient in the stand-in host: material words
 // on a real material, named materials from the "Material" pool, gradients
 // through HSV and palette images, and the edges of both.
+#include <map>
+
 #include "output_host.h"
 
 using namespace output_test;
@@ -175,4 +177,28 @@ TEST_F(MaterialHost, RegistersTheirParameters) {
     EXPECT_EQ(g->find("source")->entries, (std::vector<std::string>{" Plugin ", "Palette"}));
     EXPECT_EQ(g->find("imgMin")->label, "    Palette Min (%)");
     EXPECT_FLOAT_EQ(g->find("dataMax")->float_min, -10000000.0f);
+}
+
+TEST_F(MaterialHost, EditorShowsTheParametersOfTheChosenMode) {
+    auto shown = [this](Id f) {
+        h->clear_logs();
+        h->gui_status(f);
+        std::map<std::string, int> out;
+        for (const auto& r : h->gui())
+            if (r.instance == f && r.call == "evSendGuiParameterShow") out[r.name] = r.value;
+        return out;
+    };
+    Id m = add(c, "FeedMaterial", {});
+    EXPECT_EQ(shown(m)["Prefix"], 1);
+    EXPECT_EQ(shown(m)["PropertyMode"], 0);
+    ASSERT_TRUE(h->set_param(m, "Advanced", "1"));
+    EXPECT_EQ(shown(m)["Prefix"], 0);
+    EXPECT_EQ(shown(m)["ColorFormat"], 1);
+
+    Id g = add(c, "FeedMaterialGradient", {});
+    EXPECT_EQ(shown(g)["sColor"], 1);
+    EXPECT_EQ(shown(g)["image"], 0);
+    ASSERT_TRUE(h->set_param(g, "source", "Palette"));
+    EXPECT_EQ(shown(g)["tColor"], 0);
+    EXPECT_EQ(shown(g)["imgMax"], 1);
 }
