@@ -31,9 +31,6 @@ public:
     using kestraDataHandler::onDataChange;
     void onDataChange(const char* name, const char* value) override;
 
-protected:
-    void onParam(Id) override {}
-
 private:
     const fontis::MaterialTable* table();
 };
