@@ -238,3 +238,16 @@ TEST_F(MaterialTableHost, AutoLoadReadsTheFileWhenTheSceneLoads) {
     ASSERT_NE(loaded, kNone) << error;
     EXPECT_EQ(line(h->function(loaded, "FeedMaterialTable"), 2), "2  0 ff ff ff ff 33 0.1");
 }
+
+TEST_F(MaterialTableHost, WithoutPerSceneTablesAllScenesShareOne) {
+    Id second = h->create_scene("Show/Shared");
+    Id t1 = makeTable(scene, {{"index", "9"}}, false);
+    makeTable(second, {}, false);
+    ASSERT_TRUE(h->set_param(t1, "enlighted", "0"));
+    Id c2 = h->add_container(second, "C2");
+    h->add_part(c2, "MATERIAL");
+    add(c2, "FeedMaterialIndex", {{"FieldName", "mat"}});
+    write("mat=9;", second);
+    EXPECT_EQ(h->material(c2)->enlighted, 0);
+    ASSERT_TRUE(h->set_param(t1, "enlighted", "1"));  // leaves the shared table as it was
+}
