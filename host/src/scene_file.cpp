@@ -6,8 +6,14 @@
 //     "containers": [
 //       { "name": "A", "active": true,
 //         "geometry": { "type": "TEXT", "params": { "text": "hello" } },
+//         "parts": [ "MATERIAL", "TEXTURE" ],
 //         "functions": [ ... ],
-//         "children": [ ... ] } ] }
+//         "children": [ ... ] } ],
+//     "images": [ { "name": "flag", "width": 64, "height": 32, "format": 6408 } ] }
+//
+// "parts" gives a container an alpha, key, material or texture as made by the
+// host's create functions; "images" adds items to the "Image" pool (pixels
+// zeroed) before anything is created. Images are never saved.
 //
 // Parameter values are texts (numbers and booleans are accepted too). User
 // data is never saved.
@@ -20,6 +26,7 @@
 
 #include "host_state.h"
 #include "kestra/host_api.h"
+#include "kestra/api/parts.h"
 #include "kestra/stand_in.h"
 
 namespace kestra::host {
@@ -42,13 +49,20 @@ struct ContainerDesc {
     std::string name;
     bool active = true;
     std::optional<float> alpha;  // an alpha function with this value (percent)
+    std::vector<std::string> parts;
     std::optional<GeometryDesc> geometry;
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> children;
 };
 
+struct ImageDesc {
+    std::string name;
+    int32_t width = 0, height = 0, format = 0;
+};
+
 struct SceneDesc {
     std::string name;
+    std::vector<ImageDesc> images;
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> containers;
 };
@@ -154,9 +168,21 @@ constexpr int kMaxContainerDepth = 200;
 ContainerDesc container_of(const json& j, const std::string& at, int depth) {
     if (depth > kMaxContainerDepth)
         error_at(at, "containers nested deeper than " + std::to_string(kMaxContainerDepth) + " levels");
-    check_keys(j, at, {"name", "active", "alpha", "geometry", "functions", "children"});
+    check_keys(j, at, {"name", "active", "alpha", "parts", "geometry", "functions", "children"});
     ContainerDesc c;
     c.name = text_of(j, "name", at, true);
+    if (j.contains("parts")) {
+        const json& list = j["parts"];
+        if (!list.is_array()) error_at(at + ".parts", "must be a list");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string pat = at + ".parts[" + std::to_string(i) + "]";
+            if (!list[i].is_string()) error_at(pat, "must be a text");
+            const std::string kind = list[i].get<std::string>();
+            if (kind != "ALPHA" && kind != "KEY" && kind != "MATERIAL" && kind != "TEXTURE")
+                error_at(pat, "\"" + kind + "\" is not ALPHA, KEY, MATERIAL or TEXTURE");
+            c.parts.push_back(kind);
+        }
+    }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) error_at(at + ".active", "must be true or false");
         c.active = j["active"].get<bool>();
@@ -196,10 +222,31 @@ ContainerDesc container_of(const json& j, const std::string& at, int depth) {
 }
 
 SceneDesc scene_of(const json& j) {
-    check_keys(j, kTop, {"scene", "functions", "containers"});
+    check_keys(j, kTop, {"scene", "images", "functions", "containers"});
     SceneDesc s;
     s.name = text_of(j, "scene", kTop, true);
     if (s.name.empty()) error_at("scene", "must not be empty");
+    if (j.contains("images")) {
+        const json& list = j["images"];
+        if (!list.is_array()) error_at("images", "must be a list");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = "images[" + std::to_string(i) + "]";
+            check_keys(list[i], at, {"name", "width", "height", "format"});
+            ImageDesc image;
+            image.name = text_of(list[i], "name", at, true);
+            if (image.name.empty()) error_at(at + ".name", "must not be empty");
+            const std::pair<const char*, int32_t*> numbers[] = {
+                {"width", &image.width}, {"height", &image.height}, {"format", &image.format}};
+            for (const auto& [key, out] : numbers) {
+                if (!list[i].contains(key)) continue;
+                const json& v = list[i][key];
+                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 65536)
+                    error_at(at + "." + key, "must be a whole number from 0 to 65536");
+                *out = static_cast<int32_t>(v.get<int64_t>());
+            }
+            s.images.push_back(std::move(image));
+        }
+    }
     s.functions = functions_of(j, kTop);
     if (j.contains("containers")) {
         const json& list = j["containers"];
@@ -225,6 +272,7 @@ Id add_stored_function(Id container, Id scene, const FunctionDesc& f) {
 void build(const ContainerDesc& desc, Id scene, Id parent) {
     Id id = create_container(scene, parent, desc.name).id;
     state().container(id)->active = desc.active;
+    for (const std::string& kind : desc.parts) StandIn::get().add_part(id, kind);
     if (desc.alpha) {
         kestra_id alpha = KESTRA_NO_ID;
         _api__container_create_alpha(id);
@@ -290,6 +338,13 @@ json container_json(Id id) {
     json j = json::object();
     j["name"] = c->name;
     j["active"] = c->active;
+    const StandIn& host = StandIn::get();
+    json parts = json::array();
+    if (host.alpha(id)) parts.push_back("ALPHA");
+    if (host.key(id)) parts.push_back("KEY");
+    if (host.material(id)) parts.push_back("MATERIAL");
+    if (host.texture(id)) parts.push_back("TEXTURE");
+    if (!parts.empty()) j["parts"] = std::move(parts);
     if (const Geometry* g = s.geometry(c->geometry)) {
         json gj = json::object();
         gj["type"] = g->type;
@@ -331,6 +386,12 @@ Id StandIn::load_scene_text(const std::string& text, std::string* error, const s
         if (error) *error = origin + ": cannot read the scene file: " + without_exception_id(e.what());
         return kNone;
     }
+    // An image the pool already holds stays as it is.
+    int32_t imagePool = 0;
+    _api__pool_get_pool("Image", &imagePool);
+    for (const ImageDesc& image : desc.images)
+        if (_api__pool_item_exist(imagePool, image.name.c_str(), nullptr) == 0)
+            StandIn::get().add_image(image.name, image.width, image.height, image.format);
     Id scene = kestra::host::create_scene(desc.name).id;
     for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
     for (const auto& c : desc.containers) build(c, scene, kNone);

@@ -1,28 +1,15 @@
 // The thermostat example runs in kestra-host with its feed sent over UDP on
 // loopback; every plug-in of the scene must leave its mark in the output.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include <gtest/gtest.h>
+#include "test_support/host_process.h"
 
-#include "host_process.h"
+using fontis_test::HostProcess;
 
 namespace {
-
-using example_test::HostProcess;
-using example_test::sendDatagram;
 
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/thermostat";
 constexpr int kPort = 7319;
@@ -38,7 +25,7 @@ TEST(ThermostatExample, RunsInTheHostDrivenByItsFeed) {
     std::string line;
     while (std::getline(feed, line)) {
         if (line.empty() || line[0] == '#') continue;
-        sendDatagram(line.substr(line.find(' ') + 1), kPort);
+        fontis_test::sendDatagram(kPort, line.substr(line.find(' ') + 1));
         // Each datagram gets frames of its own, so each state shows.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }

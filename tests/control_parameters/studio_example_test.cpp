@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host_process.h"
+#include "test_support/host_process.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr std::uint16_t kPort = 7321;
 }  // namespace
 
 TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
-    example_test::HostProcess host(
+    fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", kExample + "/studio.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Studio\" loaded", 30)) << host.output;
 
@@ -26,7 +26,7 @@ TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
     std::string line;
     while (std::getline(feed, line)) {
         if (line.empty() || line[0] == '#') continue;
-        example_test::sendDatagram(line.substr(line.find(' ') + 1), kPort);
+        fontis_test::sendDatagram(kPort, line.substr(line.find(' ') + 1));
         // Each datagram gets frames of its own, so each state shows.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }

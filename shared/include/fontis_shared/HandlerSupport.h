@@ -19,6 +19,12 @@ inline void refreshFirstTime(kestraDataHandler& h) {
     }
 }
 
+// The configuration's settings (./Fontis.ini) as read, reading it first when
+// nothing has read it yet.
+inline void readConfigurationOnce() {
+    if (IDataHandlerImpl::IsMultiFontis() == -1) IDataHandlerImpl::init();
+}
+
 // Holds a handler's busy flag for the length of its own write, so that the
 // notices the write causes are ignored; cleared also when the write throws.
 class BusyScope {

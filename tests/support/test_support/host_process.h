@@ -1,7 +1,8 @@
 #pragma once
-// kestra-host as a child process whose output a test reads, and datagrams
-// sent to it on loopback.
+// Running kestra-host as a child process for the example-scene tests: its
+// output is read back, and datagrams go to it on loopback.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace example_test {
+namespace fontis_test {
 
 // kestra-host as a child process whose output the test reads.
 class HostProcess {
@@ -68,15 +69,15 @@ private:
     int m_out = -1;
 };
 
-inline void sendDatagram(const std::string& text, std::uint16_t port) {
+inline void sendDatagram(int port, const std::string& text) {
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(s, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(port);
+    to.sin_port = htons(static_cast<uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sendto(s, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     close(s);
 }
 
-}  // namespace example_test
+}  // namespace fontis_test

@@ -1,0 +1,51 @@
+#include "TableFile.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace feedmaterialtable {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+bool saveTableFile(const std::string& path, const fontis::MaterialTable& table, std::string* problem) {
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) {
+        if (problem) *problem = "cannot write \"" + path + "\"";
+        return false;
+    }
+    const std::string text = fontis::materialTableFile(table);
+    if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() || std::fflush(f.get()) != 0) {
+        if (problem) *problem = "cannot write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool loadTableFile(const std::string& path, fontis::MaterialTable& table, std::string* problem) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        if (problem) *problem = "cannot read \"" + path + "\"";
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
+        if (static_cast<long>(text.size() + n) > kMaxTableFile) {
+            if (problem) *problem = "\"" + path + "\" is too large for a material table";
+            return false;
+        }
+        text.append(chunk, n);
+    }
+    fontis::readMaterialTable(text, table);
+    return true;
+}
+
+}  // namespace feedmaterialtable

@@ -1,0 +1,48 @@
+// The materials example runs in kestra-host with its feed sent over UDP on
+// loopback; every plug-in of the scene must leave its mark in the output.
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "test_support/host_process.h"
+
+using fontis_test::HostProcess;
+
+namespace {
+
+const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/materials";
+constexpr int kPort = 7321;
+
+}  // namespace
+
+TEST(MaterialsExample, RunsInTheHostDrivenByItsFeed) {
+    HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", kExample + "/materials.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    ASSERT_TRUE(host.waitFor("scene \"Demo/Materials\" loaded", 30)) << host.output;
+
+    std::ifstream feed(kExample + "/materials.feed");
+    std::string line;
+    while (std::getline(feed, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        fontis_test::sendDatagram(kPort, line.substr(line.find(' ') + 1));
+        // Each datagram gets frames of its own, so each state shows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(host.waitFor("Board/Lamp: texture image: \"IMAGE*lamp_on (lamp_on 16x16)\" -> \"IMAGE*lamp_off", 30))
+        << host.output;
+
+    for (const char* expected : {
+             "Board/Swatch: material diffuse: \"0x000000FF\" -> \"0xFF8000FF\"",  // FeedMaterial
+             "Board/Heat: material diffuse: \"0x0000FFFF\" -> \"0x00FF00FF\"",    // FeedMaterialGradient
+             "Board/Theme: material diffuse: \"0xFFFFFFFF\" -> \"0xFF0000FF\"",   // FeedMaterialIndex, entry 3
+             "Board/Theme: material shininess: \"0.2\" -> \"0.5\"",               //
+             "Board/Flag: texture image: \"none\" -> \"IMAGE*flags/de",           // FeedImage
+             "Board/Flag: active: \"1\" -> \"0\"",                                // hidden on empty
+             "-> \"IMAGE*flags/fr (flags/fr 64x40)\"",                            //
+             "Board/Screen: texture image: (new) -> \"IMAGE*sprites",             // FeedTexture
+             "Board/Screen: texture map position: (new) -> \"0.5 0\"",            //
+             "Board/Sprite: texture map position: \"15 -5\" -> \"5 5\"",          // FeedTemo
+         })
+        EXPECT_NE(host.output.find(expected), std::string::npos) << expected << "\n" << host.output;
+}
