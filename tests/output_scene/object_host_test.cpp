@@ -204,6 +204,17 @@ TEST_F(Objects, InterpolateThroughTheChosenCurve) {
     EXPECT_EQ(value("r"), "4.000000");
 }
 
+TEST_F(Objects, InterpolateLocalResultBesideItsField) {
+    add(c, "FeedInterpolate", {{"FieldName", "box/v"}, {"result", "res"}});
+    start();
+    // Bound again once the structure exists.
+    write("node:box/string:v=;");
+    h->load(scene);
+    write("box/v=1.5;");
+    EXPECT_EQ(value("box/res"), "3.000000");
+    EXPECT_EQ(value("res"), "<none>");
+}
+
 // The result written into its own field comes back as a change: it is not
 // passed through the curve again.
 TEST_F(Objects, InterpolateIntoItsOwnFieldOnce) {
@@ -217,7 +228,8 @@ TEST_F(Objects, InterpolateTakesAValueTheFieldAlreadyHolds) {
     add(c, "FeedInterpolate", {{"FieldName", "v"}});
     start();
     write("v=2;");
-    add(h->add_container(scene, "Late"), "FeedInterpolate", {{"FieldName", "v"}, {"result", "r"}, {"resScope", "1"}, {"type", "1"}});
+    add(h->add_container(scene, "Late"), "FeedInterpolate",
+        {{"FieldName", "v"}, {"result", "r"}, {"resScope", "1"}, {"type", "1"}});
     h->load(scene);
     h->run_frames(1);
     EXPECT_EQ(value("r"), "20.000000");

@@ -114,8 +114,11 @@ void FeedKeyFrame::onDataChange(const char* /*name*/, const char* value) {
     if (size >= 0 && m_lastTexts.size() != static_cast<std::size_t>(size)) m_lastTexts.resize(size);
     const auto index = static_cast<std::size_t>(getCurrentItem());
     if (!fontis::hostObjectValid(getCurrentContainer())) return;
-    if (p->ResetKeyframe == nullptr || p->ResetKeyframe[0] == '\0' || p->hasTime != 0) {
-        applyTo(text, p->Keyframe);
+    // Copies: the host may change the block while keyframes are written.
+    const std::string keyframe = p->Keyframe;
+    const std::string reset = p->ResetKeyframe != nullptr ? p->ResetKeyframe : "";
+    if (reset.empty() || p->hasTime != 0) {
+        applyTo(text, keyframe.c_str());
         return;
     }
     // An element beyond the field's count (a value spread by a parent) still keeps its text.
@@ -123,9 +126,9 @@ void FeedKeyFrame::onDataChange(const char* /*name*/, const char* value) {
     if (m_firstValue) {
         m_firstValue = false;
     } else {
-        applyTo(m_lastTexts[index], p->ResetKeyframe);
+        applyTo(m_lastTexts[index], reset.c_str());
     }
-    applyTo(text, p->Keyframe);
+    applyTo(text, keyframe.c_str());
     m_lastTexts[index] = text;
 }
 
