@@ -29,6 +29,21 @@ TEST_F(Objects, ObjectNameFromPrefixFolderValueAndSuffix) {
     EXPECT_GE(h->redraws(scene), 3);
 }
 
+// Function start forgets the names sent, so the same object loads again.
+TEST_F(Objects, ObjectSentAgainAfterAFunctionStart) {
+    add(c, "Feed3DObject", {{"FieldName", "o"}});
+    start();
+    h->clear_logs();
+    write("o=blue;");
+    h->clear_logs();
+    h->load(scene);
+    ASSERT_FALSE(commands().empty());
+    for (const std::string& sent : commands()) EXPECT_EQ(sent, head() + "blue");
+    h->clear_logs();
+    write("o=blue;");
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(Objects, ObjectSuffixAndNoFolder) {
     add(c, "Feed3DObject", {{"FieldName", "o"}, {"Prefix", "cars"}, {"Suffix", "_hi"}});
     start();
