@@ -280,6 +280,15 @@ TEST_F(KeyTime, MissingNamesOrNumbersSendNothing) {
     write("a1=1;a2=1;a3=1;a4=1;");
     setValue("a1", "abc");
     EXPECT_TRUE(commands().empty());
+    add(h->add_container(scene, "K5"), "FeedKeyTime",
+        {{"FieldName", "a5"}, {"KeyType", "1"}, {"Director", "D"}, {"Keyframe", "stop"}});
+    h->load(scene);
+    h->clear_logs();
+    setValue("a5", "nan");
+    setValue("a5", "inf");
+    EXPECT_TRUE(commands().empty());
+    setValue("a5", "1");
+    EXPECT_EQ(commands().size(), 1u);
 }
 
 TEST_F(KeyTime, KeyframeTimeInTheContainersChannels) {

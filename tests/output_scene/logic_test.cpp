@@ -2,10 +2,14 @@
 // and formats, key time commands, object names and curves.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "Curves.h"
 #include "KeyTimeCommand.h"
 #include "KeyframeValues.h"
 #include "ObjectName.h"
+#include "fontis_shared/LeadingNumber.h"
 
 namespace {
 
@@ -36,10 +40,22 @@ TEST(KeyframeValues, FormatsNeedAndSet) {
     EXPECT_EQ(c, (std::array<float, 3>{1, 9, 2}));
 }
 
+TEST(LeadingNumber, SaturatesInsteadOfOverflowing) {
+    EXPECT_EQ(fontis::leadingInt(" -12abc"), -12);
+    EXPECT_EQ(fontis::leadingInt("abc"), 0);
+    EXPECT_EQ(fontis::leadingInt(nullptr), 0);
+    EXPECT_EQ(fontis::leadingInt("99999999999999999999"), INT_MAX);
+    EXPECT_EQ(fontis::leadingInt("-99999999999"), INT_MIN);
+    EXPECT_EQ(fontis::truncatedInt(-2.9), -2);
+    EXPECT_EQ(fontis::truncatedInt(1e20), INT_MAX);
+    EXPECT_EQ(fontis::truncatedInt(std::nan("")), 0);
+}
+
 TEST(KeyTimeCommand, TimeTexts) {
     EXPECT_EQ(feedkeytime::timeText(12.9f, false), "F12");
     EXPECT_EQ(feedkeytime::timeText(-12.9f, false), "F-12");
     EXPECT_EQ(feedkeytime::timeText(12.9f, true), "12.900000");
+    EXPECT_EQ(feedkeytime::timeText(1e20f, false), "F2147483647");
 }
 
 TEST(KeyTimeCommand, CommandsAndRefusals) {

@@ -123,6 +123,7 @@ TEST_F(Geom, OutOfRangeChildrenDoNothing) {
     write("n=2;");
     set(f, "offset", "0");
     write("n=5;");
+    write("n=99999999999;");
     write("n=abc;");  // 0: the first child
     EXPECT_EQ(treeUpdates(), 1);
     EXPECT_EQ(geometryOf(x), geometryOf(children[0]));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "fontis_shared/HandlerSupport.h"
+#include "fontis_shared/LeadingNumber.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"
@@ -48,11 +49,11 @@ void FeedGeom::onDataChange(const char* /*name*/, const char* value) {
     const FeedGeomParams* p = params();
     const kestra_id current = getCurrentContainer();
     if (p == nullptr || !fontis::hostObjectValid(current)) return;
-    const long n = static_cast<long>(std::atoi(value != nullptr ? value : "")) + p->offset;
+    const long long n = static_cast<long long>(fontis::leadingInt(value)) + p->offset;
     if (n < 0 || !fontis::hostObjectValid(m_groupParent)) return;
     kestra_id child = m_groupParent;
     if (_api__container_level_down_2(&child) == 0) return;
-    for (long i = 0; i < n && fontis::hostObjectValid(child); ++i)
+    for (long long i = 0; i < n && fontis::hostObjectValid(child); ++i)
         if (_api__container_next(&child) == 0) return;
     if (!fontis::hostObjectValid(child)) return;
     const bool copy = p->copyContainer != 0;

@@ -4,6 +4,7 @@
 
 #include "FeedKeyParams.h"
 #include "fontis_shared/HandlerSupport.h"
+#include "fontis_shared/LeadingNumber.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
 #include "kestra/host_api.h"
@@ -16,7 +17,7 @@ public:
     void onFunctionInit() override { refreshOnStart(); }
     using kestraDataHandler::onDataChange;
     void onDataChange(const char* /*name*/, const char* value) override {
-        const int on = std::atoi(value != nullptr ? value : "");
+        const int on = fontis::leadingInt(value);
         const kestra_id container = getCurrentContainer();
         kestra_id key = KESTRA_NO_ID;
         if (!fontis::hostObjectValid(container) || _api__container_get_key(container, &key) == 0 ||

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "fontis_shared/LeadingNumber.h"
+
 namespace feedkeyframe {
 
 ValueNumbers readValueNumbers(const char* text, bool hasTime) {
@@ -18,7 +20,7 @@ ValueNumbers readValueNumbers(const char* text, bool hasTime) {
     for (int i = 0; i < 3; ++i) {
         const float v = std::strtof(at, &end);
         if (end == at) break;
-        if (i == 0) out.v1AsInt = std::atoi(at);
+        if (i == 0) out.v1AsInt = fontis::leadingInt(at);
         out.v[static_cast<std::size_t>(i)] = v;
         out.count = i + 1;
         at = end;

@@ -1,5 +1,6 @@
 #include "FeedKeyTime.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -48,7 +49,9 @@ void FeedKeyTime::onDataChange(const char* /*name*/, const char* value) {
     if (p->KeyType == 0) channels = fontis::animationChannels(container);
     const std::string keyframe = text(p->Keyframe);
     float v = 0;
-    if (keyframe.empty() || value == nullptr || value[0] == '\0' || std::sscanf(value, "%f", &v) != 1) return;
+    if (keyframe.empty() || value == nullptr || value[0] == '\0' || std::sscanf(value, "%f", &v) != 1 ||
+        !std::isfinite(v))
+        return;
     const float t = normalizeData(v, -1);
     const bool seconds = p->timeFormat == 1;
     const double time = seconds ? t : t * rate;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fontis/HostCommandGuard.h"
+#include "fontis_shared/LeadingNumber.h"
 
 namespace feedkeytime {
 
@@ -11,7 +12,7 @@ std::string timeText(float t, bool seconds) {
     if (seconds)
         std::snprintf(buffer, sizeof buffer, "%lf", static_cast<double>(t));
     else
-        std::snprintf(buffer, sizeof buffer, "F%d", static_cast<int>(t));
+        std::snprintf(buffer, sizeof buffer, "F%d", fontis::truncatedInt(t));
     return buffer;
 }
 
