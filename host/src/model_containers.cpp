@@ -198,6 +198,15 @@ void delete_geometry(Id container) {
     if (!c || c->geometry == kNone) return;
     Id gid = c->geometry;
     c->geometry = kNone;
+    Geometry* shared = s.geometry(gid);
+    // A geometry shared from another container stays with that container.
+    if (shared && shared->container != container) {
+        s.structure_changed();
+        return;
+    }
+    // Containers that shared this geometry lose it with its owner.
+    for (auto& [id, other] : s.containers)
+        if (other->geometry == gid) other->geometry = kNone;
     if (Geometry* g = s.geometry(gid))
         if (g->instance != kNone) delete_instance(g->instance);
     s.geometries.erase(gid);

@@ -174,7 +174,7 @@ TEST_F(WrappersTest, FormsNAndDAndVAndC) {
     EXPECT_TRUE(ca.is_mouse_inside_container(&inside));
     EXPECT_FALSE(inside);
     ca.local_pos_to_screen_pos(VERTEX(1, 2, 3));
-    ca.copy(CONTAINER(b));
+    ca.copy(CONTAINER(b), 3);
     EXPECT_EQ(host_calls(), (std::vector<std::string>{
                                 "_api__container_set_geometry_active(" + n(a) + ",1)",
                                 "_api__container_set_geometry_active(" + n(a) + ",0)",
@@ -183,7 +183,7 @@ TEST_F(WrappersTest, FormsNAndDAndVAndC) {
                                 "_api__is_mouse_inside_container()",
                                 "_api__container_local_pos_to_screen_pos()",
                                 "_api__get_objectid_from_objectid(" + n(b) + ")",
-                                "_api__container_copy()",
+                                "_api__container_copy(" + n(a) + "," + n(b) + ",3)",
                             }));
     EXPECT_FALSE(h->container(a)->geometry_active);
 }

@@ -46,6 +46,10 @@ std::string registrationOf(const std::string& name, int& status) {
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
     const int raw = pclose(pipe);
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    // What modules print while they load (the library's banner when a plug-in
+    // reads the configuration at registration) is not registration.
+    const std::size_t start = out.find("\n" + name + " (type ");
+    if (out.rfind(name + " (type ", 0) != 0 && start != std::string::npos) out.erase(0, start + 1);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "kestra/api/animation.h"
 #include "kestra/api/cameras.h"
 #include "kestra/api/console.h"
+#include "kestra/api/container_copy.h"
 #include "kestra/api/containers.h"
 #include "kestra/api/functions.h"
 #include "kestra/api/geo.h"

@@ -8,29 +8,13 @@
 #include "fontis/FieldLookup.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/OutputScope.h"
+#include "fontis_shared/RangeDescriptions.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
 using feedinrange::FeedInRangeParams;
 
-const char* FeedInRange::getPluginInfoText() {
-    return "This plugin is calculating the result field according\n"
-           "to the belonging of the input field to a set of ranges.\n"
-           "\n"
-           "A defintion of a range is something like\n"
-           "\n"
-           "      ( left, right ] = value;\n"
-           "\n"
-           "where left and right are are numbers, (integer or real)\n"
-           "defining the range, and value is the result string.\n"
-           "\n"
-           "Note that square brackts [ and ] mean the edge value is also \n"
-           "part of the range, while round brackets mean the opposite.\n"
-           "\n"
-           "The definition of each range should end with ;\n"
-           "\n"
-           "Lines starting with a # sign are considered as a comment line.\n";
-}
+const char* FeedInRange::getPluginInfoText() { return fontis::kRangeInfoText; }
 
 void FeedInRange::parse() {
     const FeedInRangeParams* p = params();

@@ -1,16 +1,14 @@
 #pragma once
 // FeedInRange's own parameters, in registration order.
 
+#include "fontis_shared/RangeDescriptions.h"
 #include "kestra/frame/ParameterTable.h"
 
 namespace feedinrange {
 
 inline constexpr const char* kScopeEntries[] = {"Local", "Global", nullptr};
 inline constexpr const char* kNoEntries[] = {nullptr};
-inline constexpr const char* kDefaultRanges =
-    "#A range description will be something like\n"
-    "#     ( 0, 100 ) = BlaBla;\n"
-    "#For more details press the plugin i button.\n";
+inline constexpr const char* kDefaultRanges = fontis::kDefaultRanges;
 
 #define FEEDINRANGE_PARAMETERS(P)                              \
     P(String, result, "Result Field Name", "", 50, 50)         \

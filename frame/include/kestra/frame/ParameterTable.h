@@ -354,3 +354,12 @@ void keepPointer(unsigned char (&area)[N], T* p) {
                                                     #Name " is not laid out as the host lays it out");              \
         return table;                                                                                               \
     }
+
+// The table of a plug-in that registers no parameters of its own.
+#define KESTRA_EMPTY_PARAMETER_TABLE(Name)                                         \
+    struct Name {                                                                  \
+        enum class Id : int { Count };                                             \
+        static std::span<const ::kestra::frame::ParamRow> rows() { return {}; }    \
+        static Id idOfNumber(std::int32_t, std::int32_t = 1) { return Id::Count; } \
+        static Id idOfAction(std::int32_t) { return Id::Count; }                   \
+    }
