@@ -12,7 +12,7 @@ using fontis_test::HostProcess;
 namespace {
 
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/materials";
-constexpr int kPort = 7321;
+constexpr int kPort = 7322;
 
 }  // namespace
 
