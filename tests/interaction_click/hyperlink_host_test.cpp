@@ -225,5 +225,71 @@ TEST_F(HyperlinkHost, EvenParsesAgainAndAnswersOne) {
     EXPECT_EQ(value("log"), "x");
 }
 
+TEST_F(HyperlinkHost, ATouchHitCountsAsAPress) {
+    set(link, "mouseDownAction", "log=$(log)P");
+    set(link, "mouseUpAction", "log=$(log)R");
+    h->run_frames(1);
+    h->touch_hit(link);
+    EXPECT_EQ(value("log"), "P");
+    h->mouse_event(1, 0, 1);  // the release of the touch's press
+    h->run_frames(1);
+    EXPECT_EQ(value("log"), "PR");
+}
+
+TEST_F(HyperlinkHost, TheInstanceUnderTheReleaseSeesTheDrop) {
+    const Id front = addBox("Front", 100, 100, 0.5f, 0, 0, 0, 100, 100, 0);
+    const Id frontLink = h->add_function(front, "FeedHyperlink");
+    h->load(scene);
+    set(frontLink, "dragPosition", "1");
+    set(frontLink, "dropType", "1");
+    set(link, "mouseDropAction", "log=dropped");
+    h->run_frames(1);
+    h->mouse_event(1, 1, 1);
+    h->run_frames(1);
+    mouse(160, 150);
+    h->run_frames(1);
+    h->mouse_event(1, 0, 1);
+    EXPECT_EQ(value("DROPPED_CONT"), "#" + std::to_string(front));
+    EXPECT_EQ(value("DROP_TYPE"), "1");
+    h->run_frames(1);
+    EXPECT_EQ(value("log"), "dropped");
+    h->run_frames(1);
+    EXPECT_EQ(value("DROPPED_CONT"), "-1");
+}
+
+TEST_F(HyperlinkHost, AZeroScaleStaysFiniteInScaleAndPositionDrags) {
+    // The box is picked through another container's box, so a container
+    // scaled to 0 in x can still be pressed.
+    const Id other = addBox("Other", 100, 100, 0, 0, 0, 0, 100, 100, 0);
+    {
+        auto context = h->enter(kNone, scene);
+        kestra_id t = KESTRA_NO_ID;
+        _api__container_get_scaling(box, &t);
+        _api__set_scaling(t, 0, 1, 1);
+    }
+    set(link, "useOtherContainersBoundingBox", "1");
+    set(link, "otherContainer", "#" + std::to_string(other));
+    set(link, "dragScale", "1");
+    set(link, "dragPosition", "1");
+    set(link, "mouseOverAction", "log=over");
+    h->run_frames(1);
+    ASSERT_EQ(value("log"), "over");
+    for (int button : {3, 1}) {
+        mouse(150, 150);
+        h->run_frames(1);
+        h->mouse_event(1, 1, button);
+        h->run_frames(1);
+        mouse(170, 150);
+        h->run_frames(1);
+        h->mouse_event(1, 0, button);
+        EXPECT_FLOAT_EQ(part(box, true, 0), 0.0f) << "button " << button;
+        EXPECT_FLOAT_EQ(part(box, true, 1), 1.0f) << "button " << button;
+    }
+    // A matrix scaled to 0 has no inverse: the position drag leaves the
+    // container where it was instead of writing a non-number.
+    EXPECT_FLOAT_EQ(part(box, false, 0), 100.0f);
+    EXPECT_FLOAT_EQ(part(box, false, 1), 100.0f);
+}
+
 }  // namespace
 }  // namespace interaction_test
