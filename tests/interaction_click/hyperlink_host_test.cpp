@@ -225,6 +225,26 @@ TEST_F(HyperlinkHost, EvenParsesAgainAndAnswersOne) {
     EXPECT_EQ(value("log"), "x");
 }
 
+TEST_F(HyperlinkHost, RotationDragTurnsAboutTheAxisAcrossTheMouse) {
+    set(link, "dragRotation", "1");  // the middle button by default
+    h->run_frames(1);
+    h->mouse_event(1, 1, 2);
+    h->run_frames(1);
+    mouse(160, 150);  // 10 px to the right: 5 degrees at sensitivity 50 about y
+    h->run_frames(1);
+    float r[3] = {0, 0, 0};
+    {
+        auto context = h->enter(kNone, scene);
+        kestra_id t = KESTRA_NO_ID;
+        _api__container_get_rotation(box, &t);
+        _api__get_rotation(t, &r[0], &r[1], &r[2]);
+    }
+    EXPECT_NEAR(r[0], 0.0f, 1e-3);
+    EXPECT_NEAR(r[1], 5.0f, 1e-3);
+    EXPECT_NEAR(r[2], 0.0f, 1e-3);
+    h->mouse_event(1, 0, 2);
+}
+
 TEST_F(HyperlinkHost, ATouchHitCountsAsAPress) {
     set(link, "mouseDownAction", "log=$(log)P");
     set(link, "mouseUpAction", "log=$(log)R");

@@ -101,6 +101,7 @@ private:
     void dropStep();
     void dragStep();
     void dragPosition(bool first, int dx);
+    void dragRotation(int dx, int dy);
     void dragScale(int dx, int dy);
     void endDrag();
 

@@ -371,6 +371,43 @@ void FeedHyperlink::dragPosition(bool first, int dx) {
     writePart(_api__container_get_position, _api__set_position, m_hovered, next);
 }
 
+void FeedHyperlink::dragRotation(int dx, int dy) {
+    const Params* p = params();
+    const float length = std::sqrt(float(dx * dx + dy * dy));
+    if (length <= 0) return;
+    const float angle = (m_shiftAtStart ? float(dx) : length) * p->rotationSensitivity / 100.0f;
+    const float nx = dx / length, ny = dy / length;
+    // The axis lies across the mouse's direction (the two components exchanged).
+    Vector3 window{float(m_depth.transformCentre.x + ny), float(m_depth.transformCentre.y + nx),
+                   float(m_depth.transformCentre.z)};
+    if (m_shiftAtStart) window = {m_depth.transformCentre.x, m_depth.transformCentre.y, 1};
+    const int viewport[4] = {0, 0, m_width, m_height};
+    double ox, oy, oz;
+    if (!fontis::geometry::gluStyleUnProject(window.x, window.y, window.z, m_model, m_camera, viewport, ox, oy, oz))
+        return;
+    const Vector3 centre = readPart(_api__container_get_center, _api__get_center, m_hovered);
+    const Vector3 axis = Vector3{float(ox), float(oy), float(oz)} + centre;
+    Matrix4 r = Matrix4::fromDoubles(m_model);
+    Vector3 euler;
+    const Matrix4 start = r;
+    start.eulerAngles(euler);
+    const Vector3 lengths = start.columnLengths();
+    r.scale(lengths.x != 0 ? 1 / lengths.x : 0, lengths.y != 0 ? 1 / lengths.y : 0, lengths.z != 0 ? 1 / lengths.z : 0);
+    r.rotateZ(-euler.z);
+    r.rotateY(-euler.y);
+    r.rotateX(-euler.x);
+    r.rotateX(m_startRotation.x);
+    r.rotateY(m_startRotation.y);
+    r.rotateZ(m_startRotation.z);
+    r.rotateAxis(angle, axis);
+    Vector3 next;
+    if (!r.eulerAngles(next)) return;
+    next.x = clampLimit(next.x, p->limitXRot, p->xMinDragRot, p->xMaxDragRot);
+    next.y = clampLimit(next.y, p->limitYRot, p->yMinDragRot, p->yMaxDragRot);
+    next.z = clampLimit(next.z, p->limitZRot, p->zMinDragRot, p->zMaxDragRot);
+    writePart(_api__container_get_rotation, _api__set_rotation, m_hovered, next);
+}
+
 void FeedHyperlink::dragScale(int dx, int dy) {
     const Params* p = params();
     if (dx == dy) return;
@@ -409,6 +446,7 @@ void FeedHyperlink::dragStep() {
         dy = m_mouseY - m_dragStartY;
     }
     if (m_dragMode == kPositionDrag && p->dragPosition) dragPosition(first, dx);
+    if (m_dragMode == kRotationDrag && p->dragRotation && !first) dragRotation(dx, dy);
     if (m_dragMode == kScaleDrag && p->dragScale && !first) dragScale(dx, dy);
 }
 
