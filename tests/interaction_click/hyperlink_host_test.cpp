@@ -2,6 +2,7 @@
 // one unit per pixel: exact picking, enter/over/leave, the published mouse,
 // position and scale drags, the nearest of two draggers, the delayed-event
 // queue and an instance deleted in the middle of a drag.
+#include <cmath>
 #include <string>
 
 #include "fontis/FieldLookup.h"
@@ -243,6 +244,34 @@ TEST_F(HyperlinkHost, RotationDragTurnsAboutTheAxisAcrossTheMouse) {
     EXPECT_NEAR(r[1], 5.0f, 1e-3);
     EXPECT_NEAR(r[2], 0.0f, 1e-3);
     h->mouse_event(1, 0, 2);
+}
+
+TEST_F(HyperlinkHost, ShiftAtThePressPushesInDepth) {
+    set(link, "dragPosition", "1");
+    h->run_frames(1);
+    h->key_event(1, 16);
+    h->mouse_event(1, 1, 1);
+    h->run_frames(1);
+    mouse(150, 170);  // vertical movement does nothing
+    h->run_frames(1);
+    EXPECT_NEAR(part(box, false, 0), 100.0f, 1e-3);
+    EXPECT_NEAR(part(box, false, 1), 100.0f, 1e-3);
+    EXPECT_NEAR(part(box, false, 2), 0.0f, 1e-3);
+    mouse(170, 170);  // horizontal movement changes the depth only
+    h->run_frames(1);
+    EXPECT_NEAR(part(box, false, 0), 100.0f, 1e-3);
+    EXPECT_GT(std::abs(part(box, false, 2)), 1e-3);
+    h->mouse_event(1, 0, 1);
+    h->key_event(0, 16);
+}
+
+TEST_F(HyperlinkHost, TheFirstExpressionSendsTheFieldName) {
+    set(link, "FieldName", "card");
+    set(link, "mouseOverAction", "log=x");
+    takeCommands();
+    h->run_frames(2);
+    const auto sent = takeCommands();
+    EXPECT_EQ(count(sent, "0 #" + std::to_string(box) + "*FUNCTION*FeedHyperlink*FieldName SET card"), 1);
 }
 
 TEST_F(HyperlinkHost, ATouchHitCountsAsAPress) {
