@@ -274,6 +274,36 @@ TEST_F(HyperlinkHost, TheFirstExpressionSendsTheFieldName) {
     EXPECT_EQ(count(sent, "0 #" + std::to_string(box) + "*FUNCTION*FeedHyperlink*FieldName SET card"), 1);
 }
 
+TEST_F(HyperlinkHost, SearchChildrenFindsTheChildUnderTheMouse) {
+    const Id row = h->add_container(scene, "Row");
+    const Id left = h->add_container(row, "Left");
+    const Id right = h->add_container(row, "Right");
+    {
+        auto context = h->enter(kNone, scene);
+        const kestra_vertex min{0, 0, 0}, max{100, 100, 0};
+        for (Id c : {left, right}) _api__container_set_bounding_box(c, &min, &max);
+        kestra_id t = KESTRA_NO_ID;
+        _api__container_get_position(left, &t);
+        _api__set_position(t, 300, 100, 0);
+        _api__container_get_position(right, &t);
+        _api__set_position(t, 500, 100, 0);
+    }
+    const Id rowLink = h->add_function(row, "FeedHyperlink");
+    h->load(scene);
+    set(rowLink, "searchChildren", "1");
+    set(rowLink, "mouseEnterAction", "log=$(log)E$(CONTNAME)$(CHILD)");
+    set(rowLink, "mouseLeaveAction", "log=$(log)L$(CONTNAME)$(CHILD)");
+    mouse(350, 150);
+    h->run_frames(1);
+    EXPECT_EQ(value("log"), "ELeft0");
+    mouse(550, 150);
+    h->run_frames(1);
+    EXPECT_EQ(value("log"), "ELeft0LLeft0ERight1");
+    mouse(450, 150);
+    h->run_frames(1);
+    EXPECT_EQ(value("log"), "ELeft0LLeft0ERight1LRight1");
+}
+
 TEST_F(HyperlinkHost, ATouchHitCountsAsAPress) {
     set(link, "mouseDownAction", "log=$(log)P");
     set(link, "mouseUpAction", "log=$(log)R");
