@@ -304,6 +304,22 @@ TEST_F(HyperlinkHost, SearchChildrenFindsTheChildUnderTheMouse) {
     EXPECT_EQ(value("log"), "ELeft0LLeft0ERight1LRight1");
 }
 
+TEST_F(HyperlinkHost, ThePositionDragAsksTheDepthBufferWhenChosen) {
+    set(link, "dragPosition", "1");
+    set(link, "useDropZBufferValue", "1");
+    h->set_pick(150, 930, box, 0.3f);
+    h->run_frames(1);
+    h->mouse_event(1, 1, 1);
+    takeCommands();
+    h->run_frames(1);
+    EXPECT_EQ(count(takeCommands(), "0 RENDERER DROPZ 150 930"), 1);
+    mouse(160, 150);
+    h->run_frames(1);
+    EXPECT_NEAR(part(box, false, 0), 110.0f, 1e-3);
+    EXPECT_NEAR(part(box, false, 2), 0.0f, 1e-3);
+    h->mouse_event(1, 0, 1);
+}
+
 TEST_F(HyperlinkHost, ATouchHitCountsAsAPress) {
     set(link, "mouseDownAction", "log=$(log)P");
     set(link, "mouseUpAction", "log=$(log)R");
