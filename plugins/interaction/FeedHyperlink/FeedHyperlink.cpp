@@ -9,6 +9,7 @@
 #include "fontis/DataField.h"
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
+#include "fontis/HostCommandGuard.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
@@ -99,7 +100,10 @@ void FeedHyperlink::run(Action action) {
     if (!m_fieldNameSent) {
         m_fieldNameSent = true;
         const char* name = getFieldName();
-        if (name != nullptr && *name != '\0') {
+        const char* problem = name ? fontis::hostCommandValueProblem(name) : nullptr;
+        if (problem != nullptr) {
+            std::printf("FeedHyperlink: field name not sent: %s\n", problem);
+        } else if (name != nullptr && *name != '\0') {
             char command[256];
             std::snprintf(command, sizeof command, "0 #%d*FUNCTION*FeedHyperlink*FieldName SET %s",
                           int(getLocalContainer()), name);
