@@ -86,7 +86,7 @@ void apply_input(StandIn& host, const InputEvent& e) {
     if (e.verb == "mouse") {
         host.set_mouse(v[0], v[1]);
     } else if (e.verb == "press" || e.verb == "release") {
-        host.mouse_event(0, e.verb == "press" ? 1 : 0, v[0], v.size() > 1 ? v[1] : 0);
+        host.mouse_event(1, e.verb == "press" ? 1 : 0, v[0], v.size() > 1 ? v[1] : 0);  // kind 1: a button event
     } else if (e.verb == "keydown" || e.verb == "keyup") {
         host.key_event(e.verb == "keydown" ? 1 : 0, v[0]);
     } else if (e.verb == "hold" || e.verb == "free") {

@@ -50,6 +50,8 @@ struct ContainerDesc {
     bool active = true;
     std::optional<float> alpha;  // an alpha function with this value (percent)
     std::vector<std::string> parts;
+    std::optional<std::vector<float>> position;  // x y z
+    std::optional<std::vector<float>> box;       // local bounding box: min x y z, max x y z
     std::optional<GeometryDesc> geometry;
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> children;
@@ -168,7 +170,7 @@ constexpr int kMaxContainerDepth = 200;
 ContainerDesc container_of(const json& j, const std::string& at, int depth) {
     if (depth > kMaxContainerDepth)
         error_at(at, "containers nested deeper than " + std::to_string(kMaxContainerDepth) + " levels");
-    check_keys(j, at, {"name", "active", "alpha", "parts", "geometry", "functions", "children"});
+    check_keys(j, at, {"name", "active", "alpha", "parts", "position", "box", "geometry", "functions", "children"});
     ContainerDesc c;
     c.name = text_of(j, "name", at, true);
     if (j.contains("parts")) {
@@ -191,6 +193,20 @@ ContainerDesc container_of(const json& j, const std::string& at, int depth) {
         if (!j["alpha"].is_number()) error_at(at + ".alpha", "must be a number (percent)");
         c.alpha = j["alpha"].get<float>();
     }
+    const auto numbers = [&](const char* key, std::size_t count) {
+        const json& list = j[key];
+        const std::string where = at + "." + key;
+        if (!list.is_array() || list.size() != count)
+            error_at(where, "must be a list of " + std::to_string(count) + " numbers");
+        std::vector<float> out;
+        for (const json& n : list) {
+            if (!n.is_number()) error_at(where, "must be a list of " + std::to_string(count) + " numbers");
+            out.push_back(n.get<float>());
+        }
+        return out;
+    };
+    if (j.contains("position")) c.position = numbers("position", 3);
+    if (j.contains("box")) c.box = numbers("box", 6);
     if (j.contains("geometry")) {
         std::string gat = at + ".geometry";
         check_keys(j["geometry"], gat, {"type", "params"});
@@ -277,6 +293,16 @@ void build(const ContainerDesc& desc, Id scene, Id parent) {
         kestra_id alpha = KESTRA_NO_ID;
         _api__container_create_alpha(id);
         if (_api__container_get_alpha(id, &alpha)) _api__set_alpha(alpha, *desc.alpha);
+    }
+    if (desc.position) {
+        kestra_id t = KESTRA_NO_ID;
+        if (_api__container_get_position(id, &t))
+            _api__set_position(t, (*desc.position)[0], (*desc.position)[1], (*desc.position)[2]);
+    }
+    if (desc.box) {
+        const auto& b = *desc.box;
+        const kestra_vertex min{b[0], b[1], b[2]}, max{b[3], b[4], b[5]};
+        _api__container_set_bounding_box(id, &min, &max);
     }
     if (desc.geometry) {
         // Its plug-in may have removed it again in PLUGIN_INIT_FUNCTION.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kestra/api/animation.h"
+#include "kestra/api/bounding_box.h"
 #include "kestra/api/cameras.h"
 #include "kestra/api/console.h"
 #include "kestra/api/container_copy.h"
