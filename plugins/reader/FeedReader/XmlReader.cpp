@@ -288,6 +288,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         o.FILENAME.find("http://") != std::string::npos || o.FILENAME.find("https://") != std::string::npos;
     const bool ftp = !http && o.FILENAME.find("ftp://") != std::string::npos;
 
+    m_log.log(kDebug, "Before CreateInstance\n");
     std::string text, reason;
     std::string url = o.FILENAME;
     if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += "?q=" + std::to_string(requestCounter()++);
