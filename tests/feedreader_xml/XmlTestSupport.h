@@ -11,12 +11,14 @@ namespace xml_test {
 
 inline std::string dataPath(const std::string& name) { return std::string(FEEDREADER_XML_DATA) + "/" + name; }
 
-inline std::string dataText(const std::string& name) {
-    std::ifstream in(dataPath(name), std::ios::binary);
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+inline std::string dataText(const std::string& name) { return fileText(dataPath(name)); }
 
 inline feedreader::ReaderOptions options(const std::string& xpath, int mode, const std::string& key = "name") {
     feedreader::ReaderOptions o;

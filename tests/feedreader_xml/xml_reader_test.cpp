@@ -3,6 +3,8 @@
 // invalid selections, and names and values that must not run pool commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ReaderLog.h"
 #include "XmlReader.h"
 #include "XmlTestSupport.h"
@@ -256,4 +258,30 @@ TEST(XmlReader, FileSourceThroughTheHandler) {
     error.clear();
     EXPECT_FALSE(handler.read(o, answer, error));
     EXPECT_NE(error.find("line "), std::string::npos) << error;
+}
+
+TEST(XmlReader, StepsAndFailuresAreLogged) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "xml_log";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string path;
+    {
+        ReaderLogger log(folder.string(), {});
+        XMLHandler handler(log);
+        ReaderOptions o = options("/list/[", 1);
+        o.FILENAME = xml_test::dataPath("people.xml");
+        std::string answer, error;
+        EXPECT_FALSE(handler.read(o, answer, error));
+        path = log.currentPath();
+    }
+    const std::string text = xml_test::fileText(path);
+    std::size_t at = 0;
+    for (const char* line : {"DEBUG: \t\t\tXML: ", "DEBUG: \t\t\tBefore CreateInstance", "DEBUG: \t\t\tBefore load",
+                             "DEBUG: \t\t\tBefore selectNodes()",
+                             "ERROR: \t\t\tNo node set is fetched: ", "DEBUG: \t\t\tCleanup success=0"}) {
+        const std::size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << text;
+        if (found != std::string::npos) at = found;
+    }
 }
