@@ -225,7 +225,7 @@ TEST(ReaderWorker, AFailedReadIsLoggedWithItsCommand) {
     EXPECT_EQ(log.find("hunter2"), std::string::npos);
 }
 
-TEST(ReaderWorker, OtherSourceKindsFailWithAReason) {
+TEST(ReaderWorker, SqlFailsWithAReasonAndEveryOtherModeIsXml) {
     WorkerConfig config;
     config.pollMs = 1;
     config.logFolder = fs::current_path().string();
@@ -235,7 +235,10 @@ TEST(ReaderWorker, OtherSourceKindsFailWithAReason) {
     EXPECT_EQ(error, "The SQL reader is not available.\n");
     error.clear();
     EXPECT_FALSE(worker.execute("LOG_LEVEL 0 ", answer, error));
-    EXPECT_EQ(error, "The XML reader is not available.\n");
+    EXPECT_EQ(error.rfind("Failed to load DOM from .\n", 0), 0u) << error;
+    error.clear();
+    EXPECT_FALSE(worker.execute("MODE |HTML| FILENAME |missing.html| LOG_LEVEL 0 ", answer, error));
+    EXPECT_EQ(error.rfind("HTML: Failed to open URL \"missing.html\"\n", 0), 0u) << error;
 }
 
 TEST(ReaderWorker, StoppingCutsAStalledDownloadShort) {

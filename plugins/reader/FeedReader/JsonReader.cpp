@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "AnswerTarget.h"
 #include "ReaderLog.h"
 #include "fontis_shared/PoolText.h"
 
@@ -126,19 +127,8 @@ bool parseDocument(std::string_view text, Json& out, std::string& error) {
 bool writeAnswer(const Json& root, const ReaderOptions& o, std::string& answer, std::string& error,
                  const SkippedName& skipped) {
     const std::string& T = o.TABLE;
-    const std::string countName = o.VARSPREFIX + "READER_NUM_RECORDS";
-    if (o.TGT_MODE != 4) {
-        // The table and the prefix come from the instance; both must be names
-        // a path can hold, or the answer could run statements of its own.
-        if (!fontis::isPoolPathName(T)) {
-            error = "Invalid table name \"" + T + "\".\n";
-            return false;
-        }
-        if (!fontis::isPoolPathName(countName)) {
-            error = "Invalid return variables prefix \"" + o.VARSPREFIX + "\".\n";
-            return false;
-        }
-    }
+    const std::string countName = recordCountName(o);
+    if (!answerTargetUsable(o, error)) return false;
     if (o.XPATH.empty()) {
         dumpNode(JsonNode{{}, &root}, T, answer, false, skipped);
         return true;

@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "CommandText.h"
+#include "HtmlReader.h"
 #include "JsonReader.h"
+#include "XmlReader.h"
 
 namespace feedreader {
 
@@ -27,6 +29,8 @@ private:
 std::unique_ptr<ReaderHandler> defaultHandler(const std::string& mode, ReaderLogger& log,
                                               const TransferLimits& limits) {
     if (mode == "JSON") return std::make_unique<JSONHandler>(log, limits);
+    if (mode == "XML") return std::make_unique<XMLHandler>(log, limits);
+    if (mode == "HTML") return std::make_unique<HTMLHandler>(log, limits);
     return std::make_unique<UnavailableHandler>(log, mode);
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// The HTML source: reads one table of a page (from a file or over HTTP(S),
+// always to the end), chosen by element id, by exact class attribute, by a
+// text near it, or else the page's first table. Row 0 names the fields.
+// Header names go into pool text only when they are field names; cells go
+// through the pool-text writer.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ReaderHandler.h"
+#include "Transport.h"
+#include "XmlDocument.h"
+
+namespace feedreader {
+
+// The element's text with every run of white space made one blank, trimmed.
+// Stops after about `limit` bytes.
+std::string innerText(const xmlNode* node, std::size_t limit = std::string::npos);
+
+// The key column: 0 for an empty KEY, a column number, or the first header
+// equal to KEY (0 when none is).
+std::size_t columnIndex(std::string_view key, const std::vector<std::string>& headers);
+
+// The table that SHEET chooses; null with the message when there is none.
+xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error);
+
+// The answer for a parsed page and the options.
+bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error);
+
+class HTMLHandler : public ReaderHandler {
+public:
+    explicit HTMLHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}
+    bool read(const ReaderOptions& options, std::string& answer, std::string& error) override;
+
+private:
+    TransferLimits m_limits;
+};
+
+}  // namespace feedreader

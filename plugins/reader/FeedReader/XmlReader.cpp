@@ -1,0 +1,335 @@
+#include "XmlReader.h"
+
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+#include "AnswerTarget.h"
+#include "ReaderLog.h"
+#include "fontis_shared/PoolText.h"
+
+namespace feedreader {
+
+namespace {
+
+// Bounds the work of one XPath evaluation.
+constexpr unsigned long kXPathOpLimit = 10'000'000;
+
+struct ContextFree {
+    void operator()(xmlXPathContext* c) const { xmlXPathFreeContext(c); }
+};
+struct ObjectFree {
+    void operator()(xmlXPathObject* o) const { xmlXPathFreeObject(o); }
+};
+struct CompFree {
+    void operator()(xmlXPathCompExpr* c) const { xmlXPathFreeCompExpr(c); }
+};
+using XPathContext = std::unique_ptr<xmlXPathContext, ContextFree>;
+using XPathObject = std::unique_ptr<xmlXPathObject, ObjectFree>;
+using XPathExpr = std::unique_ptr<xmlXPathCompExpr, CompFree>;
+
+const xmlChar* xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+// XPath errors go to the context (and from there into the error text), never
+// to the process's standard error.
+void keepXPathError(void*, xmlErrorPtr) {}
+
+std::string xpathReason(const xmlXPathContext* ctx, const char* fallback) {
+    std::string text = ctx->lastError.message ? ctx->lastError.message : fallback;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// Registers each "xmlns:p='uri'" (or double-quoted) item of the list. The
+// default namespace ("xmlns='uri'") has no prefix XPath 1.0 could use and is
+// passed over.
+bool registerNamespaces(xmlXPathContext* ctx, std::string_view list, std::string& error) {
+    std::size_t i = 0;
+    auto fail = [&] {
+        error += "Invalid NAMESPACES list \"" + std::string(list.substr(0, 200)) + "\".\n";
+        return false;
+    };
+    while (true) {
+        while (i < list.size() && std::isspace(static_cast<unsigned char>(list[i]))) ++i;
+        if (i == list.size()) return true;
+        if (list.substr(i, 5) != "xmlns") return fail();
+        i += 5;
+        std::string prefix;
+        if (i < list.size() && list[i] == ':') {
+            const std::size_t eq = list.find('=', i);
+            if (eq == std::string_view::npos) return fail();
+            prefix = std::string(list.substr(i + 1, eq - i - 1));
+            i = eq;
+        }
+        if (i >= list.size() || list[i] != '=' || i + 1 >= list.size()) return fail();
+        const char quote = list[i + 1];
+        if (quote != '\'' && quote != '"') return fail();
+        const std::size_t close = list.find(quote, i + 2);
+        if (close == std::string_view::npos) return fail();
+        const std::string uri(list.substr(i + 2, close - i - 2));
+        i = close + 1;
+        if (prefix.empty()) continue;
+        if (xmlValidateNCName(xml(prefix), 0) != 0 || xmlXPathRegisterNs(ctx, xml(prefix), xml(uri)) != 0)
+            return fail();
+    }
+}
+
+bool isSkippedChild(const xmlNode* n) {
+    return n->type == XML_COMMENT_NODE || n->type == XML_PI_NODE || n->type == XML_DTD_NODE;
+}
+
+std::string valueOf(xmlDoc* doc, xmlNode* node, const ReaderOptions& o) {
+    return o.TGT_OUTFORMAT == 0 ? nodeText(node) : nodeMarkup(doc, node);
+}
+
+bool usableName(std::string_view name, const SkippedXmlName& skipped) {
+    if (fontis::isPoolFieldName(name)) return true;
+    if (skipped) skipped(name);
+    return false;
+}
+
+// A payload text goes in bare when it is a plain word, as the payload form
+// writes it; anything else is quoted so that it cannot end the statement.
+void appendPayloadText(std::string& out, const std::string& text) {
+    if (!text.empty() && fontis::isPoolFieldName(text))
+        out += text;
+    else
+        fontis::appendQuotedValue(out, text);
+}
+
+void writePayloadNode(const xmlNode* node, std::string& out, bool top, const SkippedXmlName& skipped) {
+    std::vector<const xmlNode*> elements;
+    if (!isNamespaceNode(node))
+        for (const xmlNode* c = node->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) elements.push_back(c);
+    std::string name;
+    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->prefix)
+        name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":";
+    name += nodeName(node);
+    if (elements.empty()) {
+        if (!usableName(name, skipped)) return;
+        out += name + "=";
+        appendPayloadText(out, nodeText(node));
+        out += ';';
+        return;
+    }
+    if (!top) {
+        if (!usableName(name, skipped)) return;
+        out += name + "={";
+    }
+    for (const xmlNode* c : elements) writePayloadNode(c, out, false, skipped);
+    if (!top) out += "};";
+}
+
+void writeFields(xmlDoc* doc, xmlNode* row, const ReaderOptions& o, std::string& out, const SkippedXmlName& skipped) {
+    if (o.SRC_INFORMAT == 1) {
+        writePayloadNode(row, out, true, skipped);
+        return;
+    }
+    if (isNamespaceNode(row)) return;
+    for (xmlNode* c = row->children; c; c = c->next) {
+        if (isSkippedChild(c)) continue;
+        const std::string name = xmlFieldName(c);
+        if (!usableName(name, skipped)) continue;
+        out += name + "=";
+        fontis::appendQuotedValue(out, valueOf(doc, c, o));
+        out += ';';
+    }
+}
+
+}  // namespace
+
+std::string xmlFieldName(const xmlNode* node) {
+    std::string_view name;
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->parent)
+        name = nodeName(node->parent);
+    else
+        name = nodeName(node);
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return std::string(name);
+}
+
+bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
+                    const SkippedXmlName& skipped) {
+    if (!answerTargetUsable(o, error)) return false;
+    if (o.FROM_ROW < 0) {
+        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
+        return false;
+    }
+    XPathContext ctx(xmlXPathNewContext(doc));
+    if (!ctx) {
+        error += "Error\nNo XPath context.\n";
+        return false;
+    }
+    ctx->opLimit = kXPathOpLimit;
+    ctx->error = keepXPathError;
+    if (!registerNamespaces(ctx.get(), o.NAMESPACES, error)) return false;
+
+    XPathObject rows(xmlXPathEvalExpression(xml(o.XPATH), ctx.get()));
+    if (!rows || rows->type != XPATH_NODESET) {
+        const std::string reason =
+            rows ? "the expression gives no node set" : xpathReason(ctx.get(), "invalid expression");
+        error += "No node set is fetched: " + reason + "\n";
+        return false;
+    }
+    const long long count = rows->nodesetval ? rows->nodesetval->nodeNr : 0;
+    if (o.FROM_ROW >= count) return false;
+    const long long first = o.FROM_ROW;
+    const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
+    const long long n = std::max<long long>(end - first, 0);
+    auto row = [&](long long i) { return rows->nodesetval->nodeTab[i]; };
+
+    // The key of a row: the text of the first node KEY selects from it.
+    XPathExpr key;
+    const bool keyed = o.TGT_MODE == 0 || (o.TGT_MODE == 2 && o.TABLE.empty());
+    if (keyed) {
+        xmlResetError(&ctx->lastError);
+        key.reset(xmlXPathCtxtCompile(ctx.get(), xml(o.KEY)));
+        if (!key) {
+            error += "Error\nInvalid KEY expression \"" + o.KEY.substr(0, 200) +
+                     "\": " + xpathReason(ctx.get(), "invalid expression") + "\n";
+            return false;
+        }
+    }
+    auto keyOf = [&](xmlNode* r, std::string& out) {
+        if (isNamespaceNode(r)) return false;
+        ctx->node = r;
+        XPathObject found(xmlXPathCompiledEval(key.get(), ctx.get()));
+        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0)
+            return false;
+        out = nodeText(found->nodesetval->nodeTab[0]);
+        return usableName(out, skipped);
+    };
+
+    const std::string& T = o.TABLE;
+    const std::string countName = recordCountName(o);
+    switch (o.TGT_MODE) {
+        case 0:
+            for (long long i = first; i < end; ++i) {
+                std::string k;
+                if (!keyOf(row(i), k)) continue;
+                answer += T + "[" + k + "]={{";
+                writeFields(doc, row(i), o, answer, skipped);
+                answer += "};};";
+            }
+            break;
+        case 1:
+            for (long long i = first; i < end; ++i) {
+                answer += T + "[" + std::to_string(i - first) + "]={{";
+                writeFields(doc, row(i), o, answer, skipped);
+                answer += "};};";
+            }
+            answer += countName + "=" + std::to_string(n) + ";";
+            break;
+        case 2:
+            for (long long i = first; i < end; ++i) {
+                std::string name = T;
+                if (name.empty() && !keyOf(row(i), name)) continue;
+                answer += name + "={";
+                writeFields(doc, row(i), o, answer, skipped);
+                answer += "};";
+            }
+            break;
+        case 3:
+            answer += T + "[0-" + std::to_string(n - 1) + "]=";
+            for (long long i = first; i < end; ++i) {
+                if (i > first) answer += ',';
+                fontis::appendQuotedValue(answer, valueOf(doc, row(i), o));
+            }
+            answer += "; " + countName + "=" + std::to_string(n) + ";";
+            break;
+        case 4:
+            for (long long i = first; i < end; ++i) {
+                if (i > first) answer += o.FIELDS_DELIMITER;
+                answer += valueOf(doc, row(i), o);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+std::atomic<std::uint32_t>& XMLHandler::requestCounter() {
+    static std::atomic<std::uint32_t> counter{0};
+    return counter;
+}
+
+bool XMLHandler::fetch(const ReaderOptions& o, const std::string& url, std::string& text, std::string& reason) {
+    HttpTarget target;
+    if (!splitUrl(url, target.host, target.path, target.lastSegment)) {
+        reason = "Invalid URL";
+        return false;
+    }
+    target.secure = url.rfind("https://", 0) == 0;
+    if (!target.secure && url.rfind("http://", 0) != 0) {
+        reason = "Only http and https URLs are fetched";
+        return false;
+    }
+    if (o.USE_AUTH) {
+        target.userName = o.USERNAME;
+        target.password = o.PASSWORD;
+    }
+    if (o.AVOID_CACHE)
+        target.customHeaders =
+            "Cache-Control: no-cache\nPragma: no-cache\nIf-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT\n";
+    if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders += o.CUSTOM_HEADERS;
+    return httpGet(target, ProxySettings{}, text, reason, m_limits);
+}
+
+bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    const std::string shownName = redactSecrets(o.FILENAME);
+    m_log.log(kDebug, "XML: " + shownName + "\n");
+    const bool http =
+        o.FILENAME.find("http://") != std::string::npos || o.FILENAME.find("https://") != std::string::npos;
+    const bool ftp = !http && o.FILENAME.find("ftp://") != std::string::npos;
+
+    m_log.log(kDebug, "Before CreateInstance\n");
+    std::string text, reason;
+    std::string url = o.FILENAME;
+    if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += "?q=" + std::to_string(requestCounter()++);
+    bool loaded;
+    if (ftp) {
+        reason = "ftp sources are not supported";
+        loaded = false;
+    } else if (http) {
+        m_log.log(kDebug, "Before open\n");
+        loaded = fetch(o, url, text, reason);
+    } else {
+        m_log.log(kDebug, "Before load\n");
+        loaded = readFile(o.FILENAME, text, reason, m_limits);
+    }
+    XmlDocument doc;
+    if (loaded) doc = parseXml(text, reason);
+    if (!doc) {
+        // The HTTP status, the transport's or the parser's reason.
+        error += "Failed to load DOM from " + (http ? redactSecrets(url) : shownName) + ".\n" + reason + "\n";
+        m_log.log(kDebug, "Cleanup success=0\n");
+        return false;
+    }
+    if (http && o.SRC_INFORMAT == 1) {
+        doc = payloadToXml(doc.get(), error);
+        if (!doc) {
+            m_log.log(kDebug, "Cleanup success=0\n");
+            return false;
+        }
+    }
+    m_log.log(kDebug, "Before selectNodes()\n");
+    static const char* const kBefore[] = {"Before FEEDTABLE\n", "Before FEEDARRAY\n", "Before FEEDSTRUCTURE\n",
+                                          "Before DATAFIELDARRAY\n", "Before SHAREDMEM\n"};
+    if (o.TGT_MODE >= 0 && o.TGT_MODE <= 4) m_log.log(kDebug, kBefore[o.TGT_MODE]);
+    const std::size_t errorBefore = error.size();
+    const bool ok = writeXmlAnswer(doc.get(), o, answer, error, [this](std::string_view name) {
+        m_log.log(kWarning, "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+    });
+    if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
+        m_log.log(kError, error.substr(errorBefore));
+    m_log.log(kDebug, ok ? "Cleanup success=1\n" : "Cleanup success=0\n");
+    return ok;
+}
+
+}  // namespace feedreader

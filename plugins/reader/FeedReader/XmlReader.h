@@ -1,0 +1,46 @@
+#pragma once
+// The XML source: loads a document from a file or over HTTP(S), converts a
+// fetched payload document to plain XML when asked, selects rows with XPath
+// (prefixes from the NAMESPACES list) and writes them in the output mode asked
+// for. Names from the document go into pool text only when they are field
+// names; values go through the pool-text writer.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ReaderHandler.h"
+#include "Transport.h"
+#include "XmlDocument.h"
+
+namespace feedreader {
+
+using SkippedXmlName = std::function<void(std::string_view)>;
+
+// The answer for a loaded document and the options (the steps after the load).
+// False with a reason for an unusable NAMESPACES list, XPath or KEY, a negative
+// FROM_ROW or bad target names; false with nothing written when FROM_ROW is not
+// below the number of selected nodes.
+bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
+                    const SkippedXmlName& skipped = {});
+
+// The field name of a row's child: a text child takes its parent's name; a
+// namespace prefix is dropped.
+std::string xmlFieldName(const xmlNode* node);
+
+class XMLHandler : public ReaderHandler {
+public:
+    explicit XMLHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}
+    bool read(const ReaderOptions& options, std::string& answer, std::string& error) override;
+
+    // The process-wide counter appended as "?q=N" when AVOID_CACHE is set.
+    static std::atomic<std::uint32_t>& requestCounter();
+
+private:
+    bool fetch(const ReaderOptions& options, const std::string& url, std::string& text, std::string& reason);
+    TransferLimits m_limits;
+};
+
+}  // namespace feedreader

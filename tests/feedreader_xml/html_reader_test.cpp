@@ -1,0 +1,150 @@
+// The HTML reader over pages in the data folder: the first table, tables
+// chosen by ID, CLASS and nearby text, key columns, row ranges, extra cells,
+// the structure lines, and the failure messages.
+#include <gtest/gtest.h>
+
+#include "HtmlReader.h"
+#include "ReaderLog.h"
+#include "XmlTestSupport.h"
+
+using namespace feedreader;
+
+namespace {
+
+struct Answer {
+    bool ok = false;
+    std::string text, error;
+};
+
+Answer run(const std::string& page, ReaderOptions o) {
+    Answer a;
+    XmlDocument doc = parseHtml(xml_test::dataText(page), a.error);
+    if (!doc) return a;
+    a.ok = writeHtmlAnswer(doc.get(), o, a.text, a.error);
+    return a;
+}
+
+ReaderOptions options(int mode, const std::string& key, const std::string& sheet = "", int from = 1) {
+    ReaderOptions o = xml_test::options("", mode, key);
+    o.MODE = "HTML";
+    o.SHEET = sheet;
+    o.FROM_ROW = from;
+    return o;
+}
+
+}  // namespace
+
+TEST(HtmlReader, ThePeoplePageInEveryShape) {
+    struct Case {
+        int mode;
+        const char* want;
+    } cases[] = {
+        {0, R"(People[Ann]={{Name=""Ann"";Age=""31"";};};People[Bob]={{Name=""Bob"";Age=""28"";};};)"},
+        {1,
+         R"(People[0]={{Name=""Ann"";Age=""31"";};};People[1]={{Name=""Bob"";Age=""28"";};};R_READER_NUM_RECORDS=2;)"},
+        {2, "Ann={Name=\"\"Ann\"\";Age=\"\"31\"\";};\r\r\nBob={Name=\"\"Bob\"\";Age=\"\"28\"\";};\r\r\n"},
+        {3, R"(People[0-1]=""Ann"",""Bob""; R_READER_NUM_RECORDS=2;)"},
+        {4, "Ann|Bob"},
+        {9, ""},
+    };
+    for (const Case& c : cases) {
+        const Answer a = run("people.html", options(c.mode, "Name"));
+        EXPECT_TRUE(a.ok) << c.mode << a.error;
+        EXPECT_EQ(a.text, c.want) << c.mode;
+    }
+}
+
+TEST(HtmlReader, TablesChosenBySheet) {
+    struct Case {
+        const char* sheet;
+        bool ok;
+        const char* want;  // the field array of the key column, or the error
+    } cases[] = {
+        {"", true, R"(People[0-0]=""1""; R_READER_NUM_RECORDS=1;)"},
+        {"ID first", true, R"(People[0-0]=""1""; R_READER_NUM_RECORDS=1;)"},
+        {"ID results", true, R"(People[0-3]=""Ann"",""Bob"",""Cid"",""Dee""; R_READER_NUM_RECORDS=4;)"},
+        {"CLASS data", true, R"(People[0-3]=""Ann"",""Bob"",""Cid"",""Dee""; R_READER_NUM_RECORDS=4;)"},
+        {"TEXT Results", true, R"(People[0-0]=""Oslo""; R_READER_NUM_RECORDS=1;)"},
+        {"NEAR   Results", true, R"(People[0-0]=""Oslo""; R_READER_NUM_RECORDS=1;)"},
+        // A single word is the method: the empty text is searched for.
+        {"Results", false, R"(HTML: Could not find any TABLE close to text "")"},
+        {"ID nobody", false, R"(HTML: Could not find any TABLE under ID "nobody")"},
+        {"id first", false, R"(HTML: Could not find any TABLE close to text "first")"},
+        {"CLASS wide", false, R"(HTML: Could not find any TABLE under CLASS "wide")"},
+        {"TEXT Nowhere", false, R"(HTML: Could not find any TABLE close to text "Nowhere")"},
+        {"ID lonely", false, R"(HTML: Could not find any TABLE under ID "ID lonely")"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = run("tables.html", options(3, "", c.sheet));
+        EXPECT_EQ(a.ok, c.ok) << c.sheet;
+        EXPECT_EQ(c.ok ? a.text : a.error, c.want) << c.sheet;
+    }
+    const Answer none = run("people.html", options(3, "", "ID x"));
+    EXPECT_EQ(none.error, R"(HTML: Could not find any TABLE under ID "x")");
+}
+
+TEST(HtmlReader, KeyColumnsRowRangesAndExtraCells) {
+    struct Case {
+        const char* key;
+        int mode, from, num;
+        bool ok;
+        const char* want;
+    } cases[] = {
+        {"1", 4, 1, kAllRows, true, "31|28|40|22"},
+        {"Age", 4, 1, kAllRows, true, "31|28|40|22"},
+        {"Nope", 4, 1, kAllRows, true, "Ann|Bob|Cid|Dee"},
+        {"", 4, 0, 2, true, "Name|Ann"},
+        {"", 4, 1, 2, true, "Ann|Bob"},
+        {"", 4, 5, kAllRows, false, ""},
+        {"", 1, 1, 1, true, R"(People[0]={{Name=""Ann"";Age=""31"";};};R_READER_NUM_RECORDS=1;)"},
+        {"2", 0, 1, kAllRows, true,
+         R"(People[extra]={{Name=""Ann"";Age=""31"";};};)"},  // rows without a third cell skipped
+        {"2", 3, 1, 2, true, R"(People[0-1]=""extra"",""""; R_READER_NUM_RECORDS=2;)"},
+    };
+    for (const Case& c : cases) {
+        ReaderOptions o = options(c.mode, c.key, "CLASS data", c.from);
+        o.NUM_ROWS = c.num;
+        const Answer a = run("tables.html", o);
+        EXPECT_EQ(a.ok, c.ok) << c.key << " " << c.from;
+        EXPECT_EQ(a.text, c.want) << c.key << " " << c.from;
+        EXPECT_EQ(a.error, "") << c.key << " " << c.from;
+    }
+}
+
+TEST(HtmlReader, CellTextIsCollapsedAndHeadersMustBeFieldNames) {
+    Answer a = run("tables.html", options(1, "", "TEXT Results"));
+    EXPECT_EQ(a.text, R"(People[0]={{City=""Oslo"";Team=""Red Stars"";};};R_READER_NUM_RECORDS=1;)");
+
+    const std::string page = R"(<table><tr><td>Full name</td><td>x"=1;</td><td>ok</td></tr>
+        <tr><td>a</td><td>b</td><td>c"";d</td></tr></table>)";
+    std::string error, answer;
+    XmlDocument doc = parseHtml(page, error);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(writeHtmlAnswer(doc.get(), options(1, "", "", 1), answer, error));
+    EXPECT_EQ(answer, R"(People[0]={{ok=""c'';d"";};};R_READER_NUM_RECORDS=1;)");
+}
+
+TEST(HtmlReader, ColumnIndex) {
+    const std::vector<std::string> headers{"Name", "Age"};
+    EXPECT_EQ(columnIndex("", headers), 0u);
+    EXPECT_EQ(columnIndex("1", headers), 1u);
+    EXPECT_EQ(columnIndex("7", headers), 7u);
+    EXPECT_EQ(columnIndex("Age", headers), 1u);
+    EXPECT_EQ(columnIndex("age", headers), 0u);
+    EXPECT_EQ(columnIndex("99999999999999999999", headers), static_cast<std::size_t>(-1));
+}
+
+TEST(HtmlReader, FileSourceThroughTheHandler) {
+    ReaderLogger log(".", {});
+    HTMLHandler handler(log);
+    ReaderOptions o = options(3, "Name");
+    o.FILENAME = xml_test::dataPath("people.html");
+    std::string answer, error;
+    EXPECT_TRUE(handler.read(o, answer, error)) << error;
+    EXPECT_EQ(answer, R"(People[0-1]=""Ann"",""Bob""; R_READER_NUM_RECORDS=2;)");
+
+    o.FILENAME = xml_test::dataPath("missing.html");
+    answer.clear();
+    EXPECT_FALSE(handler.read(o, answer, error));
+    EXPECT_EQ(error.rfind("HTML: Failed to open URL \"" + o.FILENAME + "\"\n", 0), 0u) << error;
+}
