@@ -1,6 +1,7 @@
 #pragma once
 // FeedText's own parameters, in registration order.
 
+#include "fontis_shared/TrimOptionRows.h"
 #include "kestra/frame/ParameterTable.h"
 
 namespace feedtext {
@@ -19,18 +20,7 @@ inline constexpr const char* kCaseEntries[] = {"None", "Lower", "  Upper  ", "Wo
     P(String, Suffix, "Suffix", "", 50, kAffixMax)                                    \
     P(Int, RebuildNow, "Rebuild Now", 0, 0, 1)                                        \
     P(Bool, TrimOptions, "Trim Options", 0)                                           \
-    P(Bool, Empty, "    No Delimiter -> Empty String", 0)                             \
-    P(Bool, RemoveUntil, "    Remove Prefix Until (including)", 0)                    \
-    P(String, Until, "        Sub String", "[", kMarkerMax, kMarkerMax)               \
-    P(Bool, RemoveFrom, "    Remove Suffix From (including)", 0)                      \
-    P(String, From, "        Sub String", "]", kMarkerMax, kMarkerMax)                \
-    P(Bool, ChooseEntry, "    Choose an Entry", 0)                                    \
-    P(String, Delimiter, "        Delimiter", "::", kMarkerMax, kMarkerMax)           \
-    P(Int, Number, "        Number", 1, -999, 999)                                    \
-    P(Bool, ChooseBytes, "    Choose Characters", 0)                                  \
-    P(String, Range, "        Range", "1-5", kRangeMax, kRangeMax)                    \
-    P(Bool, ChooseLines, "    Choose Lines", 0)                                       \
-    P(String, LinesRange, "        Range", "2-3", kRangeMax, kRangeMax)               \
+    FONTIS_TRIM_OPTION_ROWS(P) \
     P(Bool, ReplaceEOL, "Replace back slash n by EOL", 0)                             \
     P(Bool, ReplaceQuotation, "Replace back slash Quotation by Quotation", 0)         \
     P(Radio, ConvertCase, "Convert Case", 0, kCaseEntries)                            \
