@@ -1,45 +1,33 @@
-// The feedback example scene run by kestra-host: a pool command sent to its
-// UDP listener comes back out of the feedback plug-in.
-#include <arpa/inet.h>
-#include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+// The feedback and devices examples run by kestra-host: a pool command sent to
+// the pool listener comes back out of the feedback plug-in, and a clock frame
+// on a pseudo-terminal reaches the scene.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
 
-#include <cstdio>
 #include <string>
-#include <thread>
 
-#include "test_support/host_run.h"
+#include "test_support/host_process.h"
 
 namespace {
 
-sockaddr_in loopback(int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    return a;
-}
+const std::string kExamples = std::string(FONTIS_SOURCE_DIR) + "/examples/";
 
 TEST(FeedbackExample, ARelayedScoreComesBackOut) {
     const int out = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at = loopback(7127);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(7127);
     ASSERT_EQ(::bind(out, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
 
-    const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " FONTIS_SOURCE_DIR
-                                "/examples/feedback/feedback.json --frames 600 --fps 100 --plugins " FONTIS_PLUGIN_DIR
-                                " 2>&1";
-    test_support::HostRun host(command);
-    ASSERT_TRUE(host.waitFor("loaded")) << host.finish();
-
-    // Send until the relayed datagram arrives (bounded by the run's frames).
-    const int in = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const sockaddr_in to = loopback(7126);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", kExamples + "feedback/feedback.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
+    ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
+    // Send until the relayed datagram arrives (bounded).
     std::string received;
-    for (int attempt = 0; attempt < 60 && received.empty(); ++attempt) {
-        ::sendto(in, "score=3;", 8, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    for (int attempt = 0; attempt < 100 && received.empty(); ++attempt) {
+        fontis_test::sendDatagram(7126, "score=3;");
         pollfd p{out, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
             char buf[256];
@@ -47,11 +35,29 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
             if (n > 0) received.assign(buf, static_cast<std::size_t>(n));
         }
     }
-    const std::string output = host.finish();
-    ::close(in);
     ::close(out);
-    EXPECT_EQ(received, std::string("score=3\0", 8)) << output;
-    EXPECT_NE(output.find("\"Score 3\""), std::string::npos) << output;
+    EXPECT_EQ(received, std::string("score=3\0", 8));
+    EXPECT_TRUE(host.waitFor("\"Score 3\"", 30)) << host.output;
+}
+
+TEST(DevicesExample, AClockFrameOnAPseudoTerminalReachesTheScene) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ::grantpt(master);
+    ::unlockpt(master);
+    ::setenv("FONTIS_SERIAL_PORT_3", ::ptsname(master), 1);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", kExamples + "devices/devices.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
+    ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
+    const std::string frame = "\x02" "01234x";
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+        ASSERT_EQ(::write(master, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+        shown = host.waitFor("Clock: geometry TEXT.text: \"\" -> \"23\"", 1);
+    }
+    EXPECT_TRUE(shown) << host.output;
+    ::unsetenv("FONTIS_SERIAL_PORT_3");
+    ::close(master);
 }
 
 }  // namespace
