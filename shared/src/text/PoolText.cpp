@@ -1,28 +1,59 @@
 #include "fontis_shared/PoolText.h"
 
+#include <cstdio>
+
 #include "fontis/Limits.h"
 
 namespace fontis {
 
-bool isAssignablePath(std::string_view path) {
-    if (path.empty() || path.size() > static_cast<std::size_t>(kMaxPathLength)) return false;
-    std::size_t first = path.find_first_not_of(" \t");
-    if (first == std::string_view::npos || path[first] == '#') return false;
-    for (char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) return false;
-        switch (c) {
-            case ';':
-            case '=':
-            case '"':
-            case '{':
-            case '}':
-            case ',':
-                return false;
-            default:
-                break;
-        }
+namespace {
+
+// A character that ends or reshapes a statement, or (unquoted) a value.
+bool breaksStatement(char c) {
+    switch (c) {
+        case ';':
+        case '=':
+        case ',':
+        case '"':
+        case '{':
+        case '}':
+            return true;
+        default:
+            return false;
     }
+}
+
+bool isControl(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+}
+
+bool fitsPath(std::string_view name) {
+    return !name.empty() && name.size() <= static_cast<std::size_t>(kMaxPathLength);
+}
+
+}  // namespace
+
+bool isAssignablePath(std::string_view path) {
+    if (!fitsPath(path)) return false;
+    const std::size_t first = path.find_first_not_of(" \t");
+    if (first == std::string_view::npos || path[first] == '#') return false;
+    for (char c : path)
+        if (isControl(c) || breaksStatement(c)) return false;
+    return true;
+}
+
+bool isPoolPathName(std::string_view name) {
+    if (!fitsPath(name)) return false;
+    for (char c : name)
+        if (isControl(c) || c == ' ' || c == '\'' || breaksStatement(c)) return false;
+    return true;
+}
+
+bool isPoolFieldName(std::string_view name) {
+    if (!isPoolPathName(name)) return false;
+    for (char c : name)
+        if (c == '/' || c == '[' || c == ']' || c == '*' || c == ':') return false;
     return true;
 }
 
@@ -38,6 +69,32 @@ bool appendAssignment(std::string& out, std::string_view path, std::string_view 
     out.append(value);
     out.append("\"\";");
     return true;
+}
+
+std::optional<std::string> numberAssignment(std::string_view name, double value) {
+    if (!isPoolPathName(name)) return std::nullopt;
+    char number[400];
+    std::snprintf(number, sizeof number, "%f", value);
+    std::string out(name);
+    out += '=';
+    out += number;
+    out += ';';
+    return out;
+}
+
+void appendQuotedValue(std::string& out, std::string_view text) {
+    out += "\"\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\0') continue;  // the pool reads its command text up to the first NUL
+        if (c != '"') {
+            out += c;
+            continue;
+        }
+        const bool touchesQuote = i == 0 || i + 1 == text.size() || text[i - 1] == '"' || text[i + 1] == '"';
+        out += touchesQuote ? '\'' : '"';
+    }
+    out += "\"\"";
 }
 
 }  // namespace fontis
