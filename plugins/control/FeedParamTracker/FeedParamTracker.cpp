@@ -6,6 +6,7 @@
 #include "fontis/DataField.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/PresetList.h"
+#include "fontis_shared/StructureMessages.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/function.h"
@@ -17,8 +18,6 @@ using feedparamtracker::FeedParamTrackerParams;
 namespace pt = feedparamtracker;
 
 namespace {
-
-constexpr std::uint64_t kSetValueCode = kestra::frame::code('S', 'V', 'A', 'L');
 
 bool isColorType(int t) { return t == PP_COLOR; }
 
@@ -208,15 +207,6 @@ void FeedParamTracker::perFrame() {
     m_rebind = false;
 }
 
-kestra_id FeedParamTracker::objectContainer(kestra_id containerId) const {
-    const FeedParamTrackerParams* p = params();
-    if (p->whichObjContainer == pt::kRemote) return CONTAINER(p->objContainer).id();
-    CONTAINER c(containerId);
-    for (int up = 0; up <= p->whichObjContainer && c.valid(); ++up)
-        if (!c.level_up_2()) return KESTRA_NO_ID;
-    return c.id();
-}
-
 void FeedParamTracker::write(std::string text) {
     const FeedParamTrackerParams* p = params();
     if (p->paramType == pt::kGeometry && std::strcmp(p->paramName, "text") == 0)
@@ -226,15 +216,8 @@ void FeedParamTracker::write(std::string text) {
         field->setData(text.c_str());
         return;
     }
-    const kestra_id target = objectContainer(m_container);
-    if (!fontis::hostObjectValid(target)) return;
-    FUNCTION receiver;
-    CONTAINER(target).get_function(receiver, "FeedObject");
-    if (!receiver.valid()) CONTAINER(target).get_function(receiver, "FeedStructure");
-    if (!receiver.valid()) return;
-    const std::string message = std::string(field->getName()) + "||||" + text;
-    std::uint64_t reply = 0;
-    receiver.dispatcher(kSetValueCode, reinterpret_cast<std::uint64_t>(message.c_str()), &reply);
+    fontis::sendSetValue(fontis::objectContainer(m_container, p->whichObjContainer, p->objContainer), field->getName(),
+                         text);
 }
 
 KESTRA_HANDLER_PLUGIN(FeedParamTracker)

@@ -38,7 +38,6 @@ private:
     bool readGeometry(kestra_id container);
     void publishParameter();
     void write(std::string text);
-    kestra_id objectContainer(kestra_id container) const;
 
     PLUGIN_PARAMETER m_binding;
     bool m_rebind = true;

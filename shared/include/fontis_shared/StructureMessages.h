@@ -1,9 +1,11 @@
 #pragma once
 // What the structure plug-ins share beyond their types: the 'SVAL' message
-// ("name||||value" written below a node) and the 'ACTF' list of the fields
-// that have handlers.
+// ("name||||value" written below a node, and its sending by the trackers)
+// and the 'ACTF' list of the fields that have handlers.
 
 #include <string>
+
+#include "kestra/api/types.h"
 
 class DataNode;
 class FeedStructure;
@@ -19,5 +21,15 @@ bool applySetValue(DataNode* node, const char* text);
 // begin with '#', as many whole names as fit in `room` bytes with the
 // terminator.
 std::string activeFieldList(FeedStructure* node, std::size_t room);
+
+// The object container a tracker writes into: the parent (which 0),
+// grandparent (1) or great-grandparent (2) of `container`, or the container
+// named `remote` (3, a name or "#id"); -1 when there is none.
+kestra_id objectContainer(kestra_id container, int which, const char* remote);
+
+// Sends 'SVAL' "name||||value" to the "FeedObject" function of `target`, or
+// to its "FeedStructure" when it has no FeedObject; false when the container
+// is not valid or has neither.
+bool sendSetValue(kestra_id target, const std::string& name, const std::string& value);
 
 }  // namespace fontis

@@ -22,6 +22,14 @@ bool commandValueAllowed(std::string_view value, const char* who, std::size_t ma
     return true;
 }
 
+bool commandLineAllowed(std::string_view line, const char* who, std::size_t maxLength) {
+    if (line.size() > maxLength) return refuse(who, "too long");
+    std::string unquoted(line);
+    std::replace(unquoted.begin(), unquoted.end(), '"', '\'');
+    if (const char* problem = hostCommandValueProblem(unquoted)) return refuse(who, problem);
+    return true;
+}
+
 // Quotes are escaped here, so only the rest of the shared check applies.
 bool quoteCommandArgument(std::string_view value, std::string& quoted, const char* who, std::size_t maxLength) {
     if (value.size() > maxLength) return refuse(who, "too long");
