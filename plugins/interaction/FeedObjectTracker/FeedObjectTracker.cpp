@@ -19,6 +19,11 @@ const FeedObjectTracker::ShowRule FeedObjectTracker::kShowRules[2] = {
 };
 // clang-format on
 
+void FeedObjectTracker::onParamChange(int) {
+    m_forceWrite = true;
+    perFrame();
+}
+
 void FeedObjectTracker::perFrame() {
     const FeedObjectTrackerParams* p = params();
     if (p == nullptr) return;
@@ -31,10 +36,11 @@ void FeedObjectTracker::perFrame() {
     if (getFontis() == nullptr) return;
 
     const ot::Axes now = ot::trackedValues(container.id(), p->type, p->absolute != 0, visible);
-    if (p->alwaysUpdate != 0 || ot::axesChanged(now, m_last)) {
+    if (p->alwaysUpdate != 0 || m_forceWrite || ot::axesChanged(now, m_last)) {
         const std::string text =
             ot::trackerText(p->Format, now, {p->scaleX, p->scaleY, p->scaleZ}, {p->offX, p->offY, p->offZ});
         write(container.id(), text);
+        m_forceWrite = false;
     }
     m_last = now;
 }

@@ -20,8 +20,9 @@ public:
     // No field of its own; the container options are offered.
     unsigned int getPluginFlags() override { return 4; }
     void onFunctionInit() override { refreshOnStart(); }
-    // Any change is shown at once.
-    void onParamChange(int) override { perFrame(); }
+    // Any change is shown at once: the last values are forgotten, so the new
+    // text is written even while the container rests.
+    void onParamChange(int) override;
     void perFrame() override;
 
 private:
@@ -29,4 +30,5 @@ private:
 
     // The values last read; -1 before the first frame.
     feedobjecttracker::Axes m_last{-1.0f, -1.0f, -1.0f};
+    bool m_forceWrite = false;
 };

@@ -1,0 +1,44 @@
+// The tracking example runs in kestra-host with its input script: the mouse
+// drags the slider, its actions and snap leave their mark, and the trackers
+// show the slider's x and the badge's position in the card's structure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string runExample() {
+    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/tracking/tracking";
+    const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " + example + ".json --input " + example +
+                                ".input --frames 10 --fps 0 --changes-only --plugins " + FONTIS_PLUGIN_DIR + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    return out;
+}
+
+TEST(TrackingExample, RunsThroughTheHost) {
+    const std::string out = runExample();
+    for (const char* line : {
+             "[frame 1] Card/Label: geometry TEXT.text: \"\" -> \"badge at 5.00 6.00 0.00\"",
+             "[frame 1] Readout: geometry TEXT.text: \"\" -> \"x = 0.00\"",
+             "[frame 2] command: \"RENDERER*SLIDER SET grabbed\" -> ok",
+             "[frame 3] Slider: position: \"0 0 0\" -> \"10 0 0\"",
+             "[frame 4] command: \"RENDERER*SLIDER SET drag-left\" -> ok",
+             "[frame 4] Readout: geometry TEXT.text: \"x = 10.00\" -> \"x = 23.00\"",
+             "[frame 5] command: \"RENDERER*SLIDER SET drag-stop\" -> ok",
+             "[frame 6] command: \"RENDERER*SLIDER SET drag-left\" -> ok",
+             "[frame 7] command: \"RENDERER*SLIDER SET let-go\" -> ok",
+             "[frame 7] Slider: position: \"23 0 0\" -> \"20 0 0\"",
+             "[frame 7] Readout: geometry TEXT.text: \"x = 23.00\" -> \"x = 20.00\"",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // Within the threshold (frame 3) no drag command goes out.
+    EXPECT_EQ(out.find("[frame 3] command: \"RENDERER*SLIDER"), std::string::npos) << out;
+}
+
+}  // namespace
