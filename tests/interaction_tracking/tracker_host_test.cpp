@@ -220,6 +220,26 @@ TEST_F(TrackerHost, HiddenContainers) {
     EXPECT_EQ(value("seen"), "0.00 0.00 0.00");
 }
 
+// The editor shows Which with the object container, and the container field
+// only for REMOTE (the frame's own rows aside).
+TEST_F(TrackerHost, EditorShowsTheObjectContainerRows) {
+    const Id t = tracker(item, {});
+    const auto shown = [&] {
+        h->clear_logs();
+        h->gui_status(t);
+        std::string out;
+        for (const auto& g : h->gui())
+            if (g.call == "evSendGuiParameterShow" && g.name.find("bjContainer") != std::string::npos)
+                out += g.name + "=" + std::to_string(g.value) + " ";
+        return out;
+    };
+    EXPECT_EQ(shown(), "whichObjContainer=0 objContainer=0 ");
+    set(t, "useObjContainer", "1");
+    EXPECT_EQ(shown(), "whichObjContainer=1 objContainer=0 ");
+    set(t, "whichObjContainer", "3");
+    EXPECT_EQ(shown(), "whichObjContainer=1 objContainer=1 ");
+}
+
 // No destination field: nothing is written anywhere.
 TEST_F(TrackerHost, EmptyDestinationWritesNothing) {
     place(item, {1, 2, 3});
