@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Debounce.h"
 #include "DragMath.h"
 #include "FeedManipulateParams.h"
 #include "TextEditor.h"
@@ -35,8 +36,7 @@ struct ProcessState {
     Vector3 startPosition, startRotation, startScaling, startCenter;
     Vector3 firstDragPoint;  // a move's point on its first frame
     Vector3 windowPoint;     // a move's window point; a rotation's projected centre
-    std::int32_t lastOperation = 0;
-    std::int64_t lastPressTime = 0;
+    Debounce debounce;
     TextEditor text;
 };
 ProcessState& process();

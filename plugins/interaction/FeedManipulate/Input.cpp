@@ -10,18 +10,10 @@ namespace feed_manipulate {
 
 namespace {
 
-// Presses of one operation closer together than this (in the host's time
-// units) are one press.
-constexpr std::int64_t kDebounce = 10;
-
 bool onAir() { return _api__kestra_get_is_on_air() != 0; }
 
 bool& heldFlag(ProcessState& s, std::int32_t operation) {
     return operation == kMove ? s.moveHeld : operation == kRotate ? s.rotateHeld : s.scaleHeld;
-}
-
-bool bounce(const ProcessState& s, std::int32_t operation, std::int64_t time) {
-    return s.lastOperation == operation && time < s.lastPressTime + kDebounce;
 }
 
 }  // namespace
@@ -64,25 +56,21 @@ void mouseEvent(ManipulateBlock* block, std::int32_t window, std::int32_t kind, 
     else if (button == 4 || button == 5) {
         // The side buttons take part in the debounce only.
         if (pressed == 0)
-            s.lastOperation = 0;
-        else if (!bounce(s, button, time)) {
-            s.lastOperation = button;
-            s.lastPressTime = time;
-        }
+            s.debounce.release();
+        else
+            s.debounce.press(button, time);
         return;
     }
     if (operation < kMove || operation > kScale) return;
 
     bool& held = heldFlag(s, operation);
     if (pressed != 0) {
-        if (bounce(s, operation, time)) return;
-        s.lastPressTime = time;
-        s.lastOperation = operation;
+        if (!s.debounce.press(operation, time)) return;
         if (!held) s.pickCountdown = 0;
         held = true;
     } else {
         held = false;
-        s.lastOperation = 0;
+        s.debounce.release();
     }
 }
 
