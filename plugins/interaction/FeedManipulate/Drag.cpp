@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "FeedManipulate.h"
+#include "fontis_shared/PickRecord.h"
 #include "kestra/host_api.h"
 
 namespace feed_manipulate {
@@ -26,7 +27,7 @@ struct Frame {
 Frame frameNow() {
     Frame f;
     std::int32_t x = 0, y = 0;
-    mouseFromTop(0, x, y);
+    fontis::mouseFromTop(0, x, y);
     _api__kestra_get_window_size(&f.viewport.width, &f.viewport.height);
     const ProcessState& s = process();
     f.mouseX = static_cast<float>(x);

@@ -73,6 +73,5 @@ void endEditing();
 // object, editor and bounding-box display).
 void sendEditingCommands(const ManipulateBlock* block);
 bool keyDown(std::int32_t virtualKey);
-void mouseFromTop(std::int32_t window, std::int32_t& x, std::int32_t& y);
 
 }  // namespace feed_manipulate

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FeedManipulate.h"
+#include "fontis_shared/PickRecord.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/wrappers.h"
 
@@ -20,17 +21,10 @@ bool& heldFlag(ProcessState& s, std::int32_t operation) {
 
 bool keyDown(std::int32_t virtualKey) { return kestraHostGetKeyState(virtualKey) < 0; }
 
-void mouseFromTop(std::int32_t window, std::int32_t& x, std::int32_t& y) {
-    std::int32_t width = 0, height = 0;
-    _api__kestra_query_mouse_pos(window, &x, &y);
-    _api__kestra_get_window_size(&width, &height);
-    y = height - y;
-}
-
 void mouseEvent(ManipulateBlock* block, std::int32_t window, std::int32_t kind, std::int32_t pressed,
                 std::int32_t button, std::int32_t* x, std::int32_t* y, std::int32_t time, std::uint8_t* handled) {
     std::int32_t mx = 0, my = 0;
-    mouseFromTop(window, mx, my);
+    fontis::mouseFromTop(window, mx, my);
     if (x) *x = mx;
     if (y) *y = my;
     ProcessState& s = process();

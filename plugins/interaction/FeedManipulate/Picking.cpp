@@ -1,6 +1,7 @@
 // The per-frame step and the pick: which container the press landed on,
 // and what it held then.
 #include "FeedManipulate.h"
+#include "fontis_shared/PickRecord.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/wrappers.h"
 
@@ -10,15 +11,6 @@ namespace {
 
 constexpr std::uint64_t kDrop = KESTRA_CODE('D', 'R', 'O', 'P');
 constexpr std::uint64_t kCursor = KESTRA_CODE('C', 'U', 'R', 'S');
-
-// The reply record of 'DROP' (16 bytes).
-struct PickResult {
-    float depth;
-    std::int32_t id;  // -1: nothing hit
-    std::int32_t x;
-    std::int32_t y;  // from the top edge
-};
-static_assert(sizeof(PickResult) == 16);
 
 // The container an instance drags when `container` is clicked: its own
 // container, or the container of an instance whose hot area it is.
@@ -70,7 +62,7 @@ Transformations readTransformations(std::int32_t container) {
 void pick(ManipulateBlock* block) {
     ProcessState& s = process();
     const std::int32_t fi = interactionFunction(block);
-    PickResult result{0.0f, -1, 0, 0};
+    fontis::PickResult result{0.0f, -1, 0, 0};
     std::uint64_t reply = 0;
     if (fi != kNoObject) _api__function_dispatcher(fi, kDrop, reinterpret_cast<std::uint64_t>(&result), &reply);
     if (reply != 1) return noTarget();
