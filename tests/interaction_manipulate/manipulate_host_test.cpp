@@ -95,6 +95,30 @@ INSTANTIATE_TEST_SUITE_P(Table, Moves, ::testing::Values(
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// Under a parent tilted 60 degrees about x, a drag down moves a 3D container
+// at the picked depth (partly into the parent's z) and a 2D one along the
+// parent's own plane, where the mouse ray meets it.
+TEST_F(ManipulateHost, OnATiltedParent2DStaysInThePlaneAnd3DKeepsTheDepth) {
+    const float d = -10 * kPixelY;
+    const float c = std::cos(60.0f * 3.14159265f / 180.0f), s = std::sin(60.0f * 3.14159265f / 180.0f);
+    struct Case {
+        const char* movement;
+        Xyz expected;
+    };
+    for (const Case& m : {Case{"3D", {0, c * d, -s * d}}, Case{"2D", {0, d / c, 0}}}) {
+        const Id parent = h->add_container(scene, std::string("Tilted") + m.movement);
+        kestra_id t = KESTRA_NO_ID;
+        ASSERT_EQ(_api__container_get_rotation(parent, &t), 1);
+        _api__set_rotation(t, 60, 0, 0);
+        const Id c2 = manipulated("Box", {{"isMoveable", "1"}, {"movement", m.movement}}, parent);
+        dragFrom(c2, 960, 540, 960, 550);
+        SCOPED_TRACE(m.movement);
+        expectNear(position(c2), m.expected);
+        release();
+        h->run_frames(1);
+    }
+}
+
 TEST_F(ManipulateHost, NothingMovesWithoutTheSwitchOrOffAir) {
     const Id still = manipulated("Still", {});
     dragFrom(still, 960, 540, 990, 540);
