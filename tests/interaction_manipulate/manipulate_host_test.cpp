@@ -264,11 +264,11 @@ TEST_F(ManipulateHost, VirtualScalingStartsFromTheContainersAtEveryDrag) {
     expectNear(scaling(c), {1, 1, 1});
 }
 
-TEST_F(ManipulateHost, AVirtualChangeWithoutAFieldNameIsNotSent) {
+TEST_F(ManipulateHost, AVirtualChangeWithoutAFieldNameAssignsNothing) {
     const Id c = manipulated("Ghost", {{"onlyVirtual", "1"}, {"isMoveable", "1"}});
     h->record_dispatch_text(code('D', 'A', 'T', 'A'));
     dragFrom(c, 480, 540, 1440, 540);
-    EXPECT_TRUE(dataTexts(*h).empty());
+    EXPECT_EQ(dataTexts(*h), std::vector<std::string>{"=1.000000 0.000000 0.000000;"});
     expectNear(position(c), {0, 0, 0});
     h->record_dispatch_text(code('D', 'A', 'T', 'A'), false);
 }

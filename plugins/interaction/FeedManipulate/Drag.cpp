@@ -71,13 +71,12 @@ void apply(ManipulateBlock* block, Operation kind, Vector3 value) {
                                           : p.virtualScaleFieldName;
     const Vector3 difference = value - fromArray(stored);
     toArray(value, stored);
-    // An assignment without a name would have nothing to assign to.
-    if (field == nullptr || field[0] == '\0') return;
     const std::int32_t pool = poolFunction(block);
     if (pool == kNoObject) return;
-    char text[320];
-    std::snprintf(text, sizeof text, "%s=%f %f %f;", field, double(difference.x), double(difference.y),
-                  double(difference.z));
+    // A 200-character name and three floats of up to 47 characters each.
+    char text[512];
+    std::snprintf(text, sizeof text, "%s=%f %f %f;", field != nullptr ? field : "", double(difference.x),
+                  double(difference.y), double(difference.z));
     std::uint64_t reply = 0;
     _api__function_dispatcher(pool, kData, reinterpret_cast<std::uint64_t>(text), &reply);
 }
