@@ -208,6 +208,26 @@ INSTANTIATE_TEST_SUITE_P(Table, Scales, ::testing::Values(
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// "Polar" navigation: the left button turns, the middle button turns about
+// the line of sight, the right button moves along it.
+TEST_F(ManipulateHost, PolarNavigationTurnsAndMovesInDepth) {
+    struct Case {
+        int button;
+        Xyz rotation, position;
+    };
+    for (const Case& p :
+         {Case{1, {0, 0.5f, 0}, {0, 0, 0}}, Case{2, {0, 0, 0.5f}, {0, 0, 0}}, Case{3, {0, 0, 0}, {0, 0, -0.05f}}}) {
+        SCOPED_TRACE(p.button);
+        const Id c = manipulated("Polar" + std::to_string(p.button),
+                                 {{"navigationModel", "Polar"}, {"isMoveable", "1"}, {"isRotationable", "1"}});
+        dragFrom(c, 960, 540, p.button == 3 ? 970 : 961, 540, p.button);
+        expectNear(rotation(c), p.rotation, 2e-3f);
+        expectNear(position(c), p.position);
+        release(p.button);
+        h->run_frames(1);
+    }
+}
+
 TEST_F(ManipulateHost, SingleButtonScaleScalesWithAnyButton) {
     const Id c = manipulated(
         "Box", {{"singleButton", "1"}, {"singleButtonMode", "Scale"}, {"isMoveable", "1"}, {"isScaleable", "1"}});
