@@ -172,6 +172,18 @@ INSTANTIATE_TEST_SUITE_P(Table, Rotations, ::testing::Values(
     [](const ::testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// A container scaled to 0 along x has a frame without an inverse: a turn and
+// a move leave it as it is rather than writing NaN.
+TEST_F(ManipulateHost, AFlatContainerStaysFinite) {
+    const Id c = manipulated("Flat", {{"isRotationable", "1"}, {"isMoveable", "1"}});
+    setScaling(c, {0, 1, 1});
+    dragFrom(c, 960, 540, 961, 540, 2);
+    expectNear(rotation(c), {0, 0, 0});
+    release(2);
+    dragFrom(c, 960, 540, 970, 540, 1);
+    expectNear(position(c), {0, 0, 0});
+}
+
 struct ScaleCase {
     const char* name;
     std::map<std::string, std::string> params;
