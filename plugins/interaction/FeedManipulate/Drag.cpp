@@ -114,6 +114,7 @@ void move(ManipulateBlock* block, const Frame& f, const Transformations& now) {
     }
     if (s.dragStart) {
         s.firstDragPoint = point;
+        s.dragStart = false;
         return;
     }
     Vector3 position = s.startPosition + (point - s.firstDragPoint);
@@ -133,8 +134,10 @@ void rotate(ManipulateBlock* block, const Frame& f, const Transformations& now) 
         s.model.toDoubles(model);
         s.camera.toDoubles(camera);
         if (fontis::geometry::gluStyleProject(-now.center.x, -now.center.y, -now.center.z, model, camera, view, wx, wy,
-                                              wz))
+                                              wz)) {
             s.windowPoint = {float(wx), float(wy), float(wz)};
+            s.dragStart = false;
+        }
         return;
     }
     const float length = std::sqrt(f.dx * f.dx + f.dy * f.dy);
@@ -162,7 +165,8 @@ void rotate(ManipulateBlock* block, const Frame& f, const Transformations& now) 
 }
 
 void scale(ManipulateBlock* block, const Frame& f) {
-    const ProcessState& s = process();
+    ProcessState& s = process();
+    s.dragStart = false;
     const FeedManipulateParams& p = block->params;
     if (f.dx == f.dy) return;
     const Vector3 scaling = scaledBy(s.startScaling, f.dx, f.dy, p.scaleSensitivity,
@@ -172,8 +176,11 @@ void scale(ManipulateBlock* block, const Frame& f) {
 
 }  // namespace
 
+// The drag start ends with the first frame that takes its start point (a
+// move's first point, a rotation's pivot on the window); until then every
+// frame is a start frame.
 void drag(ManipulateBlock* block, Operation operation) {
-    ProcessState& s = process();
+    const ProcessState& s = process();
     const Frame f = frameNow();
     Transformations now;
     if (block->params.onlyVirtual != 0) {
@@ -203,7 +210,6 @@ void drag(ManipulateBlock* block, Operation operation) {
         default:
             break;
     }
-    s.dragStart = false;
 }
 
 }  // namespace feed_manipulate
