@@ -22,6 +22,7 @@
 #include "kestra/api/scenes.h"
 #include "kestra/api/scripts.h"
 #include "kestra/api/shared_memory.h"
+#include "kestra/api/text_editor.h"
 #include "kestra/api/text_encoding.h"
 #include "kestra/api/types.h"
 // Further model areas add their header here.
