@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ inline std::vector<Case> commonCases() {
         {"missing key, field array", all, 3, "Nope", "T", 0, every, "", false, "", R"(ERROR: Key: "Nope" not found.)"},
         {"key names compare exactly", all, 0, "name", "T", 0, every, "", false, "", R"(ERROR: Key: "name" not found.)"},
         {"wrong table", "SELECT * FROM nope", 1, "Name", "T", 0, every, "", false, "",
-         "Failed to open recordset with query SELECT * FROM nope\nError\n\tSQLSTATE = "},
+         "Failed to open recordset with query SELECT * FROM nope\nError\n"},
         {"date column", "SELECT * FROM days", 1, "Name", "T", 0, every, "", true,
          R"(T[0]={{Name=""A"";Day="""";At="""";};};READER_NUM_RECORDS=1;)", ""},
         {"date column, shared memory", "SELECT * FROM days", 4, "Name", "T", 0, every, "", true, "A||", ""},
@@ -141,10 +142,14 @@ inline std::vector<Case> commonCases() {
     };
 }
 
-inline void runCommonCases(const std::string& connStr) {
+// `onSource` turns a case's query (and so its error text) into the source's
+// own form, such as sheet names for a workbook.
+inline void runCommonCases(
+    const std::string& connStr,
+    const std::function<std::string(std::string)>& onSource = [](std::string q) { return q; }) {
     for (const Case& c : commonCases()) {
         SCOPED_TRACE(c.name);
-        feedreader::ReaderOptions o = options(connStr, c.query, c.mode, c.key);
+        feedreader::ReaderOptions o = options(connStr, onSource(c.query), c.mode, c.key);
         o.TABLE = c.table;
         o.FROM_ROW = c.fromRow;
         o.NUM_ROWS = c.numRows;
@@ -152,7 +157,7 @@ inline void runCommonCases(const std::string& connStr) {
         const Answer a = run(o);
         EXPECT_EQ(a.ok, c.ok) << a.error;
         EXPECT_EQ(a.text, c.answer);
-        EXPECT_EQ(a.error.rfind(c.errorStart, 0), 0u) << a.error;
+        EXPECT_EQ(a.error.rfind(onSource(c.errorStart), 0), 0u) << a.error;
         if (c.ok) {
             EXPECT_EQ(a.error, "");
         }
