@@ -23,7 +23,7 @@ struct Answer {
 
 inline Answer run(const feedreader::ReaderOptions& o, const std::string& logFolder = ".") {
     feedreader::ReaderLogger log(logFolder, {});
-    log.setLevel(feedreader::kDebug);
+    log.setLevel(feedreader::kFatal);  // no log file for every read
     feedreader::SQLHandler handler(log);
     Answer a;
     a.ok = handler.read(o, a.text, a.error);

@@ -9,10 +9,7 @@
 #include <set>
 
 #include "ReaderText.h"
-#if __has_include("XlsxWorkbook.h")
 #include "XlsxWorkbook.h"
-#define FEEDREADER_HAS_XLSX 1
-#endif
 
 namespace feedreader {
 
@@ -79,7 +76,6 @@ bool isExcelConnection(std::string_view connectionString) {
     return provider.size() >= ace.size() && equalNoCase(std::string_view(provider).substr(0, ace.size()), ace);
 }
 
-#ifdef FEEDREADER_HAS_XLSX
 namespace {
 
 using Kind = XlsxCell::Kind;
@@ -283,12 +279,5 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
     }
     return true;
 }
-
-#else
-bool openExcel(const ReaderOptions&, odbc::Connection&, std::string& error) {
-    error += "The Excel reader is not available.\n";
-    return false;
-}
-#endif
 
 }  // namespace feedreader
