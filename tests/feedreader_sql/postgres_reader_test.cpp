@@ -72,3 +72,14 @@ TEST_F(PostgresReader, NonAsciiTextArrivesAsUtf8) {
     ASSERT_TRUE(a.ok) << a.error;
     EXPECT_EQ(a.text, "Zürich €");
 }
+
+TEST_F(PostgresReader, AQueryPastTheTimeLimitFails) {
+    feedreader::ReaderLogger log(".", {});
+    log.setLevel(feedreader::kFatal);
+    feedreader::TransferLimits limits;
+    limits.totalTimeoutMs = 1000;
+    feedreader::SQLHandler handler(log, limits);
+    std::string answer, error;
+    EXPECT_FALSE(handler.read(options(postgres(), "SELECT pg_sleep(30)", 4), answer, error));
+    EXPECT_EQ(error.rfind("Failed to open recordset with query SELECT pg_sleep(30)\nError\n", 0), 0u) << error;
+}

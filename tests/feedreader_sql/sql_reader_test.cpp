@@ -140,6 +140,19 @@ TEST_F(SqliteReader, NamesThatAreNoFieldNamesAreSkipped) {
     EXPECT_EQ(answer, R"(T[0]={{Score=""3"";};};T[1]={{Score=""5"";};};READER_NUM_RECORDS=2;)");
 }
 
+TEST_F(SqliteReader, AStoppedWorkerEndsTheReadBetweenRecords) {
+    feedreader::odbc::Connection c;
+    feedreader::odbc::Failure f;
+    ASSERT_TRUE(c.open(sqlite(), true, f));
+    feedreader::odbc::Statement s(c);
+    ASSERT_TRUE(s.execute("SELECT * FROM scores", f));
+    const std::atomic<bool> stop{true};
+    std::string answer, error;
+    EXPECT_FALSE(feedreader::writeSqlAnswer(s, options(sqlite(), "", 1), answer, error, {}, &stop));
+    EXPECT_EQ(error, "The read was stopped.\n");
+    EXPECT_EQ(answer, "");
+}
+
 TEST_F(SqliteReader, KeysFollowTheEncodingAndCellsStayUtf8) {
     ReaderOptions o = options(sqlite(), "SELECT 'Å' AS \"Name\", 1 AS \"Score\"", 0);
     o.ENCODING = 2;

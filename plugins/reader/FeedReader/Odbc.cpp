@@ -119,7 +119,7 @@ Connection::~Connection() {
     if (m_env) SQLFreeHandle(SQL_HANDLE_ENV, m_env);
 }
 
-bool Connection::open(std::string_view connectionString, bool readOnly, Failure& failure) {
+bool Connection::open(std::string_view connectionString, bool readOnly, Failure& failure, int loginTimeoutSeconds) {
     SQLRETURN r = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
     if (!SQL_SUCCEEDED(r)) {
         m_env = nullptr;
@@ -135,7 +135,8 @@ bool Connection::open(std::string_view connectionString, bool readOnly, Failure&
     }
     // Asked for before connecting: some drivers take it only then.
     if (readOnly) SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(15)), 0);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(loginTimeoutSeconds, 1))), 0);
     std::u16string text = wide(connectionString);
     r = SQLDriverConnectW(dbc, nullptr, wptr(text), static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), 32767)),
                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
@@ -199,6 +200,12 @@ Statement::Statement(Connection& connection) : m_connection(connection) {
 
 Statement::~Statement() {
     if (m_stmt) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+void Statement::setQueryTimeout(int seconds) {
+    if (m_stmt)
+        SQLSetStmtAttrW(m_stmt, SQL_ATTR_QUERY_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(seconds, 1))), 0);
 }
 
 bool Statement::execute(std::string_view sql, Failure& failure) {

@@ -59,7 +59,7 @@ public:
     // connection asks the driver for read-only access and, for the drivers
     // known to accept the request without keeping to it, sets their own
     // read-only switch.
-    bool open(std::string_view connectionString, bool readOnly, Failure& failure);
+    bool open(std::string_view connectionString, bool readOnly, Failure& failure, int loginTimeoutSeconds = 15);
     // Turns the read-only switch on after a writable open (data loaded first).
     bool makeReadOnly(Failure& failure);
     // Statements in one transaction: begin() turns auto-commit off, commit()
@@ -87,6 +87,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool valid() const { return m_stmt != nullptr; }
+    // A query that runs longer fails (where the driver keeps to it).
+    void setQueryTimeout(int seconds);
     bool execute(std::string_view sql, Failure& failure);
     bool prepare(std::string_view sql, Failure& failure);
     // Runs the prepared statement once with these values.

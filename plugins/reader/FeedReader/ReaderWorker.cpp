@@ -32,7 +32,7 @@ std::unique_ptr<ReaderHandler> defaultHandler(const std::string& mode, ReaderLog
     if (mode == "JSON") return std::make_unique<JSONHandler>(log, limits);
     if (mode == "XML") return std::make_unique<XMLHandler>(log, limits);
     if (mode == "HTML") return std::make_unique<HTMLHandler>(log, limits);
-    if (mode == "SQL") return std::make_unique<SQLHandler>(log);
+    if (mode == "SQL") return std::make_unique<SQLHandler>(log, limits);
     return std::make_unique<UnavailableHandler>(log, mode);
 }
 

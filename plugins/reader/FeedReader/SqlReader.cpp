@@ -65,8 +65,8 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
 class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedColumn& skipped)
-        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped) {}
+                 const SkippedColumn& skipped, const std::atomic<bool>* cancel)
+        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_cancel(cancel) {}
 
     bool run() {
         odbc::Failure failure;
@@ -83,6 +83,10 @@ public:
         std::vector<std::string> fieldValues;  // mode 3, written at the end
         bool fetchFailed = false;
         for (; i < end; ++i) {
+            if (m_cancel && *m_cancel) {
+                m_error += "The read was stopped.\n";
+                return false;
+            }
             if (!m_s.fetch(failure, fetchFailed)) {
                 if (fetchFailed) return failed(failure);
                 break;
@@ -202,6 +206,7 @@ private:
     std::string& m_answer;
     std::string& m_error;
     const SkippedColumn& m_skipped;
+    const std::atomic<bool>* m_cancel;
     std::vector<Column> m_columns;
     std::vector<bool> m_named;
     std::optional<std::size_t> m_key;
@@ -211,8 +216,8 @@ private:
 }  // namespace
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedColumn& skipped) {
-    return AnswerWriter(statement, options, answer, error, skipped).run();
+                    const SkippedColumn& skipped, const std::atomic<bool>* cancel) {
+    return AnswerWriter(statement, options, answer, error, skipped, cancel).run();
 }
 
 bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
@@ -230,13 +235,14 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
-    } else if (!connection.open(o.CONNSTR, true, failure)) {
+    } else if (!connection.open(o.CONNSTR, true, failure, static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
         error += "Failed to open the connection string " + shownConnection + "\n";
         odbc::writeFailure(error, failure);
         m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
         return false;
     }
     odbc::Statement statement(connection);
+    statement.setQueryTimeout(static_cast<int>(m_limits.totalTimeoutMs / 1000));
     std::vector<Column> columns;
     if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure)) {
         error += "Failed to open recordset with query " + o.QUERY + "\n";
@@ -247,9 +253,10 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         error += "Failed to open recordset with query " + o.QUERY + "\nThe query gives no records.\n";
         return false;
     }
-    return writeSqlAnswer(statement, o, answer, error, [this](std::string_view name) {
+    const auto skipped = [this](std::string_view name) {
         m_log.log(kWarning, "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-    });
+    };
+    return writeSqlAnswer(statement, o, answer, error, skipped, m_limits.cancel);
 }
 
 }  // namespace feedreader

@@ -5,6 +5,7 @@
 // provider; its sheets are loaded into an in-memory database first, so both
 // take the same path from the query on.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "Odbc.h"
 #include "ReaderHandler.h"
+#include "Transport.h"
 
 namespace feedreader {
 
@@ -23,13 +25,19 @@ using SkippedColumn = std::function<void(std::string_view)>;
 
 // Writes the records of an executed statement by TGT_MODE. False with the
 // reason in error after a failure; the answer keeps what was written.
+// A set cancel flag stops the read between two records.
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedColumn& skipped = {});
+                    const SkippedColumn& skipped = {}, const std::atomic<bool>* cancel = nullptr);
 
+// The transfer limits bound the login (connect time-out) and the query (whole
+// transfer time-out); the worker's stop flag ends a read between records.
 class SQLHandler : public ReaderHandler {
 public:
-    explicit SQLHandler(ReaderLogger& log) : ReaderHandler(log) {}
+    explicit SQLHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}
     bool read(const ReaderOptions& options, std::string& answer, std::string& error) override;
+
+private:
+    TransferLimits m_limits;
 };
 
 }  // namespace feedreader
