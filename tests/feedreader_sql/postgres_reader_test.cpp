@@ -83,3 +83,11 @@ TEST_F(PostgresReader, AQueryPastTheTimeLimitFails) {
     EXPECT_FALSE(handler.read(options(postgres(), "SELECT pg_sleep(30)", 4), answer, error));
     EXPECT_EQ(error.rfind("Failed to open recordset with query SELECT pg_sleep(30)\nError\n", 0), 0u) << error;
 }
+
+TEST_F(PostgresReader, DecimalsKeepTheirWholeDigits) {
+    const Answer a = run(
+        options(postgres(),
+                "SELECT 99999999999999999999::numeric(30,0) AS a, 12.50::numeric(12,2) AS b, -3.00 AS c, 0.1 AS d", 4));
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.text, "99999999999999999999|12.5|-3|0.1");
+}

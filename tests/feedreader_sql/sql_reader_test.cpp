@@ -178,6 +178,23 @@ TEST(ReaderText, NumbersAndEncodings) {
                  {0.1, "0.1"}, {1700000000, "1700000000"}, {-3, "-3"},       {123456789012345.0, "123456789012345"}};
     for (const auto& c : cases) EXPECT_EQ(feedreader::numberText(c.value), c.text) << c.text;
     EXPECT_EQ(feedreader::numberText(0.1f), "0.1");
+    struct {
+        const char* text;
+        const char* shown;
+    } decimals[] = {{"99999999999999999999", "99999999999999999999"},
+                    {"-12.50", "-12.5"},
+                    {"3.00", "3"},
+                    {"-0.00", "0"},
+                    {"007", "7"},
+                    {" 1234567.89 ", "1234567.89"},
+                    {"NaN", "nan"},
+                    {"Infinity", "inf"},
+                    {"1.5E+3", "1500"},
+                    {"", ""},
+                    {"-", "-"},
+                    {"12.", "12"},
+                    {"abc", "abc"}};
+    for (const auto& d : decimals) EXPECT_EQ(feedreader::decimalText(d.text), d.shown) << d.text;
     EXPECT_EQ(feedreader::numberText(1e10f), "1e+10");
     EXPECT_EQ(feedreader::toReaderText(u"a\u00E9\u20AC\U0001F600", 2), "a\xE9??");
     EXPECT_EQ(feedreader::toReaderText(u"a\u00E9", 0), "a\xC3\xA9");

@@ -94,9 +94,10 @@ ColumnKind columnKind(int t, bool isUnsigned) {
             return ColumnKind::Real;
         case SQL_FLOAT:
         case SQL_DOUBLE:
+            return ColumnKind::Double;
         case SQL_DECIMAL:
         case SQL_NUMERIC:
-            return ColumnKind::Double;
+            return ColumnKind::Decimal;
         case SQL_BIT:
             return ColumnKind::Bit;
         case SQL_DATE:

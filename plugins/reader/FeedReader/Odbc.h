@@ -32,7 +32,8 @@ struct Failure {
 void writeFailure(std::string& out, const Failure& failure);
 
 // What the answer writes of a column: the kind follows the column's SQL type.
-enum class ColumnKind { Integer, Unsigned, Real, Double, Bit, Text, DateTime, Other };
+// Decimals are read as text, so that whole numbers keep every digit.
+enum class ColumnKind { Integer, Unsigned, Real, Double, Decimal, Bit, Text, DateTime, Other };
 ColumnKind columnKind(int sqlType, bool isUnsigned);
 
 struct Column {

@@ -46,4 +46,32 @@ std::string numberText(float value) {
     return shortest(value);
 }
 
+std::string decimalText(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative || (!digits.empty() && digits.front() == '+')) digits.remove_prefix(1);
+    const std::size_t point = digits.find('.');
+    std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    const auto allOf = [](std::string_view s, char low, char high) {
+        for (char c : s)
+            if (c < low || c > high) return false;
+        return true;
+    };
+    if (!whole.empty() && allOf(whole, '0', '9') && allOf(fraction, '0', '9') &&
+        (point == std::string_view::npos || !fraction.empty())) {
+        if (allOf(fraction, '0', '0')) {
+            while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+            return (negative && whole != "0" ? "-" : "") + std::string(whole);
+        }
+    }
+    double value = 0;
+    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size()) return numberText(value);
+    return std::string(text);
+}
+
 }  // namespace feedreader

@@ -19,4 +19,10 @@ std::string toReaderText(std::u16string_view text, std::int32_t encoding = 0);
 std::string numberText(double value);
 std::string numberText(float value);
 
+// A decimal as a database writes it ("-12.50", "99999999999999999999"): a
+// whole number keeps every digit, any other number is read as a double and
+// written as numberText does ("NaN" and "Infinity" too); any other text is
+// kept.
+std::string decimalText(std::string_view text);
+
 }  // namespace feedreader

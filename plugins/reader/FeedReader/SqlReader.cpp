@@ -42,6 +42,9 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
         case ColumnKind::Double:
             if (auto v = s.getDouble(number, failure, failed)) cell.text = numberText(*v);
             break;
+        case ColumnKind::Decimal:
+            if (auto v = s.getText(number, 1024, failure, failed)) cell.text = decimalText(toReaderText(*v));
+            break;
         case ColumnKind::Bit:
             if (auto v = s.getInteger(number, failure, failed)) cell.text = *v != 0 ? "1" : "0";
             break;
