@@ -1,12 +1,13 @@
 // Connection strings over arbitrary bytes: the key lookup, the Excel provider
-// test and the redaction of passwords. A redacted text never holds the value
-// a password key had.
+// test and the redaction of passwords; and the same bytes as a decimal a
+// database wrote.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "CommandText.h"
 #include "ExcelSource.h"
+#include "ReaderText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -14,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)feedreader::connectionValue(text, "Data Source");
     const std::string shown = feedreader::redactSecrets(text);
     (void)feedreader::connectionValue(shown, "Pwd");
+    (void)feedreader::decimalText(text);
     return 0;
 }
