@@ -94,6 +94,21 @@ TEST_F(SqliteReader, QueriesCannotWrite) {
     EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
 }
 
+TEST_F(SqliteReader, AMissingDatabaseFileIsNotCreated) {
+    const std::string missing = (std::filesystem::current_path() / "missing.db").string();
+    std::filesystem::remove(missing);
+    const Answer a = run(options("Driver=SQLite3;Database=" + missing, "SELECT 1", 1));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error.rfind("Failed to open the connection string Driver=SQLite3;Database=" + missing + "\nError\n", 0),
+              0u)
+        << a.error;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(feedreader::withoutCreation("Driver=sqlite3;Database=x;"), "Driver=sqlite3;Database=x;NoCreat=1");
+    EXPECT_EQ(feedreader::withoutCreation("Driver=SQLite3;Database=x;NoCreat=0"),
+              "Driver=SQLite3;Database=x;NoCreat=0");
+    EXPECT_EQ(feedreader::withoutCreation("Driver=PostgreSQL Unicode;Server=h"), "Driver=PostgreSQL Unicode;Server=h");
+}
+
 TEST_F(SqliteReader, AStatementWithoutRecordsFails) {
     const Answer a = run(options(sqlite(), "PRAGMA foreign_keys = 1", 1));
     EXPECT_FALSE(a.ok);

@@ -1,6 +1,7 @@
 #include "SqlReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -216,7 +217,21 @@ private:
     std::vector<Cell> m_cells;
 };
 
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
+
+std::string withoutCreation(const std::string& connectionString) {
+    const std::string driver = connectionValue(connectionString, "Driver");
+    if (!equalNoCase(driver, "SQLite3") && !equalNoCase(driver, "SQLite")) return connectionString;
+    if (!connectionValue(connectionString, "NoCreat").empty()) return connectionString;
+    const bool closed = connectionString.empty() || connectionString.back() == ';';
+    return connectionString + (closed ? "" : ";") + "NoCreat=1";
+}
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
                     const SkippedColumn& skipped, const std::atomic<bool>* cancel) {
@@ -238,7 +253,8 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
-    } else if (!connection.open(o.CONNSTR, true, failure, static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
+    } else if (!connection.open(withoutCreation(o.CONNSTR), true, failure,
+                                static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
         error += "Failed to open the connection string " + shownConnection + "\n";
         odbc::writeFailure(error, failure);
         m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");

@@ -31,6 +31,10 @@ bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, st
 
 // The transfer limits bound the login (connect time-out) and the query (whole
 // transfer time-out); the worker's stop flag ends a read between records.
+// The connection string as the reader opens it: a SQLite database file that
+// does not exist is not created ("NoCreat=1" unless the string sets it).
+std::string withoutCreation(const std::string& connectionString);
+
 class SQLHandler : public ReaderHandler {
 public:
     explicit SQLHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}
