@@ -1,7 +1,8 @@
-// The real FeedReader module in the stand-in host reading a SQLite file: the
-// record reaches the pool and the console; an Excel sheet name that holds
-// ']' is refused without a request, as a failed read.
+// The real FeedReader module in the stand-in host reading a SQLite file and
+// an Excel sheet: the records reach the pool and the console; an Excel sheet
+// name that holds ']' is refused without a request, as a failed read.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <chrono>
 #include <filesystem>
@@ -102,6 +103,32 @@ TEST_F(SqlReaderHost, LoadReadsTheTableIntoThePool) {
     ASSERT_TRUE(framesUntil([&] { return value("S/Name") == "B"; })) << value("R_READER_CONSOLE");
     EXPECT_EQ(value("S/Score"), "5");
     EXPECT_EQ(value("R_READER_CONSOLE"), R"(S={Name=""B"";Score=""5"";};)");
+}
+
+TEST_F(SqlReaderHost, ExcelModeReadsTheSheet) {
+    const std::string book = (std::filesystem::current_path() / "host.xlsx").string();
+    lxw_workbook* w = workbook_new(book.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(w, "Sheet1");
+    worksheet_write_string(sheet, 0, 0, "Name", nullptr);
+    worksheet_write_string(sheet, 0, 1, "Score", nullptr);
+    worksheet_write_string(sheet, 1, 0, "A", nullptr);
+    worksheet_write_number(sheet, 1, 1, 3, nullptr);
+    worksheet_write_string(sheet, 2, 0, "B", nullptr);
+    worksheet_write_number(sheet, 2, 1, 5, nullptr);
+    ASSERT_EQ(workbook_close(w), LXW_NO_ERROR);
+
+    Id f = reader({{"queryMode", "0"},
+                   {"filename", book},
+                   {"sheet", "Sheet1"},
+                   {"table", "T"},
+                   {"mode", "1"},
+                   {"show_data", "1"},
+                   {"varsPrefix", "R_"}});
+    h->run_frames(1);
+    ASSERT_TRUE(h->press_button(f, "load"));
+    ASSERT_TRUE(framesUntil([&] { return value("R_READER_NUM_RECORDS") == "2"; })) << value("R_READER_CONSOLE");
+    EXPECT_EQ(value("R_READER_CONSOLE"),
+              R"(T[0]={{Name=""A"";Score=""3"";};};T[1]={{Name=""B"";Score=""5"";};};R_READER_NUM_RECORDS=2;)");
 }
 
 TEST_F(SqlReaderHost, ASheetNameWithABracketIsAFailedRead) {
