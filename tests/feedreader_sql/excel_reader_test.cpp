@@ -128,7 +128,7 @@ TEST_F(ExcelReader, CommonCases) {
     runCommonCases(connection, onSheets);
 }
 
-TEST_F(ExcelReader, TheComposedRequestGivesThePartsAnswers) {
+TEST_F(ExcelReader, TheComposedRequestAnswersInEveryMode) {
     struct {
         int mode;
         const char* range;
