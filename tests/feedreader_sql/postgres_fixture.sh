@@ -24,6 +24,7 @@ database=fontis_test
 
 stop() {
   [ -f "$state" ] || return 0
+  cd /  # the server's user may not enter the caller's folder
   dir=$(sed -n 's/^DIR=//p' "$state")
   if [ -n "$dir" ] && [ -d "$dir" ]; then
     as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
@@ -41,6 +42,7 @@ stop  # a server left from an interrupted run
 dir=$(mktemp -d "${TMPDIR:-/tmp}/fontis-pg.XXXXXX")
 chmod 755 "$dir"
 [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
+cd "$dir"  # the server's user may not enter the caller's folder
 printf '%s\n' "$password" >"$dir/pwfile"
 [ "$(id -u)" -eq 0 ] && chown postgres "$dir/pwfile"
 as_server "$bindir/initdb" -D "$dir/data" -U "$user" --pwfile="$dir/pwfile" \
