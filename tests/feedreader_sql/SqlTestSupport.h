@@ -132,6 +132,8 @@ inline std::vector<Case> commonCases() {
          "Failed to open recordset with query SELECT * FROM nope\nError\n"},
         {"date column", "SELECT * FROM days", 1, "Name", "T", 0, every, "", true,
          R"(T[0]={{Name=""A"";Day="""";At="""";};};READER_NUM_RECORDS=1;)", ""},
+        {"date column as key", "SELECT * FROM days", 0, "Day", "T", 0, every, "", true,
+         R"(T[2024-01-02]={{Name=""A"";Day="""";At="""";};};)", ""},
         {"date column, shared memory", "SELECT * FROM days", 4, "Name", "T", 0, every, "", true, "A||", ""},
         {"numbers", "SELECT * FROM typed ORDER BY \"I\" DESC", 4, "I", "T", 0, every, "", true,
          "1700000000|1234567.89|12.5|0.5|1|x;-3|3|3||0|", ""},
