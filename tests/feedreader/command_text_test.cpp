@@ -126,8 +126,17 @@ TEST(CommandText, ExcelQueries) {
     // The user's own query is left alone for SQL mode.
     in.queryMode = 1;
     EXPECT_NE(buildCommandText(in).find("QUERY |SELECT mine| "), std::string::npos);
-    // A closing bracket cannot end the sheet name; long texts are cut.
-    EXPECT_EQ(composeExcelQuery("f", "a]; DROP", "").query, "SELECT * FROM [a]]; DROP$];");
+    // A closing bracket would end the sheet name: the request is refused.
+    const ExcelQuery refused = composeExcelQuery("f", "a]; DROP", "");
+    EXPECT_EQ(refused.query, "");
+    EXPECT_EQ(refused.connStr, "");
+    EXPECT_EQ(refused.error, "Invalid sheet name \"a]; DROP\": a sheet name cannot hold ']'.\n");
+    in.queryMode = 0;
+    in.sheet = "a]b";
+    EXPECT_EQ(refusedRequest(in), "Invalid sheet name \"a]b\": a sheet name cannot hold ']'.\n");
+    in.queryMode = 1;
+    EXPECT_EQ(refusedRequest(in), "");
+    // Long texts are cut.
     EXPECT_EQ(composeExcelQuery(std::string(600, 'f'), "s", "").connStr.size(), kComposedMax);
 }
 
@@ -189,6 +198,11 @@ TEST(CommandText, SecretsAreRedacted) {
     EXPECT_NE(shown.find("PASSWORD |***| "), std::string::npos) << shown;
     EXPECT_NE(shown.find("X-A: 1"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Server=s;User Id=u;"), std::string::npos) << shown;
+    // Keys in any case; a value in braces may hold ';' and "}}".
+    EXPECT_EQ(redactSecrets("Driver=x;PWD={a;b}}c};Uid=u"), "Driver=x;PWD=***;Uid=u");
+    EXPECT_EQ(redactSecrets("pAsSwOrD=s3;Uid=u"), "pAsSwOrD=***;Uid=u");
+    EXPECT_EQ(redactSecrets("Pwd={open"), "Pwd=***");
+    EXPECT_EQ(redactSecrets("Password=\"x;\"\"y\";Uid=u"), "Password=***;Uid=u");
     // What is shown still parses.
     EXPECT_EQ(parsed(shown).MODE, "SQL");
 }

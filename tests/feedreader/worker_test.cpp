@@ -225,14 +225,14 @@ TEST(ReaderWorker, AFailedReadIsLoggedWithItsCommand) {
     EXPECT_EQ(log.find("hunter2"), std::string::npos);
 }
 
-TEST(ReaderWorker, SqlFailsWithAReasonAndEveryOtherModeIsXml) {
+TEST(ReaderWorker, SqlGoesToTheSqlReaderAndEveryOtherModeIsXml) {
     WorkerConfig config;
     config.pollMs = 1;
     config.logFolder = fs::current_path().string();
     FeedReaderThread worker(config);
     std::string answer, error;
-    EXPECT_FALSE(worker.execute("MODE |SQL| LOG_LEVEL 0 ", answer, error));
-    EXPECT_EQ(error, "The SQL reader is not available.\n");
+    EXPECT_FALSE(worker.execute("MODE |SQL| TABLE |T| CONNSTR |DSN=NoSuchSource| LOG_LEVEL 0 ", answer, error));
+    EXPECT_EQ(error.rfind("Failed to open the connection string DSN=NoSuchSource\nError\n", 0), 0u) << error;
     error.clear();
     EXPECT_FALSE(worker.execute("LOG_LEVEL 0 ", answer, error));
     EXPECT_EQ(error.rfind("Failed to load DOM from .\n", 0), 0u) << error;

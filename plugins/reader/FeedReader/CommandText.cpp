@@ -238,17 +238,24 @@ ExcelQuery composeExcelQuery(std::string_view filename, std::string_view sheet, 
     q.connStr += ";Extended Properties=\"Excel 12.0 Xml;HDR=YES\";";
     q.query = "SELECT ";
     q.query += range.empty() ? std::string_view("*") : range;
-    q.query += " FROM [";
-    // A closing bracket in the sheet name is doubled, so it cannot end the
-    // bracketed name and go on as SQL.
-    for (char c : sheet) {
-        q.query += c;
-        if (c == ']') q.query += ']';
+    // A closing bracket would end the bracketed name and go on as SQL.
+    if (sheet.find(']') != std::string_view::npos) {
+        q.connStr.clear();
+        q.query.clear();
+        q.error = "Invalid sheet name \"" + std::string(sheet) + "\": a sheet name cannot hold ']'.\n";
+        return q;
     }
+    q.query += " FROM [";
+    q.query += sheet;
     q.query += "$];";
     if (q.connStr.size() > kComposedMax) q.connStr.resize(kComposedMax);
     if (q.query.size() > kComposedMax) q.query.resize(kComposedMax);
     return q;
+}
+
+std::string refusedRequest(const CommandInputs& in) {
+    if (in.queryMode != 0) return {};
+    return composeExcelQuery(in.filename, in.sheet, in.range).error;
 }
 
 std::string buildCommandText(const CommandInputs& in) {
@@ -321,6 +328,15 @@ std::string redactSecrets(std::string_view text) {
             if (at == std::string::npos) break;
             const std::size_t valueStart = at + key.size();
             std::size_t valueEnd = out.find(';', valueStart);
+            // A value in braces or double quotes (the closing character
+            // doubled stands for itself) may hold ';'.
+            if (valueStart < out.size() && (out[valueStart] == '{' || out[valueStart] == '"')) {
+                const char close = out[valueStart] == '{' ? '}' : '"';
+                std::size_t k = valueStart + 1;
+                while (k < out.size() && !(out[k] == close && (k + 1 >= out.size() || out[k + 1] != close)))
+                    k += out[k] == close ? 2 : 1;
+                valueEnd = std::min(k + 1, out.size());
+            }
             if (valueEnd == std::string::npos) valueEnd = out.size();
             out.replace(valueStart, valueEnd - valueStart, "***");
             from = valueStart + 3;

@@ -58,8 +58,9 @@ const char* modeWord(std::int32_t queryMode);
 std::int32_t encodingOf(std::int32_t hostFontEncoding);
 
 // The Excel connection string and query composed from file, sheet and range.
+// A sheet name holding ']' is refused: both texts stay empty and error says why.
 struct ExcelQuery {
-    std::string connStr, query;
+    std::string connStr, query, error;
 };
 ExcelQuery composeExcelQuery(std::string_view filename, std::string_view sheet, std::string_view range);
 
@@ -67,6 +68,9 @@ ExcelQuery composeExcelQuery(std::string_view filename, std::string_view sheet, 
 // composed connection string and query replace the instance's own (which stay
 // untouched, so switching back to SQL keeps the user's query).
 std::string buildCommandText(const CommandInputs& in);
+// Why the instance's parameters make no request (empty when they do): the
+// instance reports it as a failed read without asking the worker.
+std::string refusedRequest(const CommandInputs& in);
 
 // The command text as it may be shown or logged: passwords, passwords inside
 // connection strings and authorization headers are replaced by "***".

@@ -199,7 +199,12 @@ feedreader::CommandInputs FeedReader::commandInputs() const {
 
 void FeedReader::sendCommand() {
     if (!m_worker || !params()) return;
-    m_worker->pushCommand(m_proxy, feedreader::buildCommandText(commandInputs()));
+    const feedreader::CommandInputs in = commandInputs();
+    if (const std::string refused = feedreader::refusedRequest(in); !refused.empty()) {
+        onAnswer(false, {}, refused);
+        return;
+    }
+    m_worker->pushCommand(m_proxy, feedreader::buildCommandText(in));
 }
 
 void FeedReader::perFrame() {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include "ReaderText.h"
+
 namespace feedreader {
 
 namespace {
@@ -131,9 +133,7 @@ std::vector<JsonNode> searchPath(const std::vector<JsonPathStep>& steps, const J
 std::string numberText(const Json& value) {
     if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
     if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-    char buffer[64];
-    const auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>());
-    return ec == std::errc() ? std::string(buffer, p) : std::string("0");
+    return numberText(value.get<double>());
 }
 
 std::string valueText(const Json& value) {

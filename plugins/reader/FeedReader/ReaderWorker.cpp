@@ -7,6 +7,7 @@
 #include "CommandText.h"
 #include "HtmlReader.h"
 #include "JsonReader.h"
+#include "SqlReader.h"
 #include "XmlReader.h"
 
 namespace feedreader {
@@ -31,6 +32,7 @@ std::unique_ptr<ReaderHandler> defaultHandler(const std::string& mode, ReaderLog
     if (mode == "JSON") return std::make_unique<JSONHandler>(log, limits);
     if (mode == "XML") return std::make_unique<XMLHandler>(log, limits);
     if (mode == "HTML") return std::make_unique<HTMLHandler>(log, limits);
+    if (mode == "SQL") return std::make_unique<SQLHandler>(log, limits);
     return std::make_unique<UnavailableHandler>(log, mode);
 }
 

@@ -26,8 +26,8 @@ struct WorkerConfig {
     ReaderLogger::Clock clock;
     TransferLimits limits;
     int pollMs = 20;
-    // Makes the handler of a MODE word; the default knows JSON and answers the
-    // other kinds with a failure. Tests put their own handlers here.
+    // Makes the handler of a MODE word; the default knows SQL, XML, JSON and
+    // HTML. Tests put their own handlers here.
     std::function<std::unique_ptr<ReaderHandler>(const std::string& mode, ReaderLogger&, const TransferLimits&)>
         makeHandler;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// Excel requests: the composed connection string names the ACE provider and
+// the workbook; the sheets the query names ("[Sheet1$]") are read from the
+// workbook into an in-memory SQLite database, where the query then runs as
+// it is.
+
+#include <string>
+#include <string_view>
+
+#include "CommandText.h"
+#include "Odbc.h"
+
+namespace feedreader {
+
+// True when the connection string's provider is the ACE OLE DB provider.
+bool isExcelConnection(std::string_view connectionString);
+
+// The value of one key of a connection string ("Key=value;", keys compared
+// case-blind, a value in double quotes or braces may hold ';').
+std::string connectionValue(std::string_view connectionString, std::string_view key);
+
+// Opens an in-memory database holding the sheets the query names, read-only
+// once loaded. False with the reason in error.
+bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error);
+
+}  // namespace feedreader

@@ -1,0 +1,391 @@
+#include "Odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "fontis_shared/Utf16Text.h"
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16 wide characters");
+
+namespace feedreader::odbc {
+
+namespace {
+
+// A failure report never grows past this many records.
+constexpr int kMaxRecords = 8;
+
+std::u16string wide(std::string_view text) { return fontis::toUtf16(text); }
+
+SQLWCHAR* wptr(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
+
+std::string narrow(const SQLWCHAR* text, std::size_t units) {
+    return fontis::toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), units));
+}
+
+void collect(SQLSMALLINT type, SQLHANDLE handle, SQLRETURN code, Failure& failure) {
+    failure.returnCode = code;
+    failure.records.clear();
+    if (!handle) return;
+    for (SQLSMALLINT i = 1; i <= kMaxRecords; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR message[1024];
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        const SQLRETURN r = SQLGetDiagRecW(type, handle, i, state, &native, message,
+                                           static_cast<SQLSMALLINT>(std::size(message)), &length);
+        if (!SQL_SUCCEEDED(r)) break;
+        Diagnostic d;
+        d.state = narrow(state, 5);
+        d.nativeCode = native;
+        d.message = narrow(message, std::clamp<std::size_t>(length, 0, std::size(message) - 1));
+        failure.records.push_back(std::move(d));
+    }
+}
+
+// The "[vendor][component]" head of a driver message, and the rest.
+void splitSource(const std::string& message, std::string& source, std::string& description) {
+    std::size_t end = 0;
+    while (end < message.size() && message[end] == '[') {
+        const std::size_t close = message.find(']', end);
+        if (close == std::string::npos) break;
+        end = close + 1;
+    }
+    source = message.substr(0, end);
+    description = message.substr(end);
+}
+
+// Plain column kinds by SQL type; the wide character types are text.
+bool isText(int t) {
+    return t == SQL_CHAR || t == SQL_VARCHAR || t == SQL_LONGVARCHAR || t == SQL_WCHAR || t == SQL_WVARCHAR ||
+           t == SQL_WLONGVARCHAR;
+}
+
+}  // namespace
+
+void writeFailure(std::string& out, const Failure& failure) {
+    out += "Error\n";
+    if (failure.records.empty()) {
+        out += "ODBC call failed with return code " + std::to_string(failure.returnCode) + "\n";
+        return;
+    }
+    for (const Diagnostic& d : failure.records) {
+        std::string source, description;
+        splitSource(d.message, source, description);
+        if (source.empty()) source = failure.driver;
+        out += "\tSQLSTATE = " + d.state + "\n";
+        out += "\tNative code = " + std::to_string(d.nativeCode) + "\n";
+        out += "\tSource = " + source + "\n";
+        out += "\tDescription = " + description + "\n";
+    }
+}
+
+ColumnKind columnKind(int t, bool isUnsigned) {
+    switch (t) {
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+            return isUnsigned ? ColumnKind::Unsigned : ColumnKind::Integer;
+        case SQL_REAL:
+            return ColumnKind::Real;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            return ColumnKind::Double;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            return ColumnKind::Decimal;
+        case SQL_BIT:
+            return ColumnKind::Bit;
+        case SQL_DATE:
+        case SQL_TIME:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TYPE_TIMESTAMP:
+            return ColumnKind::DateTime;
+        default:
+            return isText(t) ? ColumnKind::Text : ColumnKind::Other;
+    }
+}
+
+Connection::~Connection() {
+    if (m_dbc) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+    }
+    if (m_env) SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+}
+
+bool Connection::open(std::string_view connectionString, bool readOnly, Failure& failure, int loginTimeoutSeconds) {
+    SQLRETURN r = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+    if (!SQL_SUCCEEDED(r)) {
+        m_env = nullptr;
+        collect(SQL_HANDLE_ENV, nullptr, r, failure);
+        return false;
+    }
+    SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc = nullptr;
+    r = SQLAllocHandle(SQL_HANDLE_DBC, m_env, &dbc);
+    if (!SQL_SUCCEEDED(r)) {
+        collect(SQL_HANDLE_ENV, m_env, r, failure);
+        return false;
+    }
+    // Asked for before connecting: some drivers take it only then.
+    if (readOnly) SQLSetConnectAttrW(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(loginTimeoutSeconds, 1))), 0);
+    std::u16string text = wide(connectionString);
+    r = SQLDriverConnectW(dbc, nullptr, wptr(text), static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), 32767)),
+                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(r)) {
+        collect(SQL_HANDLE_DBC, dbc, r, failure);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return false;
+    }
+    m_dbc = dbc;
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(m_dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
+        m_driver = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
+    return !readOnly || makeReadOnly(failure);
+}
+
+std::string Connection::dbmsName() const {
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (!m_dbc || !SQL_SUCCEEDED(SQLGetInfoW(m_dbc, SQL_DBMS_NAME, name, sizeof name, &length))) return {};
+    return narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
+}
+
+bool Connection::makeReadOnly(Failure& failure) {
+    SQLSetConnectAttrW(m_dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    // The SQLite and PostgreSQL drivers accept the access mode but do not
+    // keep to it; each database has a switch of its own.
+    const std::string dbms = dbmsName();
+    const char* statement = nullptr;
+    if (dbms == "SQLite")
+        statement = "PRAGMA query_only=1";
+    else if (dbms == "PostgreSQL")
+        statement = "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY";
+    if (!statement) return true;
+    Statement s(*this);
+    return s.execute(statement, failure);
+}
+
+bool Connection::begin(Failure& failure) {
+    const SQLRETURN r =
+        SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    if (SQL_SUCCEEDED(r)) return true;
+    collect(SQL_HANDLE_DBC, m_dbc, r, failure);
+    return false;
+}
+
+bool Connection::commit(Failure& failure) {
+    SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT);
+    if (SQL_SUCCEEDED(r))
+        r = SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (SQL_SUCCEEDED(r)) return true;
+    collect(SQL_HANDLE_DBC, m_dbc, r, failure);
+    return false;
+}
+
+Statement::Statement(Connection& connection) : m_connection(connection) {
+    SQLHSTMT stmt = nullptr;
+    if (connection.handle() && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt)))
+        m_stmt = stmt;
+}
+
+Statement::~Statement() {
+    if (m_stmt) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+void Statement::setQueryTimeout(int seconds) {
+    if (m_stmt)
+        SQLSetStmtAttrW(m_stmt, SQL_ATTR_QUERY_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(seconds, 1))), 0);
+}
+
+bool Statement::execute(std::string_view sql, Failure& failure) {
+    failure.driver = m_connection.driver();
+    if (!m_stmt) {
+        collect(SQL_HANDLE_DBC, m_connection.handle(), SQL_INVALID_HANDLE, failure);
+        return false;
+    }
+    std::u16string text = wide(sql);
+    const SQLRETURN r = SQLExecDirectW(m_stmt, wptr(text), static_cast<SQLINTEGER>(text.size()));
+    // SQL_NO_DATA: a statement that touched no row, which is no failure.
+    if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return true;
+    collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+    return false;
+}
+
+bool Statement::prepare(std::string_view sql, Failure& failure) {
+    failure.driver = m_connection.driver();
+    if (!m_stmt) {
+        collect(SQL_HANDLE_DBC, m_connection.handle(), SQL_INVALID_HANDLE, failure);
+        return false;
+    }
+    std::u16string text = wide(sql);
+    const SQLRETURN r = SQLPrepareW(m_stmt, wptr(text), static_cast<SQLINTEGER>(text.size()));
+    if (SQL_SUCCEEDED(r)) return true;
+    collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+    return false;
+}
+
+bool Statement::run(const std::vector<Parameter>& parameters, Failure& failure) {
+    failure.driver = m_connection.driver();
+    // The bound buffers must live until SQLExecute returns.
+    std::vector<std::u16string> texts(parameters.size());
+    std::vector<double> numbers(parameters.size());
+    std::vector<SQLCHAR> bits(parameters.size());
+    std::vector<SQLLEN> lengths(parameters.size());
+    SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter& p = parameters[i];
+        const auto n = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN r = SQL_SUCCESS;
+        switch (p.kind) {
+            case Parameter::Kind::Null:
+                lengths[i] = SQL_NULL_DATA;
+                r = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0,
+                                     &lengths[i]);
+                break;
+            case Parameter::Kind::Number:
+                numbers[i] = p.number;
+                lengths[i] = 0;
+                r = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &numbers[i], 0,
+                                     &lengths[i]);
+                break;
+            case Parameter::Kind::Bit:
+                bits[i] = p.number != 0 ? 1 : 0;
+                lengths[i] = 0;
+                r = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &bits[i], 0, &lengths[i]);
+                break;
+            case Parameter::Kind::Text:
+                texts[i] = wide(p.text);
+                lengths[i] = static_cast<SQLLEN>(texts[i].size() * sizeof(SQLWCHAR));
+                r = SQLBindParameter(m_stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                     std::max<SQLULEN>(texts[i].size(), 1), 0, wptr(texts[i]), lengths[i], &lengths[i]);
+                break;
+        }
+        if (!SQL_SUCCEEDED(r)) {
+            collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+            return false;
+        }
+    }
+    const SQLRETURN r = SQLExecute(m_stmt);
+    if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return true;
+    collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+    return false;
+}
+
+bool Statement::columns(std::vector<Column>& out, Failure& failure) {
+    out.clear();
+    SQLSMALLINT count = 0;
+    SQLRETURN r = SQLNumResultCols(m_stmt, &count);
+    if (!SQL_SUCCEEDED(r)) {
+        collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+        return false;
+    }
+    for (SQLSMALLINT c = 1; c <= count; ++c) {
+        SQLWCHAR name[512] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        r = SQLDescribeColW(m_stmt, static_cast<SQLUSMALLINT>(c), name, static_cast<SQLSMALLINT>(std::size(name)),
+                            &nameLength, &type, &size, &digits, &nullable);
+        if (!SQL_SUCCEEDED(r)) {
+            collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+            return false;
+        }
+        SQLLEN isUnsigned = SQL_FALSE;
+        SQLColAttributeW(m_stmt, static_cast<SQLUSMALLINT>(c), SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+        Column column;
+        column.name = narrow(name, std::clamp<std::size_t>(nameLength, 0, std::size(name) - 1));
+        column.sqlType = type;
+        column.kind = columnKind(type, isUnsigned == SQL_TRUE);
+        out.push_back(std::move(column));
+    }
+    return true;
+}
+
+bool Statement::fetch(Failure& failure, bool& failed) {
+    const SQLRETURN r = SQLFetch(m_stmt);
+    if (SQL_SUCCEEDED(r)) return true;
+    if (r != SQL_NO_DATA) {
+        collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+        failed = true;
+    }
+    return false;
+}
+
+namespace {
+
+template <typename T>
+std::optional<T> getFixed(void* stmt, int column, SQLSMALLINT cType, Failure& failure, bool& failed) {
+    T value{};
+    SQLLEN indicator = 0;
+    const SQLRETURN r = SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), cType, &value, sizeof value, &indicator);
+    if (!SQL_SUCCEEDED(r)) {
+        collect(SQL_HANDLE_STMT, stmt, r, failure);
+        failed = true;
+        return std::nullopt;
+    }
+    if (indicator == SQL_NULL_DATA) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> Statement::getInteger(int column, Failure& failure, bool& failed) {
+    failure.driver = m_connection.driver();
+    return getFixed<std::int64_t>(m_stmt, column, SQL_C_SBIGINT, failure, failed);
+}
+
+std::optional<std::uint64_t> Statement::getUnsigned(int column, Failure& failure, bool& failed) {
+    failure.driver = m_connection.driver();
+    return getFixed<std::uint64_t>(m_stmt, column, SQL_C_UBIGINT, failure, failed);
+}
+
+std::optional<double> Statement::getDouble(int column, Failure& failure, bool& failed) {
+    failure.driver = m_connection.driver();
+    return getFixed<double>(m_stmt, column, SQL_C_DOUBLE, failure, failed);
+}
+
+std::optional<float> Statement::getReal(int column, Failure& failure, bool& failed) {
+    failure.driver = m_connection.driver();
+    return getFixed<float>(m_stmt, column, SQL_C_FLOAT, failure, failed);
+}
+
+std::optional<std::u16string> Statement::getText(int column, std::size_t maxBytes, Failure& failure, bool& failed) {
+    failure.driver = m_connection.driver();
+    std::u16string out;
+    char16_t buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN r =
+            SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(column), SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        if (r == SQL_NO_DATA) break;  // every piece was read
+        if (!SQL_SUCCEEDED(r)) {
+            collect(SQL_HANDLE_STMT, m_stmt, r, failure);
+            failed = true;
+            return std::nullopt;
+        }
+        if (indicator == SQL_NULL_DATA) return std::nullopt;
+        // A piece fills the buffer but its terminator when more follows.
+        const std::size_t room = std::size(buffer) - 1;
+        std::size_t units = room;
+        if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) / sizeof(char16_t) <= room)
+            units = static_cast<std::size_t>(indicator) / sizeof(char16_t);
+        out.append(buffer, units);
+        if (units < room || r == SQL_SUCCESS) break;
+        if (out.size() * sizeof(char16_t) >= maxBytes) break;
+    }
+    if (out.size() * sizeof(char16_t) > maxBytes) out.resize(maxBytes / sizeof(char16_t));
+    return out;
+}
+
+}  // namespace feedreader::odbc

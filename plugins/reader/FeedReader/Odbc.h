@@ -1,0 +1,118 @@
+#pragma once
+// A small layer over ODBC (unixODBC): one connection with its environment and
+// statements on it, each freeing its handle on every path, and the driver's
+// diagnostics (SQLSTATE, native code, message) of a failed call. Texts cross
+// the layer as UTF-8 and go to the driver manager as UTF-16, so no code page
+// of the driver or the locale changes them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace feedreader::odbc {
+
+struct Diagnostic {
+    std::string state;  // the five-character SQLSTATE
+    std::int32_t nativeCode = 0;
+    std::string message;
+};
+
+// Why a call failed: its return code and the records the driver left.
+struct Failure {
+    int returnCode = 0;
+    std::vector<Diagnostic> records;
+    std::string driver;  // the driver's file name, when connected
+};
+
+// The report of a failure: "Error", then for each record four lines with a
+// tab (SQLSTATE, native code, source, description); without records one line
+// with the return code.
+void writeFailure(std::string& out, const Failure& failure);
+
+// What the answer writes of a column: the kind follows the column's SQL type.
+// Decimals are read as text, so that whole numbers keep every digit.
+enum class ColumnKind { Integer, Unsigned, Real, Double, Decimal, Bit, Text, DateTime, Other };
+ColumnKind columnKind(int sqlType, bool isUnsigned);
+
+struct Column {
+    std::string name;
+    int sqlType = 0;
+    ColumnKind kind = ColumnKind::Other;
+};
+
+// A parameter of a prepared statement.
+struct Parameter {
+    enum class Kind { Null, Number, Text, Bit } kind = Kind::Null;
+    double number = 0;
+    std::string text;
+};
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects with a full connection string (no prompt). With readOnly the
+    // connection asks the driver for read-only access and, for the drivers
+    // known to accept the request without keeping to it, sets their own
+    // read-only switch.
+    bool open(std::string_view connectionString, bool readOnly, Failure& failure, int loginTimeoutSeconds = 15);
+    // Turns the read-only switch on after a writable open (data loaded first).
+    bool makeReadOnly(Failure& failure);
+    // Statements in one transaction: begin() turns auto-commit off, commit()
+    // commits and turns it back on.
+    bool begin(Failure& failure);
+    bool commit(Failure& failure);
+    bool isOpen() const { return m_dbc != nullptr; }
+    // The product behind the connection, as the driver names it.
+    std::string dbmsName() const;
+
+    void* handle() const { return m_dbc; }
+    const std::string& driver() const { return m_driver; }
+
+private:
+    void* m_env = nullptr;
+    void* m_dbc = nullptr;
+    std::string m_driver;
+};
+
+class Statement {
+public:
+    explicit Statement(Connection& connection);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool valid() const { return m_stmt != nullptr; }
+    // A query that runs longer fails (where the driver keeps to it).
+    void setQueryTimeout(int seconds);
+    bool execute(std::string_view sql, Failure& failure);
+    bool prepare(std::string_view sql, Failure& failure);
+    // Runs the prepared statement once with these values.
+    bool run(const std::vector<Parameter>& parameters, Failure& failure);
+
+    // The result's columns, after execute; empty when it gives no result set.
+    bool columns(std::vector<Column>& out, Failure& failure);
+    // True with a row, false at the end of the result or after a failure
+    // (failed set).
+    bool fetch(Failure& failure, bool& failed);
+
+    // One column of the current row, read once and in column order. A null
+    // value gives nullopt; so does a failure, with failed set.
+    std::optional<std::int64_t> getInteger(int column, Failure& failure, bool& failed);
+    std::optional<std::uint64_t> getUnsigned(int column, Failure& failure, bool& failed);
+    std::optional<double> getDouble(int column, Failure& failure, bool& failed);
+    std::optional<float> getReal(int column, Failure& failure, bool& failed);
+    // A text, read in pieces up to maxBytes of UTF-16; what lies beyond is left out.
+    std::optional<std::u16string> getText(int column, std::size_t maxBytes, Failure& failure, bool& failed);
+
+private:
+    Connection& m_connection;
+    void* m_stmt = nullptr;
+};
+
+}  // namespace feedreader::odbc

@@ -1,0 +1,77 @@
+#include "ReaderText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "fontis_shared/Utf16Text.h"
+
+namespace feedreader {
+
+namespace {
+
+constexpr std::int32_t kLatin1 = 2;
+
+template <typename T>
+std::string shortest(T value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+}  // namespace
+
+std::string toReaderText(std::u16string_view text, std::int32_t encoding) {
+    if (encoding != kLatin1) return fontis::toUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        // A surrogate pair is one character outside the range.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+        out += c <= 0xFF ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+std::string numberText(double value) {
+    // Whole numbers within the exact range of a double print without exponent.
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
+        return std::to_string(static_cast<long long>(value));
+    return shortest(value);
+}
+
+std::string numberText(float value) {
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 16777216.0f)
+        return std::to_string(static_cast<long long>(value));
+    return shortest(value);
+}
+
+std::string decimalText(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative || (!digits.empty() && digits.front() == '+')) digits.remove_prefix(1);
+    const std::size_t point = digits.find('.');
+    std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    const auto allOf = [](std::string_view s, char low, char high) {
+        for (char c : s)
+            if (c < low || c > high) return false;
+        return true;
+    };
+    if (!whole.empty() && allOf(whole, '0', '9') && allOf(fraction, '0', '9') &&
+        (point == std::string_view::npos || !fraction.empty())) {
+        if (allOf(fraction, '0', '0')) {
+            while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+            return (negative && whole != "0" ? "-" : "") + std::string(whole);
+        }
+    }
+    double value = 0;
+    const char* first = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size()) return numberText(value);
+    return std::string(text);
+}
+
+}  // namespace feedreader

@@ -1,0 +1,281 @@
+#include "SqlReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "AnswerTarget.h"
+#include "ExcelSource.h"
+#include "ReaderLog.h"
+#include "ReaderText.h"
+#include "fontis_shared/PoolText.h"
+
+namespace feedreader {
+
+namespace {
+
+using odbc::Column;
+using odbc::ColumnKind;
+
+// One value of the current record: the text the answer shows and the key
+// text it gives when it is the KEY column.
+struct Cell {
+    std::string text, key;
+};
+
+// Reads one column of the current record. Dates, times and types without a
+// plain text show nothing; their key is the driver's character form.
+bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, std::int32_t encoding, Cell& cell,
+              odbc::Failure& failure) {
+    cell = Cell{};
+    bool failed = false;
+    switch (column.kind) {
+        case ColumnKind::Integer:
+            if (auto v = s.getInteger(number, failure, failed)) cell.text = std::to_string(*v);
+            break;
+        case ColumnKind::Unsigned:
+            if (auto v = s.getUnsigned(number, failure, failed)) cell.text = std::to_string(*v);
+            break;
+        case ColumnKind::Real:
+            if (auto v = s.getReal(number, failure, failed)) cell.text = numberText(*v);
+            break;
+        case ColumnKind::Double:
+            if (auto v = s.getDouble(number, failure, failed)) cell.text = numberText(*v);
+            break;
+        case ColumnKind::Decimal:
+            if (auto v = s.getText(number, 1024, failure, failed)) cell.text = decimalText(toReaderText(*v));
+            break;
+        case ColumnKind::Bit:
+            if (auto v = s.getInteger(number, failure, failed)) cell.text = *v != 0 ? "1" : "0";
+            break;
+        case ColumnKind::Text:
+            if (auto v = s.getText(number, kMaxSqlCellBytes, failure, failed)) {
+                cell.text = toReaderText(*v);
+                if (isKey) cell.key = toReaderText(*v, encoding);
+            }
+            return !failed;
+        case ColumnKind::DateTime:
+        case ColumnKind::Other:
+            if (isKey)
+                if (auto v = s.getText(number, kMaxSqlCellBytes, failure, failed))
+                    cell.key = toReaderText(*v, encoding);
+            return !failed;
+    }
+    cell.key = cell.text;
+    return !failed;
+}
+
+class AnswerWriter {
+public:
+    AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
+                 const SkippedColumn& skipped, const std::atomic<bool>* cancel)
+        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_cancel(cancel) {}
+
+    bool run() {
+        odbc::Failure failure;
+        if (!m_s.columns(m_columns, failure)) return failed(failure);
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].name == m_o.KEY && !m_key) m_key = c;
+            const bool usable = fontis::isPoolFieldName(m_columns[c].name);
+            m_named.push_back(usable);
+            if (!usable && m_o.TGT_MODE != 4 && m_skipped) m_skipped(m_columns[c].name);
+        }
+        const long long first = m_o.FROM_ROW;
+        const long long end = first + std::max<long long>(m_o.NUM_ROWS, 0);
+        long long i = 0, n = 0;
+        std::vector<std::string> fieldValues;  // mode 3, written at the end
+        bool fetchFailed = false;
+        for (; i < end; ++i) {
+            if (m_cancel && *m_cancel) {
+                m_error += "The read was stopped.\n";
+                return false;
+            }
+            if (!m_s.fetch(failure, fetchFailed)) {
+                if (fetchFailed) return failed(failure);
+                break;
+            }
+            if (i < first) continue;
+            if (!readRecord()) return false;
+            switch (m_o.TGT_MODE) {
+                case 0:
+                    if (!needKey()) return false;
+                    if (keyUsable()) m_answer += m_o.TABLE + "[" + keyText() + "]={{" + items() + "};};";
+                    break;
+                case 1:
+                    m_answer += m_o.TABLE + "[" + std::to_string(i - first) + "]={{" + items() + "};};";
+                    break;
+                case 2:
+                    if (!m_o.TABLE.empty())
+                        m_answer += m_o.TABLE + "={" + items() + "};";
+                    else if (!needKey())
+                        return false;
+                    else if (keyUsable())
+                        m_answer += keyText() + "={" + items() + "};";
+                    break;
+                case 3:
+                    if (!needKey()) return false;
+                    fieldValues.emplace_back();
+                    fontis::appendQuotedValue(fieldValues.back(), m_cells[*m_key].text);
+                    break;
+                case 4:
+                    if (n > 0) m_answer += m_o.ROWS_DELIMITER;
+                    for (std::size_t c = 0; c < m_cells.size(); ++c) {
+                        if (c > 0) m_answer += m_o.FIELDS_DELIMITER;
+                        m_answer += m_cells[c].text;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            ++n;
+            if (m_answer.size() > kMaxSqlAnswerBytes) {
+                m_error += "The answer is larger than " + std::to_string(kMaxSqlAnswerBytes >> 20) + " MiB.\n";
+                return false;
+            }
+        }
+        const std::string count = recordCountName(m_o) + "=" + std::to_string(n) + ";";
+        if (m_o.TGT_MODE == 1) m_answer += count;
+        if (m_o.TGT_MODE == 3 && n > 0) {
+            m_answer += m_o.TABLE + "[0-" + std::to_string(n - 1) + "]=";
+            for (std::size_t v = 0; v < fieldValues.size(); ++v) {
+                if (v > 0) m_answer += ',';
+                m_answer += fieldValues[v];
+            }
+            m_answer += ";" + count;
+        }
+        // Shared memory: the rows delimiter also follows the last record
+        // used when the result holds more.
+        if (m_o.TGT_MODE == 4 && n > 0 && i == end) {
+            if (m_s.fetch(failure, fetchFailed))
+                m_answer += m_o.ROWS_DELIMITER;
+            else if (fetchFailed)
+                return failed(failure);
+        }
+        return true;
+    }
+
+private:
+    bool failed(const odbc::Failure& failure) {
+        odbc::writeFailure(m_error, failure);
+        return false;
+    }
+
+    bool readRecord() {
+        m_cells.assign(m_columns.size(), Cell{});
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            // Field arrays take the key column only.
+            if (m_o.TGT_MODE == 3 && m_key != c) continue;
+            odbc::Failure failure;
+            if (!readCell(m_s, m_columns[c], static_cast<int>(c + 1), m_key == c, m_o.ENCODING, m_cells[c], failure)) {
+                if (m_o.TGT_MODE == 1) {
+                    m_error += "ERROR: Cannot retrieve field #" + std::to_string(c) + "\n";
+                    return false;
+                }
+                return failed(failure);
+            }
+        }
+        return true;
+    }
+
+    bool needKey() {
+        if (m_key) return true;
+        m_error += "ERROR: Key: \"" + m_o.KEY + "\" not found.";
+        return false;
+    }
+
+    const std::string& keyText() const { return m_cells[*m_key].key; }
+
+    // A key becomes a field name or a table key only when it is one.
+    bool keyUsable() const {
+        if (fontis::isPoolFieldName(keyText())) return true;
+        if (m_skipped) m_skipped(keyText());
+        return false;
+    }
+
+    std::string items() const {
+        std::string out;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (!m_named[c]) continue;
+            out += m_columns[c].name;
+            out += '=';
+            fontis::appendQuotedValue(out, m_cells[c].text);
+            out += ';';
+        }
+        return out;
+    }
+
+    odbc::Statement& m_s;
+    const ReaderOptions& m_o;
+    std::string& m_answer;
+    std::string& m_error;
+    const SkippedColumn& m_skipped;
+    const std::atomic<bool>* m_cancel;
+    std::vector<Column> m_columns;
+    std::vector<bool> m_named;
+    std::optional<std::size_t> m_key;
+    std::vector<Cell> m_cells;
+};
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+std::string withoutCreation(const std::string& connectionString) {
+    const std::string driver = connectionValue(connectionString, "Driver");
+    if (!equalNoCase(driver, "SQLite3") && !equalNoCase(driver, "SQLite")) return connectionString;
+    if (!connectionValue(connectionString, "NoCreat").empty()) return connectionString;
+    const bool closed = connectionString.empty() || connectionString.back() == ';';
+    return connectionString + (closed ? "" : ";") + "NoCreat=1";
+}
+
+bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
+                    const SkippedColumn& skipped, const std::atomic<bool>* cancel) {
+    return AnswerWriter(statement, options, answer, error, skipped, cancel).run();
+}
+
+bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    const std::string shownConnection = redactSecrets(o.CONNSTR);
+    m_log.log(kDebug, "SQL: " + shownConnection + "\n");
+    if (!answerTargetUsable(o, error)) return false;
+    if (o.FROM_ROW < 0) {
+        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
+        return false;
+    }
+    odbc::Connection connection;
+    odbc::Failure failure;
+    if (isExcelConnection(o.CONNSTR)) {
+        if (!openExcel(o, connection, error)) {
+            m_log.log(kError, "SQL: the workbook could not be opened.\n");
+            return false;
+        }
+    } else if (!connection.open(withoutCreation(o.CONNSTR), true, failure,
+                                static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
+        error += "Failed to open the connection string " + shownConnection + "\n";
+        odbc::writeFailure(error, failure);
+        m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
+        return false;
+    }
+    odbc::Statement statement(connection);
+    statement.setQueryTimeout(static_cast<int>(m_limits.totalTimeoutMs / 1000));
+    std::vector<Column> columns;
+    if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure)) {
+        error += "Failed to open recordset with query " + o.QUERY + "\n";
+        odbc::writeFailure(error, failure);
+        return false;
+    }
+    if (columns.empty()) {
+        error += "Failed to open recordset with query " + o.QUERY + "\nThe query gives no records.\n";
+        return false;
+    }
+    const auto skipped = [this](std::string_view name) {
+        m_log.log(kWarning, "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+    };
+    return writeSqlAnswer(statement, o, answer, error, skipped, m_limits.cancel);
+}
+
+}  // namespace feedreader

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A throw-away PostgreSQL server for the SQL reader's tests.
+#   postgres_fixture.sh start STATE   makes a cluster in a new temp folder, starts
+#                                     it on 127.0.0.1 (a free port, its socket in
+#                                     that folder), creates the test database and
+#                                     writes the connection settings to STATE
+#   postgres_fixture.sh stop STATE    stops the server and removes the folder
+# The server refuses to run as root, so root runs it as the "postgres" user.
+set -euo pipefail
+
+action=${1:?start or stop}
+state=${2:?state file}
+
+bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$bindir/initdb" ] || { echo "no PostgreSQL server found under /usr/lib/postgresql" >&2; exit 1; }
+
+as_server() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+user=fontis
+password=fontis-test-secret
+database=fontis_test
+
+stop() {
+  [ -f "$state" ] || return 0
+  cd /  # the server's user may not enter the caller's folder
+  dir=$(sed -n 's/^DIR=//p' "$state")
+  if [ -n "$dir" ] && [ -d "$dir" ]; then
+    as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+    rm -rf "$dir"
+  fi
+  rm -f "$state"
+}
+
+if [ "$action" = stop ]; then
+  stop
+  exit 0
+fi
+
+stop  # a server left from an interrupted run
+dir=$(mktemp -d "${TMPDIR:-/tmp}/fontis-pg.XXXXXX")
+chmod 755 "$dir"
+[ "$(id -u)" -eq 0 ] && chown postgres "$dir"
+cd "$dir"  # the server's user may not enter the caller's folder
+printf '%s\n' "$password" >"$dir/pwfile"
+[ "$(id -u)" -eq 0 ] && chown postgres "$dir/pwfile"
+as_server "$bindir/initdb" -D "$dir/data" -U "$user" --pwfile="$dir/pwfile" \
+  --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
+  { cat "$dir/initdb.log" >&2; rm -rf "$dir"; exit 1; }
+rm -f "$dir/pwfile"
+
+# Ports are tried until the server binds one; another program may hold any.
+port=""
+for attempt in $(seq 1 20); do
+  candidate=$((20000 + (RANDOM % 20000)))
+  if as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+       -o "-h 127.0.0.1 -p $candidate -k $dir -c fsync=off" start >/dev/null 2>&1; then
+    port=$candidate
+    break
+  fi
+done
+if [ -z "$port" ]; then
+  cat "$dir/server.log" >&2 || true
+  rm -rf "$dir"
+  exit 1
+fi
+printf 'DIR=%s\nPORT=%s\nUSER=%s\nPASSWORD=%s\nDATABASE=%s\n' "$dir" "$port" "$user" "$password" "$database" >"$state"
+
+psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$user" "$@"; }
+psql -d postgres -c "CREATE DATABASE $database"
+psql -d "$database" <<'SQL'
+CREATE TABLE scores ("Name" varchar(20), "Score" integer);
+INSERT INTO scores VALUES ('A', 3), ('B', 5);
+CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
+INSERT INTO days VALUES ('A', '2024-01-02', '2024-01-02 10:00:00');
+CREATE TABLE typed ("I" bigint, "R" double precision, "N" numeric(12,2), "F" real, "B" boolean, "T" text);
+INSERT INTO typed VALUES (1700000000, 1234567.89, 12.50, 0.5, true, 'x'), (-3, 3, 3, NULL, false, NULL);
+CREATE TABLE quotes ("Name" varchar(40), "Note" varchar(40));
+INSERT INTO quotes VALUES ('A', 'say ""hi"";x=1;');
+SQL
+echo "PostgreSQL on 127.0.0.1:$port ($dir)"

@@ -1,0 +1,93 @@
+// The SQL source against a real PostgreSQL server on loopback (started by the
+// test fixture, postgres_fixture.sh): the same table of cases as SQLite, a
+// refused password, the server's own diagnostics and read-only queries.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "SqlTestSupport.h"
+
+using namespace sql_test;
+
+namespace {
+
+// KEY=value lines the fixture wrote.
+std::map<std::string, std::string> fixtureState() {
+    std::map<std::string, std::string> state;
+    std::ifstream in(FEEDREADER_POSTGRES_STATE);
+    std::string line;
+    while (std::getline(in, line))
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            state[line.substr(0, eq)] = line.substr(eq + 1);
+    return state;
+}
+
+std::string postgres(const std::string& password = {}) {
+    auto state = fixtureState();
+    return "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + state["PORT"] + ";Database=" + state["DATABASE"] +
+           ";Uid=" + state["USER"] + ";Pwd=" + (password.empty() ? state["PASSWORD"] : password) + ";";
+}
+
+class PostgresReader : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(fixtureState()["PORT"].empty()) << "the PostgreSQL fixture did not start"; }
+};
+
+}  // namespace
+
+TEST_F(PostgresReader, CommonCases) { runCommonCases(postgres()); }
+
+TEST_F(PostgresReader, AWrongPasswordIsRefusedAndHidden) {
+    const Answer a = run(options(postgres("Wrong-Secret-9"), "SELECT 1", 1));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, "");
+    EXPECT_EQ(a.error.find("Wrong-Secret-9"), std::string::npos) << a.error;
+    EXPECT_NE(a.error.find(";Pwd=***;\nError\n\tSQLSTATE = 08001\n"), std::string::npos) << a.error;
+    EXPECT_EQ(a.error.rfind("Failed to open the connection string Driver=PostgreSQL Unicode;Server=127.0.0.1;", 0), 0u)
+        << a.error;
+    EXPECT_NE(a.error.find("password authentication failed"), std::string::npos) << a.error;
+}
+
+TEST_F(PostgresReader, WrongTableGivesTheServersMessage) {
+    const Answer a = run(options(postgres(), "SELECT * FROM nope", 0));
+    ASSERT_FALSE(a.ok);
+    EXPECT_EQ(a.error.rfind("Failed to open recordset with query SELECT * FROM nope\nError\n\tSQLSTATE = 42P01\n", 0),
+              0u)
+        << a.error;
+    EXPECT_NE(a.error.find("relation \"nope\" does not exist"), std::string::npos) << a.error;
+}
+
+TEST_F(PostgresReader, QueriesCannotWrite) {
+    for (const char* query : {"INSERT INTO scores VALUES ('C', 7)", "DELETE FROM scores"}) {
+        const Answer a = run(options(postgres(), query, 1));
+        EXPECT_FALSE(a.ok) << query;
+        EXPECT_NE(a.error.find("read-only transaction"), std::string::npos) << a.error;
+    }
+    EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
+}
+
+TEST_F(PostgresReader, NonAsciiTextArrivesAsUtf8) {
+    const Answer a = run(options(postgres(), "SELECT 'Zürich €' AS \"Name\"", 4));
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.text, "Zürich €");
+}
+
+TEST_F(PostgresReader, AQueryPastTheTimeLimitFails) {
+    feedreader::ReaderLogger log(".", {});
+    log.setLevel(feedreader::kFatal);
+    feedreader::TransferLimits limits;
+    limits.totalTimeoutMs = 1000;
+    feedreader::SQLHandler handler(log, limits);
+    std::string answer, error;
+    EXPECT_FALSE(handler.read(options(postgres(), "SELECT pg_sleep(30)", 4), answer, error));
+    EXPECT_EQ(error.rfind("Failed to open recordset with query SELECT pg_sleep(30)\nError\n", 0), 0u) << error;
+}
+
+TEST_F(PostgresReader, DecimalsKeepTheirWholeDigits) {
+    const Answer a = run(
+        options(postgres(),
+                "SELECT 99999999999999999999::numeric(30,0) AS a, 12.50::numeric(12,2) AS b, -3.00 AS c, 0.1 AS d", 4));
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.text, "99999999999999999999|12.5|-3|0.1");
+}

@@ -1,0 +1,230 @@
+// The SQL source on SQLite files through the SQLite ODBC driver: every output
+// mode, row ranges, empty results, missing keys, wrong tables, failed
+// connections with their password hidden, dates, numbers, outside text that
+// cannot run pool statements, and queries that cannot write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ExcelSource.h"
+#include "ReaderText.h"
+#include "ReaderWorker.h"
+#include "SqlTestSupport.h"
+#include "fontis/Fontis.h"
+
+using namespace sql_test;
+using feedreader::ReaderOptions;
+
+namespace {
+
+std::string databasePath() { return (std::filesystem::current_path() / "scores.db").string(); }
+
+std::string sqlite() { return "Driver=SQLite3;Database=" + databasePath(); }
+
+class SqliteReader : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::filesystem::remove(databasePath());
+        runStatements(sqlite(), sqliteTables());
+    }
+};
+
+std::string folderText(const std::filesystem::path& folder) {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::stringstream s;
+        s << in.rdbuf();
+        all += s.str();
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST_F(SqliteReader, CommonCases) { runCommonCases(sqlite()); }
+
+TEST_F(SqliteReader, WrongTableReportsTheDriversDiagnostic) {
+    const Answer a = run(options(sqlite(), "SELECT * FROM nope", 0));
+    ASSERT_FALSE(a.ok);
+    EXPECT_EQ(a.error,
+              "Failed to open recordset with query SELECT * FROM nope\nError\n\tSQLSTATE = HY000\n\tNative code = "
+              "1\n\tSource = [SQLite]\n\tDescription = no such table: nope (1)\n");
+}
+
+TEST_F(SqliteReader, ABadConnectionStringHidesThePassword) {
+    const std::filesystem::path logs = std::filesystem::current_path() / "bad-connection-logs";
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_directories(logs);
+    feedreader::WorkerConfig config;
+    config.logFolder = logs.string();
+    feedreader::FeedReaderThread worker(config);
+
+    feedreader::CommandInputs in;
+    in.queryMode = 1;
+    in.connStr = "DSN=NoSuchSource;Uid=u;PASSWORD=s3cret-1;pwd={s3cret;2}";
+    in.query = "SELECT 1";
+    in.table = "T";
+    in.logLevel = feedreader::kDebug;
+    std::string answer, error;
+    EXPECT_FALSE(worker.execute(feedreader::buildCommandText(in), answer, error));
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(error.rfind("Failed to open the connection string DSN=NoSuchSource;Uid=u;PASSWORD=***;pwd=***\n"
+                          "Error\n\tSQLSTATE = IM002\n\tNative code = ",
+                          0),
+              0u)
+        << error;
+    EXPECT_NE(error.find("\tSource = [unixODBC][Driver Manager]\n"), std::string::npos) << error;
+    const std::string log = folderText(logs);
+    EXPECT_NE(log.find("PASSWORD=***"), std::string::npos) << log;
+    for (const std::string& text : {error, log}) {
+        EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    }
+}
+
+TEST_F(SqliteReader, QueriesCannotWrite) {
+    for (const char* query : {"INSERT INTO scores VALUES ('C', 7)", "DELETE FROM scores", "DROP TABLE scores"}) {
+        const Answer a = run(options(sqlite(), query, 1));
+        EXPECT_FALSE(a.ok) << query;
+        EXPECT_EQ(a.error.rfind(std::string("Failed to open recordset with query ") + query + "\nError\n", 0), 0u)
+            << a.error;
+    }
+    EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
+}
+
+TEST_F(SqliteReader, AMissingDatabaseFileIsNotCreated) {
+    const std::string missing = (std::filesystem::current_path() / "missing.db").string();
+    std::filesystem::remove(missing);
+    const Answer a = run(options("Driver=SQLite3;Database=" + missing, "SELECT 1", 1));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error.rfind("Failed to open the connection string Driver=SQLite3;Database=" + missing + "\nError\n", 0),
+              0u)
+        << a.error;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(feedreader::withoutCreation("Driver=sqlite3;Database=x;"), "Driver=sqlite3;Database=x;NoCreat=1");
+    EXPECT_EQ(feedreader::withoutCreation("Driver=SQLite3;Database=x;NoCreat=0"),
+              "Driver=SQLite3;Database=x;NoCreat=0");
+    EXPECT_EQ(feedreader::withoutCreation("Driver=PostgreSQL Unicode;Server=h"), "Driver=PostgreSQL Unicode;Server=h");
+}
+
+TEST_F(SqliteReader, AStatementWithoutRecordsFails) {
+    const Answer a = run(options(sqlite(), "PRAGMA foreign_keys = 1", 1));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, "Failed to open recordset with query PRAGMA foreign_keys = 1\nThe query gives no records.\n");
+}
+
+// The answer goes through a real pool: the doubled quotes and the statement in
+// the cell stay inside the value.
+TEST_F(SqliteReader, CellTextCannotRunPoolStatements) {
+    const Answer a = run(options(sqlite(), "SELECT * FROM quotes", 2));
+    ASSERT_TRUE(a.ok) << a.error;
+    Fontis pool{"Fontis"};
+    for (const char* path : {"string:x", "node:T/string:Name", "node:T/string:Note"})
+        ASSERT_NE(pool.getField(path, 0, 1), nullptr);
+    std::string before, value;
+    ASSERT_TRUE(pool.getFieldData("x", &before));
+    pool.parseCommand(a.text.c_str(), 0);
+    ASSERT_TRUE(pool.getFieldData("x", &value));
+    EXPECT_EQ(value, before) << a.text;
+    ASSERT_TRUE(pool.getFieldData("T/Note", &value)) << a.text;
+    EXPECT_EQ(value, "say ''hi'';x=1;");
+}
+
+TEST_F(SqliteReader, NamesThatAreNoFieldNamesAreSkipped) {
+    std::vector<std::string> skipped;
+    const auto collect = [&](std::string_view name) { skipped.emplace_back(name); };
+    feedreader::odbc::Connection c;
+    feedreader::odbc::Failure f;
+    ASSERT_TRUE(c.open(sqlite(), true, f));
+    feedreader::odbc::Statement s(c);
+    ASSERT_TRUE(s.execute("SELECT \"Name\" AS \"a;b\", \"Score\", 'x y' AS \"Name\" FROM scores ORDER BY 2", f));
+    std::string answer, error;
+    ReaderOptions o = options(sqlite(), "", 0);
+    ASSERT_TRUE(feedreader::writeSqlAnswer(s, o, answer, error, collect)) << error;
+    // The column "a;b" gives no item; the key "x y" gives no row.
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(skipped, (std::vector<std::string>{"a;b", "x y", "x y"}));
+
+    feedreader::odbc::Statement again(c);
+    ASSERT_TRUE(again.execute("SELECT \"Name\" AS \"a;b\", \"Score\" FROM scores ORDER BY 2", f));
+    o.TGT_MODE = 1;
+    answer.clear();
+    ASSERT_TRUE(feedreader::writeSqlAnswer(again, o, answer, error, collect)) << error;
+    EXPECT_EQ(answer, R"(T[0]={{Score=""3"";};};T[1]={{Score=""5"";};};READER_NUM_RECORDS=2;)");
+}
+
+TEST_F(SqliteReader, AStoppedWorkerEndsTheReadBetweenRecords) {
+    feedreader::odbc::Connection c;
+    feedreader::odbc::Failure f;
+    ASSERT_TRUE(c.open(sqlite(), true, f));
+    feedreader::odbc::Statement s(c);
+    ASSERT_TRUE(s.execute("SELECT * FROM scores", f));
+    const std::atomic<bool> stop{true};
+    std::string answer, error;
+    EXPECT_FALSE(feedreader::writeSqlAnswer(s, options(sqlite(), "", 1), answer, error, {}, &stop));
+    EXPECT_EQ(error, "The read was stopped.\n");
+    EXPECT_EQ(answer, "");
+}
+
+TEST_F(SqliteReader, KeysFollowTheEncodingAndCellsStayUtf8) {
+    ReaderOptions o = options(sqlite(), "SELECT 'Å' AS \"Name\", 1 AS \"Score\"", 0);
+    o.ENCODING = 2;
+    Answer a = run(o);
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.text, "T[\xC5]={{Name=\"\"\xC3\x85\"\";Score=\"\"1\"\";};};");
+    o.ENCODING = 0;
+    EXPECT_EQ(run(o).text, "T[\xC3\x85]={{Name=\"\"\xC3\x85\"\";Score=\"\"1\"\";};};");
+}
+
+TEST_F(SqliteReader, LongTextsAreReadWhole) {
+    const std::string long_text(20000, 'z');
+    const Answer a = run(options(sqlite(), "SELECT '" + long_text + "' AS v", 4));
+    ASSERT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.text, long_text);
+}
+
+TEST(ReaderText, NumbersAndEncodings) {
+    struct {
+        double value;
+        const char* text;
+    } cases[] = {{3, "3"},     {1234567.89, "1234567.89"}, {-0.25, "-0.25"}, {1e21, "1e+21"},
+                 {0.1, "0.1"}, {1700000000, "1700000000"}, {-3, "-3"},       {123456789012345.0, "123456789012345"}};
+    for (const auto& c : cases) EXPECT_EQ(feedreader::numberText(c.value), c.text) << c.text;
+    EXPECT_EQ(feedreader::numberText(0.1f), "0.1");
+    struct {
+        const char* text;
+        const char* shown;
+    } decimals[] = {{"99999999999999999999", "99999999999999999999"},
+                    {"-12.50", "-12.5"},
+                    {"3.00", "3"},
+                    {"-0.00", "0"},
+                    {"007", "7"},
+                    {" 1234567.89 ", "1234567.89"},
+                    {"NaN", "nan"},
+                    {"Infinity", "inf"},
+                    {"1.5E+3", "1500"},
+                    {"", ""},
+                    {"-", "-"},
+                    {"12.", "12"},
+                    {"abc", "abc"}};
+    for (const auto& d : decimals) EXPECT_EQ(feedreader::decimalText(d.text), d.shown) << d.text;
+    EXPECT_EQ(feedreader::numberText(1e10f), "1e+10");
+    EXPECT_EQ(feedreader::toReaderText(u"a\u00E9\u20AC\U0001F600", 2), "a\xE9??");
+    EXPECT_EQ(feedreader::toReaderText(u"a\u00E9", 0), "a\xC3\xA9");
+    EXPECT_EQ(feedreader::toReaderText(u"a\u00E9", 1), "a\xC3\xA9");
+}
+
+TEST(ConnectionString, ValuesAndTheExcelProvider) {
+    const std::string ace =
+        "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/d/book;x.xlsx;Extended Properties=\"Excel 12.0 Xml;HDR=YES\";";
+    EXPECT_TRUE(feedreader::isExcelConnection(ace));
+    EXPECT_TRUE(feedreader::isExcelConnection("provider = microsoft.ace.oledb.16.0 ; data source=x"));
+    EXPECT_FALSE(feedreader::isExcelConnection("Driver=SQLite3;Database=x;Provider2=Microsoft.ACE.OLEDB.12.0"));
+    EXPECT_FALSE(feedreader::isExcelConnection("Driver=SQLite3;Database=Provider=Microsoft.ACE.OLEDB.12.0"));
+    EXPECT_EQ(feedreader::connectionValue(ace, "extended properties"), "Excel 12.0 Xml;HDR=YES");
+    EXPECT_EQ(feedreader::connectionValue("A={x;}}y};B=2", "b"), "2");
+    EXPECT_EQ(feedreader::connectionValue("A={x;}}y};B=2", "A"), "x;}y");
+    EXPECT_EQ(feedreader::connectionValue("A=1", "B"), "");
+}
