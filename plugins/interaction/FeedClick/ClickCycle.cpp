@@ -6,23 +6,18 @@
 #include <cstdio>
 
 #include "FeedClick.h"
+#include "fontis_shared/PickRecord.h"
 #include "kestra/host_api.h"
 
 namespace feedclick {
 namespace {
 
+using fontis::PickResult;
+
 constexpr std::uint64_t code(char a, char b, char c, char d) {
     return (std::uint64_t(std::uint8_t(a)) << 24) | (std::uint64_t(std::uint8_t(b)) << 16) |
            (std::uint64_t(std::uint8_t(c)) << 8) | std::uint64_t(std::uint8_t(d));
 }
-
-// The reply record of 'DROP' and 'FDRP'.
-struct PickResult {
-    float depth;
-    std::int32_t id;
-    std::int32_t x;
-    std::int32_t y;
-};
 
 bool activeUpwards(kestra_id container) {
     kestra_id c = container;
@@ -31,13 +26,6 @@ bool activeUpwards(kestra_id container) {
         if (_api__container_level_up_2(&c) == 0) return true;
     }
     return c != container;  // an invalid container counts as inactive
-}
-
-void mouseFromTop(std::int32_t window, std::int32_t& x, std::int32_t& y) {
-    std::int32_t width = 0, height = 0;
-    _api__kestra_query_mouse_pos(window, &x, &y);
-    _api__kestra_get_window_size(&width, &height);
-    y = height - y;
 }
 
 }  // namespace
@@ -100,7 +88,7 @@ using feedclick::cycle;
 void FeedClick::onMouse(kestra::frame::MouseEvent& e) {
     feedclick::ClickCycle& c = cycle();
     std::int32_t x = 0, y = 0;
-    feedclick::mouseFromTop(e.window, x, y);
+    fontis::mouseFromTop(e.window, x, y);
     e.x = x;
     e.y = y;
     if (_api__kestra_get_is_on_air() == 0) return;
@@ -144,7 +132,7 @@ void FeedClick::perFrame() {
         feedclick::pick(*this, false);
     } else if (starts && c.highestBehaviour == 1) {
         std::int32_t x = 0, y = 0;
-        feedclick::mouseFromTop(0, x, y);
+        fontis::mouseFromTop(0, x, y);
         if (x != c.moveX || y != c.moveY) {
             c.moveX = x;
             c.moveY = y;

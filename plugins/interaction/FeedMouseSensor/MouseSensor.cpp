@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fontis_shared/PickRecord.h"
 #include "fontis_shared/ScenePool.h"
 #include "kestra/frame/PluginIdentity.h"
 #include "kestra/host_api.h"
@@ -32,14 +33,6 @@ std::string format(const char* fmt, A... args) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, fmt, args...);
     return buffer;
-}
-
-// The mouse position with y counted from the top edge.
-void mouseFromTop(std::int32_t window, std::int32_t& x, std::int32_t& y) {
-    std::int32_t width = 0, height = 0;
-    _api__kestra_query_mouse_pos(window, &x, &y);
-    _api__kestra_get_window_size(&width, &height);
-    y = height - y;
 }
 
 Fontis* resolvePool(SensorBlock* block) {
@@ -116,7 +109,7 @@ void cleanupInstance(SensorBlock*) {
 void mouseEvent(SensorBlock* block, std::int32_t window, std::int32_t, std::int32_t pressed, std::int32_t button,
                 std::int32_t* xSlot, std::int32_t* ySlot, std::int32_t, std::uint8_t*) {
     std::int32_t x = 0, y = 0;
-    mouseFromTop(window, x, y);
+    fontis::mouseFromTop(window, x, y);
     if (xSlot) *xSlot = x;
     if (ySlot) *ySlot = y;
     Fontis* pool = resolvePool(block);
@@ -160,7 +153,7 @@ void perFrame(SensorBlock* block) {
     Fontis* pool = resolvePool(block);
     if (pool == nullptr) return;
     std::int32_t x = 0, y = 0;
-    mouseFromTop(0, x, y);
+    fontis::mouseFromTop(0, x, y);
     if (g_shared.selected >= 0)
         fontis::writeAssignments(
             pool, format("MBUT%d=%d %d %d %d; MPOS=%d %d", g_shared.selected, g_shared.buttonHeld, 1, x, y, x, y));
