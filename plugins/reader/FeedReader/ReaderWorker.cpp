@@ -14,26 +14,12 @@ namespace feedreader {
 
 namespace {
 
-// A source kind this build cannot read: every request fails with a reason.
-class UnavailableHandler : public ReaderHandler {
-public:
-    UnavailableHandler(ReaderLogger& log, std::string kind) : ReaderHandler(log), m_kind(std::move(kind)) {}
-    bool read(const ReaderOptions&, std::string&, std::string& error) override {
-        error += "The " + m_kind + " reader is not available.\n";
-        return false;
-    }
-
-private:
-    std::string m_kind;
-};
-
 std::unique_ptr<ReaderHandler> defaultHandler(const std::string& mode, ReaderLogger& log,
                                               const TransferLimits& limits) {
     if (mode == "JSON") return std::make_unique<JSONHandler>(log, limits);
     if (mode == "XML") return std::make_unique<XMLHandler>(log, limits);
     if (mode == "HTML") return std::make_unique<HTMLHandler>(log, limits);
-    if (mode == "SQL") return std::make_unique<SQLHandler>(log, limits);
-    return std::make_unique<UnavailableHandler>(log, mode);
+    return std::make_unique<SQLHandler>(log, limits);  // "SQL", the only kind left
 }
 
 std::mutex& instanceMutex() {
