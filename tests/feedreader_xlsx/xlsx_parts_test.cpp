@@ -65,6 +65,7 @@ TEST(XlsxParts, EveryCellTypeAndStyle) {
         "<c r=\"J1\" s=\"99\"><v>7</v></c>"        // no such style: a number
         "<c r=\"K1\"><f>SUM(A2:A9)</f></c>"        // a formula without a cached value
         "<c r=\"L1\" t=\"str\"><v></v></c>"        // an empty text result
+        "<c r=\"M1\"><v></v></c>"                  // an empty number: no value, outside the range
         "</row>";
     feedreader::XlsxSheet sheet;
     std::string error;

@@ -328,8 +328,9 @@ private:
                 return false;
             }
         }
-        // A cell with only a style or a formula and no cached value holds nothing.
-        if (!hasValue) return true;
+        // A cell with only a style or a formula and no cached value holds
+        // nothing; neither does an empty number.
+        if (!hasValue || (value.empty() && (type.empty() || type == "n"))) return true;
         XlsxCell cell;
         if (!makeCell(m_reader, m_ctx, cellName(row, column), type, style, value, cell)) return false;
         return place(row, column, std::move(cell));
