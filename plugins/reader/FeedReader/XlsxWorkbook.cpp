@@ -353,6 +353,9 @@ private:
         if (area > limits.maxCells)
             return m_reader.fail("the used range " + cellName(m_top, m_left) + ":" + cellName(m_bottom, m_right) +
                                  " holds more than " + std::to_string(limits.maxCells) + " cells");
+        // A cell written again and again stays within the range but not in count.
+        if (m_cells.size() >= limits.maxCells)
+            return m_reader.fail("more than " + std::to_string(limits.maxCells) + " cells");
         m_textBytes += cell.text.size();
         if (m_textBytes > limits.maxTextBytes)
             return m_reader.fail("the cell texts are larger than " + std::to_string(limits.maxTextBytes) + " bytes");
