@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -188,7 +189,7 @@ TEST(XmlOverFtp, CredentialsLogInAndAreNeverShown) {
     EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
 }
 
-TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheTimeOut) {
+TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheTimeOutOrTheStopFlag) {
     // A listening socket that never accepts: the connection is made, no
     // greeting ever comes.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -210,5 +211,14 @@ TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheTimeOut) {
     EXPECT_EQ(error.rfind("Failed to load DOM from " + o.FILENAME + ".\nError 28 has occurred: Timeout was reached", 0),
               0u)
         << error;
+
+    // The worker's stop flag ends the wait at once.
+    std::atomic<bool> stop{true};
+    TransferLimits stopping;
+    stopping.cancel = &stop;
+    Readers s(stopping);
+    error.clear();
+    EXPECT_FALSE(s.xml.read(o, answer, error));
+    EXPECT_EQ(error, "Failed to load DOM from " + o.FILENAME + ".\nTransfer cancelled\n");
     ::close(fd);
 }
