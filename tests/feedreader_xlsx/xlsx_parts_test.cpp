@@ -65,6 +65,7 @@ TEST(XlsxParts, EveryCellTypeAndStyle) {
         "<c r=\"J1\" s=\"99\"><v>7</v></c>"        // no such style: a number
         "<c r=\"K1\"><f>SUM(A2:A9)</f></c>"        // a formula without a cached value
         "<c r=\"L1\" t=\"str\"><v></v></c>"        // an empty text result
+        "<c r=\"M1\"><v></v></c>"                  // an empty number: no value, outside the range
         "</row>";
     feedreader::XlsxSheet sheet;
     std::string error;
@@ -206,7 +207,11 @@ TEST(XlsxParts, LimitsBoundPartsCellsAndText) {
         const char* what;
         feedreader::XlsxLimits limits;
         const char* error;
+        const Parts* parts = nullptr;  // the long row when none
     };
+    std::string sameCell;
+    for (int i = 0; i < 30; ++i) sameCell += "<c r=\"A1\"><v>1</v></c>";
+    const Parts repeated = oneSheetWorkbook("<row>" + sameCell + "</row>");
     feedreader::XlsxLimits smallPart, fewCells, littleText, narrow;
     smallPart.maxPartBytes = 1000;  // the sheet part is larger, as the archive says
     fewCells.maxCells = 20;
@@ -217,11 +222,13 @@ TEST(XlsxParts, LimitsBoundPartsCellsAndText) {
         {"cells", fewCells, "malformed part xl/worksheets/sheet1.xml: the used range A1:U1 holds more than 20 cells"},
         {"text", littleText, "malformed part xl/worksheets/sheet1.xml: the cell texts are larger than 100 bytes"},
         {"columns", narrow, "malformed part xl/worksheets/sheet1.xml: more than 10 columns"},
+        {"one cell again and again", fewCells, "malformed part xl/worksheets/sheet1.xml: more than 20 cells",
+         &repeated},
     };
     for (const Case& c : cases) {
         feedreader::XlsxSheet sheet;
         std::string error;
-        EXPECT_FALSE(readParts(parts, "Sheet1", sheet, error, c.limits)) << c.what;
+        EXPECT_FALSE(readParts(c.parts ? *c.parts : parts, "Sheet1", sheet, error, c.limits)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
     }
 }

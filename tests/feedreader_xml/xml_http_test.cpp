@@ -130,15 +130,6 @@ TEST(XmlOverHttp, ErrorPagesAndNonXmlAreReported) {
     EXPECT_EQ(error, "HTML: Failed to open URL \"" + o.FILENAME + "\"\nHTTP status 404");
 }
 
-TEST(XmlOverHttp, FtpSourcesAreRefusedWithAReason) {
-    Fixture f;
-    ReaderOptions o = xml_test::options("/a", 4);
-    o.FILENAME = "ftp://127.0.0.1/a.xml";
-    std::string answer, error;
-    EXPECT_FALSE(f.xml.read(o, answer, error));
-    EXPECT_EQ(error, "Failed to load DOM from ftp://127.0.0.1/a.xml.\nftp sources are not supported\n");
-}
-
 TEST(HtmlOverHttp, LongPagesAreReadToTheEnd) {
     std::string page = "<html><body><p>";
     page.append(200000, 'x');

@@ -225,9 +225,15 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
 bool HTMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
     const std::string& name = o.FILENAME;
     const bool http = name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
+    const bool ftp = name.rfind("ftp://", 0) == 0;
     std::string text, reason;
     bool loaded;
-    if (http) {
+    if (ftp) {
+        // Credentials only from the URL: the page source takes no others.
+        FtpTarget target;
+        target.url = name;
+        loaded = ftpGet(target, text, reason, m_limits);
+    } else if (http) {
         HttpTarget target;
         loaded = splitUrl(name, target.host, target.path, target.lastSegment);
         if (!loaded) reason = "Invalid URL";

@@ -1,5 +1,5 @@
 #pragma once
-// The HTML source: reads one table of a page (from a file or over HTTP(S),
+// The HTML source: reads one table of a page (from a file, over HTTP(S) or FTP,
 // always to the end), chosen by element id, by exact class attribute, by a
 // text near it, or else the page's first table. Row 0 names the fields.
 // Header names go into pool text only when they are field names; cells go

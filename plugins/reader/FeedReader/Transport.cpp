@@ -58,6 +58,35 @@ bool isDigits(std::string_view s) {
 // A host without a dot is a local name: the manual proxy's "<local>" bypass.
 bool isLocalName(std::string_view host) { return host.find('.') == std::string_view::npos; }
 
+// A handle with what every transfer shares: the time-outs, the body sink with
+// its cap and the cancel flag. Null when libcurl has no handle to give.
+std::unique_ptr<CURL, CurlDeleter> newTransfer(Sink& sink, const TransferLimits& limits) {
+    globalInit();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) return curl;
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, limits.cancel);
+    return curl;
+}
+
+// Why a transfer that libcurl ended with `rc` failed.
+std::string transferFailure(CURLcode rc, const Sink& sink, const TransferLimits& limits) {
+    if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
+        return "Response larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return "Transfer cancelled";
+    return std::string("Error ") + std::to_string(static_cast<int>(rc)) + " has occurred: " + curl_easy_strerror(rc);
+}
+
 }  // namespace
 
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits) {
@@ -147,8 +176,8 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
             error = "Invalid character in URL";
             return false;
         }
-    globalInit();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    Sink sink{&out, limits.maxBodyBytes};
+    std::unique_ptr<CURL, CurlDeleter> curl = newTransfer(sink, limits);
     if (!curl) {
         error = "Error: no HTTP session";
         return false;
@@ -159,19 +188,6 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
     curl_easy_setopt(c, CURLOPT_PORT, port);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-
-    Sink sink{&out, limits.maxBodyBytes};
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, limits.cancel);
 
     // Server authentication: the server's offer picks the scheme; Basic (the
     // password in the clear) only over TLS.
@@ -216,13 +232,7 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
 
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {
-        if (sink.overflow)
-            error = "Response larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
-        else if (rc == CURLE_ABORTED_BY_CALLBACK)
-            error = "Transfer cancelled";
-        else
-            error = std::string("Error ") + std::to_string(static_cast<int>(rc)) +
-                    " has occurred: " + curl_easy_strerror(rc);
+        error = transferFailure(rc, sink, limits);
         out.clear();
         return false;
     }
@@ -230,6 +240,60 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) {
         error = "HTTP status " + std::to_string(status);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ftpGet(const FtpTarget& target, std::string& out, std::string& error, const TransferLimits& limits) {
+    out.clear();
+    const std::string_view url = target.url;
+    if (url.rfind("ftp://", 0) != 0) {
+        error = "Only ftp URLs are fetched";
+        return false;
+    }
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {
+            error = "Invalid character in URL";
+            return false;
+        }
+    // A URL ending in "/" would list a folder; only files are documents.
+    const std::string_view path = url.substr(0, url.find_first_of("?#"));
+    const std::size_t pathStart = path.find('/', 6);
+    if (pathStart == std::string_view::npos || path.back() == '/') {
+        error = "The ftp URL names no file";
+        return false;
+    }
+    Sink sink{&out, limits.maxBodyBytes};
+    std::unique_ptr<CURL, CurlDeleter> curl = newTransfer(sink, limits);
+    if (!curl) {
+        error = "Error: no FTP session";
+        return false;
+    }
+    CURL* c = curl.get();
+    const std::string urlText(url);
+    curl_easy_setopt(c, CURLOPT_URL, urlText.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    // Passive data connections go to the control connection's address, never
+    // to one the server names.
+    curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // A file the server announces as too large is refused before it comes.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    if (!target.userName.empty() || !target.password.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, target.userName.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, target.password.c_str());
+    }
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        error = transferFailure(rc, sink, limits);
+        long reply = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
+        // The server's reply explains a refusal; a cap or a cancel is ours.
+        const bool ours = sink.overflow || rc == CURLE_FILESIZE_EXCEEDED || rc == CURLE_ABORTED_BY_CALLBACK;
+        if (reply > 0 && !ours) error += " (FTP reply " + std::to_string(reply) + ")";
         out.clear();
         return false;
     }

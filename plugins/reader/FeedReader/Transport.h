@@ -1,9 +1,10 @@
 #pragma once
-// Fetching a whole document into memory on the worker thread: a local file, or
-// an HTTP(S) GET through libcurl with optional proxy, server authentication and
-// extra request headers. Both are bounded: a body larger than the cap fails,
-// and a transfer that connects or runs too long fails, so a stalled server
-// cannot hold the one worker. TLS peers are always verified.
+// Fetching a whole document into memory on the worker thread: a local file, an
+// HTTP(S) GET through libcurl with optional proxy, server authentication and
+// extra request headers, or an FTP download through the same library. All are
+// bounded: a body larger than the cap fails, and a transfer that connects or
+// runs too long fails, so a stalled server cannot hold the one worker. TLS
+// peers are always verified.
 
 #include <atomic>
 #include <cstddef>
@@ -52,6 +53,20 @@ bool splitHostPort(std::string_view hostAndPort, bool secure, std::string& host,
 // failure, a time-out, a body over the cap).
 bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& out, std::string& error,
              const TransferLimits& limits = {});
+
+struct FtpTarget {
+    std::string url;                 // "ftp://host[:port]/path", credentials in it allowed
+    std::string userName, password;  // when set, in place of the URL's
+};
+
+// Downloads the file the URL names (passive mode, binary). True with the
+// bytes in `out` (an empty file gives an empty text); otherwise false with
+// the reason in `error`: libcurl's, with the server's last FTP reply code
+// ("Error 78 has occurred: Remote file not found (FTP reply 550)"), a
+// time-out, a body over the cap, or a URL that names no file. The login
+// moves to TLS when the server offers it (the peer then verified); a server
+// without TLS gets it in the clear, as FTP always did.
+bool ftpGet(const FtpTarget& target, std::string& out, std::string& error, const TransferLimits& limits = {});
 
 // The user agent every request carries.
 inline constexpr const char* kUserAgent = "Halvo/1.0";

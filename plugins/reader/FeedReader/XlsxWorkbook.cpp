@@ -1,6 +1,8 @@
 #include "XlsxWorkbook.h"
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
 #include <utility>
 
 #include "XlsxPackage.h"
@@ -147,7 +149,8 @@ bool readSharedStrings(XlsxPackage& package, const std::string& part, const Xlsx
         strings.slices.emplace_back(static_cast<std::uint32_t>(strings.text.size()),
                                     static_cast<std::uint32_t>(decoded.size()));
         strings.text += decoded;
-        if (strings.text.size() > limits.maxPartBytes) {
+        // Slices are 32-bit offsets: the text stays below 4 GiB whatever the cap.
+        if (strings.text.size() > std::min<std::uint64_t>(limits.maxPartBytes, UINT32_MAX)) {
             reader.fail("the shared strings are larger than " + std::to_string(limits.maxPartBytes) + " bytes");
             break;
         }
@@ -161,7 +164,8 @@ bool readDateStyles(XlsxPackage& package, const std::string& part, const XlsxLim
                     std::string& error) {
     XlsxPartReader reader;
     if (!package.openPart(part, limits.maxPartBytes, reader, error)) return false;
-    std::vector<std::pair<int, std::string>> customFormats;
+    // Each format code is judged once, however many cell formats use it.
+    std::unordered_map<int, bool> customIsDate;
     std::string id, code;
     int cellXfsDepth = -1;
     while (reader.next()) {
@@ -172,17 +176,16 @@ bool readDateStyles(XlsxPackage& package, const std::string& part, const XlsxLim
             std::uint64_t n = 0;
             reader.attribute("numFmtId", id);
             reader.attribute("formatCode", code);
-            if (parseIndex(id, 1u << 20, n)) customFormats.emplace_back(static_cast<int>(n), code);
+            if (parseIndex(id, 1u << 20, n))
+                customIsDate[static_cast<int>(n)] = isDateFormat(static_cast<int>(n), code);
         } else if (name == "cellXfs" && !reader.isEmptyElement()) {
             cellXfsDepth = reader.depth();
         } else if (name == "xf" && cellXfsDepth >= 0 && reader.depth() == cellXfsDepth + 1) {
             std::uint64_t n = 0;
             reader.attribute("numFmtId", id);
             const int fmt = parseIndex(id, 1u << 20, n) ? static_cast<int>(n) : 0;
-            std::string_view fmtCode;
-            for (const auto& [customId, customCode] : customFormats)
-                if (customId == fmt) fmtCode = customCode;
-            isDate.push_back(isDateFormat(fmt, fmtCode));
+            const auto custom = customIsDate.find(fmt);
+            isDate.push_back(custom != customIsDate.end() ? custom->second : isDateFormat(fmt, ""));
         }
     }
     if (reader.failed()) error = reader.error();
@@ -328,8 +331,9 @@ private:
                 return false;
             }
         }
-        // A cell with only a style or a formula and no cached value holds nothing.
-        if (!hasValue) return true;
+        // A cell with only a style or a formula and no cached value holds
+        // nothing; neither does an empty number.
+        if (!hasValue || (value.empty() && (type.empty() || type == "n"))) return true;
         XlsxCell cell;
         if (!makeCell(m_reader, m_ctx, cellName(row, column), type, style, value, cell)) return false;
         return place(row, column, std::move(cell));
@@ -349,6 +353,9 @@ private:
         if (area > limits.maxCells)
             return m_reader.fail("the used range " + cellName(m_top, m_left) + ":" + cellName(m_bottom, m_right) +
                                  " holds more than " + std::to_string(limits.maxCells) + " cells");
+        // A cell written again and again stays within the range but not in count.
+        if (m_cells.size() >= limits.maxCells)
+            return m_reader.fail("more than " + std::to_string(limits.maxCells) + " cells");
         m_textBytes += cell.text.size();
         if (m_textBytes > limits.maxTextBytes)
             return m_reader.fail("the cell texts are larger than " + std::to_string(limits.maxTextBytes) + " bytes");

@@ -26,6 +26,10 @@ bool tooLarge(std::string_view text, std::string& reason) {
 
 XmlDocument parseXml(std::string_view text, std::string& reason) {
     if (tooLarge(text, reason)) return nullptr;
+    if (text.empty()) {
+        reason = "the document is empty";
+        return nullptr;
+    }
     xmlResetLastError();
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     XmlDocument doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
@@ -35,6 +39,10 @@ XmlDocument parseXml(std::string_view text, std::string& reason) {
 
 XmlDocument parseHtml(std::string_view text, std::string& reason) {
     if (tooLarge(text, reason)) return nullptr;
+    if (text.empty()) {
+        reason = "the page is empty";
+        return nullptr;
+    }
     xmlResetLastError();
     const int options =
         HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER;

@@ -281,6 +281,16 @@ bool XMLHandler::fetch(const ReaderOptions& o, const std::string& url, std::stri
     return httpGet(target, ProxySettings{}, text, reason, m_limits);
 }
 
+bool XMLHandler::fetchFtp(const ReaderOptions& o, const std::string& url, std::string& text, std::string& reason) {
+    FtpTarget target;
+    target.url = url;
+    if (o.USE_AUTH) {
+        target.userName = o.USERNAME;
+        target.password = o.PASSWORD;
+    }
+    return ftpGet(target, text, reason, m_limits);
+}
+
 bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
     const std::string shownName = redactSecrets(o.FILENAME);
     m_log.log(kDebug, "XML: " + shownName + "\n");
@@ -293,12 +303,9 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     std::string url = o.FILENAME;
     if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += "?q=" + std::to_string(requestCounter()++);
     bool loaded;
-    if (ftp) {
-        reason = "ftp sources are not supported";
-        loaded = false;
-    } else if (http) {
+    if (http || ftp) {
         m_log.log(kDebug, "Before open\n");
-        loaded = fetch(o, url, text, reason);
+        loaded = http ? fetch(o, url, text, reason) : fetchFtp(o, url, text, reason);
     } else {
         m_log.log(kDebug, "Before load\n");
         loaded = readFile(o.FILENAME, text, reason, m_limits);
@@ -311,7 +318,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         m_log.log(kDebug, "Cleanup success=0\n");
         return false;
     }
-    if (http && o.SRC_INFORMAT == 1) {
+    if ((http || ftp) && o.SRC_INFORMAT == 1) {
         doc = payloadToXml(doc.get(), error);
         if (!doc) {
             m_log.log(kDebug, "Cleanup success=0\n");

@@ -1,5 +1,5 @@
 #pragma once
-// The XML source: loads a document from a file or over HTTP(S), converts a
+// The XML source: loads a document from a file, over HTTP(S) or FTP, converts a
 // fetched payload document to plain XML when asked, selects rows with XPath
 // (prefixes from the NAMESPACES list) and writes them in the output mode asked
 // for. Names from the document go into pool text only when they are field
@@ -40,6 +40,7 @@ public:
 
 private:
     bool fetch(const ReaderOptions& options, const std::string& url, std::string& text, std::string& reason);
+    bool fetchFtp(const ReaderOptions& options, const std::string& url, std::string& text, std::string& reason);
     TransferLimits m_limits;
 };
 
