@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)feedcamera::lookAt({cmd.p[0], cmd.p[1], cmd.p[2]}, {cmd.p[3], cmd.p[4], cmd.p[5]}, pan, tilt);
 
     double n[3] = {0, 0, 0};
-    const int count = fontis_shared::leadingNumbers(value, n, 3);
+    const int count = fontis::leadingNumbers(value, n, 3);
     if (count >= 2)
         (void)feedposition::spherePoint(static_cast<float>(n[0]), static_cast<float>(n[1]),
                                         feedposition::sphereRadius(static_cast<float>(n[2]), 100));
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ranges.setRanges(0, 10, -5, 5, 1, -1);
     for (int format = 0; format < 7; ++format) {
         std::array<float, 3> xyz{1, 2, 3};
-        (void)fontis_shared::updateAxes(ranges, value.c_str(), xyz, format, format % 2 == 0, format > 3);
+        (void)fontis::updateAxes(ranges, value.c_str(), xyz, format, format % 2 == 0, format > 3);
     }
     return 0;
 }

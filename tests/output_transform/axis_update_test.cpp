@@ -35,7 +35,7 @@ TEST(AxisUpdate, ReplacesTheAxesOfTheFormat) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.format) + " \"" + k.value + "\"");
         Xyz xyz{1, 2, 3};
-        EXPECT_EQ(fontis_shared::updateAxes(ranges, k.value, xyz, k.format, true, k.add), k.mask);
+        EXPECT_EQ(fontis::updateAxes(ranges, k.value, xyz, k.format, true, k.add), k.mask);
         EXPECT_EQ(xyz, k.want);
     }
 }
@@ -46,37 +46,37 @@ TEST(AxisUpdate, SeparateRangesPerAxis) {
     ranges.setRanges(0, 10, 0, 100, 0, 0);
     ranges.setRanges(0, 1, 0, 2, 0, 1);
     Xyz xyz{0, 0, 0};
-    EXPECT_EQ(fontis_shared::updateAxes(ranges, "1 1 1", xyz, 6, false, false), 7u);
+    EXPECT_EQ(fontis::updateAxes(ranges, "1 1 1", xyz, 6, false, false), 7u);
     EXPECT_EQ(xyz, (Xyz{10, 2, 1}));
     // One common range when asked for, separate or not.
-    EXPECT_EQ(fontis_shared::updateAxes(ranges, "1 1 1", xyz, 6, true, false), 7u);
+    EXPECT_EQ(fontis::updateAxes(ranges, "1 1 1", xyz, 6, true, false), 7u);
     EXPECT_EQ(xyz, (Xyz{10, 10, 10}));
 }
 
 TEST(AxisUpdate, AnOverflowingSumChangesNothing) {
     RangeMapping ranges;
     Xyz xyz{3e38f, 0, 0};
-    EXPECT_EQ(fontis_shared::updateAxes(ranges, "3e38", xyz, 0, true, true), 0u);
+    EXPECT_EQ(fontis::updateAxes(ranges, "3e38", xyz, 0, true, true), 0u);
     EXPECT_EQ(xyz, (Xyz{3e38f, 0, 0}));
 }
 
 TEST(NumberText, ReadsNumbersAsTheValuesGiveThem) {
     double v = 0;
-    EXPECT_TRUE(fontis_shared::leadingNumber("  42abc", v));
+    EXPECT_TRUE(fontis::leadingNumber("  42abc", v));
     EXPECT_EQ(v, 42);
-    EXPECT_TRUE(fontis_shared::leadingNumber("+1.5e2", v));
+    EXPECT_TRUE(fontis::leadingNumber("+1.5e2", v));
     EXPECT_EQ(v, 150);
-    EXPECT_FALSE(fontis_shared::leadingNumber("abc", v));
-    EXPECT_FALSE(fontis_shared::leadingNumber("", v));
-    EXPECT_FALSE(fontis_shared::leadingNumber("+-1", v));
-    EXPECT_FALSE(fontis_shared::leadingNumber("1e999", v));
-    EXPECT_TRUE(fontis_shared::wholeNumber("-3.25", v));
+    EXPECT_FALSE(fontis::leadingNumber("abc", v));
+    EXPECT_FALSE(fontis::leadingNumber("", v));
+    EXPECT_FALSE(fontis::leadingNumber("+-1", v));
+    EXPECT_FALSE(fontis::leadingNumber("1e999", v));
+    EXPECT_TRUE(fontis::wholeNumber("-3.25", v));
     EXPECT_EQ(v, -3.25);
-    EXPECT_FALSE(fontis_shared::wholeNumber("3x", v));
+    EXPECT_FALSE(fontis::wholeNumber("3x", v));
     double n[3] = {0, 0, 0};
-    EXPECT_EQ(fontis_shared::leadingNumbers("1 2\t3 4", n, 3), 3);
-    EXPECT_EQ(fontis_shared::leadingNumbers("1 x 3", n, 3), 1);
-    EXPECT_EQ(fontis_shared::leadingNumbers("  ", n, 3), 0);
+    EXPECT_EQ(fontis::leadingNumbers("1 2\t3 4", n, 3), 3);
+    EXPECT_EQ(fontis::leadingNumbers("1 x 3", n, 3), 1);
+    EXPECT_EQ(fontis::leadingNumbers("  ", n, 3), 0);
 }
 
 TEST(SpherePlacement, PointsAgainstHandComputedValues) {

@@ -12,7 +12,7 @@
 
 using feedalpha::FeedAlphaParams;
 
-class FeedAlpha : public fontis_shared::NewValueHandler<FeedAlpha, FeedAlphaParams> {
+class FeedAlpha : public fontis::NewValueHandler<FeedAlpha, FeedAlphaParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedAlpha", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};
@@ -27,7 +27,7 @@ public:
     void onDataChange(const char*, const char* value) override {
         double v = 0;
         // A value that is no number changes nothing.
-        if (value == nullptr || !fontis_shared::leadingNumber(value, v)) return;
+        if (value == nullptr || !fontis::leadingNumber(value, v)) return;
         CONTAINER container(getCurrentContainer());
         if (!container.valid()) return;
         ALPHA alpha(container);

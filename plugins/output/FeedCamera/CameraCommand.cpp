@@ -42,7 +42,7 @@ CameraCommand readCameraCommand(const char* value) {
     if (cmd.dump) return cmd;
 
     double numbers[6] = {0, 0, 0, 0, 0, 0};
-    cmd.count += fontis_shared::leadingNumbers(rest, numbers, 6);
+    cmd.count += fontis::leadingNumbers(rest, numbers, 6);
     for (int k = 0; k < 6; ++k) cmd.p[static_cast<std::size_t>(k)] = static_cast<float>(numbers[k]);
     return cmd;
 }

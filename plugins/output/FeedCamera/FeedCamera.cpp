@@ -17,7 +17,7 @@
 
 using feedcamera::FeedCameraParams;
 
-class FeedCamera : public fontis_shared::NewValueHandler<FeedCamera, FeedCameraParams> {
+class FeedCamera : public fontis::NewValueHandler<FeedCamera, FeedCameraParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedCamera", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};

@@ -3,7 +3,7 @@
 #include "fontis_shared/AxisTransformHandler.h"
 #include "kestra/frame/PluginFrame.h"
 
-class FeedCenter : public fontis_shared::AxisTransformHandler<FeedCenter, feedcenter::FeedCenterParams> {
+class FeedCenter : public fontis::AxisTransformHandler<FeedCenter, feedcenter::FeedCenterParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedCenter", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};

@@ -16,10 +16,10 @@
 #include "kestra/wrappers/parts.h"
 
 using feedposition::FeedPositionParams;
-using fontis_shared::kAllAxes;
-using fontis_shared::kAxisX;
-using fontis_shared::kAxisY;
-using fontis_shared::kAxisZ;
+using fontis::kAllAxes;
+using fontis::kAxisX;
+using fontis::kAxisY;
+using fontis::kAxisZ;
 
 namespace {
 
@@ -27,13 +27,13 @@ namespace {
 unsigned shownAxes(int format) {
     if (format == feedposition::kLL || format == feedposition::kLLZ) return kAxisX | kAxisY;
     if (format == feedposition::kSphere) return kAxisX;
-    return fontis_shared::axesOfFormat(format);
+    return fontis::axesOfFormat(format);
 }
 bool perAxis(const FeedPositionParams& p, unsigned axis) { return p.separate != 0 && (shownAxes(p.Format) & axis); }
 
 }  // namespace
 
-class FeedPosition : public fontis_shared::NewValueHandler<FeedPosition, FeedPositionParams> {
+class FeedPosition : public fontis::NewValueHandler<FeedPosition, FeedPositionParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedPosition", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};
@@ -81,10 +81,10 @@ public:
         const std::array<float, 3> previous = xyz;
         unsigned placed = 0;
         if (p->Format < feedposition::kLL) {
-            placed = fontis_shared::updateAxes(ranges(), value, xyz, p->Format, false, add);
+            placed = fontis::updateAxes(ranges(), value, xyz, p->Format, false, add);
         } else {
             placed = place(container, value, *p, xyz);
-            if (placed != 0 && add && !fontis_shared::addPrevious(xyz, previous, placed)) placed = 0;
+            if (placed != 0 && add && !fontis::addPrevious(xyz, previous, placed)) placed = 0;
         }
         if (placed == 0) return;
         position.set_position(xyz[0], xyz[1], xyz[2]);
@@ -118,7 +118,7 @@ private:
     unsigned place(const CONTAINER& container, const char* value, const FeedPositionParams& p,
                    std::array<float, 3>& xyz) const {
         double n[3] = {0, 0, 0};
-        const int count = fontis_shared::leadingNumbers(value, n, 3);
+        const int count = fontis::leadingNumbers(value, n, 3);
         std::array<float, 3> next = xyz;
         unsigned placed = 0;
         if (p.Format == feedposition::kLL || p.Format == feedposition::kLLZ) {

@@ -3,7 +3,7 @@
 #include "fontis_shared/AxisTransformHandler.h"
 #include "kestra/frame/PluginFrame.h"
 
-class FeedRotation : public fontis_shared::AxisTransformHandler<FeedRotation, feedrotation::FeedRotationParams> {
+class FeedRotation : public fontis::AxisTransformHandler<FeedRotation, feedrotation::FeedRotationParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedRotation", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};

@@ -3,7 +3,7 @@
 #include "fontis_shared/AxisTransformHandler.h"
 #include "kestra/frame/PluginFrame.h"
 
-class FeedScale : public fontis_shared::AxisTransformHandler<FeedScale, feedscale::FeedScaleParams> {
+class FeedScale : public fontis::AxisTransformHandler<FeedScale, feedscale::FeedScaleParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedScale", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};

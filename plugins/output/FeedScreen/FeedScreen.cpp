@@ -16,7 +16,7 @@
 using feedscreen::FeedScreenParams;
 using feedscreen::ScreenPair;
 
-class FeedScreen : public fontis_shared::NewValueHandler<FeedScreen, FeedScreenParams> {
+class FeedScreen : public fontis::NewValueHandler<FeedScreen, FeedScreenParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedScreen", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};
@@ -39,7 +39,7 @@ public:
         CONTAINER container(getCurrentContainer());
         if (!container.valid()) return;
         std::vector<std::string_view> words;
-        fontis_shared::forEachWord(text, [&](std::string_view w) {
+        fontis::forEachWord(text, [&](std::string_view w) {
             words.push_back(w);
             return true;
         });
@@ -70,7 +70,7 @@ private:
     // The mapped number of a word; false for a word that is no number.
     bool mapped(std::string_view word, float& out) const {
         double v = 0;
-        if (!fontis_shared::wholeNumber(word, v)) return false;
+        if (!fontis::wholeNumber(word, v)) return false;
         out = normalizeData(static_cast<float>(v), -1);
         return std::isfinite(out);
     }

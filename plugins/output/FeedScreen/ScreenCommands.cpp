@@ -25,8 +25,8 @@ std::optional<ScreenPair> queryScreen(kestra_id container, const char* member) {
     const std::string text = answer;
     double v[2];
     int count = 0;
-    fontis_shared::forEachWord(text, [&](std::string_view word) {
-        if (count == 2 || !fontis_shared::wholeNumber(word, v[count])) {
+    fontis::forEachWord(text, [&](std::string_view word) {
+        if (count == 2 || !fontis::wholeNumber(word, v[count])) {
             count = -1;
             return false;
         }

@@ -12,7 +12,7 @@
 
 using feedwposition::FeedWPositionParams;
 
-class FeedWPosition : public fontis_shared::NewValueHandler<FeedWPosition, FeedWPositionParams> {
+class FeedWPosition : public fontis::NewValueHandler<FeedWPosition, FeedWPositionParams> {
 public:
     static constexpr kestra::frame::PluginIdentity kIdentity{"FeedWPosition", kestra::frame::kDataFolder,
                                                              kestra::frame::PluginType::ContainerFunction};
@@ -30,7 +30,7 @@ public:
             !_api__object_valid(function))
             return;
         double n[3] = {0, 0, 0};
-        const int count = fontis_shared::leadingNumbers(value, n, 3);
+        const int count = fontis::leadingNumbers(value, n, 3);
         if (count < 2) return;
         const bool latFirst = p->format == feedwposition::kLatLong;
         // Longitude, latitude, altitude: the receiver reads three floats.

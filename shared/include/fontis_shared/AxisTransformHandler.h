@@ -24,7 +24,7 @@
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/parts.h"
 
-namespace fontis_shared {
+namespace fontis {
 
 template <class Derived, class Params>
 class AxisTransformHandler : public NewValueHandler<Derived, Params> {
@@ -79,4 +79,4 @@ private:
     }
 };
 
-}  // namespace fontis_shared
+}  // namespace fontis

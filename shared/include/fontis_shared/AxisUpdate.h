@@ -7,7 +7,7 @@
 
 class RangeMapping;
 
-namespace fontis_shared {
+namespace fontis {
 
 // Axis formats: 0 X, 1 Y, 2 Z, 3 X Y, 4 X Z, 5 Y Z, 6 X Y Z.
 inline constexpr const char* kAxisFormatEntries[] = {"X", "Y", "Z", "X Y", "X Z", "Y Z", " X Y Z ", nullptr};
@@ -30,4 +30,4 @@ unsigned updateAxes(const RangeMapping& ranges, const char* value, std::array<fl
 // when a sum is not finite.
 bool addPrevious(std::array<float, 3>& xyz, const std::array<float, 3>& previous, unsigned mask);
 
-}  // namespace fontis_shared
+}  // namespace fontis

@@ -8,7 +8,7 @@
 #include "fontis/IDataHandlerImpl.h"
 #include "kestra/frame/TypedHandler.h"
 
-namespace fontis_shared {
+namespace fontis {
 
 template <class Derived, class Params>
 class NewValueHandler : public kestra::frame::TypedHandler<Derived, Params> {
@@ -30,4 +30,4 @@ protected:
     }
 };
 
-}  // namespace fontis_shared
+}  // namespace fontis

@@ -1,9 +1,12 @@
 #pragma once
-// Numbers read from field values, independent of the process locale.
+// Numbers read from field values, independent of the process locale. Two
+// readers: the strict ones first (finite decimal numbers, a word read whole),
+// then the ones that read as much of a text as strtod does.
 
+#include <cstddef>
 #include <string_view>
 
-namespace fontis_shared {
+namespace fontis {
 
 // The decimal number at the start of text (leading blanks and tabs skipped, a
 // '+' allowed), as atof reads it, with the rest ignored. False when the text
@@ -31,15 +34,8 @@ void forEachWord(std::string_view text, F&& f) {
     }
 }
 
-}  // namespace fontis_shared
-
-// Numbers read from field values, always in the C locale whatever locale the
-// process runs in, and bounded in the work they do.
-
-#include <cstddef>
-#include <string_view>
-
-namespace fontis {
+// The readers below follow strtod in the C locale whatever locale the process
+// runs in (hex and "inf" included), and are bounded in the work they do.
 
 // The decimal number at the start of `text` (leading white space, a sign, an
 // exponent and "inf" allowed), as strtod reads it in the C locale; 0 when the

@@ -1,9 +1,14 @@
 #include "fontis_shared/NumberText.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
-namespace fontis_shared {
+namespace fontis {
 
 namespace {
 
@@ -46,18 +51,6 @@ int leadingNumbers(std::string_view text, double* out, int max) {
     });
     return count;
 }
-
-}  // namespace fontis_shared
-
-#include <locale.h>
-#include <stdlib.h>
-
-#include <cctype>
-#include <cfloat>
-#include <cmath>
-#include <cstring>
-
-namespace fontis {
 
 namespace {
 

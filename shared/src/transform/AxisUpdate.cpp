@@ -5,7 +5,7 @@
 
 #include "fontis/RangeMapping.h"
 
-namespace fontis_shared {
+namespace fontis {
 
 unsigned axesOfFormat(int format) {
     static constexpr unsigned kAxes[] = {kAxisX,          kAxisY,          kAxisZ,  kAxisX | kAxisY,
@@ -41,4 +41,4 @@ unsigned updateAxes(const RangeMapping& ranges, const char* value, std::array<fl
     return mask;
 }
 
-}  // namespace fontis_shared
+}  // namespace fontis
