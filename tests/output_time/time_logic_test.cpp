@@ -243,9 +243,13 @@ TEST(PoolText, PathsAndQuotedValues) {
         EXPECT_FALSE(appendAssignment(out, path, "1")) << path;
         EXPECT_FALSE(isAssignablePath(path)) << path;
     }
-    for (const char* value : {"a\"\"b", "\"a", "a\""}) EXPECT_FALSE(appendAssignment(out, "x", value)) << value;
     EXPECT_FALSE(isAssignablePath(std::string(512, 'a')));
     EXPECT_EQ(out, "Match/score=\"\"12\"\";teams[1]=\"\"a;b=c\"\";");
+    // A double quote that would run into another one turns into an apostrophe,
+    // so no value can end its quoted stretch early.
+    out.clear();
+    for (const char* value : {"a\"\"b", "\"a", "a\""}) EXPECT_TRUE(appendAssignment(out, "x", value)) << value;
+    EXPECT_EQ(out, "x=\"\"a''b\"\";x=\"\"'a\"\";x=\"\"a'\"\";");
 }
 
 TEST(IsoTimeFuzzTarget, SeedCorpusAndHostileTexts) {

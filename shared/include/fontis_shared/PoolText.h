@@ -33,13 +33,8 @@ void appendQuotedValue(std::string& out, std::string_view text);
 // that end or reshape a statement (; = " { } ,), and not a comment ('#').
 bool isAssignablePath(std::string_view path);
 
-// True when `value` can be quoted: it holds no two double quotes in a row
-// and neither starts nor ends with one (each would run into the quotes
-// around it and move the end of the quoted stretch).
-bool isQuotableValue(std::string_view value);
-
-// Appends the statement `path=""value"";` to out. False, with out untouched,
-// when the path or the value is refused.
+// Appends the statement `path=""value"";` to out, the value quoted as
+// appendQuotedValue does. False, with out untouched, when the path is refused.
 bool appendAssignment(std::string& out, std::string_view path, std::string_view value);
 
 }  // namespace fontis

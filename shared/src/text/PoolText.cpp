@@ -57,17 +57,12 @@ bool isPoolFieldName(std::string_view name) {
     return true;
 }
 
-bool isQuotableValue(std::string_view value) {
-    if (!value.empty() && (value.front() == '"' || value.back() == '"')) return false;
-    return value.find("\"\"") == std::string_view::npos;
-}
-
 bool appendAssignment(std::string& out, std::string_view path, std::string_view value) {
-    if (!isAssignablePath(path) || !isQuotableValue(value)) return false;
+    if (!isAssignablePath(path)) return false;
     out.append(path);
-    out.append("=\"\"");
-    out.append(value);
-    out.append("\"\";");
+    out += '=';
+    appendQuotedValue(out, value);
+    out += ';';
     return true;
 }
 
