@@ -74,6 +74,30 @@ TEST(ProgramTest, PrintsChangesOfContainerParts) {
                                                                << r.output;
 }
 
+// Paths reach the program as they are: a scene file and a plug-in folder
+// with blanks in their names, and a scene named relative to the folder the
+// program starts in.
+TEST(ProgramTest, PathsWithBlanksAndAWorkingFolder) {
+    const fs::path folder = fs::current_path() / "scene folder";
+    fs::create_directories(folder);
+    fs::copy_file(HOST_TEST_SCENES "/probe_demo.json", folder / "probe demo.json",
+                  fs::copy_options::overwrite_existing);
+    const fs::path plugins = fs::current_path() / "probe plugins";
+    fs::remove_all(plugins);
+    fs::create_directory_symlink(probe_folder(), plugins);
+
+    Result byPath = run(
+        {"run", (folder / "probe demo.json").string(), "--frames", "1", "--fps", "0", "--plugins", plugins.string()});
+    EXPECT_EQ(byPath.status, 0) << byPath.output;
+    EXPECT_TRUE(has(byPath, "scene \"Demo/Probe\" loaded")) << byPath.output;
+
+    Result relative = fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", "probe demo.json", "--frames", "1", "--fps", "0", "--plugins", plugins.string()},
+        folder.string());
+    EXPECT_EQ(relative.status, 0) << relative.output;
+    EXPECT_TRUE(has(relative, "stopped after frame 1")) << relative.output;
+}
+
 // A folder with the pool and text plug-ins and the probes of the golden run.
 std::string golden_folder() {
     fs::path dir = fs::current_path() / "golden_plugins";

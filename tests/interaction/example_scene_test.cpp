@@ -9,9 +9,7 @@ namespace {
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/interaction/interaction";
 
 TEST(InteractionExample, RunsThroughTheHost) {
-    const std::string out =
-        fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", kExample + ".json", "--input", kExample + ".input",
-                              "--frames", "22", "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("interaction", 22));
     for (const char* line : {
              "[frame 2] command: \"0 RENDERER DROPINZ 300 400\" -> ok",
              "[frame 2] Status: geometry TEXT.text: \"\" -> \"pressed\"",

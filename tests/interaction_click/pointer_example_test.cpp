@@ -7,10 +7,7 @@
 namespace {
 
 TEST(PointerExample, RunsThroughTheHost) {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/pointer/pointer";
-    const std::string out =
-        fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", example + ".json", "--input", example + ".input", "--frames",
-                              "14", "--fps", "0", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("pointer", 14, {"--changes-only"}));
     for (const char* line : {
              "[frame 1] Hover: geometry TEXT.text: \"\" -> \"in\"",
              "[frame 4] Clicked: geometry TEXT.text: \"\" -> \"Open item 0\"",

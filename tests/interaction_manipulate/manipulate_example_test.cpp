@@ -8,10 +8,7 @@
 namespace {
 
 TEST(ManipulationExample, RunsThroughTheHost) {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/manipulation/manipulation";
-    const std::string out =
-        fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", example + ".json", "--input", example + ".input", "--frames",
-                              "21", "--fps", "0", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("manipulation", 21, {"--changes-only"}));
     ASSERT_NE(out.find("stopped after frame 21"), std::string::npos) << out;
     for (const char* line : {
              "[frame 3] Box: position: \"0 0 0\" -> \"0.05 0 0\"",

@@ -8,10 +8,7 @@
 namespace {
 
 TEST(TrackingExample, RunsThroughTheHost) {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/tracking/tracking";
-    const std::string out =
-        fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", example + ".json", "--input", example + ".input", "--frames",
-                              "10", "--fps", "0", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("tracking", 10, {"--changes-only"}));
     for (const char* line : {
              "[frame 1] Card/Label: geometry TEXT.text: \"\" -> \"badge at 5.00 6.00 0.00\"",
              "[frame 1] Readout: geometry TEXT.text: \"\" -> \"x = 0.00\"",

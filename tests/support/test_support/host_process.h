@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef KESTRA_HOST_PROGRAM
+#error "a test of the kestra-host program is added with fontis_add_program_test"
+#endif
+
 extern char** environ;
 
 namespace fontis_test {
@@ -171,6 +175,18 @@ private:
     bool m_ended = false;
     int m_status = -1;
 };
+
+// The arguments that run examples/NAME/NAME.json driven by its input script
+// NAME.input for `frames` frames without pauses, with `options` added.
+inline std::vector<std::string> inputScriptRun(const std::string& name, int frames,
+                                               const std::vector<std::string>& options = {}) {
+    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/" + name + "/" + name;
+    std::vector<std::string> args = {KESTRA_HOST_PROGRAM, "run", example + ".json", "--input", example + ".input"};
+    args.insert(args.end(), {"--frames", std::to_string(frames), "--fps", "0"});
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--plugins", FONTIS_PLUGIN_DIR});
+    return args;
+}
 
 // A run of the program to its end: exit status (-1 when it did not exit by
 // itself) and output.
