@@ -23,6 +23,16 @@ function(fontis_add_test name)
     ENVIRONMENT "KESTRA_PLUGIN_PATH=${FONTIS_PLUGIN_DIR};ASAN_OPTIONS=detect_leaks=0;FONTIS_MULTICAST_INTERFACE=127.0.0.1")
 endfunction()
 
+# fontis_add_program_test(NAME SOURCES a.cpp [LIBS ...] MODULES x y)
+# A test that runs the kestra-host program (KESTRA_HOST_PROGRAM), built
+# before it together with the modules its scenes load.
+function(fontis_add_program_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;MODULES" ${ARGN})
+  fontis_add_test(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+  add_dependencies(${name} kestra-host ${T_MODULES})
+  target_compile_definitions(${name} PRIVATE KESTRA_HOST_PROGRAM="$<TARGET_FILE:kestra-host>")
+endfunction()
+
 # fontis_add_plugin(NAME SOURCES ... [LIBS ...])
 # A plug-in module: a shared object with only its PLUGIN_* entry points visible,
 # so the frame and wrapper sources every module carries never interpose. Real

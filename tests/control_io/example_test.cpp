@@ -45,9 +45,11 @@ TEST(DevicesExample, AClockFrameOnAPseudoTerminalReachesTheScene) {
     ASSERT_GE(master, 0);
     ::grantpt(master);
     ::unlockpt(master);
-    ::setenv("FONTIS_SERIAL_PORT_3", ::ptsname(master), 1);
+    const char* terminal = ::ptsname(master);
+    ASSERT_NE(terminal, nullptr);
     fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", kExamples + "devices/devices.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
+        {KESTRA_HOST_PROGRAM, "run", kExamples + "devices/devices.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR},
+        {}, {std::string("FONTIS_SERIAL_PORT_3=") + terminal});
     ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
     const std::string frame = "\x02" "01234x";
     bool shown = false;
@@ -56,7 +58,6 @@ TEST(DevicesExample, AClockFrameOnAPseudoTerminalReachesTheScene) {
         shown = host.waitFor("Clock: geometry TEXT.text: \"\" -> \"23\"", 1);
     }
     EXPECT_TRUE(shown) << host.output;
-    ::unsetenv("FONTIS_SERIAL_PORT_3");
     ::close(master);
 }
 

@@ -2,9 +2,7 @@
 // loopback; every parameter and shared-memory plug-in of the scene must
 // leave its mark in the output.
 #include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -22,14 +20,8 @@ TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
         {KESTRA_HOST_PROGRAM, "run", kExample + "/studio.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Studio\" loaded", 30)) << host.output;
 
-    std::ifstream feed(kExample + "/studio.feed");
-    std::string line;
-    while (std::getline(feed, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        fontis_test::sendDatagram(kPort, line.substr(line.find(' ') + 1));
-        // Each datagram gets frames of its own, so each state shows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
+    // Each datagram gets frames of its own, so each state shows.
+    fontis_test::sendFeed(kPort, kExample + "/studio.feed", std::chrono::milliseconds(150));
     ASSERT_TRUE(host.waitFor("Ticker: position: \"-2.5 0 0\" -> \"4 0 0\"", 30)) << host.output;
     ASSERT_TRUE(host.waitFor("Echo: geometry TEXT.text: \"on air: Good evening\" -> \"on air: Tonight's guests\"", 30))
         << host.output;

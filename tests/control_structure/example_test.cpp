@@ -1,6 +1,4 @@
 // The structures example run by kestra-host and fed over UDP on loopback.
-#include <stdlib.h>
-
 #include <string>
 
 #include "test_support/host_process.h"
@@ -9,9 +7,9 @@ namespace {
 
 TEST(StructuresExample, ObjectMembersArrayElementsPagesAndBanner) {
     const std::string examples = std::string(FONTIS_SOURCE_DIR) + "/examples/structures/";
-    ::setenv("FT_OBJECTS_FILE", (examples + "types.ft").c_str(), 1);
     fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", examples + "structures.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
+        {KESTRA_HOST_PROGRAM, "run", examples + "structures.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR}, {},
+        {"FT_OBJECTS_FILE=" + examples + "types.ft"});
     ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
     fontis_test::sendDatagram(7128,
                               "home/name=Lions;home/score=2;page=1;banner=ON;roster[1]/name=Hawks;league/title=Cup;");

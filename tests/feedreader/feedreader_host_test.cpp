@@ -8,22 +8,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LoopbackHttp.h"
+#include "ReaderHost.h"
 #include "fontis/DataField.h"
-#include "fontis/Fontis.h"
-#include "fontis/IDataHandlerImpl.h"
-#include "kestra/stand_in.h"
 
 using kestra::host::Id;
 using kestra::host::kNone;
 using kestra::host::ParamKind;
-using kestra::host::StandIn;
 using test_http::LoopbackHttp;
 using test_http::Reply;
 
@@ -31,30 +26,13 @@ namespace {
 
 const char* kItems = R"({"items":[{"id":"a","v":1},{"id":"b","v":2}]})";
 
-StandIn& host() {
-    static bool loaded = [] {
-        std::string error;
-        IDataHandlerImpl::init();  // reads ./Fontis.ini: one pool per scene
-        if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedReader.so", &error))
-            ADD_FAILURE() << error;
-        return true;
-    }();
-    (void)loaded;
-    return StandIn::get();
-}
-
-class FeedReaderHost : public ::testing::Test {
+class FeedReaderHost : public reader_test::ReaderHostTest {
 protected:
     void SetUp() override {
-        h = &host();
-        h->clear_logs();
+        ReaderHostTest::SetUp();
         std::ofstream("items.json") << kItems;
         std::ofstream("other.json") << R"({"items":[{"id":"z","v":9}]})";
         scene = makeScene("Show/Reader");
-    }
-    void TearDown() override {
-        for (Id s : h->scenes()) h->unload_scene(s);
-        h->clear_logs();
     }
 
     Id makeScene(const std::string& name) {
@@ -63,10 +41,6 @@ protected:
         if (DataField* t = field(s, "T")) t->setSize(2);
         field(s, "R1_READER_NUM_RECORDS")->setData("unset");
         return s;
-    }
-    Fontis* pool(Id s) {
-        auto context = h->enter(kNone, s);
-        return IDataHandlerImpl::getFontis(static_cast<int>(s), false);
     }
     void declare(Id s, std::initializer_list<const char*> paths) {
         Fontis* p = pool(s);
@@ -77,37 +51,13 @@ protected:
         Fontis* p = pool(s);
         return p ? p->getField(path, 0, 0) : nullptr;
     }
-    std::string value(Id s, const std::string& path) {
-        std::string out;
-        Fontis* p = pool(s);
-        if (!p || !p->getFieldData(path.c_str(), &out)) return "<none>";
-        return out;
-    }
-    Id reader(Id s, const std::vector<std::pair<std::string, std::string>>& params) {
-        Id c = h->add_container(s, "C" + std::to_string(++containers));
-        Id f = h->add_function(c, "FeedReader");
-        set(f, {{"queryMode", "3"}, {"filename", fs().string() + "/items.json"}, {"table", "T"}});
+    // A reader of items.json into T, with these parameters on top.
+    Id reader(Id s, const reader_test::Params& params) {
+        Id f = addReader(s, {{"queryMode", "3"}, {"filename", fs().string() + "/items.json"}, {"table", "T"}});
         set(f, params);
         return f;
     }
-    void set(Id f, const std::vector<std::pair<std::string, std::string>>& params) {
-        for (const auto& [name, v] : params) {
-            std::string error;
-            EXPECT_TRUE(h->set_param(f, name, v, &error)) << name << ": " << error;
-        }
-    }
     static std::filesystem::path fs() { return std::filesystem::current_path(); }
-    // Runs frames until the condition holds (bounded by wall-clock time).
-    template <typename F>
-    bool framesUntil(F done, int seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            h->run_frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     void frameFor(int ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
@@ -116,9 +66,7 @@ protected:
         }
     }
 
-    StandIn* h = nullptr;
     Id scene = kNone;
-    int containers = 0;
 };
 
 }  // namespace
@@ -268,7 +216,6 @@ TEST_F(FeedReaderHost, ShowRules) {
 }
 
 TEST_F(FeedReaderHost, TheCommandCarriesTheHostsEncodingAndIsLoggedWithoutPasswords) {
-    namespace stdfs = std::filesystem;
     // The worker's one log lives in the working folder for the whole process.
     h->set_font_encoding(4);
     Id f = reader(scene, {{"xpath", "/v"},
@@ -281,12 +228,7 @@ TEST_F(FeedReaderHost, TheCommandCarriesTheHostsEncodingAndIsLoggedWithoutPasswo
     h->press_button(f, "load");
     ASSERT_TRUE(framesUntil([&] { return value(scene, "R1_READER_NUM_RECORDS") == "2"; }));
     h->set_font_encoding(0);
-    std::string log;
-    for (const auto& e : stdfs::directory_iterator(fs()))
-        if (e.path().extension() == ".log") {
-            std::ifstream in(e.path());
-            log.append(std::istreambuf_iterator<char>(in), {});
-        }
+    const std::string log = reader_test::workingFolderLogs();
     EXPECT_NE(log.find("ENCODING 1 \n"), std::string::npos) << log;
     EXPECT_NE(log.find("PASSWORD |***| "), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;

@@ -1,11 +1,14 @@
 #pragma once
-// Options and document helpers the XML and HTML reader tests share.
+// Options, document helpers and handlers the XML and HTML reader tests share.
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "CommandText.h"
+#include "HtmlReader.h"
+#include "ReaderLog.h"
+#include "XmlReader.h"
 
 namespace xml_test {
 
@@ -32,5 +35,24 @@ inline feedreader::ReaderOptions options(const std::string& xpath, int mode, con
     o.FIELDS_DELIMITER = "|";
     return o;
 }
+
+// An HTML page's options: the table chosen by `sheet` (the first one when
+// empty), its rows from `fromRow` (1 is below the header row).
+inline feedreader::ReaderOptions htmlOptions(int mode, const std::string& key, const std::string& sheet = "",
+                                             int fromRow = 1) {
+    feedreader::ReaderOptions o = options("", mode, key);
+    o.MODE = "HTML";
+    o.SHEET = sheet;
+    o.FROM_ROW = fromRow;
+    return o;
+}
+
+// The XML and HTML handlers with one log in the working folder.
+struct Readers {
+    explicit Readers(feedreader::TransferLimits limits = {}) : xml(log, limits), html(log, limits) {}
+    feedreader::ReaderLogger log{".", {}};
+    feedreader::XMLHandler xml;
+    feedreader::HTMLHandler html;
+};
 
 }  // namespace xml_test

@@ -3,8 +3,6 @@
 // the structure lines, and the failure messages.
 #include <gtest/gtest.h>
 
-#include "HtmlReader.h"
-#include "ReaderLog.h"
 #include "XmlTestSupport.h"
 
 using namespace feedreader;
@@ -24,14 +22,6 @@ Answer run(const std::string& page, ReaderOptions o) {
     return a;
 }
 
-ReaderOptions options(int mode, const std::string& key, const std::string& sheet = "", int from = 1) {
-    ReaderOptions o = xml_test::options("", mode, key);
-    o.MODE = "HTML";
-    o.SHEET = sheet;
-    o.FROM_ROW = from;
-    return o;
-}
-
 }  // namespace
 
 TEST(HtmlReader, ThePeoplePageInEveryShape) {
@@ -48,7 +38,7 @@ TEST(HtmlReader, ThePeoplePageInEveryShape) {
         {9, ""},
     };
     for (const Case& c : cases) {
-        const Answer a = run("people.html", options(c.mode, "Name"));
+        const Answer a = run("people.html", xml_test::htmlOptions(c.mode, "Name"));
         EXPECT_TRUE(a.ok) << c.mode << a.error;
         EXPECT_EQ(a.text, c.want) << c.mode;
     }
@@ -75,11 +65,11 @@ TEST(HtmlReader, TablesChosenBySheet) {
         {"ID lonely", false, R"(HTML: Could not find any TABLE under ID "ID lonely")"},
     };
     for (const Case& c : cases) {
-        const Answer a = run("tables.html", options(3, "", c.sheet));
+        const Answer a = run("tables.html", xml_test::htmlOptions(3, "", c.sheet));
         EXPECT_EQ(a.ok, c.ok) << c.sheet;
         EXPECT_EQ(c.ok ? a.text : a.error, c.want) << c.sheet;
     }
-    const Answer none = run("people.html", options(3, "", "ID x"));
+    const Answer none = run("people.html", xml_test::htmlOptions(3, "", "ID x"));
     EXPECT_EQ(none.error, R"(HTML: Could not find any TABLE under ID "x")");
 }
 
@@ -102,7 +92,7 @@ TEST(HtmlReader, KeyColumnsRowRangesAndExtraCells) {
         {"2", 3, 1, 2, true, R"(People[0-1]=""extra"",""""; R_READER_NUM_RECORDS=2;)"},
     };
     for (const Case& c : cases) {
-        ReaderOptions o = options(c.mode, c.key, "CLASS data", c.from);
+        ReaderOptions o = xml_test::htmlOptions(c.mode, c.key, "CLASS data", c.from);
         o.NUM_ROWS = c.num;
         const Answer a = run("tables.html", o);
         EXPECT_EQ(a.ok, c.ok) << c.key << " " << c.from;
@@ -112,7 +102,7 @@ TEST(HtmlReader, KeyColumnsRowRangesAndExtraCells) {
 }
 
 TEST(HtmlReader, CellTextIsCollapsedAndHeadersMustBeFieldNames) {
-    Answer a = run("tables.html", options(1, "", "TEXT Results"));
+    Answer a = run("tables.html", xml_test::htmlOptions(1, "", "TEXT Results"));
     EXPECT_EQ(a.text, R"(People[0]={{City=""Oslo"";Team=""Red Stars"";};};R_READER_NUM_RECORDS=1;)");
 
     const std::string page = R"(<table><tr><td>Full name</td><td>x"=1;</td><td>ok</td></tr>
@@ -120,7 +110,7 @@ TEST(HtmlReader, CellTextIsCollapsedAndHeadersMustBeFieldNames) {
     std::string error, answer;
     XmlDocument doc = parseHtml(page, error);
     ASSERT_TRUE(doc);
-    EXPECT_TRUE(writeHtmlAnswer(doc.get(), options(1, "", "", 1), answer, error));
+    EXPECT_TRUE(writeHtmlAnswer(doc.get(), xml_test::htmlOptions(1, "", "", 1), answer, error));
     EXPECT_EQ(answer, R"(People[0]={{ok=""c'';d"";};};R_READER_NUM_RECORDS=1;)");
 }
 
@@ -137,7 +127,7 @@ TEST(HtmlReader, ColumnIndex) {
 TEST(HtmlReader, FileSourceThroughTheHandler) {
     ReaderLogger log(".", {});
     HTMLHandler handler(log);
-    ReaderOptions o = options(3, "Name");
+    ReaderOptions o = xml_test::htmlOptions(3, "Name");
     o.FILENAME = xml_test::dataPath("people.html");
     std::string answer, error;
     EXPECT_TRUE(handler.read(o, answer, error)) << error;

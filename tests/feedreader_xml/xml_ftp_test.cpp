@@ -12,10 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HtmlReader.h"
 #include "LoopbackFtp.h"
-#include "ReaderLog.h"
-#include "XmlReader.h"
 #include "XmlTestSupport.h"
 
 using namespace feedreader;
@@ -44,17 +41,10 @@ private:
     std::string m_path;
 };
 
-struct Readers {
-    explicit Readers(TransferLimits limits = {}) : xml(log, limits), html(log, limits) {}
-    ReaderLogger log{".", {}};
-    XMLHandler xml;
-    HTMLHandler html;
-};
+using xml_test::Readers;
 
 ReaderOptions htmlOptions(const std::string& file) {
-    ReaderOptions o = xml_test::options("", 3, "Name");
-    o.MODE = "HTML";
-    o.FROM_ROW = 1;  // below the header row
+    ReaderOptions o = xml_test::htmlOptions(3, "Name");
     o.FILENAME = file;
     return o;
 }

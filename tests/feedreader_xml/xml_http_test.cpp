@@ -3,29 +3,16 @@
 // fetched documents, error pages, non-XML replies and long pages.
 #include <gtest/gtest.h>
 
-#include "HtmlReader.h"
 #include "LoopbackHttp.h"
-#include "ReaderLog.h"
-#include "XmlReader.h"
 #include "XmlTestSupport.h"
 
 using namespace feedreader;
 using test_http::LoopbackHttp;
 using test_http::Reply;
 
-namespace {
-
-struct Fixture {
-    ReaderLogger log{".", {}};
-    XMLHandler xml{log};
-    HTMLHandler html{log};
-};
-
-}  // namespace
-
 TEST(XmlOverHttp, CounterAndHeaders) {
     LoopbackHttp server([](const std::string&) { return Reply{200, xml_test::dataText("people.xml")}; });
-    Fixture f;
+    xml_test::Readers f;
     ReaderOptions o = xml_test::options("/list/item/name", 4);
     o.FILENAME = server.url("/people.xml");
     o.AVOID_CACHE = true;
@@ -62,7 +49,7 @@ TEST(XmlOverHttp, CredentialsWhenAsked) {
         if (head.find("Authorization: Digest") != std::string::npos) return Reply{200, "<a><b>1</b></a>"};
         return Reply{401, "denied", {"WWW-Authenticate: Digest realm=\"r\", nonce=\"abc\", qop=\"auth\""}};
     });
-    Fixture f;
+    xml_test::Readers f;
     ReaderOptions o = xml_test::options("/a/b", 4);
     o.FILENAME = server.url("/a");
     o.USE_AUTH = true;
@@ -84,7 +71,7 @@ TEST(XmlOverHttp, FetchedPayloadIsConverted) {
             return Reply{200, "<payload><field><value>1</value></field></payload>"};
         return Reply{200, xml_test::dataText("payload.xml")};
     });
-    Fixture f;
+    xml_test::Readers f;
     ReaderOptions o = xml_test::options("/payload/match/home", 3);
     o.FILENAME = server.url("/score");
     o.SRC_INFORMAT = 1;
@@ -110,7 +97,7 @@ TEST(XmlOverHttp, ErrorPagesAndNonXmlAreReported) {
         if (head.find("/missing") != std::string::npos) return Reply{404, "<error>not here</error>"};
         return Reply{200, "this is not XML"};
     });
-    Fixture f;
+    xml_test::Readers f;
     ReaderOptions o = xml_test::options("/error", 4);
     o.FILENAME = server.url("/missing");
     std::string answer, error;
@@ -135,10 +122,8 @@ TEST(HtmlOverHttp, LongPagesAreReadToTheEnd) {
     page.append(200000, 'x');
     page += "</p><table><tr><td>Name</td></tr><tr><td>Last</td></tr></table></body></html>";
     LoopbackHttp server([&](const std::string&) { return Reply{200, page}; });
-    Fixture f;
-    ReaderOptions o = xml_test::options("", 4, "");
-    o.MODE = "HTML";
-    o.FROM_ROW = 1;
+    xml_test::Readers f;
+    ReaderOptions o = xml_test::htmlOptions(4, "");
     o.FILENAME = server.url("/long.html");
     std::string answer, error;
     ASSERT_TRUE(f.html.read(o, answer, error)) << error;

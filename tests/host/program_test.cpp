@@ -1,22 +1,16 @@
 // The kestra-host program: run, plugins, params, and messages a user can act on.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include <gtest/gtest.h>
+#include "test_support/host_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
 
 // A folder with the probe modules only.
 std::string probe_folder() {
@@ -30,17 +24,12 @@ std::string probe_folder() {
     return dir.string();
 }
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(KESTRA_HOST_PROGRAM) + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// The program run to its end with these arguments: exit status and output
+// (stdout and stderr).
+using Result = fontis_test::HostRun;
+Result run(std::vector<std::string> args) {
+    args.insert(args.begin(), KESTRA_HOST_PROGRAM);
+    return fontis_test::runToEnd(args);
 }
 
 std::string write_file(const std::string& name, const std::string& text) {
@@ -52,8 +41,9 @@ std::string write_file(const std::string& name, const std::string& text) {
 bool has(const Result& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
 
 TEST(ProgramTest, RunsTheDemoSceneAndPrintsChanges) {
-    Result r = run("run " HOST_TEST_SCENES "/probe_demo.json --frames 3 --fps 0 --plugins " + probe_folder());
-    EXPECT_EQ(r.code, 0) << r.output;
+    Result r =
+        run({"run", HOST_TEST_SCENES "/probe_demo.json", "--frames", "3", "--fps", "0", "--plugins", probe_folder()});
+    EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(has(r, "scene \"Demo/Probe\" loaded")) << r.output;
     EXPECT_TRUE(has(r, "[frame 0] console: HostProbe LOAD")) << r.output;
     EXPECT_TRUE(has(r, "[frame 1] Score: HostProbe.Count: \"0\" -> \"1\"")) << r.output;
@@ -62,8 +52,9 @@ TEST(ProgramTest, RunsTheDemoSceneAndPrintsChanges) {
 }
 
 TEST(ProgramTest, PrintsChangesOfContainerParts) {
-    Result r = run("run " HOST_TEST_SCENES "/probe_parts.json --frames 2 --fps 0 --plugins " + probe_folder());
-    ASSERT_EQ(r.code, 0) << r.output;
+    Result r =
+        run({"run", HOST_TEST_SCENES "/probe_parts.json", "--frames", "2", "--fps", "0", "--plugins", probe_folder()});
+    ASSERT_EQ(r.status, 0) << r.output;
     const char* lines[] = {
         "[frame 0] Logo: position: \"0 0 0\"",
         "[frame 1] Logo: position: \"0 0 0\" -> \"1 0 0\"",
@@ -81,6 +72,30 @@ TEST(ProgramTest, PrintsChangesOfContainerParts) {
     for (const char* line : lines) EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
     EXPECT_FALSE(has(r, "Logo/Still: position: \"0 0 0\" ->")) << "an unchanged container prints no change\n"
                                                                << r.output;
+}
+
+// Paths reach the program as they are: a scene file and a plug-in folder
+// with blanks in their names, and a scene named relative to the folder the
+// program starts in.
+TEST(ProgramTest, PathsWithBlanksAndAWorkingFolder) {
+    const fs::path folder = fs::current_path() / "scene folder";
+    fs::create_directories(folder);
+    fs::copy_file(HOST_TEST_SCENES "/probe_demo.json", folder / "probe demo.json",
+                  fs::copy_options::overwrite_existing);
+    const fs::path plugins = fs::current_path() / "probe plugins";
+    fs::remove_all(plugins);
+    fs::create_directory_symlink(probe_folder(), plugins);
+
+    Result byPath = run(
+        {"run", (folder / "probe demo.json").string(), "--frames", "1", "--fps", "0", "--plugins", plugins.string()});
+    EXPECT_EQ(byPath.status, 0) << byPath.output;
+    EXPECT_TRUE(has(byPath, "scene \"Demo/Probe\" loaded")) << byPath.output;
+
+    Result relative = fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", "probe demo.json", "--frames", "1", "--fps", "0", "--plugins", plugins.string()},
+        folder.string());
+    EXPECT_EQ(relative.status, 0) << relative.output;
+    EXPECT_TRUE(has(relative, "stopped after frame 1")) << relative.output;
 }
 
 // A folder with the pool and text plug-ins and the probes of the golden run.
@@ -105,16 +120,18 @@ std::string read_file(const std::string& path) {
 // A whole run of a small scene, byte for byte: the listing at frame 0, the
 // console, the commands, the changes of parameters, geometry and parts.
 TEST(ProgramTest, AWholeRunMatchesItsGoldenText) {
-    Result r = run("run " HOST_TEST_SCENES "/golden_run.json --frames 3 --fps 0 --plugins " + golden_folder());
-    ASSERT_EQ(r.code, 0) << r.output;
+    Result r =
+        run({"run", HOST_TEST_SCENES "/golden_run.json", "--frames", "3", "--fps", "0", "--plugins", golden_folder()});
+    ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, read_file(HOST_TEST_SCENES "/../golden/golden_run.txt"));
 }
 
 TEST(ProgramTest, ChangesOnlyLeavesOutTheInitialListing) {
-    Result all = run("run " HOST_TEST_SCENES "/golden_run.json --frames 3 --fps 0 --plugins " + golden_folder());
-    Result changes =
-        run("run " HOST_TEST_SCENES "/golden_run.json --frames 3 --fps 0 --changes-only --plugins " + golden_folder());
-    ASSERT_EQ(changes.code, 0) << changes.output;
+    Result all =
+        run({"run", HOST_TEST_SCENES "/golden_run.json", "--frames", "3", "--fps", "0", "--plugins", golden_folder()});
+    Result changes = run({"run", HOST_TEST_SCENES "/golden_run.json", "--frames", "3", "--fps", "0", "--changes-only",
+                          "--plugins", golden_folder()});
+    ASSERT_EQ(changes.status, 0) << changes.output;
     EXPECT_FALSE(has(changes, "[frame 0] Score: active:")) << changes.output;
     EXPECT_TRUE(has(changes, "[frame 0] console: HostProbe LOAD")) << changes.output;
     // Everything but the listing is the same.
@@ -128,24 +145,24 @@ TEST(ProgramTest, ChangesOnlyLeavesOutTheInitialListing) {
 }
 
 TEST(ProgramTest, VersionAndNamedPluginTypes) {
-    Result version = run("--version");
-    EXPECT_EQ(version.code, 0);
+    Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "kestra-host " KESTRA_HOST_VERSION "\n");
-    Result list = run("plugins --plugins " + probe_folder());
+    Result list = run({"plugins", "--plugins", probe_folder()});
     EXPECT_TRUE(has(list, "type 4 (scene function)")) << list.output;
     EXPECT_TRUE(has(list, "type 2 (container function)")) << list.output;
     EXPECT_TRUE(has(list, "type 1 (geometry)")) << list.output;
-    Result help = run("run --help");
+    Result help = run({"run", "--help"});
     EXPECT_TRUE(has(help, "--changes-only")) << help.output;
     EXPECT_TRUE(has(help, "initial state")) << help.output;
 }
 
 TEST(ProgramTest, ListsPluginsAndParameters) {
-    Result list = run("plugins --plugins " + probe_folder());
-    EXPECT_EQ(list.code, 0);
+    Result list = run({"plugins", "--plugins", probe_folder()});
+    EXPECT_EQ(list.status, 0);
     EXPECT_TRUE(has(list, "HostProbeScene           type 4")) << list.output;
-    Result params = run("params HostProbe --plugins " + probe_folder());
-    EXPECT_EQ(params.code, 0);
+    Result params = run({"params", "HostProbe", "--plugins", probe_folder()});
+    EXPECT_EQ(params.status, 0);
     EXPECT_TRUE(has(params, "1   Count")) << params.output;
     EXPECT_TRUE(has(params, "0..1000")) << params.output;
     EXPECT_TRUE(has(params, "(hidden)")) << params.output;
@@ -153,31 +170,35 @@ TEST(ProgramTest, ListsPluginsAndParameters) {
 
 TEST(ProgramTest, HelpAndUsage) {
     struct Row {
-        const char* args;
+        std::vector<std::string> args;
         int code;
         const char* text;
     };
     const Row rows[] = {
-        {"--help", 0, "usage: kestra-host COMMAND"},
-        {"run --help", 0, "usage: kestra-host run SCENE.json"},
-        {"plugins --help", 0, "usage: kestra-host plugins"},
-        {"params --help", 0, "usage: kestra-host params PLUGIN"},
-        {"", 1, "usage: kestra-host COMMAND"},
-        {"fly", 1, "unknown command \"fly\""},
-        {"run a.json --frames x", 1, "--frames needs a whole number of frames, not \"x\""},
-        {"run a.json --speed 3", 1, "unknown option --speed"},
-        {"run", 1, "run needs one scene file"},
-        {"params", 1, "params needs one plug-in name"},
+        {{"--help"}, 0, "usage: kestra-host COMMAND"},
+        {{"run", "--help"}, 0, "usage: kestra-host run SCENE.json"},
+        {{"plugins", "--help"}, 0, "usage: kestra-host plugins"},
+        {{"params", "--help"}, 0, "usage: kestra-host params PLUGIN"},
+        {{}, 1, "usage: kestra-host COMMAND"},
+        {{"fly"}, 1, "unknown command \"fly\""},
+        {{"run", "a.json", "--frames", "x"}, 1, "--frames needs a whole number of frames, not \"x\""},
+        {{"run", "a.json", "--speed", "3"}, 1, "unknown option --speed"},
+        {{"run"}, 1, "run needs one scene file"},
+        {{"params"}, 1, "params needs one plug-in name"},
     };
     for (const Row& row : rows) {
+        const std::string args = ::testing::PrintToString(row.args);
         Result r = run(row.args);
-        EXPECT_EQ(r.code, row.code) << row.args << "\n" << r.output;
-        EXPECT_TRUE(has(r, row.text)) << row.args << "\n" << r.output;
+        EXPECT_EQ(r.status, row.code) << args << "\n" << r.output;
+        EXPECT_TRUE(has(r, row.text)) << args << "\n" << r.output;
     }
 }
 
 TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
-    const std::string plugins = " --fps 0 --frames 1 --plugins " + probe_folder();
+    const std::string plugins = probe_folder();
+    auto runScene = [&](const std::string& file) {
+        return run({"run", file, "--fps", "0", "--frames", "1", "--plugins", plugins});
+    };
     struct Row {
         std::string file;
         std::string text;
@@ -198,20 +219,20 @@ TEST(ProgramTest, BadScenesGiveMessagesAUserCanActOn) {
              ": not valid JSON: number overflow parsing '1e400'"},
     };
     for (const Row& row : rows) {
-        Result r = run("run " + row.file + plugins);
-        EXPECT_EQ(r.code, 2) << r.output;
+        Result r = runScene(row.file);
+        EXPECT_EQ(r.status, 2) << r.output;
         EXPECT_TRUE(has(r, row.text)) << r.output;
     }
-    Result unknown = run("run " + rows[3].file + plugins);
+    Result unknown = runScene(rows[3].file);
     EXPECT_TRUE(has(unknown, "loaded plug-ins: HostProbe, HostProbeB, HostProbeGeom, HostProbeParts, HostProbeScene"))
         << unknown.output;
-    Result no_param = run("run " + rows[4].file + plugins);
+    Result no_param = runScene(rows[4].file);
     EXPECT_TRUE(has(no_param, "'kestra-host params HostProbeScene' lists its parameters")) << no_param.output;
-    Result no_folder = run("run " + rows[0].file + " --plugins /nonexistent/plugins");
-    EXPECT_EQ(no_folder.code, 2);
+    Result no_folder = run({"run", rows[0].file, "--plugins", "/nonexistent/plugins"});
+    EXPECT_EQ(no_folder.status, 2);
     EXPECT_TRUE(has(no_folder, "the plug-in folder /nonexistent/plugins does not exist")) << no_folder.output;
-    Result params = run("params Nope --plugins " + probe_folder());
-    EXPECT_EQ(params.code, 2);
+    Result params = run({"params", "Nope", "--plugins", probe_folder()});
+    EXPECT_EQ(params.status, 2);
     EXPECT_TRUE(has(params, "unknown plug-in \"Nope\"")) << params.output;
 }
 

@@ -1,29 +1,15 @@
 // The interaction example runs in kestra-host with its input script: the
 // mouse sensor, the click, mouse-down and key actions all leave their mark.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
+
+#include "test_support/host_process.h"
 
 namespace {
 
-std::string runExample() {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/interaction/interaction";
-    const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " + example + ".json --input " + example +
-                                ".input --frames 22 --fps 0 --plugins " + FONTIS_PLUGIN_DIR + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << out;
-    return out;
-}
+const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/interaction/interaction";
 
 TEST(InteractionExample, RunsThroughTheHost) {
-    const std::string out = runExample();
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("interaction", 22));
     for (const char* line : {
              "[frame 2] command: \"0 RENDERER DROPINZ 300 400\" -> ok",
              "[frame 2] Status: geometry TEXT.text: \"\" -> \"pressed\"",
@@ -39,17 +25,12 @@ TEST(InteractionExample, RunsThroughTheHost) {
 }
 
 TEST(InteractionExample, ABadInputScriptIsNamed) {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/interaction/interaction.json";
-    const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " + example + " --input " + FONTIS_SOURCE_DIR +
-                                "/tests/fuzz/corpus/input_script/bad_verb --frames 1 --fps 0 " + "--plugins " +
-                                FONTIS_PLUGIN_DIR + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const fontis_test::HostRun run =
+        fontis_test::runToEnd({KESTRA_HOST_PROGRAM, "run", kExample + ".json", "--input",
+                               std::string(FONTIS_SOURCE_DIR) + "/tests/fuzz/corpus/input_script/bad_verb", "--frames",
+                               "1", "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string& out = run.output;
+    EXPECT_EQ(run.status, 2) << out;
     EXPECT_NE(out.find("line 2: unknown event \"wiggle\""), std::string::npos) << out;
     EXPECT_EQ(out.find("loaded"), std::string::npos);
 }

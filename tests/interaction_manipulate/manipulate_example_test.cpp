@@ -1,8 +1,6 @@
 // The manipulation example runs in kestra-host with its input script: the
 // box is dragged up to its limit, the dial turned, the title edited in place
 // and the ghost's move reaches the pool only.
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "test_support/host_process.h"
@@ -10,11 +8,8 @@
 namespace {
 
 TEST(ManipulationExample, RunsThroughTheHost) {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/manipulation/manipulation";
-    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", example + ".json", "--input", example + ".input",
-                                   "--frames", "21", "--fps", "0", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR});
-    ASSERT_TRUE(host.waitFor("stopped after frame 21", 60)) << host.output;
-    const std::string& out = host.output;
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("manipulation", 21, {"--changes-only"}));
+    ASSERT_NE(out.find("stopped after frame 21"), std::string::npos) << out;
     for (const char* line : {
              "[frame 3] Box: position: \"0 0 0\" -> \"0.05 0 0\"",
              "[frame 4] Box: position: \"0.05 0 0\" -> \"0.15 0 0\"",

@@ -12,10 +12,8 @@
 
 #include "fontis/DataField.h"
 #include "fontis/FieldLookup.h"
-#include "fontis/Fontis.h"
-#include "fontis/IDataHandlerImpl.h"
 #include "kestra/host_api.h"
-#include "test_support/stand_in_test.h"
+#include "test_support/interaction_stand_in.h"
 
 namespace manipulate_test {
 
@@ -28,23 +26,12 @@ inline StandIn& host() { return test_support::loadPlugins({"Fontis", "FeedIntera
 
 constexpr std::uint64_t code(char a, char b, char c, char d) { return KESTRA_CODE(a, b, c, d); }
 
-class ManipulateHost : public test_support::StandInTest {
+class ManipulateHost : public test_support::InteractionStandInTest {
 protected:
     void SetUp() override {
         host();
-        StandInTest::SetUp();
-        h->set_on_air(true);
-        h->set_window_size(1920, 1080);
-        h->set_mouse(0, 0);
-        h->clear_picks();
-        for (int key : {16, 17, 18}) h->set_key(key, false);
+        InteractionStandInTest::SetUp();
         scene = h->create_scene("Show/Manipulate");
-    }
-    void TearDown() override {
-        StandInTest::TearDown();
-        h->clear_picks();
-        for (int key : {16, 17, 18}) h->set_key(key, false);
-        h->set_on_air(true);
     }
 
     // A container carrying FeedManipulate with these parameter values.
@@ -91,7 +78,6 @@ protected:
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "component " << i;
     }
 
-    Fontis* pool() { return IDataHandlerImpl::getFontis(static_cast<int>(scene), false); }
     void createField(const std::string& name) {
         auto context = h->enter(kNone, scene);
         ASSERT_NE(pool(), nullptr);
@@ -107,15 +93,7 @@ protected:
         for (int i = 0; const std::string* s = f->getData(i); ++i) out += (i ? " " : "") + *s;
         return out;
     }
-    // The host commands sent since the last call, in order.
-    std::vector<std::string> takeCommands() {
-        std::vector<std::string> out;
-        for (const auto& r : h->commands()) out.push_back(r.text);
-        h->clear_logs();
-        return out;
-    }
 
-    Id scene = kNone;
     std::map<Id, Id> functions;  // container -> its FeedManipulate
 };
 

@@ -1,28 +1,14 @@
 // The tracking example runs in kestra-host with its input script: the mouse
 // drags the slider, its actions and snap leave their mark, and the trackers
 // show the slider's x and the badge's position in the card's structure.
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <string>
+
+#include "test_support/host_process.h"
 
 namespace {
 
-std::string runExample() {
-    const std::string example = std::string(FONTIS_SOURCE_DIR) + "/examples/tracking/tracking";
-    const std::string command = std::string(KESTRA_HOST_PROGRAM) + " run " + example + ".json --input " + example +
-                                ".input --frames 10 --fps 0 --changes-only --plugins " + FONTIS_PLUGIN_DIR + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << out;
-    return out;
-}
-
 TEST(TrackingExample, RunsThroughTheHost) {
-    const std::string out = runExample();
+    const std::string out = fontis_test::runHost(fontis_test::inputScriptRun("tracking", 10, {"--changes-only"}));
     for (const char* line : {
              "[frame 1] Card/Label: geometry TEXT.text: \"\" -> \"badge at 5.00 6.00 0.00\"",
              "[frame 1] Readout: geometry TEXT.text: \"\" -> \"x = 0.00\"",

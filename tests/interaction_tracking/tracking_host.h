@@ -13,10 +13,8 @@
 
 #include "fontis/DataField.h"
 #include "fontis/FieldLookup.h"
-#include "fontis/Fontis.h"
-#include "fontis/IDataHandlerImpl.h"
 #include "kestra/host_api.h"
-#include "test_support/stand_in_test.h"
+#include "test_support/interaction_stand_in.h"
 
 namespace tracking_test {
 
@@ -27,14 +25,12 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 
 inline constexpr std::uint64_t kSetValue = KESTRA_CODE('S', 'V', 'A', 'L');
 
-class TrackingHost : public test_support::StandInTest {
+class TrackingHost : public test_support::InteractionStandInTest {
 protected:
     void SetUp() override {
         test_support::loadPlugins(
             {"Fontis", "FeedStructure", "FeedObject", "FeedObjectTracker", "FeedMouseAction", "FeedMousePosition"});
-        StandInTest::SetUp();
-        h->set_on_air(true);
-        h->set_window_size(1920, 1080);
+        InteractionStandInTest::SetUp();
         scene = h->create_scene("Show/Tracking");
         h->add_function(scene, "Fontis");
     }
@@ -73,7 +69,6 @@ protected:
         _api__container_set_active(c, on ? 1 : 0);
     }
 
-    Fontis* pool() const { return IDataHandlerImpl::getFontis(static_cast<int>(scene), false); }
     // A pool value as text; "<none>" when the field is missing.
     std::string value(const std::string& path) {
         auto context = h->enter(kNone, scene);
@@ -91,15 +86,6 @@ protected:
         ASSERT_NE(pool(), nullptr);
         pool()->parseCommand(command.c_str(), 0);
     }
-    // The host commands sent since the last call, in order.
-    std::vector<std::string> takeCommands() {
-        std::vector<std::string> out;
-        for (const auto& r : h->commands()) out.push_back(r.text);
-        h->clear_logs();
-        return out;
-    }
-
-    Id scene = kNone;
 };
 
 }  // namespace tracking_test

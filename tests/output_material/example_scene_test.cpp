@@ -1,9 +1,7 @@
 // The materials example runs in kestra-host with its feed sent over UDP on
 // loopback; every plug-in of the scene must leave its mark in the output.
 #include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "test_support/host_process.h"
 
@@ -21,14 +19,8 @@ TEST(MaterialsExample, RunsInTheHostDrivenByItsFeed) {
         {KESTRA_HOST_PROGRAM, "run", kExample + "/materials.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Materials\" loaded", 30)) << host.output;
 
-    std::ifstream feed(kExample + "/materials.feed");
-    std::string line;
-    while (std::getline(feed, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        fontis_test::sendDatagram(kPort, line.substr(line.find(' ') + 1));
-        // Each datagram gets frames of its own, so each state shows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
+    // Each datagram gets frames of its own, so each state shows.
+    fontis_test::sendFeed(kPort, kExample + "/materials.feed", std::chrono::milliseconds(150));
     ASSERT_TRUE(host.waitFor("Board/Lamp: texture image: \"IMAGE*lamp_on (lamp_on 16x16)\" -> \"IMAGE*lamp_off", 30))
         << host.output;
 

@@ -1,36 +1,21 @@
 // The time example scene through kestra-host, with a clock that starts two
 // seconds before the countdown's target and steps 40 ms a frame, in UTC.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "test_support/host_process.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-Result run(const std::string& environment, const std::string& args) {
-    const std::string cmd = environment + " " + KESTRA_HOST_PROGRAM + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// One run of the example for `frames` frames with the clock setting `clock`, in UTC.
+fontis_test::HostRun run(const std::string& clock, const std::string& frames) {
+    return fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", TIME_EXAMPLE, "--frames", frames, "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR},
+        {}, {"TZ=UTC0", "KESTRA_HOST_CLOCK=" + clock});
 }
 
 TEST(TimeExample, RunsWithASteppingClock) {
-    const Result r = run("TZ=UTC0 KESTRA_HOST_CLOCK=1797170398000+40",
-                         std::string("run ") + TIME_EXAMPLE + " --frames 100 --fps 0 --plugins " + FONTIS_PLUGIN_DIR);
-    ASSERT_EQ(r.code, 0) << r.output;
+    const fontis_test::HostRun r = run("1797170398000+40", "100");
+    ASSERT_EQ(r.status, 0) << r.output;
     auto has = [&](const std::string& text) { return r.output.find(text) != std::string::npos; };
     EXPECT_TRUE(has("[frame 1] Clock/Hours: geometry TEXT.text: \"\" -> \"13\"")) << r.output;
     EXPECT_TRUE(has("[frame 1] Clock/Seconds: geometry TEXT.text: \"\" -> \":58\"")) << r.output;
@@ -50,9 +35,8 @@ TEST(TimeExample, RunsWithASteppingClock) {
 }
 
 TEST(TimeExample, AClockSettingThatDoesNotReadIsNamed) {
-    const Result r = run("TZ=UTC0 KESTRA_HOST_CLOCK=soon",
-                         std::string("run ") + TIME_EXAMPLE + " --frames 1 --fps 0 --plugins " + FONTIS_PLUGIN_DIR);
-    EXPECT_EQ(r.code, 0) << r.output;
+    const fontis_test::HostRun r = run("soon", "1");
+    EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("KESTRA_HOST_CLOCK: \"soon\" is not START_MS or START_MS+STEP_MS; the real clock runs"),
               std::string::npos)
         << r.output;

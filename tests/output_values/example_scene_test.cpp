@@ -1,22 +1,13 @@
 // The data outputs example through the kestra-host program: the scene file
 // loads with the real modules, the feed's datagrams reach it over UDP on
 // loopback, and every plug-in prints the change the example's README shows.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "test_support/host_process.h"
 
 namespace {
 
@@ -51,42 +42,8 @@ int freePort() {
     return -1;
 }
 
-void sendDatagram(int port, const std::string& text) {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(s, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(sendto(s, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a),
-              static_cast<ssize_t>(text.size()));
-    close(s);
-}
-
-// The datagrams of the feed file, in order.
-std::vector<std::string> feed() {
-    std::vector<std::string> out;
-    std::ifstream in(kExample + "outputs.feed");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        out.push_back(line.substr(line.find(' ') + 1));
-    }
-    return out;
-}
-
-std::string run(const std::string& args) {
-    const std::string cmd = std::string(KESTRA_HOST_PROGRAM) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    if (pipe == nullptr) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
-
 TEST(DataOutputsExample, TheModulesLoadInTheHost) {
-    const std::string out = run("plugins --plugins " FONTIS_PLUGIN_DIR);
+    const std::string out = fontis_test::runHost({KESTRA_HOST_PROGRAM, "plugins", "--plugins", FONTIS_PLUGIN_DIR});
     for (const char* name :
          {"FeedNumber", "FeedTextKerning", "FeedKeyText", "FeedGraph", "FeedGraphPoint", "FeedArrow"}) {
         EXPECT_NE(out.find(name), std::string::npos) << name << "\n" << out;
@@ -105,24 +62,14 @@ TEST(DataOutputsExample, TheFeedDrivesEveryPlugin) {
     const fs::path copy = fs::current_path() / "data_outputs.json";
     std::ofstream(copy) << scene;
 
-    const std::string cmd = std::string(KESTRA_HOST_PROGRAM) + " run " + copy.string() +
-                            " --fps 50 --frames 150 --plugins " FONTIS_PLUGIN_DIR " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char line[8192];
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", copy.string(), "--fps", "50", "--frames", "150", "--plugins", FONTIS_PLUGIN_DIR});
     // The listener is bound once the frame loop runs.
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        out += line;
-        if (std::string(line).rfind("[frame 1]", 0) == 0) break;
-    }
-    for (const std::string& datagram : feed()) {
-        sendDatagram(port, datagram);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    for (std::size_t n; (n = fread(line, 1, sizeof line, pipe)) > 0;) out.append(line, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    ASSERT_TRUE(host.waitFor("\n[frame 1] ", 60)) << host.output;
+    fontis_test::sendFeed(port, kExample + "outputs.feed", std::chrono::milliseconds(100));
+    const int status = host.finish();
+    const std::string& out = host.output;
+    ASSERT_EQ(status, 0) << out;
 
     const char* changes[] = {
         R"x(Attendance: geometry TEXT.text: "" -> "Crowd: 41,237")x",

@@ -5,11 +5,6 @@
 //
 // FONTIS_UPDATE_GOLDEN=1 writes the goldens from the build instead of
 // comparing (scripts/update-goldens.sh does that); review the diff.
-#include <sys/wait.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_support/host_process.h"
 
 namespace {
 
@@ -37,15 +34,10 @@ bool updating() {
 
 // What `kestra-host params NAME` prints for the build's plug-in folder.
 std::string registrationOf(const std::string& name, int& status) {
-    const std::string cmd =
-        std::string(KESTRA_HOST_PROGRAM) + " params " + name + " --plugins " + FONTIS_PLUGIN_DIR + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    fontis_test::HostRun run =
+        fontis_test::runToEnd({KESTRA_HOST_PROGRAM, "params", name, "--plugins", FONTIS_PLUGIN_DIR});
+    status = run.status;
+    std::string& out = run.output;
     // What modules print while they load (the library's banner when a plug-in
     // reads the configuration at registration) is not registration.
     const std::size_t start = out.find("\n" + name + " (type ");

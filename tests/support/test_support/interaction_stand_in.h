@@ -1,0 +1,52 @@
+// The stand-in host as the interaction plug-ins meet it: on air, a 1920 x 1080
+// window, the mouse at the top left, no picks and the modifier keys up, before
+// and after every test; one scene per test, its pool, and the host commands
+// read back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fontis/Fontis.h"
+#include "fontis/IDataHandlerImpl.h"
+#include "test_support/stand_in_test.h"
+
+namespace test_support {
+
+class InteractionStandInTest : public StandInTest {
+protected:
+    // A derived fixture loads its modules first and creates `scene` after.
+    void SetUp() override {
+        StandInTest::SetUp();
+        h->set_on_air(true);
+        h->set_window_size(1920, 1080);
+        h->set_mouse(0, 0);
+        h->clear_picks();
+        releaseModifierKeys();
+    }
+    void TearDown() override {
+        StandInTest::TearDown();
+        h->clear_picks();
+        releaseModifierKeys();
+        h->set_on_air(true);
+    }
+
+    Fontis* pool() const { return IDataHandlerImpl::getFontis(static_cast<int>(scene), false); }
+    // The host commands sent since the last call, in order.
+    std::vector<std::string> takeCommands() {
+        std::vector<std::string> out;
+        for (const auto& r : h->commands()) out.push_back(r.text);
+        h->clear_logs();
+        return out;
+    }
+
+    Id scene = kestra::host::kNone;
+
+private:
+    // Shift, control and alt.
+    void releaseModifierKeys() {
+        for (int key : {16, 17, 18}) h->set_key(key, false);
+    }
+};
+
+}  // namespace test_support
