@@ -132,6 +132,21 @@ TEST_F(ManipulateHost, NothingMovesWithoutTheSwitchOrOffAir) {
     expectNear(position(box), {0, 0, 0});
 }
 
+// Events of kind 2 choose no operation: no pick follows and nothing moves,
+// though the picking service still holds the box from the click before.
+TEST_F(ManipulateHost, AnEventOfKindTwoStartsNoDrag) {
+    const Id box = manipulated("Box", {{"isMoveable", "1"}});
+    pressOn(box, 960, 540);
+    h->run_frames(1);
+    release();
+    h->run_frames(1);
+    h->mouse_event(2, 1, 1, 300);
+    h->run_frames(1);
+    h->set_mouse(990, 540);
+    h->run_frames(1);
+    expectNear(position(box), {0, 0, 0});
+}
+
 TEST_F(ManipulateHost, AClickOnEmptySpaceDragsNothing) {
     const Id box = manipulated("Box", {{"isMoveable", "1"}});
     dragFrom(kNone, 960, 540, 990, 540);
