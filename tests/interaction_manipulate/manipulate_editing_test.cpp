@@ -123,6 +123,17 @@ TEST_F(Editing, OffAirKeysAreNotUsed) {
     EXPECT_EQ(text(c), "ab");
 }
 
+// An instance without a container of its own has nothing to edit: with no
+// target and no edit, its keys (Esc too) are not used.
+TEST_F(Editing, AnInstanceWithoutAContainerUsesNoKeys) {
+    const Id f = h->add_function(scene, "FeedManipulate");
+    set(f, "writeable", "1");
+    takeCommands();
+    EXPECT_EQ(h->key_event(1, 27), 0);
+    EXPECT_EQ(h->key_event(1, 65), 0);
+    EXPECT_TRUE(only(takeCommands(), "-1 ").empty());
+}
+
 TEST_F(Editing, TheCleanUpOfAnotherInstanceLeavesTheEditAlone) {
     const Id a = textContainer("A", "ab");
     const Id b = textContainer("B", "xy");

@@ -3,6 +3,7 @@
 // sensitivities, virtual changes into the pool, hot areas, the single-button
 // mode and the off-air case.
 #include <cmath>
+#include <cstdio>
 
 #include "FeedManipulateParams.h"
 #include "manipulate_host.h"
@@ -128,6 +129,21 @@ TEST_F(ManipulateHost, NothingMovesWithoutTheSwitchOrOffAir) {
     const Id box = manipulated("Box", {{"isMoveable", "1"}});
     h->set_on_air(false);
     dragFrom(box, 960, 540, 990, 540);
+    expectNear(position(box), {0, 0, 0});
+}
+
+// Events of kind 2 choose no operation: no pick follows and nothing moves,
+// though the picking service still holds the box from the click before.
+TEST_F(ManipulateHost, AnEventOfKindTwoStartsNoDrag) {
+    const Id box = manipulated("Box", {{"isMoveable", "1"}});
+    pressOn(box, 960, 540);
+    h->run_frames(1);
+    release();
+    h->run_frames(1);
+    h->mouse_event(2, 1, 1, 300);
+    h->run_frames(1);
+    h->set_mouse(990, 540);
+    h->run_frames(1);
     expectNear(position(box), {0, 0, 0});
 }
 
@@ -282,6 +298,30 @@ TEST_F(ManipulateHost, VirtualModeWritesTheDifferenceIntoThePoolAndLeavesTheCont
     EXPECT_EQ(dataTexts(*h),
               (std::vector<std::string>{"pos=1.000000 0.000000 0.000000;", "pos=0.000000 0.000000 0.000000;",
                                         "pos=0.100000 0.000000 0.000000;", "pos=0.100000 0.000000 0.000000;"}));
+    h->record_dispatch_text(code('D', 'A', 'T', 'A'), false);
+}
+
+// A virtual turn goes to the rotation field as the change of each frame: one
+// pixel to the right turns 0.5 degrees about y, twice.
+TEST_F(ManipulateHost, VirtualRotationWritesEachFramesTurnIntoThePool) {
+    const Id c =
+        manipulated("Ghost", {{"onlyVirtual", "1"}, {"isRotationable", "1"}, {"virtualRotationFieldName", "turn"}});
+    h->record_dispatch_text(code('D', 'A', 'T', 'A'));
+    pressOn(c, 960, 540, 2);
+    h->run_frames(1);  // the pick and the pivot
+    for (int x : {961, 962}) {
+        h->set_mouse(x, 540);
+        h->run_frames(1);
+    }
+    const std::vector<std::string> sent = dataTexts(*h);
+    ASSERT_EQ(sent.size(), 2u);
+    for (const std::string& text : sent) {
+        SCOPED_TRACE(text);
+        Xyz turn{};
+        ASSERT_EQ(std::sscanf(text.c_str(), "turn=%f %f %f;", &turn[0], &turn[1], &turn[2]), 3);
+        expectNear(turn, {0, 0.5f, 0}, 2e-3f);
+    }
+    expectNear(rotation(c), {0, 0, 0});
     h->record_dispatch_text(code('D', 'A', 'T', 'A'), false);
 }
 

@@ -75,7 +75,9 @@ void keyEvent(ManipulateBlock* block, std::int32_t, std::int32_t pressed, std::i
     ProcessState& s = process();
     const FeedManipulateParams& p = block->params;
     const std::int32_t own = block->ownContainer;
-    if ((own != s.target && own != s.edited) || p.writeable == 0) return;
+    // Without a container of its own the instance is never the target: -1
+    // would match the idle target and edit.
+    if (own == kNoObject || (own != s.target && own != s.edited) || p.writeable == 0) return;
     if (key >= 16 && key <= 18) return;  // Shift, Ctrl and Alt alone
     if (key == 27) {
         endEditing();
