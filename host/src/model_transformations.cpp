@@ -27,9 +27,11 @@ Mat4 local_matrix(Id container) {
     const float* ce = tv(container, &ContainerParts::center);
     if (!pos) return matrix4::identity();
     Mat4 m = matrix4::translate(pos[0], pos[1], pos[2]);
-    m = matrix4::multiply(m, matrix4::rotate(2, rot[2]));
-    m = matrix4::multiply(m, matrix4::rotate(1, rot[1]));
+    // Rotated about X, then Y, then Z (each post-multiplied), the order the
+    // plug-ins' Euler angles and their move and turn arithmetic assume.
     m = matrix4::multiply(m, matrix4::rotate(0, rot[0]));
+    m = matrix4::multiply(m, matrix4::rotate(1, rot[1]));
+    m = matrix4::multiply(m, matrix4::rotate(2, rot[2]));
     m = matrix4::multiply(m, matrix4::scale(sc[0], sc[1], sc[2]));
     return matrix4::multiply(m, matrix4::translate(-ce[0], -ce[1], -ce[2]));
 }

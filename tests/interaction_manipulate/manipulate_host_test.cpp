@@ -120,6 +120,25 @@ TEST_F(ManipulateHost, OnATiltedParent2DStaysInThePlaneAnd3DKeepsTheDepth) {
     }
 }
 
+// A container turned about all three axes and scaled unevenly moves exactly
+// as far as the mouse: the move takes its own turn and scaling out again in
+// the order the host composes them.
+TEST_F(ManipulateHost, ATurnedAndScaledContainerMovesWithoutDrift) {
+    for (const char* movement : {"3D", "2D"}) {
+        SCOPED_TRACE(movement);
+        const Id box = manipulated(std::string("Turned") + movement, {{"isMoveable", "1"}, {"movement", movement}});
+        kestra_id t = KESTRA_NO_ID;
+        ASSERT_EQ(_api__container_get_rotation(box, &t), 1);
+        _api__set_rotation(t, 30, 20, 90);
+        ASSERT_EQ(_api__container_get_scaling(box, &t), 1);
+        _api__set_scaling(t, 2, 3, 4);
+        dragFrom(box, 960, 540, 970, 550);
+        expectNear(position(box), {10 * kPixelX, -10 * kPixelY, 0});
+        release();
+        h->run_frames(1);
+    }
+}
+
 TEST_F(ManipulateHost, NothingMovesWithoutTheSwitchOrOffAir) {
     const Id still = manipulated("Still", {});
     dragFrom(still, 960, 540, 990, 540);
