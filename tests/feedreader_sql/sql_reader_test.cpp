@@ -183,6 +183,25 @@ TEST_F(SqliteReader, LongTextsAreReadWhole) {
     const Answer a = run(options(sqlite(), "SELECT '" + long_text + "' AS v", 4));
     ASSERT_TRUE(a.ok) << a.error;
     EXPECT_EQ(a.text, long_text);
+    // Up to the cell cap (in UTF-16 bytes) and no further.
+    const std::size_t capChars = feedreader::kMaxSqlCellBytes / 2;
+    for (std::size_t chars : {capChars - 2, capChars + 200000}) {
+        const Answer b = run(options(sqlite(), "SELECT hex(zeroblob(" + std::to_string(chars / 2) + ")) AS v", 4));
+        ASSERT_TRUE(b.ok) << b.error;
+        EXPECT_EQ(b.text, std::string(std::min(chars, capChars), '0')) << chars;
+    }
+}
+
+// Forty records of two million characters are more than an answer may hold,
+// also when a field array gathers its values before it writes them.
+TEST_F(SqliteReader, AFieldArrayPastTheAnswerCapFails) {
+    const Answer a = run(options(sqlite(),
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                 "SELECT hex(zeroblob(1000000)) AS \"Name\" FROM n",
+                                 3));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, "The answer is larger than 64 MiB.\n");
+    EXPECT_EQ(a.text, "");
 }
 
 TEST(ReaderText, NumbersAndEncodings) {
