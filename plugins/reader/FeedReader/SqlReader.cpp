@@ -85,6 +85,7 @@ public:
         const long long end = first + std::max<long long>(m_o.NUM_ROWS, 0);
         long long i = 0, n = 0;
         std::vector<std::string> fieldValues;  // mode 3, written at the end
+        std::size_t fieldBytes = 0;            // and counted against the cap meanwhile
         bool fetchFailed = false;
         for (; i < end; ++i) {
             if (m_cancel && *m_cancel) {
@@ -117,6 +118,7 @@ public:
                     if (!needKey()) return false;
                     fieldValues.emplace_back();
                     fontis::appendQuotedValue(fieldValues.back(), m_cells[*m_key].text);
+                    fieldBytes += fieldValues.back().size() + 1;
                     break;
                 case 4:
                     if (n > 0) m_answer += m_o.ROWS_DELIMITER;
@@ -129,7 +131,7 @@ public:
                     break;
             }
             ++n;
-            if (m_answer.size() > kMaxSqlAnswerBytes) {
+            if (m_answer.size() + fieldBytes > kMaxSqlAnswerBytes) {
                 m_error += "The answer is larger than " + std::to_string(kMaxSqlAnswerBytes >> 20) + " MiB.\n";
                 return false;
             }
