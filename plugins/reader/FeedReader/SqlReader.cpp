@@ -7,6 +7,7 @@
 
 #include "AnswerTarget.h"
 #include "ExcelSource.h"
+#include "PostgresStatement.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
@@ -260,6 +261,10 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         error += "Failed to open the connection string " + shownConnection + "\n";
         odbc::writeFailure(error, failure);
         m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
+        return false;
+    }
+    if (connection.dbmsName() == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY)) {
+        error += "Failed to open recordset with query " + o.QUERY + "\nThe query holds more than one statement.\n";
         return false;
     }
     odbc::Statement statement(connection);
