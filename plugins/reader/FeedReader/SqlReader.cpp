@@ -252,7 +252,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     odbc::Connection connection;
     odbc::Failure failure;
     if (isExcelConnection(o.CONNSTR)) {
-        if (!openExcel(o, connection, error)) {
+        if (!openExcel(o, connection, error, m_limits.cancel)) {
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
