@@ -203,6 +203,11 @@ TEST(CommandText, SecretsAreRedacted) {
     EXPECT_EQ(redactSecrets("pAsSwOrD=s3;Uid=u"), "pAsSwOrD=***;Uid=u");
     EXPECT_EQ(redactSecrets("Pwd={open"), "Pwd=***");
     EXPECT_EQ(redactSecrets("Password=\"x;\"\"y\";Uid=u"), "Password=***;Uid=u");
+    // Driver options in braces hold passwords too, with blanks around '='.
+    EXPECT_EQ(redactSecrets("Uid=u;pqopt={password=s3}"), "Uid=u;pqopt={password=***");
+    EXPECT_EQ(redactSecrets("Uid=u;pqopt={sslmode=require password = s3};Port=1"),
+              "Uid=u;pqopt={sslmode=require password = ***;Port=1");
+    EXPECT_EQ(redactSecrets("Uid=u; Pwd = {s;3};Port=1"), "Uid=u; Pwd = ***;Port=1");
     // What is shown still parses.
     EXPECT_EQ(parsed(shown).MODE, "SQL");
 }

@@ -12,6 +12,7 @@
 #include "ExcelSource.h"
 #include "ReaderWorker.h"
 #include "SqlTestSupport.h"
+#include "XlsxWorkbook.h"
 
 using namespace sql_test;
 using feedreader::ReaderOptions;
@@ -183,6 +184,31 @@ TEST_F(ExcelReader, TheLoadedSheetCannotBeChanged) {
     const Answer a = run(o);
     EXPECT_FALSE(a.ok);
     EXPECT_NE(a.error.find("readonly"), std::string::npos) << a.error;
+}
+
+// A stopping worker neither reads nor loads a sheet further; the read fails
+// while the recordset opens.
+TEST_F(ExcelReader, AStoppedWorkerEndsTheLoad) {
+    const std::atomic<bool> stop{true};
+    feedreader::ReaderLogger log(".", {});
+    log.setLevel(feedreader::kFatal);
+    feedreader::TransferLimits limits;
+    limits.cancel = &stop;
+    feedreader::SQLHandler handler(log, limits);
+    std::string answer, error;
+    EXPECT_FALSE(handler.read(composed("scores", 1), answer, error));
+    EXPECT_EQ(error, "Failed to open recordset with query SELECT * FROM [scores$];\nThe read was stopped.\n");
+    EXPECT_EQ(answer, "");
+
+    feedreader::XlsxSheet sheet;
+    feedreader::XlsxLimits sheetLimits;
+    sheetLimits.cancel = &stop;
+    EXPECT_FALSE(feedreader::readXlsxSheet(workbook(), "scores", sheet, error, sheetLimits));
+    EXPECT_TRUE(sheet.rows.empty());
+    const std::atomic<bool> running{false};
+    sheetLimits.cancel = &running;
+    EXPECT_TRUE(feedreader::readXlsxSheet(workbook(), "scores", sheet, error, sheetLimits)) << error;
+    EXPECT_EQ(sheet.rows.size(), 3u);
 }
 
 TEST(ExcelSheets, WorkbookPathFromTheConnectionString) {

@@ -67,6 +67,18 @@ TEST_F(PostgresReader, QueriesCannotWrite) {
     EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
 }
 
+// A later statement could start a writable transaction of its own, so a
+// query text runs one statement only.
+TEST_F(PostgresReader, AQueryHoldsOneStatementOnly) {
+    const char* query = "SET TRANSACTION READ WRITE; DELETE FROM quotes; SELECT 1 AS \"Name\"";
+    const Answer a = run(options(postgres(), query, 4));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, std::string("Failed to open recordset with query ") + query +
+                           "\nThe query holds more than one statement.\n");
+    EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM quotes", 4)).text, "1");
+    EXPECT_EQ(run(options(postgres(), "SELECT ';' AS \"Name\"; -- one statement", 4)).text, ";");
+}
+
 TEST_F(PostgresReader, NonAsciiTextArrivesAsUtf8) {
     const Answer a = run(options(postgres(), "SELECT 'Zürich €' AS \"Name\"", 4));
     ASSERT_TRUE(a.ok) << a.error;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ExcelSource.h"
+#include "PostgresStatement.h"
 #include "ReaderText.h"
 #include "ReaderWorker.h"
 #include "SqlTestSupport.h"
@@ -183,6 +184,25 @@ TEST_F(SqliteReader, LongTextsAreReadWhole) {
     const Answer a = run(options(sqlite(), "SELECT '" + long_text + "' AS v", 4));
     ASSERT_TRUE(a.ok) << a.error;
     EXPECT_EQ(a.text, long_text);
+    // Up to the cell cap (in UTF-16 bytes) and no further.
+    const std::size_t capChars = feedreader::kMaxSqlCellBytes / 2;
+    for (std::size_t chars : {capChars - 2, capChars + 200000}) {
+        const Answer b = run(options(sqlite(), "SELECT hex(zeroblob(" + std::to_string(chars / 2) + ")) AS v", 4));
+        ASSERT_TRUE(b.ok) << b.error;
+        EXPECT_EQ(b.text, std::string(std::min(chars, capChars), '0')) << chars;
+    }
+}
+
+// Forty records of two million characters are more than an answer may hold,
+// also when a field array gathers its values before it writes them.
+TEST_F(SqliteReader, AFieldArrayPastTheAnswerCapFails) {
+    const Answer a = run(options(sqlite(),
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                 "SELECT hex(zeroblob(1000000)) AS \"Name\" FROM n",
+                                 3));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, "The answer is larger than 64 MiB.\n");
+    EXPECT_EQ(a.text, "");
 }
 
 TEST(ReaderText, NumbersAndEncodings) {
@@ -227,4 +247,29 @@ TEST(ConnectionString, ValuesAndTheExcelProvider) {
     EXPECT_EQ(feedreader::connectionValue("A={x;}}y};B=2", "b"), "2");
     EXPECT_EQ(feedreader::connectionValue("A={x;}}y};B=2", "A"), "x;}y");
     EXPECT_EQ(feedreader::connectionValue("A=1", "B"), "");
+}
+
+TEST(PostgresStatement, OneStatementOnly) {
+    struct {
+        const char* sql;
+        bool single;
+    } cases[] = {
+        {"SELECT 1", true},
+        {"SELECT 1;", true},
+        {"SELECT 1; -- done\n ;", true},
+        {"SELECT ';' AS a, \"x;y\", 'it''s;' FROM t", true},
+        {"SELECT $$;$$, $q$ ; $$ ; $q$, $1", true},
+        {"SELECT 1 /* ; /* ; */ ; */", true},
+        {"SELECT E'\\';x' FROM t", true},
+        {"SELECT 1; DELETE FROM t", false},
+        {"SET TRANSACTION READ WRITE; DELETE FROM t; SELECT 1", false},
+        // A backslash ends no standard string; an E string it escapes.
+        {"SELECT 'a\\'; DELETE FROM t; --'", false},
+        {"SELECT E'\\''; DELETE FROM t; --'", false},
+        {"SELECT name$x$ FROM t; DELETE FROM t; SELECT $x$", false},
+        {"SELECT $1; DELETE FROM t; SELECT $1", false},
+        // Comments nest: this one ends before the quote.
+        {"SELECT 1 /* a /* b */ ' */ ; DELETE FROM t; --'", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(feedreader::isSinglePostgresStatement(c.sql), c.single) << c.sql;
 }

@@ -314,19 +314,25 @@ std::string redactSecrets(std::string_view text) {
             if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
         }
     }
-    // "Pwd=...;" and "Password=...;" in a connection string.
-    for (std::string_view key : {std::string_view("pwd="), std::string_view("password=")}) {
+    // "Pwd=...;" and "Password=...;" in a connection string, also inside a
+    // braced list of driver options ("pqopt={password = ...}").
+    for (std::string_view key : {std::string_view("pwd"), std::string_view("password")}) {
         std::size_t from = 0;
         while (from < out.size()) {
-            std::size_t at = std::string::npos;
-            for (std::size_t i = from; i + key.size() <= out.size(); ++i)
-                if (startsWithNoCase(std::string_view(out).substr(i), key) &&
-                    (i == 0 || out[i - 1] == ';' || out[i - 1] == ' ' || out[i - 1] == '"')) {
-                    at = i;
+            std::size_t valueStart = std::string::npos;
+            for (std::size_t i = from; i + key.size() < out.size(); ++i) {
+                if (!startsWithNoCase(std::string_view(out).substr(i), key) ||
+                    !(i == 0 || std::string_view(";{ \t\"").find(out[i - 1]) != std::string_view::npos))
+                    continue;
+                std::size_t eq = i + key.size();
+                while (eq < out.size() && (out[eq] == ' ' || out[eq] == '\t')) ++eq;
+                if (eq < out.size() && out[eq] == '=') {
+                    valueStart = eq + 1;
+                    while (valueStart < out.size() && (out[valueStart] == ' ' || out[valueStart] == '\t')) ++valueStart;
                     break;
                 }
-            if (at == std::string::npos) break;
-            const std::size_t valueStart = at + key.size();
+            }
+            if (valueStart == std::string::npos) break;
             std::size_t valueEnd = out.find(';', valueStart);
             // A value in braces or double quotes (the closing character
             // doubled stands for itself) may hold ';'.

@@ -212,7 +212,10 @@ odbc::Parameter parameterOf(const XlsxCell& cell, Kind columnKind) {
     return p;
 }
 
-bool loadSheet(odbc::Connection& connection, const std::string& name, const XlsxSheet& sheet, odbc::Failure& failure) {
+bool stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
+bool loadSheet(odbc::Connection& connection, const std::string& name, const XlsxSheet& sheet, odbc::Failure& failure,
+               const std::atomic<bool>* cancel) {
     const std::size_t width = sheet.rows.empty() ? 1 : std::max<std::size_t>(sheet.rows[0].size(), 1);
     const std::vector<std::string> names = columnNames(sheet, width);
     std::vector<Kind> kinds;
@@ -230,6 +233,7 @@ bool loadSheet(odbc::Connection& connection, const std::string& name, const Xlsx
     if (!connection.begin(failure) || !rows.prepare(insert + ")", failure)) return false;
     std::vector<odbc::Parameter> values(width);
     for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+        if (stopped(cancel)) return false;
         for (std::size_t c = 0; c < width; ++c) values[c] = parameterOf(sheet.rows[r][c], kinds[c]);
         if (!rows.run(values, failure)) return false;
     }
@@ -245,7 +249,8 @@ std::string workbookPath(const ReaderOptions& o) {
 
 }  // namespace
 
-bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error) {
+bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error,
+               const std::atomic<bool>* cancel) {
     const std::string shown = redactSecrets(o.CONNSTR);
     const std::string path = workbookPath(o);
     odbc::Failure failure;
@@ -259,14 +264,22 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         odbc::writeFailure(error, failure);
         return false;
     }
+    XlsxLimits limits;
+    limits.cancel = cancel;
     for (const std::string& name : sheetsOf(o.QUERY)) {
         XlsxSheet sheet;
         std::string reason;
-        if (!readXlsxSheet(path, name, sheet, reason)) {
+        const bool read = !stopped(cancel) && readXlsxSheet(path, name, sheet, reason, limits);
+        const bool loaded = read && loadSheet(connection, name, sheet, failure, cancel);
+        if (stopped(cancel)) {
+            error += "Failed to open recordset with query " + o.QUERY + "\nThe read was stopped.\n";
+            return false;
+        }
+        if (!read) {
             error += "Failed to open recordset with query " + o.QUERY + "\nError\n" + reason + "\n";
             return false;
         }
-        if (!loadSheet(connection, name, sheet, failure)) {
+        if (!loaded) {
             error += "Failed to open recordset with query " + o.QUERY + "\n";
             odbc::writeFailure(error, failure);
             return false;

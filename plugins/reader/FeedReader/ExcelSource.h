@@ -4,6 +4,7 @@
 // workbook into an in-memory SQLite database, where the query then runs as
 // it is.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,9 @@ bool isExcelConnection(std::string_view connectionString);
 std::string connectionValue(std::string_view connectionString, std::string_view key);
 
 // Opens an in-memory database holding the sheets the query names, read-only
-// once loaded. False with the reason in error.
-bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error);
+// once loaded. False with the reason in error. A set cancel flag ends the
+// reading and loading of the sheets between two rows.
+bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error,
+               const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace feedreader

@@ -363,11 +363,14 @@ std::optional<float> Statement::getReal(int column, Failure& failure, bool& fail
 std::optional<std::u16string> Statement::getText(int column, std::size_t maxBytes, Failure& failure, bool& failed) {
     failure.driver = m_connection.driver();
     std::u16string out;
-    char16_t buffer[4096];
+    // Once the first piece tells how much is left, the rest comes in one
+    // more piece: a driver that converts the whole text again for every
+    // piece would otherwise take time growing with the square of its length.
+    std::vector<char16_t> buffer(4096);
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN r =
-            SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(column), SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        const SQLRETURN r = SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(column), SQL_C_WCHAR, buffer.data(),
+                                       static_cast<SQLLEN>(buffer.size() * sizeof(char16_t)), &indicator);
         if (r == SQL_NO_DATA) break;  // every piece was read
         if (!SQL_SUCCEEDED(r)) {
             collect(SQL_HANDLE_STMT, m_stmt, r, failure);
@@ -376,13 +379,19 @@ std::optional<std::u16string> Statement::getText(int column, std::size_t maxByte
         }
         if (indicator == SQL_NULL_DATA) return std::nullopt;
         // A piece fills the buffer but its terminator when more follows.
-        const std::size_t room = std::size(buffer) - 1;
+        const std::size_t room = buffer.size() - 1;
         std::size_t units = room;
         if (indicator != SQL_NO_TOTAL && static_cast<std::size_t>(indicator) / sizeof(char16_t) <= room)
             units = static_cast<std::size_t>(indicator) / sizeof(char16_t);
-        out.append(buffer, units);
+        out.append(buffer.data(), units);
         if (units < room || r == SQL_SUCCESS) break;
         if (out.size() * sizeof(char16_t) >= maxBytes) break;
+        if (indicator != SQL_NO_TOTAL) {
+            // The indicator counted what was left before this piece.
+            const std::size_t left = static_cast<std::size_t>(indicator) / sizeof(char16_t) - units;
+            const std::size_t allowed = maxBytes / sizeof(char16_t) - out.size();
+            buffer.resize(std::max<std::size_t>(std::min(left, allowed), 1) + 1);
+        }
     }
     if (out.size() * sizeof(char16_t) > maxBytes) out.resize(maxBytes / sizeof(char16_t));
     return out;

@@ -7,6 +7,7 @@
 
 #include "AnswerTarget.h"
 #include "ExcelSource.h"
+#include "PostgresStatement.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
@@ -85,6 +86,7 @@ public:
         const long long end = first + std::max<long long>(m_o.NUM_ROWS, 0);
         long long i = 0, n = 0;
         std::vector<std::string> fieldValues;  // mode 3, written at the end
+        std::size_t fieldBytes = 0;            // and counted against the cap meanwhile
         bool fetchFailed = false;
         for (; i < end; ++i) {
             if (m_cancel && *m_cancel) {
@@ -117,6 +119,7 @@ public:
                     if (!needKey()) return false;
                     fieldValues.emplace_back();
                     fontis::appendQuotedValue(fieldValues.back(), m_cells[*m_key].text);
+                    fieldBytes += fieldValues.back().size() + 1;
                     break;
                 case 4:
                     if (n > 0) m_answer += m_o.ROWS_DELIMITER;
@@ -129,7 +132,7 @@ public:
                     break;
             }
             ++n;
-            if (m_answer.size() > kMaxSqlAnswerBytes) {
+            if (m_answer.size() + fieldBytes > kMaxSqlAnswerBytes) {
                 m_error += "The answer is larger than " + std::to_string(kMaxSqlAnswerBytes >> 20) + " MiB.\n";
                 return false;
             }
@@ -249,7 +252,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     odbc::Connection connection;
     odbc::Failure failure;
     if (isExcelConnection(o.CONNSTR)) {
-        if (!openExcel(o, connection, error)) {
+        if (!openExcel(o, connection, error, m_limits.cancel)) {
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
@@ -258,6 +261,10 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         error += "Failed to open the connection string " + shownConnection + "\n";
         odbc::writeFailure(error, failure);
         m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
+        return false;
+    }
+    if (connection.dbmsName() == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY)) {
+        error += "Failed to open recordset with query " + o.QUERY + "\nThe query holds more than one statement.\n";
         return false;
     }
     odbc::Statement statement(connection);

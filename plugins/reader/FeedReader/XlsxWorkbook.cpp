@@ -272,6 +272,7 @@ public:
             } else if (sheetDataDepth < 0) {
                 continue;
             } else if (name == "row") {
+                if (limits.cancel && limits.cancel->load()) return m_reader.fail("the read was stopped");
                 std::uint64_t r = 0;
                 if (m_reader.attribute("r", value)) {
                     if (!parseIndex(value, limits.maxRows, r) || r == 0)

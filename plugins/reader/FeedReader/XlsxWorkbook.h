@@ -5,6 +5,7 @@
 // and the XML is parsed without network access, DTD loading or entity
 // substitution. A file that is no workbook gives a reason, never a crash.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,8 @@ struct XlsxLimits {
     std::uint64_t maxCells = 4000000;         // the used range, rows x columns
     std::uint64_t maxTextBytes = 128u << 20;  // all cell texts of the sheet together
     std::uint32_t maxSharedStrings = 4000000;
+    // Set when the reader's worker stops: the sheet's rows are read no further.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The same read over a workbook held in memory (tests, fuzzing) and with
