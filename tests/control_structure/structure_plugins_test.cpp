@@ -24,9 +24,7 @@ constexpr std::uint64_t code(char a, char b, char c, char d) { return KESTRA_COD
 
 class StructureTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override {
-        return {"FeedStructure", "FeedObject", "FeedArray", "FeedText"};
-    }
+    StructureTest() : SceneTest({"FeedStructure", "FeedObject", "FeedArray", "FeedText"}) {}
     // A child container with a text geometry whose FeedText shows `field`.
     Id textChild(Id parent, const std::string& name, const std::string& field) {
         Id k = h->add_container(parent, name);

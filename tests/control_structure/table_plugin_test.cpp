@@ -22,7 +22,7 @@ const bool kTypesWritten = [] {
 
 class TableTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedTable", "Fontis"}; }
+    TableTest() : SceneTest({"FeedTable", "Fontis"}) {}
     DataHashTable* table(const char* name) {
         auto context = h->enter(kestra::host::kNone, scene);
         Fontis* p = pool();
