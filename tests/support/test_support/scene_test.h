@@ -13,6 +13,7 @@
 #include "fontis/DataField.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis/InstanceBlock.h"
 #include "test_support/stand_in_test.h"
 
 namespace test_support {
@@ -21,15 +22,16 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 
 class SceneTest : public StandInTest {
 protected:
-    // A derived fixture names the plug-ins it loads and its scene.
-    SceneTest(std::vector<std::string> modules, std::string sceneName)
-        : m_modules(std::move(modules)), m_sceneName(std::move(sceneName)) {}
+    // A derived fixture names the plug-ins it loads and its scene; an empty
+    // container name leaves the scene without the container.
+    SceneTest(std::vector<std::string> modules, std::string sceneName, std::string containerName = "C")
+        : m_modules(std::move(modules)), m_sceneName(std::move(sceneName)), m_containerName(std::move(containerName)) {}
 
     void SetUp() override {
         loadPlugins(m_modules);
         StandInTest::SetUp();
         scene = h->create_scene(m_sceneName);
-        c = h->add_container(scene, "C");
+        if (!m_containerName.empty()) c = h->add_container(scene, m_containerName);
     }
 
     // An instance of `plugin` on `on`, its parameters set as the editor sets them.
@@ -90,11 +92,26 @@ protected:
         return out;
     }
 
+    Id geometryOf(Id container) const { return h->container(container)->geometry; }
+    // A value of the container's geometry as the host keeps it; "<unset>"
+    // when never written.
+    std::string geometryText(Id container, const std::string& name) const {
+        const auto& params = h->geometry(geometryOf(container))->params;
+        const auto it = params.find(name);
+        return it == params.end() ? "<unset>" : it->second;
+    }
+    // The plug-in's own parameter record of instance `f`.
+    template <class P>
+    P* params(Id f) const {
+        return reinterpret_cast<P*>(static_cast<InstanceBlock*>(h->block(f))->getOwnParams());
+    }
+
     Id scene = kestra::host::kNone, c = kestra::host::kNone;
 
 private:
     std::vector<std::string> m_modules;
     std::string m_sceneName;
+    std::string m_containerName;
 };
 
 }  // namespace test_support
