@@ -18,8 +18,6 @@
 
 namespace test_support {
 
-using Params = std::vector<std::pair<std::string, std::string>>;
-
 class SceneTest : public StandInTest {
 protected:
     // A derived fixture names the plug-ins it loads and its scene; an empty
@@ -36,16 +34,10 @@ protected:
 
     // An instance of `plugin` on `on`, its parameters set as the editor sets them.
     Id add(Id on, const std::string& plugin, const Params& params = {}) {
+        SCOPED_TRACE(plugin);
         const Id f = h->add_function(on, plugin);
-        for (const auto& [name, value] : params) {
-            std::string error;
-            EXPECT_TRUE(h->set_param(f, name, value, &error)) << plugin << "." << name << ": " << error;
-        }
+        setParams(f, params);
         return f;
-    }
-    void setParam(Id f, const std::string& name, const std::string& value) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(f, name, value, &error)) << name << ": " << error;
     }
     // Loads the scene as the host does and runs its first frame.
     void start() {
