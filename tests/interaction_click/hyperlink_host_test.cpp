@@ -80,18 +80,7 @@ protected:
         mouse(x, y);
         h->run_frames(1);
     }
-    void create(const std::string& name) {
-        auto context = h->enter(kNone, scene);
-        ASSERT_NE(findOrCreateValue(pool(), name.c_str()), nullptr);
-    }
-    void write(const std::string& text) {
-        auto context = h->enter(kNone, scene);
-        pool()->parseCommand(text.c_str(), 0);
-    }
-    void set(Id fn, const std::string& name, const std::string& v) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(fn, name, v, &error)) << name << ": " << error;
-    }
+    void set(Id fn, const std::string& name, const std::string& v) { setParam(fn, name, v); }
     Id camera = kNone, box = kNone, link = kNone;
 };
 
