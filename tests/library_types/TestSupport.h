@@ -13,6 +13,7 @@
 #include "fontis/DataField.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataPrintf.h"
+#include "fontis/FeedObject.h"
 #include "test_support/recording_handler.h"
 
 namespace test_support {
@@ -38,6 +39,15 @@ inline int capturePrintf(const char* format, va_list args) {
 inline void capturePrints() {
     printed().clear();
     DataSetVPrintfFunction(capturePrintf);
+}
+
+// The object types read from `text`, written to the types file `path`, with
+// the library's prints captured from then on.
+inline void readTypes(const std::string& path, const std::string& text) {
+    writeFile(path, text);
+    setenv("FT_OBJECTS_FILE", path.c_str(), 1);
+    capturePrints();
+    FeedObject::init();
 }
 
 // Captures std::cout for its lifetime.
