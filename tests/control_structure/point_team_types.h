@@ -3,13 +3,7 @@
 // the program starts: the definitions must exist before the modules register
 // their type lists.
 
-#include <cstdio>
-#include <cstdlib>
+#include "test_support/types_file.h"
 
-inline const bool kPointTeamTypesWritten = [] {
-    FILE* f = std::fopen("types.ft", "w");
-    std::fputs("Point = { string x=0; string y=0; };\nTeam = { string name; string score=0; };\n", f);
-    std::fclose(f);
-    ::setenv("FT_OBJECTS_FILE", "types.ft", 1);
-    return true;
-}();
+inline const bool kPointTeamTypesWritten = test_support::writeTypesFile(
+    "types.ft", "Point = { string x=0; string y=0; };\nTeam = { string name; string score=0; };\n");

@@ -15,6 +15,7 @@
 #include "fontis/DataPrintf.h"
 #include "fontis/FeedObject.h"
 #include "test_support/recording_handler.h"
+#include "test_support/types_file.h"
 
 namespace test_support {
 
@@ -44,8 +45,7 @@ inline void capturePrints() {
 // The object types read from `text`, written to the types file `path`, with
 // the library's prints captured from then on.
 inline void readTypes(const std::string& path, const std::string& text) {
-    writeFile(path, text);
-    setenv("FT_OBJECTS_FILE", path.c_str(), 1);
+    writeTypesFile(path, text);
     capturePrints();
     FeedObject::init();
 }
