@@ -119,6 +119,20 @@ int32_t with_director(const char* call, Id d, F f) {
     return 1;
 }
 
+// Runs the director from its start, or backwards from its end.
+void start_running(DirectorRecord& r, bool reverse) {
+    r.running = true;
+    r.reverse = reverse;
+    r.time = reverse ? r.end : r.start;
+    ++r.starts;
+}
+// Runs the director on from where it stands, forwards or backwards.
+void continue_running(DirectorRecord& r, bool reverse) {
+    r.running = true;
+    r.reverse = reverse;
+    ++r.continues;
+}
+
 template <class F>
 int32_t with_keyframe(const char* call, Id k, bool type_ok(int32_t), F f) {
     state().record(call, "%d", int32_t(k));
@@ -219,34 +233,17 @@ kestra_id _api__get_director_for_container(kestra_id container) {
 }
 
 int32_t _api__director_start_animation(kestra_id d) {
-    return with_director("_api__director_start_animation", d, [](DirectorRecord& r) {
-        r.running = true;
-        r.reverse = false;
-        r.time = r.start;
-        ++r.starts;
-    });
+    return with_director("_api__director_start_animation", d, [](DirectorRecord& r) { start_running(r, false); });
 }
 int32_t _api__director_start_animation_rev(kestra_id d) {
-    return with_director("_api__director_start_animation_rev", d, [](DirectorRecord& r) {
-        r.running = true;
-        r.reverse = true;
-        r.time = r.end;
-        ++r.starts;
-    });
+    return with_director("_api__director_start_animation_rev", d, [](DirectorRecord& r) { start_running(r, true); });
 }
 int32_t _api__director_continue_animation(kestra_id d) {
-    return with_director("_api__director_continue_animation", d, [](DirectorRecord& r) {
-        r.running = true;
-        r.reverse = false;
-        ++r.continues;
-    });
+    return with_director("_api__director_continue_animation", d, [](DirectorRecord& r) { continue_running(r, false); });
 }
 int32_t _api__director_continue_animation_rev(kestra_id d) {
-    return with_director("_api__director_continue_animation_rev", d, [](DirectorRecord& r) {
-        r.running = true;
-        r.reverse = true;
-        ++r.continues;
-    });
+    return with_director("_api__director_continue_animation_rev", d,
+                         [](DirectorRecord& r) { continue_running(r, true); });
 }
 int32_t _api__director_stop_animation(kestra_id d, int32_t flag) {
     state().record("_api__director_stop_animation", "%d,%d", int32_t(d), flag);

@@ -47,7 +47,7 @@ struct Listener {
 
 class FeedbackTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedFeedback"}; }
+    FeedbackTest() : SceneTest({"FeedFeedback"}) {}
     void SetUp() override {
         ::setenv("FONTIS_FEEDBACK_PORT", "0", 1);
         SceneTest::SetUp();

@@ -15,7 +15,7 @@ using control_io::Id;
 
 class ScriptSystemTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedKestra3Script", "FeedSystem"}; }
+    ScriptSystemTest() : SceneTest({"FeedKestra3Script", "FeedSystem"}) {}
     std::string lastCommand() const { return h->commands().empty() ? "" : h->commands().back().text; }
     static bool exists(const std::string& path) {
         struct stat st{};

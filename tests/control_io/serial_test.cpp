@@ -31,9 +31,7 @@ struct FakeDevice {
 
 class SerialTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override {
-        return {"FeedSerialGPS", "FeedGPI", "FeedSerialClock"};
-    }
+    SerialTest() : SceneTest({"FeedSerialGPS", "FeedGPI", "FeedSerialClock"}) {}
 };
 
 TEST_F(SerialTest, GpsSentencesBecomePoolVariables) {

@@ -97,7 +97,7 @@ TEST_F(ControlHost, ConditionKindsThroughThePool) {
     n = 0;
     for (const Case& k : cases) {
         const std::string field = "v" + std::to_string(n), out = "r" + std::to_string(n);
-        set(field, k.value);
+        setText(field, k.value);
         EXPECT_EQ(value(out), k.expected ? "yes" : "no") << "case " << n << " value " << k.value;
         ++n;
     }
@@ -149,7 +149,7 @@ TEST_F(ControlHost, HostCommandValuesPassTheGuard) {
     EXPECT_EQ(commands(), Strings{"-1 #1*GEOM*text SET fine"});
     EXPECT_EQ(value("seen"), "fine");
     h->clear_logs();
-    set("v", "x\" 0 MAIN SET 1");  // a value holding a double quote
+    setText("v", "x\" 0 MAIN SET 1");  // a value holding a double quote
     EXPECT_EQ(commands(), Strings{});
     EXPECT_EQ(value("seen"), "x\" 0 MAIN SET 1");
 }
@@ -225,7 +225,7 @@ TEST_F(ControlHost, ActionTablePicksPairsAndDefault) {
         const char* expected;
     } const textual[] = {{"A", "first"}, {"1", "one"}, {"ON", "default"}, {"1.0", "default"}, {"A\n", "first"}};
     for (const Case& k : textual) {
-        set("mode", k.value);
+        setText("mode", k.value);
         EXPECT_EQ(value("out"), k.expected) << k.value;
     }
     ASSERT_TRUE(h->set_param(f, "isNumeric", "1"));

@@ -169,7 +169,7 @@ TEST_F(ControlHost, MathObjectGroupsOrderAndScopes) {
     n = 0;
     for (const Case& k : cases) {
         const std::string i = std::to_string(n++);
-        set("v" + i, k.value);
+        setText("v" + i, k.value);
         EXPECT_EQ(value("r" + i), k.expected) << "case " << i;
     }
     h->set_refresh_rate(50);

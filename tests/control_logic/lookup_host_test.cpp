@@ -8,6 +8,7 @@
 #include "control_host.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedObject.h"
+#include "test_support/types_file.h"
 
 using namespace control_test;
 
@@ -16,11 +17,7 @@ namespace {
 class LookupHost : public ControlHost {
 protected:
     static void SetUpTestSuite() {
-        if (FILE* f = std::fopen("types.ft", "w")) {
-            std::fputs("Row = { string name; };\n", f);
-            std::fclose(f);
-        }
-        setenv("FT_OBJECTS_FILE", "types.ft", 1);
+        test_support::writeTypesFile("types.ft", "Row = { string name; };\n");
         FeedObject::init();
     }
     // rows: keys 10, 20, 30; empty: no rows; arr: two rows; one: a single row.

@@ -9,7 +9,7 @@ using control_io::Id;
 
 class SelectionTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedSelector", "FeedSwitch"}; }
+    SelectionTest() : SceneTest({"FeedSelector", "FeedSwitch"}) {}
     void SetUp() override {
         SceneTest::SetUp();
         for (int i = 0; i < 4; ++i) kids.push_back(h->add_container(c, "k" + std::to_string(i)));

@@ -5,28 +5,18 @@
 #include <string>
 
 #include "control_io_support.h"
+#include "point_team_types.h"
 #include "fontis/InstanceBlock.h"
 
 namespace {
 
 using control_io::Id;
 
-// The definitions must exist before the modules register their type lists.
-const bool kTypesWritten = [] {
-    FILE* f = std::fopen("types.ft", "w");
-    std::fputs("Point = { string x=0; string y=0; };\nTeam = { string name; string score=0; };\n", f);
-    std::fclose(f);
-    ::setenv("FT_OBJECTS_FILE", "types.ft", 1);
-    return true;
-}();
-
 constexpr std::uint64_t code(char a, char b, char c, char d) { return KESTRA_CODE(a, b, c, d); }
 
 class StructureTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override {
-        return {"FeedStructure", "FeedObject", "FeedArray", "FeedText"};
-    }
+    StructureTest() : SceneTest({"FeedStructure", "FeedObject", "FeedArray", "FeedText"}) {}
     // A child container with a text geometry whose FeedText shows `field`.
     Id textChild(Id parent, const std::string& name, const std::string& field) {
         Id k = h->add_container(parent, name);

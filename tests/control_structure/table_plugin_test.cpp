@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control_io_support.h"
+#include "point_team_types.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedObject.h"
 
@@ -12,17 +13,9 @@ namespace {
 
 using control_io::Id;
 
-const bool kTypesWritten = [] {
-    FILE* f = std::fopen("types.ft", "w");
-    std::fputs("Point = { string x=0; string y=0; };\nTeam = { string name; string score=0; };\n", f);
-    std::fclose(f);
-    ::setenv("FT_OBJECTS_FILE", "types.ft", 1);
-    return true;
-}();
-
 class TableTest : public control_io::SceneTest {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedTable", "Fontis"}; }
+    TableTest() : SceneTest({"FeedTable", "Fontis"}) {}
     DataHashTable* table(const char* name) {
         auto context = h->enter(kestra::host::kNone, scene);
         Fontis* p = pool();

@@ -23,7 +23,7 @@ namespace reader_test {
 using kestra::host::Id;
 using kestra::host::kNone;
 using kestra::host::StandIn;
-using Params = std::vector<std::pair<std::string, std::string>>;
+using test_support::Params;
 
 // The stand-in with FeedReader loaded, after the pool library read
 // ./Fontis.ini (a test that wants one pool per scene writes MultiFontis=1).
@@ -66,17 +66,11 @@ protected:
         if (!p || !p->getFieldData(path.c_str(), &out)) return "<none>";
         return out;
     }
-    void set(Id f, const Params& params) {
-        for (const auto& [name, v] : params) {
-            std::string error;
-            EXPECT_TRUE(h->set_param(f, name, v, &error)) << name << ": " << error;
-        }
-    }
     // A FeedReader instance on a container of its own in scene `s`.
     Id addReader(Id s, const Params& params) {
         const Id c = h->add_container(s, "C" + std::to_string(++containers));
         const Id f = h->add_function(c, "FeedReader");
-        set(f, params);
+        setParams(f, params);
         return f;
     }
     // Runs frames until the condition holds (bounded by wall-clock time).

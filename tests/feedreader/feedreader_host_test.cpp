@@ -54,7 +54,7 @@ protected:
     // A reader of items.json into T, with these parameters on top.
     Id reader(Id s, const reader_test::Params& params) {
         Id f = addReader(s, {{"queryMode", "3"}, {"filename", fs().string() + "/items.json"}, {"table", "T"}});
-        set(f, params);
+        setParams(f, params);
         return f;
     }
     static std::filesystem::path fs() { return std::filesystem::current_path(); }
@@ -121,12 +121,12 @@ TEST_F(FeedReaderHost, AFailedReadSetsTheCountToZeroAndShowsTheError) {
 TEST_F(FeedReaderHost, SharedMemoryOutputSwitchedOnAtRunTime) {
     Id f = reader(scene, {{"xpath", "/id"}, {"varsPrefix", "R1_"}, {"shmtype", "1"}, {"shmvar", "VAR"}});
     h->run_frames(1);
-    set(f, {{"mode", "4"}});
+    setParams(f, {{"mode", "4"}});
     h->press_button(f, "load");
     ASSERT_TRUE(framesUntil([&] { return h->shared_memory_text(h->global_shared_memory(), "VAR") == "a|b"; }));
     EXPECT_EQ(value(scene, "R1_READER_NUM_RECORDS"), "unset");
     // A failed read leaves the variable as it was.
-    set(f, {{"filename", "missing.json"}, {"show_data", "1"}});
+    setParams(f, {{"filename", "missing.json"}, {"show_data", "1"}});
     h->press_button(f, "load");
     ASSERT_TRUE(framesUntil([&] { return value(scene, "R1_READER_CONSOLE") != "<none>"; }));
     EXPECT_EQ(h->shared_memory_text(h->global_shared_memory(), "VAR"), "a|b");

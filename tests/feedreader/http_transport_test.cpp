@@ -27,6 +27,14 @@ HttpTarget targetFor(const std::string& url) {
     return t;
 }
 
+// The target with a user name and a password to log in with.
+HttpTarget targetFor(const std::string& url, const std::string& userName, const std::string& password) {
+    HttpTarget t = targetFor(url);
+    t.userName = userName;
+    t.password = password;
+    return t;
+}
+
 struct Result {
     bool ok;
     std::string body, error;
@@ -105,10 +113,7 @@ TEST(HttpTransport, BasicIsNeverSentOverPlainHttp) {
     LoopbackHttp server([](const std::string&) {
         return Reply{401, "denied", {"WWW-Authenticate: Basic realm=\"r\""}};
     });
-    HttpTarget t = targetFor(server.url("/secret.json"));
-    t.userName = "user";
-    t.password = "pass";
-    const Result r = get(t);
+    const Result r = get(targetFor(server.url("/secret.json"), "user", "pass"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "HTTP status 401");
     for (const std::string& request : server.requests()) EXPECT_FALSE(has(request, "Authorization: Basic")) << request;
@@ -122,10 +127,7 @@ TEST(HttpTransport, DigestIsChosenWhenOffered) {
                      {"WWW-Authenticate: Basic realm=\"r\"",
                       "WWW-Authenticate: Digest realm=\"r\", nonce=\"abc\", qop=\"auth\""}};
     });
-    HttpTarget t = targetFor(server.url("/secret.json"));
-    t.userName = "user";
-    t.password = "pass";
-    const Result r = get(t);
+    const Result r = get(targetFor(server.url("/secret.json"), "user", "pass"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body, "[1]");
     const auto requests = server.requests();
@@ -137,10 +139,7 @@ TEST(HttpTransport, TwoRefusalsInARowFail) {
     LoopbackHttp server([](const std::string&) {
         return Reply{401, "again", {"WWW-Authenticate: Digest realm=\"r\", nonce=\"abc\""}};
     });
-    HttpTarget t = targetFor(server.url("/secret.json"));
-    t.userName = "user";
-    t.password = "wrong";
-    const Result r = get(t);
+    const Result r = get(targetFor(server.url("/secret.json"), "user", "wrong"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "HTTP status 401");
     EXPECT_EQ(r.body, "");

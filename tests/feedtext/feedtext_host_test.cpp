@@ -13,7 +13,7 @@
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
 #include "kestra/stand_in.h"
-#include "test_support/stand_in_test.h"
+#include "test_support/scene_test.h"
 
 using kestra::host::Id;
 using kestra::host::kNone;
@@ -24,45 +24,18 @@ namespace {
 
 constexpr std::uint64_t kRebuild = KESTRA_CODE('R', 'B', 'L', 'D');
 
-StandIn& host() { return test_support::loadPlugins({"FeedText"}); }
-
-class FeedTextHost : public test_support::StandInTest {
+class FeedTextHost : public test_support::SceneTest {
 protected:
+    FeedTextHost() : SceneTest({"FeedText"}, "Show/Score") {}
     void SetUp() override {
-        host();
-        StandInTest::SetUp();
-        scene = h->create_scene("Show/Score");
-        c = h->add_container(scene, "C");
+        SceneTest::SetUp();
         h->set_geometry(c, "TEXT");
     }
 
     // A FeedText instance on container `on`, with parameters set as the editor does.
-    Id feedText(Id on, const std::vector<std::pair<std::string, std::string>>& params) {
-        Id f = h->add_function(on, "FeedText");
-        for (const auto& [name, value] : params) {
-            std::string error;
-            EXPECT_TRUE(h->set_param(f, name, value, &error)) << name << ": " << error;
-        }
-        return f;
-    }
-    // The scene's pool written as the pool plug-in (a scene function) does.
-    void write(const std::string& command) {
-        auto context = h->enter(kNone, scene);
-        Fontis* pool = IDataHandlerImpl::getFontis(static_cast<int>(scene), false);
-        ASSERT_NE(pool, nullptr);
-        pool->parseCommand(command.c_str(), 0);
-    }
-    Id geometryOf(Id container) const { return h->container(container)->geometry; }
-    std::string text(Id container) const {
-        const auto& params = h->geometry(geometryOf(container))->params;
-        auto it = params.find("text");
-        return it == params.end() ? "<unset>" : it->second;
-    }
-    feedtext::FeedTextParams* params(Id f) const {
-        return reinterpret_cast<feedtext::FeedTextParams*>(static_cast<InstanceBlock*>(h->block(f))->getOwnParams());
-    }
-
-    Id scene = kNone, c = kNone;
+    Id feedText(Id on, const test_support::Params& params) { return add(on, "FeedText", params); }
+    std::string text(Id container) const { return geometryText(container, "text"); }
+    feedtext::FeedTextParams* params(Id f) const { return SceneTest::params<feedtext::FeedTextParams>(f); }
 };
 
 TEST_F(FeedTextHost, RegistersItsParametersInOrder) {

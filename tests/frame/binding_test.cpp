@@ -4,6 +4,7 @@
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "frame_test_support.h"
+#include "test_support/types_file.h"
 
 using namespace frame_test;
 
@@ -12,11 +13,7 @@ namespace {
 class FrameBinding : public FrameTest {
 protected:
     static void SetUpTestSuite() {
-        FILE* f = std::fopen("types.ft", "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("Person = { string name; };\n", f);
-        std::fclose(f);
-        setenv("FT_OBJECTS_FILE", "types.ft", 1);
+        ASSERT_TRUE(test_support::writeTypesFile("types.ft", "Person = { string name; };\n"));
     }
     Id loadScene(const std::string& json) {
         std::string error;

@@ -7,6 +7,7 @@
 #include "fontis/FontisScene.h"
 #include "fontis/kestraFeedStructureHandler.h"
 #include "frame_test_support.h"
+#include "test_support/types_file.h"
 
 using namespace frame_test;
 
@@ -15,11 +16,7 @@ namespace {
 class FrameStructure : public FrameTest {
 protected:
     static void SetUpTestSuite() {
-        FILE* f = std::fopen("types.ft", "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("Person = { string name; };\n", f);
-        std::fclose(f);
-        setenv("FT_OBJECTS_FILE", "types.ft", 1);
+        ASSERT_TRUE(test_support::writeTypesFile("types.ft", "Person = { string name; };\n"));
     }
     // A{FeedArray "list[3]", probe "name"} with children c0..c2 (probe "name").
     void SetUp() override {

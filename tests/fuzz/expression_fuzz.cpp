@@ -9,6 +9,7 @@
 
 #include "fontis/DataExpression.h"
 #include "fuzz_support.h"
+#include "test_support/hostile_query.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ int recordingSender(const char* command, const char** answer) {
     *answer = text.c_str();
     return 1;
 }
-
-struct Query : DataVariableQuery {
-    char* queryVariable(const char* name) override {
-        static char container[] = "#9";
-        static char evil[] = "1;0 MAIN*EVIL SET 3";
-        const std::string n(name ? name : "");
-        if (n == "CONTAINER") return container;
-        if (n == "missing") return evil;
-        return nullptr;
-    }
-};
 
 }  // namespace
 
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.resize(std::max<size_t>(in.size(), 4));
     fuzz::FixturePool fixture;
     Fontis* pool = fixture.pool();
-    Query query;
+    test_support::HostileQuery query;
     pool->parseCommand(in[0].c_str(), 0);
     {
         DataExpression e;

@@ -33,18 +33,7 @@ protected:
         h->set_mouse(100, 880);  // 200 from the bottom of 1080
         takeCommands();
     }
-    void create(const std::string& name) {
-        auto context = h->enter(kNone, scene);
-        ASSERT_NE(findOrCreateValue(pool(), name.c_str()), nullptr);
-    }
-    void write(const std::string& text) {
-        auto context = h->enter(kNone, scene);
-        pool()->parseCommand(text.c_str(), 0);
-    }
-    void set(const std::string& name, const std::string& v) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(fi, name, v, &error)) << name << ": " << error;
-    }
+    void set(const std::string& name, const std::string& v) { setParam(fi, name, v); }
     PickRecord drop(std::uint64_t which, std::uint64_t* reply = nullptr) {
         PickRecord r{-9, -9, -9, -9};
         const std::uint64_t out = h->dispatch(fi, which, reinterpret_cast<std::uint64_t>(&r), 77);

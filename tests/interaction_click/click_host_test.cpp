@@ -28,18 +28,7 @@ protected:
         h->set_mouse(100, 100);
         over(a1);
     }
-    void create(const std::string& name) {
-        auto context = h->enter(kNone, scene);
-        ASSERT_NE(findOrCreateValue(pool(), name.c_str()), nullptr);
-    }
-    void write(const std::string& text) {
-        auto context = h->enter(kNone, scene);
-        pool()->parseCommand(text.c_str(), 0);
-    }
-    void set(Id fn, const std::string& name, const std::string& v) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(fn, name, v, &error)) << name << ": " << error;
-    }
+    void set(Id fn, const std::string& name, const std::string& v) { setParam(fn, name, v); }
     void over(Id id) {
         h->clear_picks();
         h->set_pick(100, 100, id, 0.4f);

@@ -59,20 +59,28 @@ protected:
         }
         return v[axis];
     }
+    // A second box with an instance of its own over the first one, nearer the camera.
+    struct Dragger {
+        Id box, link;
+    };
+    Dragger addFrontBox() {
+        const Id front = addBox("Front", 100, 100, 0.5f, 0, 0, 0, 100, 100, 0);
+        const Id frontLink = h->add_function(front, "FeedHyperlink");
+        h->load(scene);
+        return {front, frontLink};
+    }
     // x and y counted from the bottom edge.
     void mouse(int x, int y) { h->set_mouse(x, 1080 - y); }
-    void create(const std::string& name) {
-        auto context = h->enter(kNone, scene);
-        ASSERT_NE(findOrCreateValue(pool(), name.c_str()), nullptr);
+    // A frame, `button` pressed, the first drag frame, then the mouse moved to
+    // (x, y) and a frame run; the button stays down.
+    void pressAndDrag(int button, int x, int y) {
+        h->run_frames(1);
+        h->mouse_event(1, 1, button);
+        h->run_frames(1);
+        mouse(x, y);
+        h->run_frames(1);
     }
-    void write(const std::string& text) {
-        auto context = h->enter(kNone, scene);
-        pool()->parseCommand(text.c_str(), 0);
-    }
-    void set(Id fn, const std::string& name, const std::string& v) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(fn, name, v, &error)) << name << ": " << error;
-    }
+    void set(Id fn, const std::string& name, const std::string& v) { setParam(fn, name, v); }
     Id camera = kNone, box = kNone, link = kNone;
 };
 
@@ -144,22 +152,14 @@ TEST_F(HyperlinkHost, PositionDragKeepsItsLimits) {
     set(link, "dragPosition", "1");
     set(link, "limitXPos", "1");
     set(link, "xMaxDragPos", "104");
-    h->run_frames(1);
-    h->mouse_event(1, 1, 1);
-    h->run_frames(1);
-    mouse(170, 150);
-    h->run_frames(1);
+    pressAndDrag(1, 170, 150);
     EXPECT_NEAR(part(box, false, 0), 104.0f, 1e-3);
     h->mouse_event(1, 0, 1);
 }
 
 TEST_F(HyperlinkHost, ScaleGrowsToTheRightAndStaysOnTheDiagonal) {
     set(link, "dragScale", "1");
-    h->run_frames(1);
-    h->mouse_event(1, 1, 3);
-    h->run_frames(1);
-    mouse(160, 140);  // right and down by the same amount
-    h->run_frames(1);
+    pressAndDrag(3, 160, 140);  // right and down by the same amount
     EXPECT_FLOAT_EQ(part(box, true, 0), 1.0f);
     mouse(170, 150);  // to the right: grows
     h->run_frames(1);
@@ -169,25 +169,17 @@ TEST_F(HyperlinkHost, ScaleGrowsToTheRightAndStaysOnTheDiagonal) {
 }
 
 TEST_F(HyperlinkHost, OnlyTheNearerOfTwoOverlappingInstancesDrags) {
-    const Id front = addBox("Front", 100, 100, 0.5f, 0, 0, 0, 100, 100, 0);
-    const Id frontLink = h->add_function(front, "FeedHyperlink");
-    h->load(scene);
+    const auto [front, frontLink] = addFrontBox();
     set(link, "dragPosition", "1");
     set(frontLink, "dragPosition", "1");
-    h->run_frames(1);
-    h->mouse_event(1, 1, 1);
-    h->run_frames(1);
-    mouse(160, 150);
-    h->run_frames(1);
+    pressAndDrag(1, 160, 150);
     EXPECT_NEAR(part(front, false, 0), 110.0f, 1e-3);
     EXPECT_NEAR(part(box, false, 0), 100.0f, 1e-3);
     h->mouse_event(1, 0, 1);
 }
 
 TEST_F(HyperlinkHost, DeletingTheDraggerMidDragFreesTheDrag) {
-    const Id front = addBox("Front", 100, 100, 0.5f, 0, 0, 0, 100, 100, 0);
-    const Id frontLink = h->add_function(front, "FeedHyperlink");
-    h->load(scene);
+    const auto [front, frontLink] = addFrontBox();
     set(link, "dragPosition", "1");
     set(frontLink, "dragPosition", "1");
     h->run_frames(1);
@@ -228,11 +220,7 @@ TEST_F(HyperlinkHost, EvenParsesAgainAndAnswersOne) {
 
 TEST_F(HyperlinkHost, RotationDragTurnsAboutTheAxisAcrossTheMouse) {
     set(link, "dragRotation", "1");  // the middle button by default
-    h->run_frames(1);
-    h->mouse_event(1, 1, 2);
-    h->run_frames(1);
-    mouse(160, 150);  // 10 px to the right: 5 degrees at sensitivity 50 about y
-    h->run_frames(1);
+    pressAndDrag(2, 160, 150);       // 10 px to the right: 5 degrees at sensitivity 50 about y
     float r[3] = {0, 0, 0};
     {
         auto context = h->enter(kNone, scene);
@@ -332,17 +320,11 @@ TEST_F(HyperlinkHost, ATouchHitCountsAsAPress) {
 }
 
 TEST_F(HyperlinkHost, TheInstanceUnderTheReleaseSeesTheDrop) {
-    const Id front = addBox("Front", 100, 100, 0.5f, 0, 0, 0, 100, 100, 0);
-    const Id frontLink = h->add_function(front, "FeedHyperlink");
-    h->load(scene);
+    const auto [front, frontLink] = addFrontBox();
     set(frontLink, "dragPosition", "1");
     set(frontLink, "dropType", "1");
     set(link, "mouseDropAction", "log=dropped");
-    h->run_frames(1);
-    h->mouse_event(1, 1, 1);
-    h->run_frames(1);
-    mouse(160, 150);
-    h->run_frames(1);
+    pressAndDrag(1, 160, 150);
     h->mouse_event(1, 0, 1);
     EXPECT_EQ(value("DROPPED_CONT"), "#" + std::to_string(front));
     EXPECT_EQ(value("DROP_TYPE"), "1");
@@ -371,11 +353,7 @@ TEST_F(HyperlinkHost, AZeroScaleStaysFiniteInScaleAndPositionDrags) {
     ASSERT_EQ(value("log"), "over");
     for (int button : {3, 1}) {
         mouse(150, 150);
-        h->run_frames(1);
-        h->mouse_event(1, 1, button);
-        h->run_frames(1);
-        mouse(170, 150);
-        h->run_frames(1);
+        pressAndDrag(button, 170, 150);
         h->mouse_event(1, 0, button);
         EXPECT_FLOAT_EQ(part(box, true, 0), 0.0f) << "button " << button;
         EXPECT_FLOAT_EQ(part(box, true, 1), 1.0f) << "button " << button;

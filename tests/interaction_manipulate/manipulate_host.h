@@ -42,10 +42,7 @@ protected:
         for (const auto& [param, value] : params) set(f, param, value);
         return c;
     }
-    void set(Id function, const std::string& name, const std::string& value) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(function, name, value, &error)) << name << ": " << error;
-    }
+    void set(Id function, const std::string& name, const std::string& value) { setParam(function, name, value); }
     // The mouse goes to (x, y from the top); a press there hits `hit` at depth 0.5.
     void pressOn(Id hit, int x, int y, int button = 1, int time = 100) {
         h->set_mouse(x, y);
@@ -78,11 +75,6 @@ protected:
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "component " << i;
     }
 
-    void createField(const std::string& name) {
-        auto context = h->enter(kNone, scene);
-        ASSERT_NE(pool(), nullptr);
-        ASSERT_NE(findOrCreateValue(pool(), name.c_str()), nullptr);
-    }
     // A pool value as text; "<none>" when the field is missing.
     std::string value(const std::string& path) {
         Fontis* p = pool();

@@ -302,7 +302,7 @@ std::vector<std::string> dataTexts(const StandIn& host) {
 
 TEST_F(ManipulateHost, VirtualModeWritesTheDifferenceIntoThePoolAndLeavesTheContainer) {
     const Id c = manipulated("Ghost", {{"onlyVirtual", "1"}, {"isMoveable", "1"}, {"virtualPositionFieldName", "pos"}});
-    createField("pos");
+    create("pos");
     h->record_dispatch_text(code('D', 'A', 'T', 'A'));
     dragFrom(c, 480, 540, 1440, 540);
     expectNear(position(c), {0, 0, 0});
@@ -346,7 +346,7 @@ TEST_F(ManipulateHost, VirtualRotationWritesEachFramesTurnIntoThePool) {
 
 TEST_F(ManipulateHost, VirtualScalingStartsFromTheContainersAtEveryDrag) {
     const Id c = manipulated("Ghost", {{"onlyVirtual", "1"}, {"isScaleable", "1"}, {"virtualScaleFieldName", "size"}});
-    createField("size");
+    create("size");
     dragFrom(c, 960, 540, 1060, 540, 3);
     EXPECT_EQ(value("size"), "0.500000 0.500000 0.500000");
     release(3);

@@ -43,10 +43,7 @@ protected:
         for (const auto& [name, value] : params) set(f, name, value);
         return f;
     }
-    void set(Id f, const std::string& name, const std::string& value) {
-        std::string error;
-        EXPECT_TRUE(h->set_param(f, name, value, &error)) << name << ": " << error;
-    }
+    void set(Id f, const std::string& name, const std::string& value) { setParam(f, name, value); }
 
     // Transformations as the host keeps them; getter/setter pairs of the host.
     template <class Get, class Set>
@@ -79,12 +76,6 @@ protected:
     DataField* field(const std::string& path) {
         auto context = h->enter(kNone, scene);
         return findOrCreateValue(pool(), path.c_str());
-    }
-    // The scene's pool written as the pool plug-in writes it.
-    void write(const std::string& command) {
-        auto context = h->enter(kNone, scene);
-        ASSERT_NE(pool(), nullptr);
-        pool()->parseCommand(command.c_str(), 0);
     }
 };
 

@@ -13,7 +13,9 @@
 #include "fontis/DataField.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataPrintf.h"
+#include "fontis/FeedObject.h"
 #include "test_support/recording_handler.h"
+#include "test_support/types_file.h"
 
 namespace test_support {
 
@@ -38,6 +40,14 @@ inline int capturePrintf(const char* format, va_list args) {
 inline void capturePrints() {
     printed().clear();
     DataSetVPrintfFunction(capturePrintf);
+}
+
+// The object types read from `text`, written to the types file `path`, with
+// the library's prints captured from then on.
+inline void readTypes(const std::string& path, const std::string& text) {
+    writeTypesFile(path, text);
+    capturePrints();
+    FeedObject::init();
 }
 
 // Captures std::cout for its lifetime.

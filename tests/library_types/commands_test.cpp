@@ -18,10 +18,7 @@ namespace {
 class Commands : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        test_support::writeFile("types.ft", "Team = { string name; string score=0; };\nPlayer = { string name; };\n");
-        setenv("FT_OBJECTS_FILE", "types.ft", 1);
-        test_support::capturePrints();
-        FeedObject::init();
+        test_support::readTypes("types.ft", "Team = { string name; string score=0; };\nPlayer = { string name; };\n");
     }
 
     // x: four elements; s: {a, t{u}}; arr: three Team objects; tbl: Team objects k1, k2.

@@ -20,8 +20,7 @@ const char* kTypes =
 class FileEnv : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        test_support::writeFile("types.ft", kTypes);
-        setenv("FT_OBJECTS_FILE", "types.ft", 1);
+        test_support::writeTypesFile("types.ft", kTypes);
         setenv("FT_DUMP_CONFIG", "1", 1);
         unsetenv("FT_OBJECTS_DIR");
         unsetenv("FT_OBJECTS_PATH");

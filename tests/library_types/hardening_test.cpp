@@ -24,18 +24,17 @@ bool saidIt(const std::string& text) { return printed().find(text) != std::strin
 class Hardening : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        test_support::writeFile("hardening_types.ft",
-                                "Player = { string name; string number; };\n"
-                                "Team = { string name; string score=0; Player players[2]; };\n"
-                                "Point = { string x; };\n"
-                                "D = { Point b[2]; Point b[2]; string b; };\n"
-                                "P = { string s[100000]; };\n"
-                                "L = { P p[60]; string ok; };\n"
-                                "Q = { string s; };\n"
-                                "R = { Q q[10000]; };\n"
-                                "Q = { string t[50]; string u; };\n"
-                                "W = { string w[9999]; };\n");
-        setenv("FT_OBJECTS_FILE", "hardening_types.ft", 1);
+        test_support::writeTypesFile("hardening_types.ft",
+                                     "Player = { string name; string number; };\n"
+                                     "Team = { string name; string score=0; Player players[2]; };\n"
+                                     "Point = { string x; };\n"
+                                     "D = { Point b[2]; Point b[2]; string b; };\n"
+                                     "P = { string s[100000]; };\n"
+                                     "L = { P p[60]; string ok; };\n"
+                                     "Q = { string s; };\n"
+                                     "R = { Q q[10000]; };\n"
+                                     "Q = { string t[50]; string u; };\n"
+                                     "W = { string w[9999]; };\n");
         test_support::capturePrints();
         test_support::CoutCapture out;
         FeedObject::init();

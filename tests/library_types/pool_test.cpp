@@ -17,10 +17,7 @@ namespace {
 class Pool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        test_support::writeFile("types.ft", "Team = { string name; string score=0; };\nPoint = { string x=0; };\n");
-        setenv("FT_OBJECTS_FILE", "types.ft", 1);
-        test_support::capturePrints();
-        FeedObject::init();
+        test_support::readTypes("types.ft", "Team = { string name; string score=0; };\nPoint = { string x=0; };\n");
     }
     void SetUp() override { pool = new Fontis("Fontis"); }
     void TearDown() override {

@@ -187,8 +187,8 @@ TEST_F(MaterialTableHost, PerSceneTablesAreSeparate) {
     Id t1 = makeTable(scene, {{"index", "1"}});
     Id t2 = makeTable(second, {{"index", "1"}});
     ASSERT_TRUE(h->set_param(t1, "enlighted", "0"));
-    const std::string v1 = value("MatTablePointer_" + std::to_string(scene), scene);
-    const std::string v2 = value("MatTablePointer_" + std::to_string(second), second);
+    const std::string v1 = valueIn(scene, "MatTablePointer_" + std::to_string(scene));
+    const std::string v2 = valueIn(second, "MatTablePointer_" + std::to_string(second));
     EXPECT_TRUE(std::regex_match(v1, std::regex("[0-9A-F]{16}"))) << v1;
     EXPECT_TRUE(std::regex_match(v2, std::regex("[0-9A-F]{16}"))) << v2;
     EXPECT_NE(v1, v2);

@@ -47,11 +47,11 @@ TEST_F(Animation, DirectorOfTheContainerStartsStopsAndContinues) {
 TEST_F(Animation, DirectorIgnoresOtherWordsAndReportsTheReverseForms) {
     add(c, "FeedDirector", {{"FieldName", "cmd"}});
     start();
-    for (const char* word : {"start", "START ", "Stop", ""}) setValue("cmd", word);
+    for (const char* word : {"start", "START ", "Stop", ""}) setText("cmd", word);
     EXPECT_EQ(h->director(d)->starts, 0);
     EXPECT_EQ(h->director(d)->stops, 0);
-    setValue("cmd", "START_REV");
-    setValue("cmd", "CONT_REV");
+    setText("cmd", "START_REV");
+    setText("cmd", "CONT_REV");
     EXPECT_TRUE(errorLogged("DIRECTOR::start_animation_rev Not implemented in KESTRA3"));
     EXPECT_TRUE(errorLogged("DIRECTOR::continue_animation_rev Not implemented in KESTRA3"));
     EXPECT_EQ(h->director(d)->starts, 0);
@@ -82,7 +82,7 @@ TEST_F(Animation, KeyFrameXyzInTheFirstChannelOrInAll) {
     EXPECT_EQ(kf(p1).v[0], 1);
     EXPECT_EQ(kf(p1).v[2], 3);
     EXPECT_EQ(kf(p2).v[0], 0);
-    set(f, "updateAll", "1");
+    setParam(f, "updateAll", "1");
     write("v=4 5 6;");
     EXPECT_EQ(kf(p1).v[1], 5);
     EXPECT_EQ(kf(p2).v[0], 4);
@@ -105,8 +105,8 @@ TEST_F(Animation, KeyFrameFormatsSetTheirComponents) {
         SCOPED_TRACE(k.format);
         const std::string name = "q" + std::to_string(k.format);
         const Id key = h->add_keyframe(ch1, name, 28, 0, {9, 9, 9});
-        set(f, "Keyframe", name);
-        set(f, "Format", std::to_string(k.format));
+        setParam(f, "Keyframe", name);
+        setParam(f, "Format", std::to_string(k.format));
         write(std::string("v=") + k.text + ";");
         EXPECT_EQ(kf(key).v[0], k.x);
         EXPECT_EQ(kf(key).v[1], k.y);
@@ -119,7 +119,7 @@ TEST_F(Animation, KeyFrameFloatTakesTheFirstComponentOnly) {
     start();
     write("v=3;");
     EXPECT_EQ(kf(a).v[0], 7);  // "Y (V2)" leaves the float's own value
-    set(f, "Format", "0");
+    setParam(f, "Format", "0");
     write("v=4;");
     EXPECT_EQ(kf(a).v[0], 4);
 }
@@ -138,7 +138,7 @@ TEST_F(Animation, KeyFrameIntAndBoolReadTheFirstNumberAsAtoiDoes) {
     start();
     write("v=2.7;");
     EXPECT_EQ(kf(i).v[0], 2);
-    set(f, "Keyframe", "b");
+    setParam(f, "Keyframe", "b");
     write("v=1;");
     EXPECT_EQ(kf(b).v[0], 1);
 }
@@ -215,7 +215,7 @@ TEST_F(Animation, KeyFrameWithoutANameOrNumberChangesNothing) {
     start();
     write("v=abc;");
     EXPECT_EQ(kf(a).v[0], 7);
-    set(f, "Keyframe", "");
+    setParam(f, "Keyframe", "");
     write("v=3;");
     EXPECT_EQ(kf(a).v[0], 7);
 }
@@ -278,16 +278,16 @@ TEST_F(KeyTime, MissingNamesOrNumbersSendNothing) {
     start();
     h->clear_logs();
     write("a1=1;a2=1;a3=1;a4=1;");
-    setValue("a1", "abc");
+    setText("a1", "abc");
     EXPECT_TRUE(commands().empty());
     add(h->add_container(scene, "K5"), "FeedKeyTime",
         {{"FieldName", "a5"}, {"KeyType", "1"}, {"Director", "D"}, {"Keyframe", "stop"}});
     h->load(scene);
     h->clear_logs();
-    setValue("a5", "nan");
-    setValue("a5", "inf");
+    setText("a5", "nan");
+    setText("a5", "inf");
     EXPECT_TRUE(commands().empty());
-    setValue("a5", "1");
+    setText("a5", "1");
     EXPECT_EQ(commands().size(), 1u);
 }
 
@@ -303,10 +303,10 @@ TEST_F(Animation, AnimWritesOnFirstFrameAndThenOnlyOnChange) {
     const Id f = add(c, "FeedAnim", {{"FieldName", "out"}, {"AnimType", "1"}, {"FloatValue", "0.5"}});
     start();
     EXPECT_EQ(value("out"), "0.500000");
-    setValue("out", "x");
+    setText("out", "x");
     h->run_frames(2);
     EXPECT_EQ(value("out"), "x");
-    set(f, "FloatValue", "0.75");
+    setParam(f, "FloatValue", "0.75");
     h->run_frames(1);
     EXPECT_EQ(value("out"), "0.750000");
 }
@@ -315,7 +315,7 @@ TEST_F(Animation, AnimWritesIntegers) {
     const Id f = add(c, "FeedAnim", {{"FieldName", "out"}, {"IntValue", "3"}});
     start();
     EXPECT_EQ(value("out"), "3");
-    set(f, "IntValue", "-4");
+    setParam(f, "IntValue", "-4");
     h->run_frames(1);
     EXPECT_EQ(value("out"), "-4");
 }

@@ -24,7 +24,7 @@ TEST_F(Objects, ObjectNameFromPrefixFolderValueAndSuffix) {
     write("o=red car;");  // the same object is not loaded again
     write("o=blue;");
     write("o=blue;");
-    setValue("o", "x\n\n");
+    setText("o", "x\n\n");
     EXPECT_EQ(commands(), (std::vector<std::string>{head() + "cars/red_car", head() + "cars/blue", head() + "cars/x"}));
     EXPECT_GE(h->redraws(scene), 3);
 }
@@ -79,11 +79,11 @@ TEST_F(Objects, ObjectNameWithAQuoteOrControlCharacterIsRefused) {
     add(c, "Feed3DObject", {{"FieldName", "o"}});
     start();
     h->clear_logs();
-    setValue("o", "a\"b");
-    setValue("o", "a\rb");
-    setValue("o", std::string(2000, 'a'));
+    setText("o", "a\"b");
+    setText("o", "a\rb");
+    setText("o", std::string(2000, 'a'));
     EXPECT_TRUE(commands().empty());
-    setValue("o", "ok");
+    setText("o", "ok");
     EXPECT_EQ(commands(), std::vector<std::string>{head() + "ok"});
 }
 
@@ -121,7 +121,7 @@ TEST_F(Geom, OutOfRangeChildrenDoNothing) {
     start();
     h->clear_logs();
     write("n=2;");
-    set(f, "offset", "0");
+    setParam(f, "offset", "0");
     write("n=5;");
     write("n=99999999999;");
     write("n=abc;");  // 0: the first child
@@ -185,8 +185,8 @@ TEST_F(Objects, DrawMaskCommand) {
     start();
     h->clear_logs();
     write("m=3;");
-    setValue("m", "3\r\n-1 #1*DELETE");
-    setValue("m", "\"");
+    setText("m", "3\r\n-1 #1*DELETE");
+    setText("m", "\"");
     EXPECT_EQ(commands(), std::vector<std::string>{"-1 #" + std::to_string(c) + "*VIEWPORT_MASK SET 3"});
 }
 
@@ -215,7 +215,7 @@ TEST_F(Objects, InterpolateThroughTheChosenCurve) {
     start();
     write("v=1.5;");
     EXPECT_EQ(value("r"), "15.000000");
-    set(f, "type", "0");
+    setParam(f, "type", "0");
     write("v=2;");
     EXPECT_EQ(value("r"), "4.000000");
 }

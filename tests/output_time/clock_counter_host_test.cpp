@@ -59,17 +59,17 @@ TEST_F(ClockHost, LeadingZeroSwitchesAreExclusiveAndApplyAtOnce) {
     Id f = h->add_function(scene, "FeedClock");
     h->run_frames(1);
     EXPECT_EQ(var("HOURS"), "07");
-    set(f, {{"LeadingZeroMinsSecs", "1"}});
+    setParams(f, {{"LeadingZeroMinsSecs", "1"}});
     EXPECT_EQ(params<FeedClockParams>(f)->LeadingZeroAll, 0);
     h->run_frames(1);
     EXPECT_EQ(var("HOURS"), "7");
     EXPECT_EQ(var("HOURS_SHORT"), "7");
     EXPECT_EQ(var("MINS"), "05");
-    set(f, {{"LeadingZeroMinsSecs", "0"}});
+    setParams(f, {{"LeadingZeroMinsSecs", "0"}});
     h->run_frames(1);
     EXPECT_EQ(var("MINS"), "5");
     EXPECT_EQ(var("SECS"), "7");
-    set(f, {{"LeadingZeroAll", "1"}});
+    setParams(f, {{"LeadingZeroAll", "1"}});
     h->run_frames(1);
     EXPECT_EQ(var("SECS"), "07");
 }
@@ -122,7 +122,7 @@ TEST_F(CounterHost, LocalScopeWritesNextToTheField) {
     EXPECT_EQ(var("count"), "");  // a field at the pool root has no parent path
     made("Match/hits", false);
     made("Match/count");
-    set(f, {{"FieldName", "Match/hits"}});
+    setParams(f, {{"FieldName", "Match/hits"}});
     write("Match/hits=a");
     EXPECT_EQ(var("Match/count"), "2");
 }

@@ -92,7 +92,7 @@ TEST_F(CountdownHost, StopOnTimeFreezesTheVariables) {
     EXPECT_EQ(var("CD1_SECS"), "00");
     EXPECT_EQ(var("CD1_TENTH_SECS"), "0");
     // A new target counts again.
-    set(h->function(c, "FeedCountdown"), {{"TargetMinute", "1"}});
+    setParams(h->function(c, "FeedCountdown"), {{"TargetMinute", "1"}});
     frameAfter(20);
     EXPECT_EQ(var("CD1_SECS"), "58");
     EXPECT_EQ(var("CD1_SIGN"), "+1");
@@ -154,14 +154,14 @@ TEST_F(CountdownHost, LeadingZeroSwitchesAreExclusive) {
     h->run_frames(1);
     EXPECT_EQ(var("CD1_HOURS"), "01");
     EXPECT_EQ(var("CD1_MINS"), "05");
-    set(f, {{"LeadingZeroMinsSecs", "1"}});
+    setParams(f, {{"LeadingZeroMinsSecs", "1"}});
     EXPECT_EQ(params<FeedCountdownParams>(f)->LeadingZero, 0);
     h->run_frames(1);
     EXPECT_EQ(var("CD1_HOURS"), "1");
     EXPECT_EQ(var("CD1_MINS"), "05");
-    set(f, {{"LeadingZero", "1"}});
+    setParams(f, {{"LeadingZero", "1"}});
     EXPECT_EQ(params<FeedCountdownParams>(f)->LeadingZeroMinsSecs, 0);
-    set(f, {{"LeadingZero", "0"}});
+    setParams(f, {{"LeadingZero", "0"}});
     h->run_frames(1);
     EXPECT_EQ(var("CD1_MINS"), "5");
     EXPECT_EQ(var("CD1_SECS"), "1");
@@ -175,7 +175,7 @@ TEST_F(CountdownHost, LocalScopeNeedsAStructure) {
         auto context = h->enter(kNone, scene);
         ASSERT_NE(findOrCreateValue(pool(), "Race/start"), nullptr);
     }
-    set(f, {{"FieldName", "Race/start"}});
+    setParams(f, {{"FieldName", "Race/start"}});
     h->run_frames(1);
     EXPECT_EQ(var("Race/LS_SECS"), "01");
 }
@@ -189,7 +189,7 @@ TEST_F(CountdownHost, ActionValuesCannotAddStatements) {
     EXPECT_EQ(commandsContaining("EVIL"), 0);
     EXPECT_EQ(var("shown"), "");  // refused as a whole: the value holds ';'
     write("note=fine");
-    set(h->function(c, "FeedCountdown"), {{"TargetSecond", "3"}});
+    setParams(h->function(c, "FeedCountdown"), {{"TargetSecond", "3"}});
     for (int frame = 0; frame < 120; ++frame) frameAfter(20);
     EXPECT_EQ(var("shown"), "fine");
 }
@@ -218,14 +218,14 @@ TEST_F(TimerHost, DisabledOrChangedTimersWait) {
     Id f = add(c, "FeedTimer", {{"Action", "0 TICK GET"}, {"interval", "500"}});
     for (int frame = 0; frame < 20; ++frame) frameAfter(100);
     EXPECT_EQ(commandsContaining("TICK"), 0);
-    set(f, {{"enabled", "1"}});
+    setParams(f, {{"enabled", "1"}});
     frameAfter(400);
     EXPECT_EQ(commandsContaining("TICK"), 0);
     frameAfter(200);
     EXPECT_EQ(commandsContaining("TICK"), 1);
     // A parameter change starts the interval again.
     frameAfter(400);
-    set(f, {{"interval", "500"}});
+    setParams(f, {{"interval", "500"}});
     frameAfter(400);
     EXPECT_EQ(commandsContaining("TICK"), 1);
     frameAfter(200);

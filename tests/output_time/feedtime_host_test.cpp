@@ -86,7 +86,7 @@ TEST_F(FeedTimeHost, CountsOfMinutesSecondsAndMilliseconds) {
     };
     Id f = feedTime({});
     for (const Case& k : cases) {
-        set(f, {{"Res", k.format}});
+        setParams(f, {{"Res", k.format}});
         write(std::string("in=") + k.value);
         SCOPED_TRACE(std::string(k.format) + " " + k.value);
         EXPECT_EQ(var("T1_HOUR"), k.hour);
@@ -95,7 +95,7 @@ TEST_F(FeedTimeHost, CountsOfMinutesSecondsAndMilliseconds) {
         EXPECT_EQ(var("T1_MSEC"), k.msec);
     }
     // -5 ms is 1969-12-31 23:59:59.995.
-    set(f, {{"Res", "2"}});
+    setParams(f, {{"Res", "2"}});
     write("in=-5");
     EXPECT_EQ(var("T1_YEAR"), "1969");
     EXPECT_EQ(var("T1_MSEC"), "995");
@@ -125,7 +125,7 @@ TEST_F(FeedTimeHost, IsoTextsWithZonesAndOffsets) {
     };
     Id f = feedTime({{"Res", "3"}});
     for (const Case& k : cases) {
-        set(f, {{"ISO_TZ", std::to_string(k.isoZone)}});
+        setParams(f, {{"ISO_TZ", std::to_string(k.isoZone)}});
         write(*k.text == '\0' ? std::string("in=") : std::string("in=\"\"") + k.text + "\"\"");
         SCOPED_TRACE(std::string(k.text) + " zone " + std::to_string(k.isoZone));
         EXPECT_EQ(var("T1_DAY"), k.day);
@@ -153,7 +153,7 @@ TEST_F(FeedTimeHost, InputZoneConversionsUseTheStandardBias) {
     Id f = feedTime({{"Res", "1"}, {"TZ", "1"}});
     write("in=0");
     EXPECT_EQ(var("T1_HOUR"), "1");
-    set(f, {{"TZ", "2"}});
+    setParams(f, {{"TZ", "2"}});
     write("in=15552000");  // 1970-06-30 00:00 UTC, summer: still one hour
     EXPECT_EQ(var("T1_HOUR"), "23");
     EXPECT_EQ(var("T1_DAY"), "29");
@@ -182,18 +182,18 @@ TEST_F(FeedTimeHost, RelativeDayFollowsTheMachinesDateAndTheOffset) {
     write("in=x");
     EXPECT_EQ(var("T1_RELDAY"), "0");
     EXPECT_EQ(var("T1_RELDAYNAME"), "Today");
-    set(f, {{"offsetField", "0"}, {"offset", "1"}});
+    setParams(f, {{"offsetField", "0"}, {"offset", "1"}});
     EXPECT_EQ(var("T1_RELDAYNAME"), "Tomorrow");
     EXPECT_EQ(var("T1_DAYNAME"), "Thursday");
-    set(f, {{"ReplaceTomorrow", "Morgen"}});
+    setParams(f, {{"ReplaceTomorrow", "Morgen"}});
     EXPECT_EQ(var("T1_RELDAYNAME"), "Morgen");
-    set(f, {{"offset", "-1"}});
+    setParams(f, {{"offset", "-1"}});
     EXPECT_EQ(var("T1_RELDAY"), "-1");
     EXPECT_EQ(var("T1_RELDAYNAME"), "Yesterday");
-    set(f, {{"offset", "5"}});
+    setParams(f, {{"offset", "5"}});
     EXPECT_EQ(var("T1_RELDAYNAME"), "Monday");
     // Any time of yesterday is -1: 1 ms before today's midnight.
-    set(f, {{"inputIsLocalTime", "0"}, {"offset", "0"}, {"Res", "2"}});
+    setParams(f, {{"inputIsLocalTime", "0"}, {"offset", "0"}, {"Res", "2"}});
     write("in=" + std::to_string(utcMs(2024, 2, 28) - 1));
     EXPECT_EQ(var("T1_RELDAY"), "-1");
 }
@@ -206,7 +206,7 @@ TEST_F(FeedTimeHost, NameListsNeedEnoughEntries) {
     write("in=0");
     EXPECT_EQ(var("T1_DAYNAME"), "Thursday");
     EXPECT_EQ(var("T1_MONTHNAME"), "Jan");
-    set(f, {{"DayNames", "So;Mo;Di;Mi;Do;Fr;Sa"}});
+    setParams(f, {{"DayNames", "So;Mo;Di;Mi;Do;Fr;Sa"}});
     h->press_button(f, "Init");
     write("in=1");
     EXPECT_EQ(var("T1_DAYNAME"), "Do");
@@ -249,11 +249,11 @@ TEST_F(FeedTimeHost, WeekDirectorIsPlacedAndFollowsARename) {
     write("in=\"\"2024-03-03T00:00:00\"\"");
     EXPECT_DOUBLE_EQ(h->director(week)->time, 0.0);
     // A new name counts at once.
-    set(f, {{"WeekDirector", "Other"}});
+    setParams(f, {{"WeekDirector", "Other"}});
     write("in=\"\"2024-02-28T12:00:00\"\"");
     EXPECT_DOUBLE_EQ(h->director(other)->time, 15.0);
     // A missing director is skipped.
-    set(f, {{"WeekDirector", "Nobody"}});
+    setParams(f, {{"WeekDirector", "Nobody"}});
     write("in=\"\"2024-02-29T12:00:00\"\"");
     EXPECT_DOUBLE_EQ(h->director(other)->time, 15.0);
     EXPECT_EQ(var("T1_WEEKDAY"), "5");
@@ -279,7 +279,7 @@ TEST_F(FeedTimeHost, LocalScopeSitsNextToTheBoundField) {
         auto context = h->enter(kNone, scene);
         ASSERT_NE(findOrCreateValue(pool(), "Match/start"), nullptr);
     }
-    set(f, {{"FieldName", "Match/start"}});
+    setParams(f, {{"FieldName", "Match/start"}});
     write("Match/start=3600");
     EXPECT_EQ(var("Match/K_HOUR"), "1");
     EXPECT_EQ(var("K_HOUR"), "<missing>");
@@ -288,7 +288,7 @@ TEST_F(FeedTimeHost, LocalScopeSitsNextToTheBoundField) {
 TEST_F(FeedTimeHost, LocalScopeAtThePoolRootMakesNothing) {
     Id f = add(c, "FeedTime", {{"FieldName", "in"}, {"Res", "1"}, {"VarPrefix", "ROOT"}});
     Id d = h->add_director(scene, "Week", 0, 70);
-    set(f, {{"WeekDirector", "Week"}});
+    setParams(f, {{"WeekDirector", "Week"}});
     write("in=0");
     EXPECT_EQ(var("ROOT_YEAR"), "<missing>");
     // The director is placed all the same: Thursday 00:00.
@@ -324,7 +324,7 @@ TEST_F(FeedTimeHost, EditorShowsTheInputOptionsThatApply) {
     EXPECT_EQ(shown("Res"), 1);
     EXPECT_EQ(shown("ISO_TZ"), 1);
     EXPECT_EQ(shown("TZ"), 0);
-    set(f, {{"inputIsLocalTime", "1"}});
+    setParams(f, {{"inputIsLocalTime", "1"}});
     h->clear_logs();
     h->gui_status(f);
     EXPECT_EQ(shown("UpdateMode"), 1);
@@ -347,7 +347,7 @@ TEST_F(FeedTimeHost, AVariableDroppedFromThePoolStaysSafeToWrite) {
     write("in=6");  // written into the dropped field the plug-in still holds
     EXPECT_EQ(*sec->getData(0), "6");
     // Remade under another prefix, the plug-in lets the dropped field go.
-    set(f, {{"VarPrefix", "T2"}});
+    setParams(f, {{"VarPrefix", "T2"}});
     EXPECT_EQ(var("T2_SEC"), "6");
     h->delete_function(f);
     EXPECT_EQ(var("T2_SEC"), "6");  // variables stay in the pool

@@ -18,25 +18,13 @@
 #include "fontis/InstanceBlock.h"
 #include "fontis_shared/CivilTime.h"
 #include "kestra/stand_in.h"
+#include "test_support/scene_test.h"
 
 namespace timetest {
 
 using kestra::host::Id;
 using kestra::host::kNone;
 using kestra::host::StandIn;
-
-inline StandIn& host() {
-    static bool loaded = [] {
-        for (const char* name : {"FeedTime", "FeedCountdown", "FeedTimer", "FeedClock", "FeedCounter"}) {
-            std::string error;
-            if (!StandIn::get().load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so", &error))
-                ADD_FAILURE() << error;
-        }
-        return true;
-    }();
-    (void)loaded;
-    return StandIn::get();
-}
 
 // Milliseconds since 1970 of a UTC date and time.
 inline std::int64_t utcMs(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
@@ -60,23 +48,24 @@ public:
     int count = 0;
 };
 
-class TimeHost : public ::testing::Test {
+// A scene (and so a pool) of its own for every test, named after the test.
+class TimeHost : public test_support::SceneTest {
 protected:
+    TimeHost()
+        : SceneTest({"FeedTime", "FeedCountdown", "FeedTimer", "FeedClock", "FeedCounter"},
+                    std::string("Time/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+    // The zone and the clocks are set before the scene is made.
     void SetUp() override {
-        h = &host();
-        h->clear_logs();
         setZone("UTC0");
         wallMs = utcMs(2024, 2, 28, 12, 0, 0);
         monotonicMs = 1000000;
-        pin();
-        // A scene (and so a pool) of its own for every test.
-        scene = h->create_scene(std::string("Time/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        c = h->add_container(scene, "C");
+        StandIn::get().pin_clock(wallMs, monotonicMs);
+        SceneTest::SetUp();
     }
     void TearDown() override {
-        for (Id s : h->scenes()) h->unload_scene(s);
+        SceneTest::TearDown();
         h->unpin_clock();
-        h->clear_logs();
         setZone("UTC0");
     }
 
@@ -97,25 +86,6 @@ protected:
         h->run_frames(1);
     }
 
-    Id add(Id on, const std::string& plugin, const std::vector<std::pair<std::string, std::string>>& params) {
-        Id f = h->add_function(on, plugin);
-        set(f, params);
-        return f;
-    }
-    void set(Id f, const std::vector<std::pair<std::string, std::string>>& params) {
-        for (const auto& [name, value] : params) {
-            std::string error;
-            EXPECT_TRUE(h->set_param(f, name, value, &error)) << name << ": " << error;
-        }
-    }
-    Fontis* pool() const { return IDataHandlerImpl::getFontis(static_cast<int>(scene), false); }
-    // Pool commands as the pool plug-in (a scene function) runs them.
-    void write(const std::string& command) {
-        auto context = h->enter(kNone, scene);
-        Fontis* p = pool();
-        ASSERT_NE(p, nullptr);
-        p->parseCommand(command.c_str(), 0);
-    }
     // An empty value field at the path (assignments write only existing fields).
     void made(const std::string& path, bool withValue = true) {
         auto context = h->enter(kNone, scene);
@@ -134,10 +104,6 @@ protected:
         std::string* text = f->getData(0);
         return text == nullptr ? "<no text>" : *text;
     }
-    template <class Params>
-    Params* params(Id f) const {
-        return reinterpret_cast<Params*>(static_cast<InstanceBlock*>(h->block(f))->getOwnParams());
-    }
     int commandsContaining(const std::string& text) const {
         int n = 0;
         for (const auto& r : h->commands())
@@ -145,8 +111,6 @@ protected:
         return n;
     }
 
-    StandIn* h = nullptr;
-    Id scene = kNone, c = kNone;
     std::int64_t wallMs = 0, monotonicMs = 0;
 };
 

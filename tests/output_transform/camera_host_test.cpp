@@ -26,7 +26,7 @@ public:
 
 class CameraOutput : public OutputTest {
 protected:
-    StandIn& host() override { return hostWith({"FeedCamera"}); }
+    CameraOutput() : OutputTest({"FeedCamera"}) {}
     void SetUp() override {
         OutputTest::SetUp();
         f = add(c, "FeedCamera", {{"FieldName", "cam"}});
@@ -96,7 +96,7 @@ TEST_F(CameraOutput, NumbersPlaceTheCamera) {
 }
 
 TEST_F(CameraOutput, SetCurrentOffKeepsTheCurrentCamera) {
-    set(f, "SetCurrent", "0");
+    setParam(f, "SetCurrent", "0");
     write("cam=2 0 0 10 30 -15 0;");
     expectXyz(cameraPosition(2), {0, 0, 10});
     EXPECT_EQ(h->scene(scene)->current_camera, 1);

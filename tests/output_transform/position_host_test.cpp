@@ -12,7 +12,7 @@ namespace {
 
 class PositionOutputs : public OutputTest {
 protected:
-    StandIn& host() override { return hostWith({"FeedPosition", "FeedWPosition"}); }
+    PositionOutputs() : OutputTest({"FeedPosition", "FeedWPosition"}) {}
     Xyz position(Id ct) const { return transformation(ct, kClassPosition); }
     void place(Id ct, Xyz v) { setTransformation(ct, _api__container_get_position, _api__set_position, v); }
 };
@@ -97,9 +97,9 @@ TEST_F(PositionOutputs, IncrementalWithoutDrift) {
     write("y=5;");
     expectXyz(position(c), {1, 12, 3});
     // Every parameter shows the value again; none of that moves the container.
-    set(f, "radius", "50");
-    set(f, "clamp", "1");
-    set(f, "clamp", "0");
+    setParam(f, "radius", "50");
+    setParam(f, "clamp", "1");
+    setParam(f, "clamp", "0");
     h->load(scene);
     h->run_frames(2);
     expectXyz(position(c), {1, 12, 3});
@@ -150,7 +150,7 @@ TEST_F(PositionOutputs, WorldPositionMessages) {
     EXPECT_EQ(h->dispatches().back().code, 0x00534554u);
     EXPECT_TRUE(h->dispatches().back().delivered);
 
-    set(f, "format", "0");
+    setParam(f, "format", "0");
     write("w=8.5 47.1 420;");
     ASSERT_EQ(h->world_positions().size(), 2u);
     EXPECT_FLOAT_EQ(h->world_positions()[1].longitude, 8.5f);

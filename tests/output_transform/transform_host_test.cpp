@@ -19,9 +19,7 @@ namespace {
 
 class TransformOutputs : public OutputTest {
 protected:
-    StandIn& host() override {
-        return hostWith({"FeedAlpha", "FeedCenter", "FeedScale", "FeedRotation", "FeedScreen"});
-    }
+    TransformOutputs() : OutputTest({"FeedAlpha", "FeedCenter", "FeedScale", "FeedRotation", "FeedScreen"}) {}
     int countCalls(const std::string& name) const {
         return static_cast<int>(
             std::count_if(h->calls().begin(), h->calls().end(), [&](const auto& r) { return r.name == name; }));
@@ -184,10 +182,10 @@ TEST_F(TransformOutputs, RangeChangesShowTheValueAgain) {
     Id f = add(c, "FeedCenter", {{"FieldName", "x"}, {"Format", "0"}, {"dataMax", "10"}, {"centerMax", "100"}});
     write("x=5;");
     expectXyz(transformation(c, kClassCenter), {50, 0, 0});
-    set(f, "centerMax", "200");
+    setParam(f, "centerMax", "200");
     expectXyz(transformation(c, kClassCenter), {100, 0, 0});
     // The format applies from the next value on.
-    set(f, "Format", "1");
+    setParam(f, "Format", "1");
     expectXyz(transformation(c, kClassCenter), {100, 0, 0});
     write("x=1;");
     expectXyz(transformation(c, kClassCenter), {100, 20, 0});
@@ -212,9 +210,9 @@ TEST_F(TransformOutputs, IncrementalAddsOnlyWrittenValues) {
         expectXyz(transformation(ct, k.code), {5, 1, 1});
         // Showing the value again adds nothing: range edits, a new binding,
         // loading the scene and its frames.
-        set(f, "dataMax", "200");
-        set(f, k.range, "200");
-        set(f, "FieldName", field);
+        setParam(f, "dataMax", "200");
+        setParam(f, k.range, "200");
+        setParam(f, "FieldName", field);
         h->load(scene);
         h->run_frames(2);
         expectXyz(transformation(ct, k.code), {5, 1, 1});
@@ -231,8 +229,8 @@ TEST_F(TransformOutputs, IncrementalIgnoresRefreshesOfOtherHandlers) {
     h->add_part(c, "ALPHA");
     Id alpha = add(c, "FeedAlpha", {{"FieldName", "shared"}});
     write("shared=2;");
-    set(alpha, "dataMax", "50");
-    set(alpha, "valMax", "50");
+    setParam(alpha, "dataMax", "50");
+    setParam(alpha, "valMax", "50");
     expectXyz(transformation(c, kClassCenter), {2, 0, 0});
     EXPECT_FLOAT_EQ(h->alpha(c)->value, 2);
 }
@@ -288,8 +286,8 @@ TEST_F(TransformOutputs, AlphaTakesTheMappedNumber) {
     EXPECT_FLOAT_EQ(h->alpha(c)->value, 42);
     write("a=150;");  // the default range passes values through
     EXPECT_FLOAT_EQ(h->alpha(c)->value, 150);
-    set(f, "dataMax", "1");
-    set(f, "clamp", "1");  // every parameter maps the value again
+    setParam(f, "dataMax", "1");
+    setParam(f, "clamp", "1");  // every parameter maps the value again
     EXPECT_FLOAT_EQ(h->alpha(c)->value, 100);
     write("a=0.25;");
     EXPECT_FLOAT_EQ(h->alpha(c)->value, 25);
@@ -357,7 +355,7 @@ TEST_F(TransformOutputs, ScreenSetsPositionAndSizeThroughCommands) {
         write(field + "=" + k.value + ";");
         std::vector<std::string> want;
         for (std::string w : k.commands) want.push_back(w.replace(w.find("#C"), 2, "#" + std::to_string(ct)));
-        EXPECT_EQ(commandTexts(), want);
+        EXPECT_EQ(commands(), want);
         EXPECT_EQ(h->redraws(scene), redraws);
     }
 }
@@ -375,11 +373,11 @@ TEST_F(TransformOutputs, ScreenSendsNoSetAfterAFailedQuery) {
         [](const std::string& text) { return text.find("SCREEN_POSITION GET") != std::string::npos; });
     h->clear_logs();
     write("p=5 30 40;");
-    EXPECT_EQ(commandTexts(), (std::vector<std::string>{
-                                  "0 #" + id + "*TRANSFORMATION*SCREEN_POSITION GET",
-                                  "0 #" + id + "*TRANSFORMATION*SCREEN_SIZE GET",
-                                  "0 #" + id + "*TRANSFORMATION*SCREEN_SIZE SET 30.000000 40.000000",
-                              }));
+    EXPECT_EQ(commands(), (std::vector<std::string>{
+                              "0 #" + id + "*TRANSFORMATION*SCREEN_POSITION GET",
+                              "0 #" + id + "*TRANSFORMATION*SCREEN_SIZE GET",
+                              "0 #" + id + "*TRANSFORMATION*SCREEN_SIZE SET 30.000000 40.000000",
+                          }));
     EXPECT_EQ(h->commands().front().result, 0);
     h->set_command_failure(nullptr);
     EXPECT_EQ(h->send_command("0 #" + id + "*TRANSFORMATION*SCREEN_POSITION GET").answer, "7 8");
@@ -390,7 +388,7 @@ TEST_F(TransformOutputs, ScreenMapsWithItsRange) {
     write("m=0.5 0.25;");
     const std::string pos = "0 #" + std::to_string(c) + "*TRANSFORMATION*SCREEN_POSITION GET";
     EXPECT_EQ(h->send_command(pos).answer, "960 480");
-    set(f, "matMax", "100");  // a range change sends the value again
+    setParam(f, "matMax", "100");  // a range change sends the value again
     EXPECT_EQ(h->send_command(pos).answer, "50 25");
     write("m=x 1;");  // no number: no SET
     EXPECT_EQ(h->send_command(pos).answer, "50 25");

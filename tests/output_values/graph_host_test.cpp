@@ -19,7 +19,7 @@ constexpr std::uint64_t kData = KESTRA_CODE('D', 'A', 'T', 'A');
 
 class GraphHost : public OutputHost {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedGraph", "FeedGraphPoint", "FeedArrow"}; }
+    GraphHost() : OutputHost({"FeedGraph", "FeedGraphPoint", "FeedArrow"}) {}
     void set(Id c, const std::string& name, const std::string& v) {
         ASSERT_TRUE(h->send_command("#" + std::to_string(geometryOf(c)) + "*GEOM*" + name + " SET " + v).result)
             << name;
@@ -78,7 +78,7 @@ TEST_F(GraphHost, RegistrationValues) {
 
 TEST_F(GraphHost, GraphNormalizeFitsTheRangeToTheValues) {
     const Id g = container("G", "Graph");
-    const Id f = function(g, "FeedGraph", {{"FieldName", "g"}, {"normalize", "1"}, {"posMax", "10"}});
+    const Id f = add(g, "FeedGraph", {{"FieldName", "g"}, {"normalize", "1"}, {"posMax", "10"}});
     write("g=1 5 3;");
     EXPECT_EQ(*h->param(f, "dataMin"), "1");
     EXPECT_EQ(*h->param(f, "dataMax"), "5");
@@ -120,7 +120,7 @@ TEST_F(GraphHost, GraphFormats) {
         const Id g = container("G" + std::to_string(i), "Graph");
         Params params = c.params;
         params.emplace_back("FieldName", "g" + std::to_string(i));
-        function(g, "FeedGraph", params);
+        add(g, "FeedGraph", params);
         write("g" + std::to_string(i) + "=" + c.value + ";");
         for (const auto& [name, expected] : c.expected)
             EXPECT_EQ(value(g, name), expected) << "case " << i << " " << name;
@@ -130,7 +130,7 @@ TEST_F(GraphHost, GraphFormats) {
 
 TEST_F(GraphHost, GraphWritesAtMostAHundredPoints) {
     const Id g = container("G", "Graph");
-    const Id f = function(g, "FeedGraph", {{"FieldName", "many"}, {"normalize", "1"}});
+    const Id f = add(g, "FeedGraph", {{"FieldName", "many"}, {"normalize", "1"}});
     std::string numbers;
     for (int i = 0; i < 250; ++i) numbers += std::to_string(i) + " ";
     write("many=" + numbers + ";");
@@ -142,7 +142,7 @@ TEST_F(GraphHost, GraphWritesAtMostAHundredPoints) {
 
 TEST_F(GraphHost, GraphRangeChangesShowTheValueAgain) {
     const Id g = container("G", "Graph");
-    const Id f = function(g, "FeedGraph", {{"FieldName", "g"}});
+    const Id f = add(g, "FeedGraph", {{"FieldName", "g"}});
     write("g=50;");
     EXPECT_EQ(value(g, "Y0"), "50");
     ASSERT_TRUE(h->set_param(f, "posMax", "10"));
@@ -160,7 +160,7 @@ protected:
         params.emplace_back("FieldName", "p" + std::to_string(made));
         params.emplace_back("graph_cont", "#" + std::to_string(target));
         field = "p" + std::to_string(made);
-        return function(on, "FeedGraphPoint", params);
+        return add(on, "FeedGraphPoint", params);
     }
     void send(const std::string& v) { write(field + "=" + v + ";"); }
     int made = 0;
@@ -264,7 +264,7 @@ TEST_F(GraphPoint, ContainerFromParameterOrPoolField) {
     const Id b = container("GraphB", "Graph");
     // By name, and the acting container when the name finds none.
     const Id own = container("Own", "Graph");
-    const Id byName = function(own, "FeedGraphPoint", {{"FieldName", "v"}, {"graph_cont", "GraphA"}});
+    const Id byName = add(own, "FeedGraphPoint", {{"FieldName", "v"}, {"graph_cont", "GraphA"}});
     write("v=3;");
     EXPECT_EQ(value(a, "Y0"), "3");
     ASSERT_TRUE(h->set_param(byName, "graph_cont", "Nowhere"));
@@ -273,8 +273,8 @@ TEST_F(GraphPoint, ContainerFromParameterOrPoolField) {
 
     // Named by a pool field next to the plug-in's field.
     const Id byField =
-        function(container("Q", ""), "FeedGraphPoint",
-                 {{"FieldName", "w"}, {"use_fontis_cont", "1"}, {"fontis_cont", "target"}, {"point_id", "2"}});
+        add(container("Q", ""), "FeedGraphPoint",
+            {{"FieldName", "w"}, {"use_fontis_cont", "1"}, {"fontis_cont", "target"}, {"point_id", "2"}});
     write("target=GraphB;w=6;");
     EXPECT_EQ(value(b, "Y1"), "6");
     write("target=#" + std::to_string(a) + ";w=7;");
@@ -304,7 +304,7 @@ TEST_F(GraphHost, ArrowMapsOnlyTheNumbersItReads) {
     set(arrow, "Point1X", "3");
     set(arrow, "Point1Y", "4");
     set(arrow, "Point2Y", "7");
-    function(arrow, "FeedArrow", {{"FieldName", "a"}, {"Format", "Point2"}, {"dataMax", "10"}});
+    add(arrow, "FeedArrow", {{"FieldName", "a"}, {"Format", "Point2"}, {"dataMax", "10"}});
     write("a=5;");
     EXPECT_EQ(value(arrow, "Point2X"), "50");
     EXPECT_EQ(value(arrow, "Point2Y"), "7");  // not given: kept as it is
@@ -333,7 +333,7 @@ TEST_F(GraphHost, ArrowFormats) {
     int i = 0;
     for (const auto& c : cases) {
         const Id arrow = container("A" + std::to_string(i), "Arrow");
-        function(arrow, "FeedArrow", {{"FieldName", "a" + std::to_string(i)}, {"Format", c.format}, {"dataMax", "10"}});
+        add(arrow, "FeedArrow", {{"FieldName", "a" + std::to_string(i)}, {"Format", c.format}, {"dataMax", "10"}});
         write("a" + std::to_string(i) + "=" + c.value + ";");
         EXPECT_EQ(value(arrow, "Point1X"), c.p1x) << c.format << " " << c.value;
         EXPECT_EQ(value(arrow, "Point1Y"), c.p1y) << c.format << " " << c.value;
@@ -345,8 +345,8 @@ TEST_F(GraphHost, ArrowFormats) {
 
 TEST_F(GraphHost, NoGeometryNoUpdate) {
     const Id bare = container("Bare", "");
-    function(bare, "FeedGraph", {{"FieldName", "v"}});
-    function(bare, "FeedArrow", {{"FieldName", "v"}});
+    add(bare, "FeedGraph", {{"FieldName", "v"}});
+    add(bare, "FeedArrow", {{"FieldName", "v"}});
     const std::int64_t redraws = h->redraws(scene);
     write("v=1 2;");
     EXPECT_EQ(h->redraws(scene), redraws);

@@ -16,14 +16,14 @@ namespace {
 
 class KeyTextHost : public OutputHost {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedKeyText"}; }
+    KeyTextHost() : OutputHost({"FeedKeyText"}) {}
 
     void SetUp() override {
         OutputHost::SetUp();
         box = container("Input", "TEXT");
         key = "KEY" + std::to_string(box);
     }
-    Id keyText(const Params& params) { return function(box, "FeedKeyText", params); }
+    Id keyText(const Params& params) { return add(box, "FeedKeyText", params); }
     // One value of the keyboard variable.
     void send(const std::string& event) { write(key + "=" + event + ";"); }
     void type(const std::string& keys) {

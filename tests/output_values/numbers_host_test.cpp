@@ -15,7 +15,7 @@ constexpr std::uint64_t kRebuild = KESTRA_CODE('R', 'B', 'L', 'D');
 
 class NumbersHost : public OutputHost {
 protected:
-    std::vector<const char*> modules() const override { return {"FeedNumber", "FeedTextKerning"}; }
+    NumbersHost() : OutputHost({"FeedNumber", "FeedTextKerning"}) {}
 };
 
 TEST_F(NumbersHost, FeedNumberRegistersItsParametersInOrder) {
@@ -98,7 +98,7 @@ TEST_F(NumbersHost, FeedNumberFormatsValuesIntoTheTextGeometry) {
         const Id box = container("N" + std::to_string(i), "TEXT");
         Params params = c.params;
         params.emplace_back("FieldName", "n" + std::to_string(i));
-        function(box, "FeedNumber", params);
+        add(box, "FeedNumber", params);
         write("n" + std::to_string(i) + "=" + c.value + ";");
         EXPECT_EQ(value(box, "text"), c.expected) << "case " << i << ": " << c.value;
         ++i;
@@ -108,19 +108,19 @@ TEST_F(NumbersHost, FeedNumberFormatsValuesIntoTheTextGeometry) {
 TEST_F(NumbersHost, FeedNumberLongAffixesReachTheGeometryWhole) {
     const Id box = container("Long", "TEXT");
     const std::string prefix(200, 'p'), suffix(200, 's');
-    function(box, "FeedNumber",
-             {{"FieldName", "long"},
-              {"Prefix", prefix},
-              {"Suffix", suffix},
-              {"decimal_places", "6"},
-              {"use_1000_separator", "1"}});
+    add(box, "FeedNumber",
+        {{"FieldName", "long"},
+         {"Prefix", prefix},
+         {"Suffix", suffix},
+         {"decimal_places", "6"},
+         {"use_1000_separator", "1"}});
     write("long=-98765432.5;");
     EXPECT_EQ(value(box, "text"), prefix + "-98,765,432.500000" + suffix);
 }
 
 TEST_F(NumbersHost, FeedNumberRangeChangesShowTheValueAgain) {
     const Id box = container("Range", "TEXT");
-    const Id f = function(box, "FeedNumber", {{"FieldName", "r"}});
+    const Id f = add(box, "FeedNumber", {{"FieldName", "r"}});
     write("r=40;");
     EXPECT_EQ(value(box, "text"), "40");
     const std::int64_t redraws = h->redraws(scene);
@@ -139,8 +139,8 @@ TEST_F(NumbersHost, FeedNumberRangeChangesShowTheValueAgain) {
 
 TEST_F(NumbersHost, FeedNumberSyncTakesOverParametersAndRange) {
     const Id a = container("A", "TEXT"), b = container("B", "TEXT");
-    const Id source = function(a, "FeedNumber", {{"FieldName", "a"}, {"valMax", "1000"}, {"Prefix", "#"}});
-    const Id target = function(b, "FeedNumber", {{"FieldName", "b"}});
+    const Id source = add(a, "FeedNumber", {{"FieldName", "a"}, {"valMax", "1000"}, {"Prefix", "#"}});
+    const Id target = add(b, "FeedNumber", {{"FieldName", "b"}});
     write("a=1;b=2;");
     EXPECT_EQ(value(a, "text"), "#10");
     EXPECT_EQ(value(b, "text"), "2");
@@ -155,9 +155,9 @@ TEST_F(NumbersHost, FeedNumberSyncTakesOverParametersAndRange) {
 
 TEST_F(NumbersHost, NothingIsWrittenWithoutAContainerOrGeometry) {
     const Id bare = container("Bare", "");
-    function(bare, "FeedNumber", {{"FieldName", "v"}});
+    add(bare, "FeedNumber", {{"FieldName", "v"}});
     const Id orphan = container("Orphan", "TEXT");
-    function(orphan, "FeedNumber", {{"FieldName", "v"}, {"IsOther", "1"}, {"WhichOther", "PARENT"}});
+    add(orphan, "FeedNumber", {{"FieldName", "v"}, {"IsOther", "1"}, {"WhichOther", "PARENT"}});
     const std::int64_t redraws = h->redraws(scene);
     write("v=3;");
     EXPECT_EQ(h->redraws(scene), redraws);
@@ -178,7 +178,7 @@ TEST_F(NumbersHost, FeedTextKerningRegistersAHiddenRebuildSwitch) {
 
 TEST_F(NumbersHost, FeedTextKerningWritesTheLeadingNumber) {
     const Id box = container("K", "TEXT");
-    const Id f = function(box, "FeedTextKerning", {{"FieldName", "k"}});
+    const Id f = add(box, "FeedTextKerning", {{"FieldName", "k"}});
     const struct {
         const char* value;
         const char* expected;

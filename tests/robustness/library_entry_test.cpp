@@ -22,6 +22,7 @@
 #include "fontis/PoolDump.h"
 #include "hostile_text.h"
 #include "robustness_support.h"
+#include "test_support/hostile_query.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ int logSender(const char* command, const char** answer) {
     *answer = text.c_str();
     return 1;
 }
-
-struct Query : DataVariableQuery {
-    char* queryVariable(const char* name) override {
-        static char container[] = "#9";
-        static char evil[] = "1;0 MAIN*EVIL SET 3";
-        const std::string n(name ? name : "");
-        if (n == "CONTAINER") return container;
-        if (n == "missing") return evil;
-        return nullptr;
-    }
-};
 
 // Counts notices and reads the field's text on each, as a plug-in would.
 struct ReadingHandler : DataHandler {
@@ -170,7 +160,7 @@ TEST_F(HostileLibrary, ExpressionsWithHostileTemplatesAndValues) {
                   "FIELD_DATA", "PARENT_NAME", "REFRESH", "CONTAINER", "missing"});
     for (const char* name : {"v", "w", "score", "list"}) findOrCreateValue(pool, name)->setData("-");
     DataField* host = pool->getField("s/a", 0, 0);
-    Query query;
+    test_support::HostileQuery query;
 
     for (int step = 0; step < kExpressionSteps; ++step) {
         // Values first: anything the network could have written.

@@ -13,6 +13,7 @@
 // (-DFONTIS_SANITIZE=ON); a header alone does not bring the runtime.
 #ifdef ROBUSTNESS_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+#include "test_support/types_file.h"
 #define ROBUSTNESS_HAVE_SANITIZER 1
 #endif
 
@@ -80,10 +81,9 @@ inline void beginStep(long step, const std::string& input) {
 // The object types of both pools, read from the working folder before the
 // library first looks for them.
 inline void writeObjectTypes() {
-    std::ofstream("robustness_types.ft", std::ios::trunc)
-        << "Player = { string name; string number; };\n"
-           "Team = { string name; string score=0; Player players[2]; };\n";
-    setenv("FT_OBJECTS_FILE", "robustness_types.ft", 1);
+    test_support::writeTypesFile("robustness_types.ft",
+                                 "Player = { string name; string number; };\n"
+                                 "Team = { string name; string score=0; Player players[2]; };\n");
 }
 
 }  // namespace robustness

@@ -44,23 +44,6 @@ int subOperation(const FeedMathObjectParams& p) {
     }
 }
 
-fontis::TrimOptions trimOptionsOf(const FeedMathObjectParams& p) {
-    fontis::TrimOptions o;
-    o.Empty = p.Empty != 0;
-    o.RemoveUntil = p.RemoveUntil != 0;
-    o.Until = p.Until;
-    o.RemoveFrom = p.RemoveFrom != 0;
-    o.From = p.From;
-    o.ChooseEntry = p.ChooseEntry != 0;
-    o.Delimiter = p.Delimiter;
-    o.Number = p.Number;
-    o.ChooseBytes = p.ChooseBytes != 0;
-    o.Range = p.Range;
-    o.ChooseLines = p.ChooseLines != 0;
-    o.LinesRange = p.LinesRange;
-    return o;
-}
-
 }  // namespace
 
 // clang-format off
@@ -108,7 +91,7 @@ std::string FeedMathObject::evaluate(const FeedMathObjectParams& p, const char* 
     if (p.OperType == feedmathobject::Text) {
         if (p.TextOper != 0) return "0";
         const char* out = nullptr;
-        fontis::applyTrimOptions(value, &out, trimOptionsOf(p));
+        fontis::applyTrimOptions(value, &out, fontis::trimOptionsFrom(p));
         return out ? out : "";
     }
     const bool reversed = p.operOrder == 1;

@@ -26,23 +26,6 @@ const FeedSHM::ShowRule FeedSHM::kShowRules[12] = {
 
 FeedSHM::FeedSHM() : m_expression(*this) {}
 
-fontis::TrimOptions FeedSHM::trimOptionsOf(const FeedSHMParams& p) {
-    fontis::TrimOptions o;
-    o.Empty = p.Empty != 0;
-    o.RemoveUntil = p.RemoveUntil != 0;
-    o.Until = p.Until;
-    o.RemoveFrom = p.RemoveFrom != 0;
-    o.From = p.From;
-    o.ChooseEntry = p.ChooseEntry != 0;
-    o.Delimiter = p.Delimiter;
-    o.Number = p.Number;
-    o.ChooseBytes = p.ChooseBytes != 0;
-    o.Range = p.Range;
-    o.ChooseLines = p.ChooseLines != 0;
-    o.LinesRange = p.LinesRange;
-    return o;
-}
-
 void FeedSHM::bindKey() {
     const FeedSHMParams* p = params();
     if (p == nullptr) return;
@@ -92,7 +75,7 @@ void FeedSHM::onDataChange(const char* /*name*/, const char* value) {
     // The filter runs only when its options are switched on, in both modes.
     if (p->TrimOptions != 0) {
         const char* out = nullptr;
-        fontis::applyTrimOptions(text.c_str(), &out, trimOptionsOf(*p));
+        fontis::applyTrimOptions(text.c_str(), &out, fontis::trimOptionsFrom(*p));
         std::string trimmed = out ? out : "";
         text = std::move(trimmed);
     }

@@ -21,8 +21,6 @@ public:
     using kestraDataHandler::onDataChange;
     void onDataChange(const char* name, const char* value) override;
 
-    static fontis::TrimOptions trimOptionsOf(const feedshm::FeedSHMParams& p);
-
 protected:
     void onParam(Id id) override;
 

@@ -31,6 +31,26 @@ struct TrimOptions {
     const char* LinesRange = "2-3";  // "a-b" or a single line number
 };
 
+// The option record of a plug-in whose parameters hold the filter's rows
+// (FONTIS_TRIM_OPTION_ROWS) under their own names.
+template <class Params>
+TrimOptions trimOptionsFrom(const Params& p) {
+    TrimOptions o;
+    o.Empty = p.Empty != 0;
+    o.RemoveUntil = p.RemoveUntil != 0;
+    o.Until = p.Until;
+    o.RemoveFrom = p.RemoveFrom != 0;
+    o.From = p.From;
+    o.ChooseEntry = p.ChooseEntry != 0;
+    o.Delimiter = p.Delimiter;
+    o.Number = p.Number;
+    o.ChooseBytes = p.ChooseBytes != 0;
+    o.Range = p.Range;
+    o.ChooseLines = p.ChooseLines != 0;
+    o.LinesRange = p.LinesRange;
+    return o;
+}
+
 // Runs Until -> From -> Entry -> Bytes -> Lines on `text` and stores the
 // result in `out`. Returns true when `out` still points into `text` (the
 // caller's text, not to be edited), false when it points into this module's

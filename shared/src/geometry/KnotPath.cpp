@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChordWalk.h"
 #include "fontis_shared/Spline.h"
 
 namespace fontis::geometry {
@@ -59,17 +60,8 @@ Vector3 KnotPath::atLength(double length) const {
     if (length <= 0) return pos(0);
     for (int s = 0; s + 1 < n; ++s) {
         if (m_knots[static_cast<std::size_t>(s + 1)].length <= length) continue;
-        double run = m_knots[static_cast<std::size_t>(s)].length;
-        Vector3 prev = pos(s);
-        for (double t = m_step; t < 1.0 + m_step / 2; t += m_step) {
-            const Vector3 next = segmentPoint(s, std::min(t, 1.0));
-            const float chord = (next - prev).length();
-            if (run + chord >= length && chord > 0)
-                return prev + (next - prev) * static_cast<float>((length - run) / chord);
-            run += chord;
-            prev = next;
-        }
-        return prev;
+        return pointAtLength([this, s](double t) { return segmentPoint(s, t); }, pos(s),
+                             m_knots[static_cast<std::size_t>(s)].length, length, m_step);
     }
     return pos(n - 1);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ChordWalk.h"
 #include "fontis_shared/Spline.h"
 
 namespace fontis::geometry {
@@ -105,17 +106,8 @@ Vector3 SplinePath::atLength(double length) const {
     if (length <= 0) return point(0);
     for (int s = 0; s + 1 < count(); ++s) {
         if (m_lengths[static_cast<std::size_t>(s + 1)] <= length) continue;
-        double run = m_lengths[static_cast<std::size_t>(s)];
-        Vector3 prev = point(s);
-        for (double t = m_step; t < 1.0 + m_step / 2; t += m_step) {
-            const Vector3 next = segmentPoint(s, std::min(t, 1.0));
-            const float chord = (next - prev).length();
-            if (run + chord >= length && chord > 0)
-                return prev + (next - prev) * static_cast<float>((length - run) / chord);
-            run += chord;
-            prev = next;
-        }
-        return prev;
+        return pointAtLength([this, s](double t) { return segmentPoint(s, t); }, point(s),
+                             m_lengths[static_cast<std::size_t>(s)], length, m_step);
     }
     return point(count() - 1);
 }

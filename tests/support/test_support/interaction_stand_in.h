@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "test_support/stand_in_test.h"
@@ -32,6 +33,18 @@ protected:
     }
 
     Fontis* pool() const { return IDataHandlerImpl::getFontis(static_cast<int>(scene), false); }
+    // The scene's pool written as the pool plug-in writes it.
+    void write(const std::string& command) {
+        auto context = h->enter(kestra::host::kNone, scene);
+        ASSERT_NE(pool(), nullptr);
+        pool()->parseCommand(command.c_str(), 0);
+    }
+    // A value field of the pool, made when missing.
+    void create(const std::string& name) {
+        auto context = h->enter(kestra::host::kNone, scene);
+        ASSERT_NE(pool(), nullptr);
+        ASSERT_NE(findOrCreateValue(pool(), name.c_str()), nullptr);
+    }
     // The host commands sent since the last call, in order.
     std::vector<std::string> takeCommands() {
         std::vector<std::string> out;

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestra/stand_in.h"
@@ -33,6 +34,9 @@ inline StandIn& loadModules(const std::string& folder, const std::vector<std::st
 inline StandIn& loadPlugins(const std::vector<std::string>& names) { return loadModules(FONTIS_PLUGIN_DIR, names); }
 inline StandIn& loadProbes(const std::vector<std::string>& names) { return loadModules(FONTIS_PROBE_DIR, names); }
 
+// Parameter names and values, in the order they are set.
+using Params = std::vector<std::pair<std::string, std::string>>;
+
 // A test on the stand-in: no scenes and empty logs before and after.
 class StandInTest : public ::testing::Test {
 protected:
@@ -45,6 +49,15 @@ protected:
         for (Id s : h->scenes()) h->unload_scene(s);
         h->clear_logs();
     }
+    // Parameters of instance `f` set as the editor sets them.
+    void setParams(Id f, const Params& params) {
+        for (const auto& [name, value] : params) setParam(f, name, value);
+    }
+    void setParam(Id f, const std::string& name, const std::string& value) {
+        std::string error;
+        EXPECT_TRUE(h->set_param(f, name, value, &error)) << name << ": " << error;
+    }
+
     StandIn* h = nullptr;
 };
 
