@@ -2,9 +2,9 @@
 #pragma once
 
 #include <iosfwd>
-#include <map>
 
 #include "fontis/DataType.h"
+#include "fontis/Referrers.h"
 
 class DataBaseType {
 public:
@@ -37,7 +37,7 @@ public:
     int unref(void* owner, DataField* field);
     int getRef() const { return m_refCount; }
     void clearRef() { m_refCount = 0; }  // the referrer map is left as it is
-    const std::map<void*, DataField*>& getReferrers() const { return m_referrers; }
+    const Referrers& getReferrers() const { return m_referrers; }
 
     // Dump indentation depth shared by all dumps.
     static int indentation;
@@ -54,8 +54,8 @@ public:
 private:
     DataType* m_type;
     char m_name[100];
+    Referrers m_referrers;
     int m_refCount = 0;
-    std::map<void*, DataField*> m_referrers;
 };
 
 // Both write field.dump(stream, -1, -1, 1); a null pointer writes nothing.

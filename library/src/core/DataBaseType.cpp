@@ -32,7 +32,7 @@ DataType* DataBaseType::getClassType() {
 DataBaseType::DataBaseType(const char* name) : m_type(getClassType()) { copyName(m_name, name); }
 
 DataBaseType::DataBaseType(const DataBaseType& other)
-    : m_type(other.m_type), m_refCount(other.m_refCount), m_referrers(other.m_referrers) {
+    : m_type(other.m_type), m_referrers(other.m_referrers), m_refCount(other.m_refCount) {
     std::memcpy(m_name, other.m_name, sizeof m_name);
 }
 
@@ -64,16 +64,12 @@ int DataBaseType::unref() {
 }
 
 int DataBaseType::ref(void* owner, DataField* field) {
-    if (m_referrers.emplace(owner, field).second) ++m_refCount;
+    if (m_referrers.insert(owner, field)) ++m_refCount;
     return m_refCount;
 }
 
 int DataBaseType::unref(void* owner, DataField* /*field*/) {
-    auto it = m_referrers.find(owner);
-    if (it != m_referrers.end()) {
-        m_referrers.erase(it);
-        if (m_refCount >= 1) --m_refCount;
-    }
+    if (m_referrers.erase(owner) && m_refCount >= 1) --m_refCount;
     return m_refCount;
 }
 
