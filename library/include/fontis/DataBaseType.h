@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "fontis/DataType.h"
 #include "fontis/Referrers.h"
@@ -20,7 +21,7 @@ public:
     // Virtual so that items made by DataType::alloc can be deleted through this type.
     virtual ~DataBaseType();
 
-    const char* getName() const { return m_name; }
+    const char* getName() const { return m_name.c_str(); }
     void setName(const char* name);  // cut to 99 characters
 
     DataType* getType() const { return m_type; }
@@ -53,7 +54,8 @@ public:
 
 private:
     DataType* m_type;
-    char m_name[100];
+    // Held at its own length (at most 99 characters): most names are short.
+    std::string m_name;
     Referrers m_referrers;
     int m_refCount = 0;
 };
