@@ -21,6 +21,27 @@ TEST(BaseType, OwnerReferencesCountOncePerOwner) {
     EXPECT_TRUE(v.getReferrers().empty());
 }
 
+// Owners leave in another order than they came, a null owner among them: each is
+// counted once and the others stay known whichever leaves first.
+TEST(BaseType, OwnersLeaveInAnyOrder) {
+    DataValue v("v");
+    int a = 0, b = 0, c = 0;
+    void* owners[] = {&a, nullptr, &b, &c};
+    for (void* o : owners) v.ref(o, &v);
+    EXPECT_EQ(v.ref(nullptr, &v), 4);
+    EXPECT_EQ(v.getReferrers().size(), 4u);
+    void* leaving[] = {&a, &c, nullptr, &b};
+    int left = 4;
+    for (void* o : leaving) {
+        EXPECT_EQ(v.unref(o, nullptr), --left);
+        EXPECT_EQ(v.getReferrers().count(o), 0u);
+        EXPECT_EQ(v.getReferrers().size(), static_cast<std::size_t>(left));
+    }
+    EXPECT_TRUE(v.getReferrers().empty());
+    EXPECT_EQ(v.ref(&c, &v), 1);  // the emptied list takes owners again
+    EXPECT_EQ(v.getReferrers().count(&c), 1u);
+}
+
 TEST(BaseType, PlainCountNeverGoesBelowZero) {
     DataBaseType b("b");
     EXPECT_EQ(b.ref(), 1);

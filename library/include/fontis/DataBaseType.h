@@ -2,9 +2,10 @@
 #pragma once
 
 #include <iosfwd>
-#include <map>
+#include <string>
 
 #include "fontis/DataType.h"
+#include "fontis/Referrers.h"
 
 class DataBaseType {
 public:
@@ -20,7 +21,7 @@ public:
     // Virtual so that items made by DataType::alloc can be deleted through this type.
     virtual ~DataBaseType();
 
-    const char* getName() const { return m_name; }
+    const char* getName() const { return m_name.c_str(); }
     void setName(const char* name);  // cut to 99 characters
 
     DataType* getType() const { return m_type; }
@@ -37,7 +38,7 @@ public:
     int unref(void* owner, DataField* field);
     int getRef() const { return m_refCount; }
     void clearRef() { m_refCount = 0; }  // the referrer map is left as it is
-    const std::map<void*, DataField*>& getReferrers() const { return m_referrers; }
+    const Referrers& getReferrers() const { return m_referrers; }
 
     // Dump indentation depth shared by all dumps.
     static int indentation;
@@ -53,9 +54,10 @@ public:
 
 private:
     DataType* m_type;
-    char m_name[100];
+    // Held at its own length (at most 99 characters): most names are short.
+    std::string m_name;
+    Referrers m_referrers;
     int m_refCount = 0;
-    std::map<void*, DataField*> m_referrers;
 };
 
 // Both write field.dump(stream, -1, -1, 1); a null pointer writes nothing.

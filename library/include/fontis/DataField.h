@@ -20,6 +20,7 @@
 
 #include "fontis/DataBaseType.h"
 #include "fontis/DataValueList.h"
+#include "fontis/HandlerList.h"
 
 class DataHandler;
 
@@ -97,7 +98,7 @@ public:
     void removeAllTargets();
     bool findLinkSource(DataField* s) const;
     DataField* getLinkSource() const { return m_linkSource; }
-    const std::vector<DataField*>& getLinkTargets() const { return m_linkTargets; }
+    const std::vector<DataField*>& getLinkTargets() const;
 
     // Path from the pool root: ancestors joined with "/", the topmost ancestor and every
     // Fontis left out; an array element is written as array[index], a keyed table's
@@ -136,13 +137,16 @@ private:
     template <class Tell>
     void notifyHandlers(Tell tell);
 
-    std::vector<DataHandler*> m_handlers;
-    DataNode* m_parent = nullptr;
+    // Ordered to leave little padding (the pool holds many fields); the first member
+    // fits in the tail of DataBaseType.
     int m_parentInstance = 0;
+    HandlerList m_handlers;
+    DataNode* m_parent = nullptr;
     int m_dataInitialized = 0;
     int m_countNotifyOnValueChange = 0;
-    DataField* m_linkSource = nullptr;
-    std::vector<DataField*> m_linkTargets;
     int m_busy = 0;
     bool m_deletePending = false;
+    DataField* m_linkSource = nullptr;
+    // Made with the first link target: most fields are never linked.
+    std::unique_ptr<std::vector<DataField*>> m_linkTargets;
 };

@@ -18,8 +18,9 @@
 
 namespace {
 
-void runText(DataNode* node, char* text, int instance) {
-    fontis_cmd::ReentryGuard guard;
+void runText(DataNode* node, char* text, int instance,
+             fontis_cmd::detail::CommandThread& thread = fontis_cmd::detail::commandThread()) {
+    fontis_cmd::ReentryGuard guard(thread);
     if (!guard.ok()) return;
     fontis_cmd::forEachStatement(text, [&](char* stmt) { node->executeCommand(stmt, instance); });
 }
@@ -59,23 +60,23 @@ bool namesItself(const DataNode* node, const char* name) {
 void DataNode::parseCommand(const char* text, int instance) {
     if (!text) return;
     fontis_cmd::CommandTextScope budget;
-    if (fontis_cmd::atTopLevel() && fontis_cmd::refuseDeepText(text)) return;
+    if (fontis_cmd::atTopLevel(budget.thread()) && fontis_cmd::refuseDeepText(text)) return;
     // The statements are cut up in place: a short text is copied to the stack.
     const std::size_t length = std::strlen(text);
     char onStack[256];
     if (length < sizeof onStack) {
         std::memcpy(onStack, text, length + 1);
-        runText(this, onStack, instance);
+        runText(this, onStack, instance, budget.thread());
         return;
     }
     std::string buffer(text, length);
-    runText(this, buffer.data(), instance);
+    runText(this, buffer.data(), instance, budget.thread());
 }
 
 void DataNode::executeCommand(char* statement, int instance) {
     if (!statement) return;
     fontis_cmd::CommandTextScope budget;
-    fontis_cmd::ReentryGuard guard;
+    fontis_cmd::ReentryGuard guard(budget.thread());
     if (!guard.ok()) return;
     if (guard.outermost() && fontis_cmd::refuseDeepText(statement)) return;
 

@@ -3,16 +3,33 @@
 // several statements, or broadcast over a wide tree at every level.
 #pragma once
 
+#include "command/CommandThread.h"
+
 namespace fontis_cmd {
+
+namespace detail {
+inline void openBudget(CommandThread& thread) {
+    thread.created = 0;
+    thread.broadcasts = 0;
+    thread.broadcastReported = false;
+}
+}  // namespace detail
 
 // Opens the budget of one command text for its lifetime. Nested scopes (a text run
 // from inside another) share the outermost one.
 class CommandTextScope {
 public:
-    CommandTextScope();
-    ~CommandTextScope();
+    CommandTextScope() : m_thread(detail::commandThread()) {
+        if (m_thread.scopes++ == 0) detail::openBudget(m_thread);
+    }
+    ~CommandTextScope() { --m_thread.scopes; }
     CommandTextScope(const CommandTextScope&) = delete;
     CommandTextScope& operator=(const CommandTextScope&) = delete;
+    // The running thread's counters, for a ReentryGuard opened beside this scope.
+    detail::CommandThread& thread() const { return m_thread; }
+
+private:
+    detail::CommandThread& m_thread;
 };
 
 // Charges `cells` values and objects (as fontis::kMaxTypeSize counts them) against

@@ -5,23 +5,14 @@
 
 namespace fontis_cmd {
 
-namespace {
-thread_local int t_depth = 0;
+detail::CommandThread& detail::commandThread() {
+    static constinit thread_local CommandThread thread;
+    return thread;
 }
 
-// The thread's counter is looked up once per guard.
-ReentryGuard::ReentryGuard() : m_depth(&t_depth), m_ok(*m_depth < kMaxReentry) {
-    if (m_ok)
-        ++*m_depth;
-    else
-        DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
+void detail::reportTooDeep() {
+    DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
 }
-
-ReentryGuard::~ReentryGuard() {
-    if (m_ok) --*m_depth;
-}
-
-bool atTopLevel() { return t_depth == 0; }
 
 bool refuseDeepText(const char* text) {
     if (!text) return false;

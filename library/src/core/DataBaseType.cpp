@@ -5,11 +5,12 @@
 #include <ostream>
 
 #include "fontis/DataField.h"
+#include "fontis/Limits.h"
 
 namespace {
-void copyName(char (&dst)[100], const char* src) {
-    std::strncpy(dst, src ? src : "", sizeof dst - 1);
-    dst[sizeof dst - 1] = '\0';
+void copyName(std::string& dst, const char* src) {
+    if (!src) src = "";
+    dst.assign(src, ::strnlen(src, fontis::kMaxNameLength));
 }
 
 // The root record exists from the moment the library is loaded (id 0 when nothing
@@ -32,14 +33,12 @@ DataType* DataBaseType::getClassType() {
 DataBaseType::DataBaseType(const char* name) : m_type(getClassType()) { copyName(m_name, name); }
 
 DataBaseType::DataBaseType(const DataBaseType& other)
-    : m_type(other.m_type), m_refCount(other.m_refCount), m_referrers(other.m_referrers) {
-    std::memcpy(m_name, other.m_name, sizeof m_name);
-}
+    : m_type(other.m_type), m_name(other.m_name), m_referrers(other.m_referrers), m_refCount(other.m_refCount) {}
 
 DataBaseType& DataBaseType::operator=(const DataBaseType& other) {
     if (this == &other) return *this;
     m_type = other.m_type;
-    std::memcpy(m_name, other.m_name, sizeof m_name);
+    m_name = other.m_name;
     m_refCount = other.m_refCount;
     m_referrers = other.m_referrers;
     return *this;
@@ -64,16 +63,12 @@ int DataBaseType::unref() {
 }
 
 int DataBaseType::ref(void* owner, DataField* field) {
-    if (m_referrers.emplace(owner, field).second) ++m_refCount;
+    if (m_referrers.insert(owner, field)) ++m_refCount;
     return m_refCount;
 }
 
 int DataBaseType::unref(void* owner, DataField* /*field*/) {
-    auto it = m_referrers.find(owner);
-    if (it != m_referrers.end()) {
-        m_referrers.erase(it);
-        if (m_refCount >= 1) --m_refCount;
-    }
+    if (m_referrers.erase(owner) && m_refCount >= 1) --m_refCount;
     return m_refCount;
 }
 

@@ -66,28 +66,33 @@ void DataField::clearData() {}
 bool DataField::copyData(DataField*, int, int, int) { return false; }
 
 // Each target gets the same write before this field stores its own; a snapshot keeps
-// the walk safe when a target's handlers change the links.
+// the walk safe when a target's handlers change the links. A field never linked has no
+// list and costs one test.
 void DataField::forwardData(const char* v) {
+    if (!m_linkTargets || m_linkTargets->empty()) return;
     BusyScope busy(this);
-    std::vector<DataField*> targets = m_linkTargets;
+    const std::vector<DataField*> targets = *m_linkTargets;
     for (DataField* t : targets) t->setData(v);
 }
 
 void DataField::forwardData(const char* v, int i) {
+    if (!m_linkTargets || m_linkTargets->empty()) return;
     BusyScope busy(this);
-    std::vector<DataField*> targets = m_linkTargets;
+    const std::vector<DataField*> targets = *m_linkTargets;
     for (DataField* t : targets) t->setData(v, i);
 }
 
 void DataField::forwardData(std::string* v, int i) {
+    if (!m_linkTargets || m_linkTargets->empty()) return;
     BusyScope busy(this);
-    std::vector<DataField*> targets = m_linkTargets;
+    const std::vector<DataField*> targets = *m_linkTargets;
     for (DataField* t : targets) t->setData(v, i);
 }
 
 void DataField::forwardData(std::vector<char*>* values, int from, int to) {
+    if (!m_linkTargets || m_linkTargets->empty()) return;
     BusyScope busy(this);
-    std::vector<DataField*> targets = m_linkTargets;
+    const std::vector<DataField*> targets = *m_linkTargets;
     for (DataField* t : targets) t->setData(values, from, to);
 }
 
@@ -115,7 +120,7 @@ void DataField::registerHandler(DataHandler* h) {
 void DataField::unregisterHandler(DataHandler* h) {
     auto end = std::remove(m_handlers.begin(), m_handlers.end(), h);
     if (end != m_handlers.end()) {
-        m_handlers.erase(end, m_handlers.end());
+        m_handlers.eraseTail(end);
         if (h && h->getField() == this) h->setField(nullptr);
     }
     countNotifyOnValueChange();
@@ -154,7 +159,7 @@ void DataField::notifyHandlers(Tell tell) {
     const std::size_t n = m_handlers.size();
     DataHandler** copy = onStack;
     if (n > kOnStack) {
-        onHeap = m_handlers;
+        onHeap.assign(m_handlers.begin(), m_handlers.end());
         copy = onHeap.data();
     } else {
         std::copy(m_handlers.begin(), m_handlers.end(), onStack);
@@ -195,7 +200,7 @@ void DataField::fireOnTypeChange(const char* typeName) {
 }
 
 void DataField::dumpHandlers() {
-    std::vector<DataHandler*> snapshot = m_handlers;
+    std::vector<DataHandler*> snapshot(m_handlers.begin(), m_handlers.end());
     for (DataHandler* h : snapshot) {
         if (h == keepAliveHandler()) {
             // The shared placeholder reports this field as its own.

@@ -3,17 +3,23 @@
 #include "fontis/DataField.h"
 
 namespace {
-void eraseAll(std::vector<DataField*>& list, DataField* f) {
-    list.erase(std::remove(list.begin(), list.end(), f), list.end());
+void eraseAll(std::unique_ptr<std::vector<DataField*>>& list, DataField* f) {
+    if (list) list->erase(std::remove(list->begin(), list->end(), f), list->end());
 }
 }  // namespace
+
+const std::vector<DataField*>& DataField::getLinkTargets() const {
+    static const std::vector<DataField*> none;
+    return m_linkTargets ? *m_linkTargets : none;
+}
 
 void DataField::addTargetLink(DataField* t) {
     // Refused: nothing, itself, its own source, or anything above it on the chain (a
     // loop would forward writes forever).
     if (!t || t == this || t == m_linkSource || findLinkSource(t)) return;
-    if (std::find(m_linkTargets.begin(), m_linkTargets.end(), t) != m_linkTargets.end()) return;
-    m_linkTargets.push_back(t);
+    if (!m_linkTargets) m_linkTargets = std::make_unique<std::vector<DataField*>>();
+    if (std::find(m_linkTargets->begin(), m_linkTargets->end(), t) != m_linkTargets->end()) return;
+    m_linkTargets->push_back(t);
     t->setLinkSource(this);
 }
 
@@ -43,11 +49,12 @@ void DataField::removeSourceLink() {
 }
 
 void DataField::removeAllTargets() {
-    while (!m_linkTargets.empty()) {
-        DataField* t = m_linkTargets.front();
-        m_linkTargets.erase(m_linkTargets.begin());
+    while (m_linkTargets && !m_linkTargets->empty()) {
+        DataField* t = m_linkTargets->front();
+        m_linkTargets->erase(m_linkTargets->begin());
         if (t->m_linkSource == this) t->m_linkSource = nullptr;
     }
+    m_linkTargets.reset();
 }
 
 bool DataField::findLinkSource(DataField* s) const {

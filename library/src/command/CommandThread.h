@@ -1,0 +1,21 @@
+// The command executor's counters for the running thread, in one place: a function
+// that opens a budget scope and a re-entry guard finds both with one look-up of the
+// thread's storage (each look-up is a call into the dynamic linker in a shared library).
+#pragma once
+
+namespace fontis_cmd::detail {
+
+struct CommandThread {
+    int depth = 0;   // re-entries of the executor (CommandDepth.h)
+    int scopes = 0;  // open command-text scopes (CommandBudget.h)
+    // The outermost command text's budget (CommandBudget.h).
+    long long created = 0;
+    long long broadcasts = 0;
+    bool broadcastReported = false;
+};
+
+// The running thread's counters. Out of line on purpose: the compiler would otherwise
+// redo the look-up at every use instead of keeping the address.
+__attribute__((visibility("hidden"))) CommandThread& commandThread();
+
+}  // namespace fontis_cmd::detail
