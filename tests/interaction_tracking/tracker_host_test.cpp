@@ -101,6 +101,41 @@ TEST_F(TrackerHost, ScreenPositionCountsFromTheTopEdge) {
     EXPECT_EQ(value("screen"), "120.00 850.00");
 }
 
+// A point in the camera's plane (w = 0) has no screen position: the frame
+// writes nothing, even with Always Update on, and the last text stays until
+// the point projects again.
+TEST_F(TrackerHost, ScreenPositionOfAPointInTheCameraPlaneWritesNothing) {
+    kestra_id camera = KESTRA_NO_ID;
+    {
+        auto context = h->enter(kNone, scene);
+        camera = _api__get_cameraid(1, "RENDERCAMERA", 91);
+    }
+    // A perspective camera at the origin looking down -z: w is the depth.
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -0.2f, 0};
+    h->set_camera_matrices(camera, view, perspective);
+    DataField* dest = field("plane");
+    ASSERT_NE(dest, nullptr);
+    RecordingHandler notices("watch");
+    dest->registerHandler(&notices);
+    place(item, {0, 0, -10});
+    tracker(item, {{"DestField", "plane"}, {"type", "4"}, {"Format", "3"}, {"alwaysUpdate", "1"}});
+    h->run_frames(1);
+    const std::string inFront = value("plane");
+    const std::size_t writes = notices.log().size();
+    ASSERT_GE(writes, 1u);
+
+    place(item, {3, 4, 0});
+    h->run_frames(3);
+    EXPECT_EQ(notices.log().size(), writes);
+    EXPECT_EQ(value("plane"), inFront);
+
+    place(item, {0, 0, -5});
+    h->run_frames(1);
+    EXPECT_GT(notices.log().size(), writes);
+    EXPECT_EQ(value("plane"), inFront);  // the same window centre, nearer
+}
+
 // With Always Update off a container at rest is written once; a move writes
 // again; with it on every frame writes.
 TEST_F(TrackerHost, WritesOnlyWhenAValueChanges) {

@@ -35,7 +35,10 @@ void FeedObjectTracker::perFrame() {
     if (p->trackWhenHidden == 0 && !visible) return;
     if (getFontis() == nullptr) return;
 
-    const ot::Axes now = ot::trackedValues(container.id(), p->type, p->absolute != 0, visible);
+    // A value that cannot be read this frame leaves the last text in place.
+    const std::optional<ot::Axes> read = ot::trackedValues(container.id(), p->type, p->absolute != 0, visible);
+    if (!read) return;
+    const ot::Axes now = *read;
     if (p->alwaysUpdate != 0 || m_forceWrite || ot::axesChanged(now, m_last)) {
         const std::string text =
             ot::trackerText(p->Format, now, {p->scaleX, p->scaleY, p->scaleZ}, {p->offX, p->offY, p->offZ});

@@ -53,8 +53,9 @@ Axes boxSize(const CONTAINER& c) {
 }
 
 // The absolute position through the render camera's view and projection onto
-// the whole window, y turned to count from the top edge.
-Axes screenPosition(const CONTAINER& c) {
+// the whole window, y turned to count from the top edge; none when the point
+// does not project (it lies in the camera's plane).
+std::optional<Axes> screenPosition(const CONTAINER& c) {
     const Axes world = absolutePosition(c);
     geo::Vector3 p{world.x, world.y, world.z};
     CAMERA camera(-1);
@@ -63,13 +64,13 @@ Axes screenPosition(const CONTAINER& c) {
     camera.get_projection_matrix(projection.m);
     int32_t width = 0, height = 0;
     HOST::get_window_size(&width, &height);
-    geo::project(p, view, projection, geo::Viewport{0, 0, width, height});
-    return {p.x, static_cast<float>(height) - p.y, p.z};
+    if (!geo::project(p, view, projection, geo::Viewport{0, 0, width, height})) return std::nullopt;
+    return Axes{p.x, static_cast<float>(height) - p.y, p.z};
 }
 
 }  // namespace
 
-Axes trackedValues(kestra_id container, int type, bool absolute, bool visible) {
+std::optional<Axes> trackedValues(kestra_id container, int type, bool absolute, bool visible) {
     const CONTAINER c(container);
     switch (type) {
         case kPosition:
@@ -82,10 +83,10 @@ Axes trackedValues(kestra_id container, int type, bool absolute, bool visible) {
             return screenPosition(c);
         case kVisible: {
             const float v = visible ? 1.0f : 0.0f;
-            return {v, v, v};
+            return Axes{v, v, v};
         }
         default:
-            return {};
+            return Axes{};
     }
 }
 
