@@ -2,6 +2,7 @@
 // show/hide, moves in 3D and 2D with limits, rotations and scaling with their
 // sensitivities, virtual changes into the pool, hot areas, the single-button
 // mode and the off-air case.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -291,6 +292,33 @@ TEST_F(ManipulateHost, ABouncedPressKeepsTheDragGoing) {
     h->set_mouse(970, 540);
     h->run_frames(1);
     expectNear(position(c), {10 * kPixelX, 0, 0});
+}
+
+// The scene's picking service deleted: the first press makes it anew, every
+// live instance announces itself to it once, and that press drags.
+TEST_F(ManipulateHost, APickingServiceMadeAnewHearsFromEveryInstanceAndThePressDrags) {
+    const Id c = manipulated("Box", {{"isMoveable", "1"}});
+    const Id other = manipulated("Other", {{"isMoveable", "1"}});
+    const Id old = h->function(scene, "FeedInteractive");
+    ASSERT_NE(old, kNone);
+    // A press on the other container leaves its pick as the service's last one.
+    dragFrom(other, 100, 100, 100, 100);
+    release();
+    h->run_frames(1);
+    h->delete_function(old);
+    ASSERT_EQ(h->function(scene, "FeedInteractive"), kNone);
+
+    dragFrom(c, 960, 540, 970, 540);
+    const Id made = h->function(scene, "FeedInteractive");
+    ASSERT_NE(made, kNone);
+    EXPECT_NE(made, old);
+    // The count the service keeps is one per live instance.
+    const auto announced = std::count_if(h->dispatches().begin(), h->dispatches().end(), [&](const auto& d) {
+        return d.target == made && d.code == code('A', 'M', 'A', 'N');
+    });
+    EXPECT_EQ(announced, 2);
+    expectNear(position(c), {10 * kPixelX, 0, 0});
+    expectNear(position(other), {0, 0, 0});
 }
 
 std::vector<std::string> dataTexts(const StandIn& host) {

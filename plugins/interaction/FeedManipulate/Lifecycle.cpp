@@ -90,7 +90,18 @@ PLUGIN_PARAMETER& textBinding(ManipulateBlock* block) {
 }
 
 std::int32_t interactionFunction(ManipulateBlock* block) {
-    return sceneFunction(block->interactive, "FeedInteractive", "BUILT_IN*FUNCTION*FeedInteractive");
+    const std::int32_t before = block->interactive;
+    const std::int32_t now = sceneFunction(block->interactive, "FeedInteractive", "BUILT_IN*FUNCTION*FeedInteractive");
+    // The service an instance started with was deleted and this one took its
+    // place: every instance that announced itself to the old one does so to
+    // the new one, which starts counting from nothing.
+    if (now == kNoObject || now == before) return now;
+    for (ManipulateBlock* b : process().instances) {
+        if (b != block && (before == kNoObject || b->interactive != before)) continue;
+        b->interactive = now;
+        announce(b, kAnnounce);
+    }
+    return now;
 }
 
 std::int32_t poolFunction(ManipulateBlock* block) {

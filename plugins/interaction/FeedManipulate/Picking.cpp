@@ -10,6 +10,7 @@ namespace feed_manipulate {
 namespace {
 
 constexpr std::uint64_t kDrop = KESTRA_CODE('D', 'R', 'O', 'P');
+constexpr std::uint64_t kPickNow = KESTRA_CODE('F', 'D', 'R', 'P');
 constexpr std::uint64_t kCursor = KESTRA_CODE('C', 'U', 'R', 'S');
 
 // The container an instance drags when `container` is clicked: its own
@@ -61,10 +62,13 @@ Transformations readTransformations(std::int32_t container) {
 
 void pick(ManipulateBlock* block) {
     ProcessState& s = process();
+    const std::int32_t known = block->interactive;
     const std::int32_t fi = interactionFunction(block);
+    // A service made after the press never saw it: it takes the pick now.
+    const std::uint64_t ask = fi == known ? kDrop : kPickNow;
     fontis::PickResult result{0.0f, -1, 0, 0};
     std::uint64_t reply = 0;
-    if (fi != kNoObject) _api__function_dispatcher(fi, kDrop, reinterpret_cast<std::uint64_t>(&result), &reply);
+    if (fi != kNoObject) _api__function_dispatcher(fi, ask, reinterpret_cast<std::uint64_t>(&result), &reply);
     if (reply != 1) return noTarget();
     s.pickX = result.x;
     s.pickY = result.y;
