@@ -4,7 +4,6 @@
 // (and reports the stop in its log) while such a query runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,39 +40,14 @@ std::string fileText(const fs::path& path) {
 }  // namespace
 
 TEST(SqlCancel, AStopEndsAnEndlessQuery) {
-    struct Case {
-        const char* name;
-        bool whileRunning;  // else the stop comes before the read starts
-    };
-    for (const Case c : {Case{"while the driver runs it", true}, Case{"before it starts", false}}) {
-        SCOPED_TRACE(c.name);
-        std::atomic<bool> stop{false};
-        feedreader::odbc::StatementCanceller canceller;
-        feedreader::TransferLimits limits;
-        limits.cancel = &stop;
-        limits.statements = &canceller;
-        limits.totalTimeoutMs = 1000;  // the SQLite driver does not keep to it
-        feedreader::ReaderLogger log(".", {});
-        log.setLevel(feedreader::kFatal);
-        feedreader::SQLHandler handler(log, limits);
-        const auto stopNow = [&] {
-            stop = true;
-            canceller.cancel();
-        };
-        if (!c.whileRunning) stopNow();
-
-        Answer a;
-        std::thread reader([&] { a.ok = handler.read(options(kMemory, kEndless, 4), a.text, a.error); });
-        if (c.whileRunning) {
-            const bool running = waitUntil([&] { return canceller.busy(); });
-            stopNow();  // stops the query in any case, so the join cannot hang
-            EXPECT_TRUE(running);
-        }
-        reader.join();
+    for (const bool whileRunning : {true, false}) {
+        SCOPED_TRACE(whileRunning ? "while the driver runs it" : "before it starts");
+        bool running = false;
+        const Answer a = runStopped(options(kMemory, kEndless, 4), whileRunning, running);
+        EXPECT_EQ(running, whileRunning);
         EXPECT_FALSE(a.ok);
         EXPECT_EQ(a.text, "");
         EXPECT_EQ(a.error, "The read was stopped.\n");
-        EXPECT_FALSE(canceller.busy());
     }
 }
 

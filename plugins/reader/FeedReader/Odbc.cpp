@@ -5,6 +5,7 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "fontis_shared/Utf16Text.h"
@@ -97,14 +98,20 @@ bool StatementCanceller::enter(void* statement) {
 }
 
 void StatementCanceller::leave() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_statement = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_statement = nullptr;
+    }
+    m_left.notify_all();
 }
 
 void StatementCanceller::cancel() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_cancelled = true;
-    if (m_statement) SQLCancel(m_statement);
+    while (m_statement) {
+        SQLCancel(m_statement);
+        m_left.wait_for(lock, std::chrono::milliseconds(50));
+    }
 }
 
 bool StatementCanceller::busy() const {

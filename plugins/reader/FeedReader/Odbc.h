@@ -5,6 +5,7 @@
 // the layer as UTF-8 and go to the driver manager as UTF-16, so no code page
 // of the driver or the locale changes them.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -61,12 +62,16 @@ public:
     // False, with nothing entered, once cancel() has run.
     bool enter(void* statement);
     void leave();
+    // Returns once no statement is in a driver call. A cancel that reaches
+    // the driver just before the call really starts is lost there, so it is
+    // asked again until the call ends.
     void cancel();
     // A statement is in a driver call now.
     bool busy() const;
 
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_left;
     void* m_statement = nullptr;
     bool m_cancelled = false;
 };
