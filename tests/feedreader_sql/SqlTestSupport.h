@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandText.h"
@@ -27,6 +30,38 @@ inline Answer run(const feedreader::ReaderOptions& o, const std::string& logFold
     feedreader::SQLHandler handler(log);
     Answer a;
     a.ok = handler.read(o, a.text, a.error);
+    return a;
+}
+
+// Runs the handler with a stop that comes while the driver runs the query
+// (once the statement is in the canceller's slot) or before the read starts.
+// `running` tells whether the query was seen inside the driver.
+inline Answer runStopped(const feedreader::ReaderOptions& o, bool whileRunning, bool& running) {
+    std::atomic<bool> stop{false};
+    feedreader::odbc::StatementCanceller canceller;
+    feedreader::TransferLimits limits;
+    limits.cancel = &stop;
+    limits.statements = &canceller;
+    feedreader::ReaderLogger log(".", {});
+    log.setLevel(feedreader::kFatal);
+    feedreader::SQLHandler handler(log, limits);
+    const auto stopNow = [&] {
+        stop = true;
+        canceller.cancel();
+    };
+    running = false;
+    if (!whileRunning) stopNow();
+    Answer a;
+    std::thread reader([&] { a.ok = handler.read(o, a.text, a.error); });
+    if (whileRunning) {
+        // A generous bound; the test's time-out catches a hang.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(running = canceller.busy()) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stopNow();  // in any case, so the join cannot wait for the query
+    }
+    reader.join();
+    EXPECT_FALSE(canceller.busy());
     return a;
 }
 

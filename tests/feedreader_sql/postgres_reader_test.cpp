@@ -1,6 +1,7 @@
 // The SQL source against a real PostgreSQL server on loopback (started by the
 // test fixture, postgres_fixture.sh): the same table of cases as SQLite, a
-// refused password, the server's own diagnostics and read-only queries.
+// refused password, the server's own diagnostics, read-only queries and a
+// long query cancelled by a stop.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -102,4 +103,13 @@ TEST_F(PostgresReader, DecimalsKeepTheirWholeDigits) {
                 "SELECT 99999999999999999999::numeric(30,0) AS a, 12.50::numeric(12,2) AS b, -3.00 AS c, 0.1 AS d", 4));
     ASSERT_TRUE(a.ok) << a.error;
     EXPECT_EQ(a.text, "99999999999999999999|12.5|-3|0.1");
+}
+
+TEST_F(PostgresReader, AStopCancelsALongQueryOnTheServer) {
+    bool running = false;
+    const Answer a = runStopped(options(postgres(), "SELECT pg_sleep(600)", 4), true, running);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.text, "");
+    EXPECT_EQ(a.error, "The read was stopped.\n");
 }

@@ -5,6 +5,7 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "fontis_shared/Utf16Text.h"
@@ -64,7 +65,59 @@ bool isText(int t) {
            t == SQL_WLONGVARCHAR;
 }
 
+// Holds the statement in the canceller's slot for the length of one driver call.
+class CancellableCall {
+public:
+    CancellableCall(StatementCanceller* canceller, void* statement)
+        : m_canceller(canceller), m_entered(!canceller || canceller->enter(statement)) {}
+    ~CancellableCall() {
+        if (m_canceller && m_entered) m_canceller->leave();
+    }
+    CancellableCall(const CancellableCall&) = delete;
+    CancellableCall& operator=(const CancellableCall&) = delete;
+    bool refused() const { return !m_entered; }
+
+private:
+    StatementCanceller* m_canceller;
+    bool m_entered;
+};
+
+// The failure of a call refused after a cancel, in the driver's own terms.
+void cancelledFailure(Failure& failure) {
+    failure.returnCode = SQL_ERROR;
+    failure.records = {Diagnostic{"HY008", 0, "Operation canceled"}};
+}
+
 }  // namespace
+
+bool StatementCanceller::enter(void* statement) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cancelled) return false;
+    m_statement = statement;
+    return true;
+}
+
+void StatementCanceller::leave() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_statement = nullptr;
+    }
+    m_left.notify_all();
+}
+
+void StatementCanceller::cancel() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cancelled = true;
+    while (m_statement) {
+        SQLCancel(m_statement);
+        m_left.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+bool StatementCanceller::busy() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_statement != nullptr;
+}
 
 void writeFailure(std::string& out, const Failure& failure) {
     out += "Error\n";
@@ -216,6 +269,11 @@ bool Statement::execute(std::string_view sql, Failure& failure) {
         return false;
     }
     std::u16string text = wide(sql);
+    CancellableCall call(m_canceller, m_stmt);
+    if (call.refused()) {
+        cancelledFailure(failure);
+        return false;
+    }
     const SQLRETURN r = SQLExecDirectW(m_stmt, wptr(text), static_cast<SQLINTEGER>(text.size()));
     // SQL_NO_DATA: a statement that touched no row, which is no failure.
     if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return true;
@@ -277,6 +335,11 @@ bool Statement::run(const std::vector<Parameter>& parameters, Failure& failure) 
             return false;
         }
     }
+    CancellableCall call(m_canceller, m_stmt);
+    if (call.refused()) {
+        cancelledFailure(failure);
+        return false;
+    }
     const SQLRETURN r = SQLExecute(m_stmt);
     if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return true;
     collect(SQL_HANDLE_STMT, m_stmt, r, failure);
@@ -313,6 +376,12 @@ bool Statement::columns(std::vector<Column>& out, Failure& failure) {
 }
 
 bool Statement::fetch(Failure& failure, bool& failed) {
+    CancellableCall call(m_canceller, m_stmt);
+    if (call.refused()) {
+        cancelledFailure(failure);
+        failed = true;
+        return false;
+    }
     const SQLRETURN r = SQLFetch(m_stmt);
     if (SQL_SUCCEEDED(r)) return true;
     if (r != SQL_NO_DATA) {

@@ -5,7 +5,9 @@
 // the layer as UTF-8 and go to the driver manager as UTF-16, so no code page
 // of the driver or the locale changes them.
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,31 @@ struct Parameter {
     std::string text;
 };
 
+// The statement another thread may cancel: while a statement executes or
+// fetches, its handle sits here, and cancel() asks the driver to end the call
+// (SQLCancel may come from another thread). After cancel() no statement
+// enters any more, so a call that starts late cannot slip past a stop. The
+// slot is left before the handle is freed; cancel() holds the mutex while it
+// calls the driver, so it never touches a freed handle.
+class StatementCanceller {
+public:
+    // False, with nothing entered, once cancel() has run.
+    bool enter(void* statement);
+    void leave();
+    // Returns once no statement is in a driver call. A cancel that reaches
+    // the driver just before the call really starts is lost there, so it is
+    // asked again until the call ends.
+    void cancel();
+    // A statement is in a driver call now.
+    bool busy() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_left;
+    void* m_statement = nullptr;
+    bool m_cancelled = false;
+};
+
 class Connection {
 public:
     Connection() = default;
@@ -88,6 +115,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool valid() const { return m_stmt != nullptr; }
+    // Executing and fetching become reachable to this canceller.
+    void setCanceller(StatementCanceller* canceller) { m_canceller = canceller; }
     // A query that runs longer fails (where the driver keeps to it).
     void setQueryTimeout(int seconds);
     bool execute(std::string_view sql, Failure& failure);
@@ -113,6 +142,7 @@ public:
 private:
     Connection& m_connection;
     void* m_stmt = nullptr;
+    StatementCanceller* m_canceller = nullptr;
 };
 
 }  // namespace feedreader::odbc

@@ -36,6 +36,7 @@ std::shared_ptr<FeedReaderThread>& instanceSlot() {
 FeedReaderThread::FeedReaderThread(WorkerConfig config)
     : m_config(std::move(config)), m_log(m_config.logFolder, m_config.clock) {
     m_config.limits.cancel = &m_stop;
+    m_config.limits.statements = &m_statements;
     auto make = m_config.makeHandler ? m_config.makeHandler : defaultHandler;
     m_json = make("JSON", m_log, m_config.limits);
     m_sql = make("SQL", m_log, m_config.limits);
@@ -46,6 +47,7 @@ FeedReaderThread::FeedReaderThread(WorkerConfig config)
 
 FeedReaderThread::~FeedReaderThread() {
     m_stop = true;
+    m_statements.cancel();  // after the flag: a read that ends this way reports the stop
     if (m_thread.joinable()) m_thread.join();
 }
 

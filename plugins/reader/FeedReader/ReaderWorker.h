@@ -5,8 +5,9 @@
 // answers back one per frame to the instance that asked, if it still lives.
 //
 // Stopping: the destructor sets a stop flag that the loop checks on every pass
-// and that cancels a transfer in progress, then joins the thread; the transfer
-// limits bound how long that takes.
+// and that cancels a transfer in progress, cancels a database statement that
+// runs inside its driver, then joins the thread; the transfer limits bound how
+// long that takes.
 
 #include <atomic>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "CommandQueue.h"
+#include "Odbc.h"
 #include "ReaderHandler.h"
 #include "ReaderLog.h"
 #include "Transport.h"
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<ReaderHandler> m_json, m_sql, m_xml, m_html;
     CircBuffer<FeedReaderCommand> m_commands, m_answers;
     std::atomic<bool> m_stop{false};
+    odbc::StatementCanceller m_statements;
     bool m_delivering = false;  // host thread only
     std::thread m_thread;
 };

@@ -160,6 +160,10 @@ public:
 
 private:
     bool failed(const odbc::Failure& failure) {
+        if (m_cancel && *m_cancel) {
+            m_error += "The read was stopped.\n";
+            return false;
+        }
         odbc::writeFailure(m_error, failure);
         return false;
     }
@@ -269,8 +273,14 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     }
     odbc::Statement statement(connection);
     statement.setQueryTimeout(static_cast<int>(m_limits.totalTimeoutMs / 1000));
+    // Not every driver keeps to the time-out; the stop cancels the statement.
+    statement.setCanceller(m_limits.statements);
     std::vector<Column> columns;
     if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure)) {
+        if (m_limits.cancel && *m_limits.cancel) {
+            error += "The read was stopped.\n";
+            return false;
+        }
         error += "Failed to open recordset with query " + o.QUERY + "\n";
         odbc::writeFailure(error, failure);
         return false;

@@ -30,7 +30,8 @@ bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, st
                     const SkippedColumn& skipped = {}, const std::atomic<bool>* cancel = nullptr);
 
 // The transfer limits bound the login (connect time-out) and the query (whole
-// transfer time-out); the worker's stop flag ends a read between records.
+// transfer time-out); the worker's stop flag ends a read between records, and
+// its statement canceller ends a query that runs inside the driver.
 // The connection string as the reader opens it: a SQLite database file that
 // does not exist is not created ("NoCreat=1" unless the string sets it).
 std::string withoutCreation(const std::string& connectionString);

@@ -13,12 +13,19 @@
 
 namespace feedreader {
 
+namespace odbc {
+class StatementCanceller;
+}
+
 struct TransferLimits {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     std::size_t maxBodyBytes = 64u << 20;
     // Set by the worker when it stops: a transfer in progress ends at once.
     const std::atomic<bool>* cancel = nullptr;
+    // Where a database statement waits while it runs, so that the stop can
+    // cancel it inside the driver.
+    odbc::StatementCanceller* statements = nullptr;
 };
 
 struct HttpTarget {
