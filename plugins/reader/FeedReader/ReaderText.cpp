@@ -1,5 +1,7 @@
 #include "ReaderText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -72,6 +74,12 @@ std::string decimalText(std::string_view text) {
     const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
     if (ec == std::errc() && end == text.data() + text.size()) return numberText(value);
     return std::string(text);
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace feedreader

@@ -25,4 +25,8 @@ std::string numberText(float value);
 // kept.
 std::string decimalText(std::string_view text);
 
+// ASCII letters compared case-blind (connection-string keys, column and sheet
+// names).
+bool equalNoCase(std::string_view a, std::string_view b);
+
 }  // namespace feedreader
