@@ -10,6 +10,7 @@
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis_shared/ObjectTypeList.h"
+#include "fontis_shared/ScenePool.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/gui.h"
@@ -60,12 +61,8 @@ void TableInstance::setFields(const char* text) {
 }
 
 void TableInstance::start() {
-    Fontis* p = pool();
-    const kestra_id scene = _api__get_sceneid_local();
-    kestra_id function = static_cast<kestra_id>(-1);
-    if (static_cast<int32_t>(scene) >= 0 && !_api__get_scene_function(scene, &function, "Fontis"))
-        _api__scene_create_function(scene, "BUILT_IN*FUNCTION*Fontis");
-    (void)p;
+    (void)pool();  // the scene's pool is made before its pool plug-in
+    fontis::ensureScenePoolFunction();
     fontis::ObjectTypeList& list = typeList();
     if (FeedObject::get_NofExtraTypes() > 0) list.read();
     if (block_->TypeStr != nullptr && *block_->TypeStr != '\0') {

@@ -6,6 +6,7 @@
 
 #include "ClickCycle.h"
 #include "fontis/DataField.h"
+#include "fontis_shared/SceneFunction.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
@@ -82,15 +83,8 @@ bool FeedClick::advanced() const { return params() && params()->settings == 1; }
 
 kestra_id FeedClick::interaction() {
     if (m_interaction != KESTRA_NO_ID && _api__object_valid(m_interaction) != 0) return m_interaction;
-    const kestra_id scene = _api__get_sceneid_local();
-    kestra_id fi = KESTRA_NO_ID;
-    if (_api__get_scene_function(scene, &fi, "FeedInteractive") == 0 || fi == KESTRA_NO_ID) {
-        _api__scene_create_function(scene, "BUILT_IN*FUNCTION*FeedInteractive");
-        fi = KESTRA_NO_ID;
-        if (_api__get_scene_function(scene, &fi, "FeedInteractive") == 0) fi = KESTRA_NO_ID;
-    }
-    m_interaction = fi;
-    return fi;
+    m_interaction = fontis::sceneFunction("FeedInteractive");
+    return m_interaction;
 }
 
 void FeedClick::parse(Action first, Action last) {

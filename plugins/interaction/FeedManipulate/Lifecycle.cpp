@@ -4,6 +4,7 @@
 #include <new>
 
 #include "FeedManipulate.h"
+#include "fontis_shared/SceneFunction.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/wrappers.h"
 
@@ -56,18 +57,11 @@ constexpr Rule kShowRules[] = {
 };
 // clang-format on
 
-// The scene function of that plug-in name in the calling instance's scene,
-// created when missing; -1 when there is none even then.
-std::int32_t sceneFunction(std::int32_t& cached, const char* plugin, const char* path) {
+// The cached scene function of that plug-in while it lives, else the one
+// found or created in the calling instance's scene; -1 when there is none.
+std::int32_t sceneFunction(std::int32_t& cached, const char* plugin) {
     if (cached != kNoObject && cached != 0 && _api__object_valid(cached) != 0) return cached;
-    const kestra_id scene = _api__get_sceneid_local();
-    kestra_id f = KESTRA_NO_ID;
-    if (_api__get_scene_function(scene, &f, plugin) == 0 || f == KESTRA_NO_ID) {
-        _api__scene_create_function(scene, path);
-        f = KESTRA_NO_ID;
-        if (_api__get_scene_function(scene, &f, plugin) == 0) f = KESTRA_NO_ID;
-    }
-    cached = static_cast<std::int32_t>(f);
+    cached = static_cast<std::int32_t>(fontis::sceneFunction(plugin));
     return cached;
 }
 
@@ -91,7 +85,7 @@ PLUGIN_PARAMETER& textBinding(ManipulateBlock* block) {
 
 std::int32_t interactionFunction(ManipulateBlock* block) {
     const std::int32_t before = block->interactive;
-    const std::int32_t now = sceneFunction(block->interactive, "FeedInteractive", "BUILT_IN*FUNCTION*FeedInteractive");
+    const std::int32_t now = sceneFunction(block->interactive, "FeedInteractive");
     // The service an instance started with was deleted and this one took its
     // place: every instance that announced itself to the old one does so to
     // the new one, which starts counting from nothing.
@@ -104,9 +98,7 @@ std::int32_t interactionFunction(ManipulateBlock* block) {
     return now;
 }
 
-std::int32_t poolFunction(ManipulateBlock* block) {
-    return sceneFunction(block->pool, "Fontis", "BUILT_IN*FUNCTION*Fontis");
-}
+std::int32_t poolFunction(ManipulateBlock* block) { return sceneFunction(block->pool, "Fontis"); }
 
 std::int32_t hotAreaOf(const ManipulateBlock* block) {
     if (block->params.otherContainerIsHotArea == 0) return block->ownContainer;

@@ -4,17 +4,12 @@
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis_shared/SceneFunction.h"
 #include "kestra/wrappers/wrappers.h"
 
 namespace fontis {
 
-void ensureScenePoolFunction() {
-    SCENE scene;
-    scene.get_local_scene();
-    FUNCTION function;
-    scene.get_function(function, "Fontis");
-    if (!function.valid()) scene.create_function("BUILT_IN*FUNCTION*Fontis");
-}
+void ensureScenePoolFunction() { sceneFunction("Fontis"); }
 
 Fontis* scenePool(int sceneId) { return IDataHandlerImpl::getFontis(sceneId, false); }
 
