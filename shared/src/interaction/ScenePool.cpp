@@ -5,7 +5,6 @@
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis_shared/SceneFunction.h"
-#include "kestra/wrappers/wrappers.h"
 
 namespace fontis {
 
