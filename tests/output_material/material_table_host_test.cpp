@@ -93,6 +93,29 @@ TEST_F(MaterialTableHost, SavesAFreshTableByteExact) {
     EXPECT_EQ(file.back(), '\0');
 }
 
+// Saving replaces what is at the path, but never writes through a symbolic
+// link planted there: the link's target keeps its contents.
+TEST_F(MaterialTableHost, SavingReplacesAFileButNeverFollowsASymbolicLink) {
+    std::ofstream(path("old.fmx")) << "old";
+    Id table = makeTable(scene, {{"filename", path("old.fmx")}});
+    ASSERT_TRUE(h->press_button(table, "save"));
+    EXPECT_EQ(readFile(path("old.fmx")), fontis::materialTableFile(fontis::MaterialTable{}));
+
+    std::ofstream(path("victim.txt")) << "keep";
+    std::filesystem::create_symlink(path("victim.txt"), path("linked.fmx"));
+    ASSERT_TRUE(h->set_param(table, "filename", path("linked.fmx")));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(h->press_button(table, "save"));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readFile(path("victim.txt")), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("linked.fmx")));
+    EXPECT_NE(console.find("FeedMaterialTable: cannot write \"" + path("linked.fmx") + "\": it is a symbolic link"),
+              std::string::npos)
+        << console;
+    // Nothing is left behind beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);
+}
+
 TEST_F(MaterialTableHost, LoadingAPartialFileChangesOnlyItsEntries) {
     {
         std::ofstream out(path("seven.fmx"), std::ios::binary);

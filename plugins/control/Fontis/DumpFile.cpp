@@ -1,15 +1,11 @@
 #include "DumpFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "fontis/DataPrintf.h"
+#include "fontis_shared/WholeFile.h"
 
 namespace fontis_pool {
 
@@ -18,19 +14,6 @@ namespace {
 const char* envText(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -53,15 +36,9 @@ bool writeDumpFile(const std::string& text) {
     if (std::filesystem::create_directories(folder, ec))
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     const std::string path = folder + "/" + kDumpFileName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        DataPrintf("Fontis Plugin: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool ok = writeAll(fd, text.data(), text.size()) && writeAll(fd, "\n", 1);
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) {
-        DataPrintf("Fontis Plugin: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string reason;
+    if (!fontis::replaceFileWhole(path, text + "\n", 0600, &reason)) {
+        DataPrintf("Fontis Plugin: cannot write %s: %s\n", path.c_str(), reason.c_str());
         return false;
     }
     return true;

@@ -4,7 +4,8 @@
 //   $XDG_DATA_HOME/tessaly/Kestra3 (XDG_DATA_HOME absolute), else
 //   $HOME/.local/share/tessaly/Kestra3.
 // The folder is created when missing (mode 0700); the file is replaced on
-// every dump, created with mode 0600 and never opened through a symbolic link.
+// every dump as a whole (fontis_shared/WholeFile.h) with mode 0600, and a
+// symbolic link at its path is refused.
 
 #include <string>
 

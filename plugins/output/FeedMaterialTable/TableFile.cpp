@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "fontis_shared/WholeFile.h"
+
 namespace feedmaterialtable {
 
 namespace {
@@ -15,17 +17,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool saveTableFile(const std::string& path, const fontis::MaterialTable& table, std::string* problem) {
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) {
-        if (problem) *problem = "cannot write \"" + path + "\"";
-        return false;
-    }
-    const std::string text = fontis::materialTableFile(table);
-    if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() || std::fflush(f.get()) != 0) {
-        if (problem) *problem = "cannot write \"" + path + "\"";
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (fontis::replaceFileWhole(path, fontis::materialTableFile(table), 0644, &reason)) return true;
+    if (problem) *problem = "cannot write \"" + path + "\": " + reason;
+    return false;
 }
 
 bool loadTableFile(const std::string& path, fontis::MaterialTable& table, std::string* problem) {

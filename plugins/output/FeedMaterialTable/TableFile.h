@@ -12,7 +12,9 @@ namespace feedmaterialtable {
 // Larger files are refused: a full table takes about 20 KB.
 inline constexpr long kMaxTableFile = 1 << 20;
 
-// False (and *problem set) when the file could not be written.
+// Replaces the file as a whole (fontis_shared/WholeFile.h): a symbolic link
+// at the path is refused. False (and *problem set) when the file could not be
+// written.
 bool saveTableFile(const std::string& path, const fontis::MaterialTable& table, std::string* problem);
 // False (and *problem set) when the file could not be read; the table is
 // unchanged then. A file that reads is applied entry by entry.
