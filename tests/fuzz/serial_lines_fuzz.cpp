@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.append(bytes + at, n);
         clock.append(bytes + at, n);
         std::string line;
-        while (lines.takeLine("$GP", line)) (void)feedgps::parseSentence(line);
+        for (const char* kind : {"GGA", "RMC"})
+            if (feedgps::takeSentence(lines, kind, line)) (void)feedgps::parseSentence(line);
         if (lines.takeLine("S0P,A,", line)) (void)feedgpi::decodeStatusLine(line);
         lines.discardThroughLastNewline();
         (void)clock.takeNewest();

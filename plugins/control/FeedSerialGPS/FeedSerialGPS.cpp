@@ -44,8 +44,8 @@ void FeedSerialGPS::perFrame() {
     m_port.readInto(m_lines);
     // At most one sentence of each kind counts per frame.
     std::string line;
-    if (m_lines.takeLine("$GPGGA", line)) apply(line);
-    if (m_lines.takeLine("$GPRMC", line)) apply(line);
+    if (feedgps::takeSentence(m_lines, "GGA", line)) apply(line);
+    if (feedgps::takeSentence(m_lines, "RMC", line)) apply(line);
     m_lines.discardThroughLastNewline();
     SCENE::redraw();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// FeedSerialGPS: reads GGA and RMC sentences from a GPS receiver on a serial
-// port every frame and publishes GPS_LONG, GPS_LAT, GPS_ALT, GPS_SPEED and
-// GPS_UTC below the pool root.
+// FeedSerialGPS: reads GGA and RMC sentences (from any talker: GP, GN, GL,
+// ...) from a GPS receiver on a serial port every frame and publishes
+// GPS_LONG, GPS_LAT, GPS_ALT, GPS_SPEED and GPS_UTC below the pool root.
 
 #include "FeedSerialGPSParams.h"
 #include "fontis_shared/SerialLineBuffer.h"

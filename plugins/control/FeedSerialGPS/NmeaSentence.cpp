@@ -53,9 +53,28 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// "$", a two-letter talker, then the kind: "$GPGGA", "$GNRMC", ...
+bool isAddress(std::string_view address, std::string_view kind) {
+    return address.size() == 3 + kind.size() && address[0] == '$' && isUpper(address[1]) && isUpper(address[2]) &&
+           address.substr(3) == kind;
+}
+
 std::string_view at(const std::vector<std::string_view>& f, std::size_t i) { return i < f.size() ? f[i] : ""; }
 
 }  // namespace
+
+bool takeSentence(fontis::SerialLineBuffer& lines, std::string_view kind, std::string& line) {
+    const std::string_view text(lines.data(), lines.size());
+    const std::size_t length = 3 + kind.size();
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (!isAddress(text.substr(at, length), kind)) continue;
+        // No earlier line has this address, so the buffer hands out this one.
+        return lines.takeLine(std::string(text.substr(at, length)).c_str(), line);
+    }
+    return false;
+}
 
 std::optional<std::string> signedDegrees(std::string_view value, std::string_view hemisphere, int degreeDigits) {
     const std::size_t d = static_cast<std::size_t>(degreeDigits);
@@ -86,7 +105,7 @@ std::optional<GpsFix> parseSentence(std::string_view line) {
     const std::vector<std::string_view> f = fields(*body);
     GpsFix fix;
     fix.utc = std::string(at(f, 1));
-    if (f[0] == "$GPGGA") {
+    if (isAddress(f[0], "GGA")) {
         // Fix quality 0: no position.
         if (at(f, 6) != "0") {
             fix.lat = signedDegrees(at(f, 2), at(f, 3), 2);
@@ -95,7 +114,7 @@ std::optional<GpsFix> parseSentence(std::string_view line) {
         if (!at(f, 9).empty()) fix.alt = std::string(at(f, 9));
         return fix;
     }
-    if (f[0] == "$GPRMC") {
+    if (isAddress(f[0], "RMC")) {
         // Status V: the receiver has no valid position.
         if (at(f, 2) != "V") {
             fix.lat = signedDegrees(at(f, 3), at(f, 4), 2);

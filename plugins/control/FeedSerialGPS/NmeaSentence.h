@@ -1,5 +1,7 @@
 #pragma once
-// Reading the GGA and RMC sentences of a GPS receiver.
+// Reading the GGA and RMC sentences of a GPS receiver, from any talker:
+// receivers that combine several satellite systems send "$GNGGA", "$GLRMC",
+// "$GAGGA", "$BDRMC", ... in place of "$GPGGA" and "$GPRMC".
 //
 // Fields are counted by position, empty ones included, so a sentence without
 // a fix cannot shift a time into the latitude. A sentence that carries a
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "fontis_shared/SerialLineBuffer.h"
+
 namespace feedgps {
 
 struct GpsFix {
@@ -19,6 +23,11 @@ struct GpsFix {
     std::optional<std::string> alt;   // GGA, as received
     std::optional<std::string> speed; // RMC, knots, as received
 };
+
+// Takes the first complete sentence of a kind ("GGA" or "RMC"), whichever
+// talker sent it, out of the buffer (the bytes before it stay); false when
+// there is none.
+bool takeSentence(fontis::SerialLineBuffer& lines, std::string_view kind, std::string& line);
 
 // The sentence's values; nothing for another kind, a bad checksum or a
 // malformed line. The line may end with CR LF.
