@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "control_io_support.h"
 #include "point_team_types.h"
@@ -74,11 +75,60 @@ TEST_F(StructureTest, TypeChangesAndUnknownTypes) {
                     std::string::npos;
     EXPECT_TRUE(reported);
 
-    // 'TYPE' longer than TypeStr holds is refused; a fitting one is applied.
-    dispatchText(o, code('T', 'Y', 'P', 'E'), std::string(300, 'T').c_str());
+    // 'TYPE' longer than TypeStr holds (200 characters) is refused and changes
+    // nothing; one that fits exactly is taken, and a known one is applied.
+    testing::internal::CaptureStdout();
+    dispatchText(o, code('T', 'Y', 'P', 'E'), std::string(201, 'T').c_str());
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("FeedObject plugin: type name longer than 200 characters refused"), std::string::npos)
+        << console;
+    EXPECT_EQ(*h->param(o, "TypeStr"), "Nope");
+    EXPECT_EQ(*h->param(o, "Fields"), "Fields");
+    dispatchText(o, code('T', 'Y', 'P', 'E'), std::string(200, 'T').c_str());
+    EXPECT_EQ(*h->param(o, "TypeStr"), std::string(200, 'T'));
     dispatchText(o, code('T', 'Y', 'P', 'E'), "Point");
     EXPECT_EQ(*h->param(o, "TypeStr"), "Point");
     EXPECT_NE(h->param(o, "Fields")->find("x;"), std::string::npos);
+}
+
+// 'ACTF' lists the bound members in a text of 1024 bytes with its terminator.
+// Names of 32 characters (33 bytes with ';') fill 1023 bytes with 31 of them;
+// with 31 characters, 32 names would take all 1024 and leave no room for the
+// terminator, so 31 are listed.
+TEST_F(StructureTest, ActiveFieldListStopsAtItsRoom) {
+    struct Case {
+        const char* field;
+        std::size_t nameLength;
+        std::size_t listSize;
+    } const cases[] = {{"team", 32, 31 * 33}, {"club", 31, 31 * 32}};
+    std::vector<Id> objects;
+    std::vector<std::vector<std::string>> names;
+    for (const Case& k : cases) {
+        Id holder = h->add_container(scene, std::string("holder_") + k.field);
+        objects.push_back(add(holder, "FeedObject", {{"FieldName", k.field}, {"TypeStr", "Point"}}));
+        names.emplace_back();
+        for (int i = 0; i < 32; ++i) {
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "member_%02d_", i);
+            names.back().push_back(prefix + std::string(k.nameLength - 10, 'x'));
+            textChild(holder, k.field + std::to_string(i), names.back().back());
+        }
+    }
+    h->load(scene);
+    h->run_frames(1);
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& k = cases[n];
+        for (const std::string& name : names[n]) write(std::string(k.field) + "/string:" + name + "=v;");
+        std::string error;
+        ASSERT_TRUE(h->set_param(objects[n], "FieldName", k.field, &error)) << error;  // the children bind again
+        h->run_frames(1);
+
+        const std::string list = dispatchText(objects[n], code('A', 'C', 'T', 'F'), nullptr);
+        EXPECT_EQ(list.size(), k.listSize) << list;
+        int listed = 0;
+        for (const std::string& name : names[n]) listed += list.find(name + ";") != std::string::npos;
+        EXPECT_EQ(listed, 31) << list;
+    }
 }
 
 TEST_F(StructureTest, ArrayChildrenAreItsElements) {
