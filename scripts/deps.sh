@@ -6,7 +6,7 @@ set -euo pipefail
 if [ "${1:-}" = "fuzz" ]; then
   pkgs=(cmake ninja-build clang-14 libclang-rt-14-dev libgtest-dev nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libxml2-dev pkg-config libzip-dev libxlsxwriter-dev unixodbc-dev)
 else
-  pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libglu1-mesa-dev libcurl4-openssl-dev libsimdjson-dev libxml2-dev libzip-dev libxlsxwriter-dev python3-pyftpdlib unixodbc-dev libsqliteodbc odbc-postgresql postgresql)
+  pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libglu1-mesa-dev libcurl4-openssl-dev libsimdjson-dev libxml2-dev libzip-dev libxlsxwriter-dev python3-pyftpdlib unixodbc-dev libsqliteodbc odbc-postgresql postgresql locales)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
@@ -17,4 +17,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+if [ "${1:-}" != "fuzz" ]; then
+  # The burst tests need a receive queue of 8 MiB; without CAP_NET_ADMIN a
+  # socket gets at most net.core.rmem_max. Raised where this user may.
+  want=8388608
+  have=$(cat /proc/sys/net/core/rmem_max 2>/dev/null || echo "$want")
+  caps=$((16#$(awk '/^CapEff/ {print $2}' /proc/self/status 2>/dev/null || echo 0)))
+  if [ "$have" -lt "$want" ] && [ $(( (caps >> 12) & 1 )) -eq 0 ]; then  # 12: CAP_NET_ADMIN
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo -n"
+    $SUDO sysctl -q -w net.core.rmem_max="$want" 2>/dev/null ||
+      echo "note: net.core.rmem_max is $have; the UDP burst tests need $want (sysctl -w net.core.rmem_max=$want)" >&2
+  fi
 fi

@@ -10,6 +10,7 @@
 
 #include "NumberFormat.h"
 #include "fontis_shared/NumberText.h"
+#include "test_support/machine_skip.h"
 
 using feednumber::formatNumber;
 using feednumber::NumberStyle;
@@ -118,7 +119,7 @@ TEST(NumberFormat, SystemSeparatorsFollowTheEnvironment) {
     const std::filesystem::path dir = std::filesystem::current_path() / "locales";
     std::filesystem::create_directories(dir);
     const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no localedef for de_DE";
+    if (std::system(make.c_str()) != 0) MACHINE_SKIP() << "no localedef for de_DE (the package locales)";
     setenv("LOCPATH", dir.c_str(), 1);
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     feednumber::SystemSeparators de = feednumber::readSystemSeparators();

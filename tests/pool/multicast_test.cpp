@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pool_test_support.h"
+#include "test_support/machine_skip.h"
 
 using namespace pool_test;
 
@@ -75,7 +76,7 @@ protected:
         PoolTest::SetUp();
         port = freeUdpPort(7601);
         const std::string why = multicastUnavailable(port);
-        if (!why.empty()) GTEST_SKIP() << why;
+        if (!why.empty()) MACHINE_SKIP() << why;
         set("MCAddress", kGroup);
         set("MCPort", std::to_string(port));
         set("EnableMC", "1");

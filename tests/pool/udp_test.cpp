@@ -6,6 +6,7 @@
 
 #include "fontis_shared/DataSocket.h"
 #include "pool_test_support.h"
+#include "test_support/machine_skip.h"
 
 using namespace pool_test;
 
@@ -252,7 +253,7 @@ TEST_F(PoolUdpTest, BurstBetweenTwoFramesIsAppliedWithoutLoss) {
         ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(bound);
         if (probe.receiveBufferBytes() < kBurst * kKernelBytesPerDatagram * 21 / 20)
-            GTEST_SKIP() << "receive queue of " << probe.receiveBufferBytes()
+            MACHINE_SKIP() << "receive queue of " << probe.receiveBufferBytes()
                          << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
     }
     listen(7421);

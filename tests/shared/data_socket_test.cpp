@@ -1,5 +1,6 @@
 #include "fontis_shared/DataSocket.h"
 
+#include "test_support/machine_skip.h"
 #include "udp_test_support.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,7 @@ TEST_F(DataSocketTest, DatagramsBeyondTheByteBudgetWaitInOrder) {
 TEST_F(DataSocketTest, BurstIsTakenOverFewPollsInOrder) {
     constexpr int kBurst = 10000;
     if (listener.receiveBufferBytes() < kBurst * 832 * 21 / 20)
-        GTEST_SKIP() << "receive queue of " << listener.receiveBufferBytes()
+        MACHINE_SKIP() << "receive queue of " << listener.receiveBufferBytes()
                      << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
     for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(sender.send(kLoopback, port, "v=" + std::to_string(i)));
     settle();

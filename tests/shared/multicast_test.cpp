@@ -1,5 +1,6 @@
 #include "fontis_shared/MultiCast.h"
 
+#include "test_support/machine_skip.h"
 #include "udp_test_support.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ protected:
         }
         const std::string said = ::testing::internal::GetCapturedStdout();
         if (!group.isOpen()) {
-            GTEST_SKIP() << "this machine cannot join multicast group " << kGroup << " (no multicast route?): " << said;
+            MACHINE_SKIP() << "this machine cannot join multicast group " << kGroup << " (no multicast route?): " << said;
         }
     }
     void sendAll(std::initializer_list<std::string_view> datagrams) {
