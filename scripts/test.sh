@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The default configuration (no sanitizers) must compile too.
+bash scripts/plain-syntax.sh
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFONTIS_SANITIZE=ON -DFONTIS_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -9,11 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "test_support/types_file.h"
+
 // The death callback exists only in a build with the sanitizers
 // (-DFONTIS_SANITIZE=ON); a header alone does not bring the runtime.
 #ifdef ROBUSTNESS_SANITIZED
 #include <sanitizer/common_interface_defs.h>
-#include "test_support/types_file.h"
 #define ROBUSTNESS_HAVE_SANITIZER 1
 #endif
 
