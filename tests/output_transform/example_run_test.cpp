@@ -6,17 +6,21 @@
 #include <vector>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+#include "test_support/scene_copy.h"
 
 namespace {
 
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/scene_outputs/";
-constexpr int kPort = 7125;  // the example's UDPPort
 
 TEST(SceneOutputsExample, EveryOutputShowsItsChange) {
     const std::vector<std::string> feed = fontis_test::feedDatagrams(kExample + "outputs.feed");
     ASSERT_EQ(feed.size(), 3u);
-    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", kExample + "scene_outputs.json", "--plugins",
-                                   FONTIS_PLUGIN_DIR, "--fps", "50", "--frames", "3000"});
+    const int port = test_support::reserveUdpPort();
+    const std::string scene = test_support::sceneCopy(kExample + "scene_outputs.json",
+                                                      {{"\"UDPPort\": 7125", "\"UDPPort\": " + std::to_string(port)}});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", scene, "--plugins", FONTIS_PLUGIN_DIR, "--fps", "50", "--frames", "3000"});
 
     // Each change as a line beginning and ending: which value a line changes
     // from depends on the first datagram that arrived.
@@ -55,7 +59,7 @@ TEST(SceneOutputsExample, EveryOutputShowsItsChange) {
     const std::string& out = host.output;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(50);
     for (std::size_t i = 0; !allSeen(out) && host.running() && std::chrono::steady_clock::now() < giveUp; ++i) {
-        fontis_test::sendDatagram(kPort, feed[i % feed.size()]);
+        fontis_test::sendDatagram(port, feed[i % feed.size()]);
         host.readFor(100);
     }
     // A program that ended early has its last lines still to be read.

@@ -2,45 +2,15 @@
 // loads with the real modules, the feed's datagrams reach it over UDP on
 // loopback, and every plug-in prints the change the example's README shows.
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+#include "test_support/scene_copy.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/data_outputs/";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A UDP port on loopback that nothing uses right now, within the pool
-// plug-in's range (7100 to 9000); the start depends on the process so that
-// parallel runs look in different places.
-int freePort() {
-    const int first = 7100 + static_cast<int>(getpid() % 1900);
-    for (int i = 0; i <= 1900; ++i) {
-        const int port = 7100 + (first - 7100 + i) % 1901;
-        const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        if (s < 0) return -1;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool bound = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(s);
-        if (bound) return port;
-    }
-    return -1;
-}
 
 TEST(DataOutputsExample, TheModulesLoadInTheHost) {
     const std::string out = fontis_test::runHost({KESTRA_HOST_PROGRAM, "plugins", "--plugins", FONTIS_PLUGIN_DIR});
@@ -51,19 +21,14 @@ TEST(DataOutputsExample, TheModulesLoadInTheHost) {
 }
 
 TEST(DataOutputsExample, TheFeedDrivesEveryPlugin) {
-    const int port = freePort();
+    const int port = test_support::reserveUdpPort();
     ASSERT_GT(port, 0);
     // The example itself, on a port of its own so that parallel runs do not meet.
-    std::string scene = readFile(kExample + "data_outputs.json");
-    const std::string portSetting = "\"UDPPort\": 7125";
-    const std::size_t at = scene.find(portSetting);
-    ASSERT_NE(at, std::string::npos);
-    scene.replace(at, portSetting.size(), "\"UDPPort\": " + std::to_string(port));
-    const fs::path copy = fs::current_path() / "data_outputs.json";
-    std::ofstream(copy) << scene;
+    const std::string copy = test_support::sceneCopy(kExample + "data_outputs.json",
+                                                     {{"\"UDPPort\": 7125", "\"UDPPort\": " + std::to_string(port)}});
 
     fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", copy.string(), "--fps", "50", "--frames", "150", "--plugins", FONTIS_PLUGIN_DIR});
+        {KESTRA_HOST_PROGRAM, "run", copy, "--fps", "50", "--frames", "150", "--plugins", FONTIS_PLUGIN_DIR});
     // The listener is bound once the frame loop runs.
     ASSERT_TRUE(host.waitFor("\n[frame 1] ", 60)) << host.output;
     fontis_test::sendFeed(port, kExample + "outputs.feed", std::chrono::milliseconds(100));

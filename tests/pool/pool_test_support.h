@@ -16,6 +16,7 @@
 
 #include "kestra/api/types.h"
 #include "kestra/stand_in.h"
+#include "test_support/reserved_port.h"
 #include "test_support/stand_in_test.h"
 
 namespace pool_test {
@@ -38,21 +39,8 @@ inline std::string query(Id fontis, const std::string& request) {
     return reply ? std::string(reinterpret_cast<const char*>(reply)) : std::string("(no reply)");
 }
 
-// A UDP port in the plug-in's range that nothing on this machine holds now.
-inline int freeUdpPort(int from) {
-    for (int port = from; port < 9000; ++port) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (free) return port;
-    }
-    ADD_FAILURE() << "no free UDP port";
-    return 0;
-}
+// A UDP port in the plug-in's range, reserved for this program's life.
+inline int freeUdpPort(int from) { return test_support::reserveUdpPort(from); }
 
 inline void sendDatagram(int port, const std::string& text, const char* address = "127.0.0.1") {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
