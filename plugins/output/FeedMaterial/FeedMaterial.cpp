@@ -1,6 +1,7 @@
 // FeedMaterial: the value, after the prefix (or, in advanced mode, after the
 // keyword of the chosen property), is read as material words
 // (MaterialWords.h) and changes the material of the container it acts on.
+#include <iostream>
 #include <string>
 
 #include "FeedMaterialParams.h"
@@ -31,6 +32,18 @@ public:
 protected:
     // A new setting takes effect with the next value.
     void onParam(Id) override {}
+
+private:
+    // Values on a container without a material change nothing: said once per
+    // instance, so that the console is not flooded.
+    void tellNoMaterial() {
+        if (m_toldNoMaterial) return;
+        m_toldNoMaterial = true;
+        std::cout << "FeedMaterial: container \"" << getContainerName() << "\" has no material; "
+                  << "its values change nothing (give the container a material)" << std::endl;
+    }
+
+    bool m_toldNoMaterial = false;
 };
 
 namespace {
@@ -101,9 +114,11 @@ void FeedMaterial::onDataChange(const char* /*name*/, const char* value) {
     const FeedMaterialParams* p = params();
     const kestra_id container = getCurrentContainer();
     kestra_id material = KESTRA_NO_ID;
-    if (p == nullptr || value == nullptr || !fontis::hostObjectValid(container) ||
-        _api__container_get_material(container, &material) == 0 || !fontis::hostObjectValid(material))
+    if (p == nullptr || value == nullptr || !fontis::hostObjectValid(container)) return;
+    if (_api__container_get_material(container, &material) == 0 || !fontis::hostObjectValid(material)) {
+        tellNoMaterial();
         return;
+    }
     float alpha = 100;
     _api__get_material_alpha(material, &alpha);
 
