@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The main job: the stand-in host runs a scoreboard scene whose texts are driven
-# by pool commands arriving over UDP on loopback, replayed from a match feed.
+# The main job: the stand-in host runs a scoreboard scene driven by pool
+# commands arriving over UDP on loopback, replayed from a match feed: texts, the
+# lead as a number, a team colour, a goal banner, a condition and a timer.
+# (tests/demo runs the same scene and feed in a short form.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,10 +20,10 @@ feed=examples/scoreboard/match.feed
 port=7124
 
 echo "kestra-host runs $scene, listening on UDP 127.0.0.1:$port;"
-echo "$feed is replayed into it. Every text the plug-ins change is printed with its frame:"
+echo "$feed is replayed into it. Every change the plug-ins make is printed with its frame:"
 # The host runs at 25 frames per second long enough for the whole feed.
-"$build/bin/kestra-host" run "$scene" --fps 25 --frames 340 --plugins "$build/plugins" \
-  | grep --line-buffered -E 'TEXT\.text: .* -> |loaded|stopped' &
+"$build/bin/kestra-host" run "$scene" --fps 25 --frames 360 --changes-only --plugins "$build/plugins" \
+  | grep --line-buffered -E 'Scoreboard/.* -> |loaded|stopped' &
 host_pid=$!
 trap 'kill $host_pid 2>/dev/null || true' EXIT
 sleep 1
