@@ -4,23 +4,28 @@
 #include <string>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+#include "test_support/scene_copy.h"
 
 using fontis_test::HostProcess;
 
 namespace {
 
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/thermostat";
-constexpr int kPort = 7319;
 
 }  // namespace
 
 TEST(ThermostatExample, RunsInTheHostDrivenByItsFeed) {
+    // The example on a reserved port in place of its own, apart from other tests.
+    const int port = test_support::reserveUdpPort();
+    const std::string scene = test_support::sceneCopy(
+        kExample + "/thermostat.json", {{"\"UDPPort\": 7319", "\"UDPPort\": " + std::to_string(port)}});
     HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", kExample + "/thermostat.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+        {KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Thermostat\" loaded", 30)) << host.output;
 
     // Each datagram gets frames of its own, so each state shows.
-    fontis_test::sendFeed(kPort, kExample + "/thermostat.feed", std::chrono::milliseconds(150));
+    fontis_test::sendFeed(port, kExample + "/thermostat.feed", std::chrono::milliseconds(150));
     ASSERT_TRUE(host.waitFor("Panel/Status: geometry TEXT.text: \"cooling\" -> \"idle\"", 30)) << host.output;
 
     for (const char* expected : {

@@ -7,21 +7,26 @@
 #include <gtest/gtest.h>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+#include "test_support/scene_copy.h"
 
 namespace {
 
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/studio";
-constexpr std::uint16_t kPort = 7321;
 
 }  // namespace
 
 TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
+    // The example on a reserved port in place of its own, apart from other tests.
+    const int port = test_support::reserveUdpPort();
+    const std::string scene = test_support::sceneCopy(
+        kExample + "/studio.json", {{"\"UDPPort\": 7321", "\"UDPPort\": " + std::to_string(port)}});
     fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", kExample + "/studio.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+        {KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Studio\" loaded", 30)) << host.output;
 
     // Each datagram gets frames of its own, so each state shows.
-    fontis_test::sendFeed(kPort, kExample + "/studio.feed", std::chrono::milliseconds(150));
+    fontis_test::sendFeed(port, kExample + "/studio.feed", std::chrono::milliseconds(150));
     ASSERT_TRUE(host.waitFor("Ticker: position: \"-2.5 0 0\" -> \"4 0 0\"", 30)) << host.output;
     ASSERT_TRUE(host.waitFor("Echo: geometry TEXT.text: \"on air: Good evening\" -> \"on air: Tonight's guests\"", 30))
         << host.output;

@@ -4,23 +4,28 @@
 #include <string>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+#include "test_support/scene_copy.h"
 
 using fontis_test::HostProcess;
 
 namespace {
 
 const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/materials";
-constexpr int kPort = 7322;
 
 }  // namespace
 
 TEST(MaterialsExample, RunsInTheHostDrivenByItsFeed) {
+    // The example on a reserved port in place of its own, apart from other tests.
+    const int port = test_support::reserveUdpPort();
+    const std::string scene = test_support::sceneCopy(
+        kExample + "/materials.json", {{"\"UDPPort\": 7322", "\"UDPPort\": " + std::to_string(port)}});
     HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", kExample + "/materials.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+        {KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Materials\" loaded", 30)) << host.output;
 
     // Each datagram gets frames of its own, so each state shows.
-    fontis_test::sendFeed(kPort, kExample + "/materials.feed", std::chrono::milliseconds(150));
+    fontis_test::sendFeed(port, kExample + "/materials.feed", std::chrono::milliseconds(150));
     ASSERT_TRUE(host.waitFor("Board/Lamp: texture image: \"IMAGE*lamp_on (lamp_on 16x16)\" -> \"IMAGE*lamp_off", 30))
         << host.output;
 
