@@ -224,6 +224,7 @@ bool JSONHandler::load(const ReaderOptions& o, std::string& text, std::string& r
         target.password = o.PASSWORD;
     }
     if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders = o.CUSTOM_HEADERS;
+    target.headerLeftOut = headerLeftOutLog();
     ProxySettings proxy;
     proxy.enabled = o.ENABLE_PROXY;
     if (proxy.enabled) {

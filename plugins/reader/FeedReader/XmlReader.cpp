@@ -275,9 +275,10 @@ bool XMLHandler::fetch(const ReaderOptions& o, const std::string& url, std::stri
         target.password = o.PASSWORD;
     }
     if (o.AVOID_CACHE)
-        target.customHeaders =
-            "Cache-Control: no-cache\nPragma: no-cache\nIf-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT\n";
-    if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders += o.CUSTOM_HEADERS;
+        target.fixedHeaders = {"Cache-Control: no-cache", "Pragma: no-cache",
+                               "If-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT"};
+    if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders = o.CUSTOM_HEADERS;
+    target.headerLeftOut = headerLeftOutLog();
     return httpGet(target, ProxySettings{}, text, reason, m_limits);
 }
 
