@@ -272,7 +272,12 @@ TEST(HttpTransport, FilesAreReadWhole) {
     ASSERT_TRUE(readFile("empty.bin", out, error));
     EXPECT_EQ(out, "");
     EXPECT_FALSE(readFile("no-such-file", out, error));
-    EXPECT_EQ(error.rfind("ERROR: RDR_FILE::Read() failed: ", 0), 0u) << error;
+    // The name as given, the folder a relative name was looked for in, why.
+    const std::string folder = std::filesystem::current_path().string();
+    EXPECT_EQ(error, "ERROR: RDR_FILE::Read() failed: \"no-such-file\" in the working folder " + folder +
+                         ": No such file or directory");
+    EXPECT_FALSE(readFile(folder + "/no-such-file", out, error));
+    EXPECT_EQ(error, "ERROR: RDR_FILE::Read() failed: \"" + folder + "/no-such-file\": No such file or directory");
     EXPECT_FALSE(readFile(".", out, error));
 }
 

@@ -87,13 +87,25 @@ std::string transferFailure(CURLcode rc, const Sink& sink, const TransferLimits&
     return std::string("Error ") + std::to_string(static_cast<int>(rc)) + " has occurred: " + curl_easy_strerror(rc);
 }
 
+// The file's name as given and, for a relative one, the folder it was looked
+// for in (the working folder, whatever folder the scene came from).
+std::string fileNameShown(const std::string& path) {
+    std::string shown = "\"" + path + "\"";
+    if (!path.empty() && path.front() != '/') {
+        char folder[4096];
+        if (::getcwd(folder, sizeof folder)) shown += std::string(" in the working folder ") + folder;
+    }
+    return shown;
+}
+
 }  // namespace
 
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::string("ERROR: RDR_FILE::Read() failed: : ") + std::strerror(errno);
+        const int why = errno;
+        error = "ERROR: RDR_FILE::Read() failed: " + fileNameShown(path) + ": " + std::strerror(why);
         return false;
     }
     struct stat st {};
