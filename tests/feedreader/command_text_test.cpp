@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "CommandText.h"
 
@@ -190,13 +191,13 @@ TEST(CommandText, SecretsAreRedacted) {
     in.proxyUrl = "http://pu:pp@proxy:3128";
     in.filename = "https://user:urlsecret@example.org/x.json";
     in.useCustomHeaders = true;
-    in.customHeaders = "X-A: 1\nAuthorization: Bearer tokensecret\nCookie: c=cookiesecret";
+    in.customHeaders = "X-Api-Key: keysecret\nAuthorization: Bearer tokensecret\nCookie: c=cookiesecret\nbaresecret";
     const std::string shown = redactCommandText(buildCommandText(in));
-    for (const char* secret :
-         {"hunter2", "topsecret", "also", "proxysecret", "pp@", "urlsecret", "tokensecret", "cookiesecret"})
+    for (const char* secret : {"hunter2", "topsecret", "also", "proxysecret", "pp@", "urlsecret", "keysecret",
+                               "tokensecret", "cookiesecret", "baresecret"})
         EXPECT_EQ(shown.find(secret), std::string::npos) << secret << " in " << shown;
     EXPECT_NE(shown.find("PASSWORD |***| "), std::string::npos) << shown;
-    EXPECT_NE(shown.find("X-A: 1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("X-Api-Key: ***\nAuthorization: ***\nCookie: ***\n***|"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Server=s;User Id=u;"), std::string::npos) << shown;
     // Keys in any case; a value in braces may hold ';' and "}}".
     EXPECT_EQ(redactSecrets("Driver=x;PWD={a;b}}c};Uid=u"), "Driver=x;PWD=***;Uid=u");
@@ -208,6 +209,15 @@ TEST(CommandText, SecretsAreRedacted) {
     EXPECT_EQ(redactSecrets("Uid=u;pqopt={sslmode=require password = s3};Port=1"),
               "Uid=u;pqopt={sslmode=require password = ***;Port=1");
     EXPECT_EQ(redactSecrets("Uid=u; Pwd = {s;3};Port=1"), "Uid=u; Pwd = ***;Port=1");
+    // Query values of a URL, names kept; the fragment and the path untouched.
+    const std::pair<const char*, const char*> urls[] = {
+        {"http://h/x.json?api_key=s3&q=1", "http://h/x.json?api_key=***&q=***"},
+        {"https://u:pw@h:8080/a?token;b=2#frag", "https://u:***@h:8080/a?***;b=***#frag"},
+        {"http://h/a?", "http://h/a?"},
+        {"http://h/a?&&k=", "http://h/a?&&k=***"},
+        {"data/local.json", "data/local.json"},
+    };
+    for (const auto& [url, expected] : urls) EXPECT_EQ(redactSecrets(url), expected) << url;
     // What is shown still parses.
     EXPECT_EQ(parsed(shown).MODE, "SQL");
 }

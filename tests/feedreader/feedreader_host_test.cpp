@@ -233,3 +233,32 @@ TEST_F(FeedReaderHost, TheCommandCarriesTheHostsEncodingAndIsLoggedWithoutPasswo
     EXPECT_NE(log.find("PASSWORD |***| "), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
 }
+
+// Keys travel in custom headers and query strings: the server gets them, the
+// log shows neither (only the names), and a header line that is no header is
+// left out with a log line.
+TEST_F(FeedReaderHost, CustomHeaderValuesAndQueryValuesStayOutOfTheLog) {
+    LoopbackHttp server([](const std::string&) { return Reply{200, R"({"v":[1,2]})"}; });
+    Id f = reader(scene, {{"filename", server.url("/v.json?api_key=querysecret&page=2")},
+                          {"xpath", "/v"},
+                          {"mode", "3"},
+                          {"varsPrefix", "R1_"},
+                          {"logLevel", "4"},
+                          {"useCustomHeaders", "1"},
+                          {"customHeaders", "X-Api-Key:  headersecret \npastedsecret"}});
+    h->run_frames(1);
+    h->press_button(f, "load");
+    ASSERT_TRUE(framesUntil([&] { return value(scene, "R1_READER_NUM_RECORDS") == "2"; }));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("GET /v.json?api_key=querysecret&page=2 "), std::string::npos) << requests[0];
+    EXPECT_NE(requests[0].find("\r\nX-Api-Key: headersecret\r\n"), std::string::npos) << requests[0];
+    EXPECT_EQ(requests[0].find("pastedsecret"), std::string::npos) << requests[0];
+    const std::string log = reader_test::workingFolderLogs();
+    for (const char* secret : {"querysecret", "headersecret", "pastedsecret"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
+    EXPECT_NE(log.find("/v.json?api_key=***&page=***"), std::string::npos) << log;
+    EXPECT_NE(log.find("X-Api-Key: ***\n***|"), std::string::npos) << log;
+    EXPECT_NE(log.find("WARNING: \t\t\tHTTP: custom header line 2 has no colon and was left out\n"), std::string::npos)
+        << log;
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "JsonReader.h"
 #include "LoopbackHttp.h"
@@ -98,6 +100,32 @@ TEST(HttpTransport, PlainGetWithUserAgentAndCustomHeaders) {
     EXPECT_TRUE(has(requests[0], "User-Agent: Halvo/1.0")) << requests[0];
     EXPECT_TRUE(has(requests[0], "X-One: 1\r\n")) << requests[0];
     EXPECT_TRUE(has(requests[0], "X-Two: two\r\n")) << requests[0];
+}
+
+// Each line is split at its first colon and both parts trimmed; a line
+// without a colon or a name is left out, and said so by number only.
+TEST(HttpTransport, CustomHeaderLinesAreSplitTrimmedAndCheckedAsSent) {
+    LoopbackHttp server([](const std::string&) { return Reply{200, "{}"}; });
+    HttpTarget t = targetFor(server.url("/h.json"));
+    t.customHeaders =
+        "  X-Other :  two \t\n"
+        "no colon secret\r\n"
+        ": nameless\n"
+        "\n"
+        "X-Url: http://a:b/c\r"
+        "X-Empty:   \n";
+    std::vector<std::string> leftOut;
+    t.headerLeftOut = [&](const std::string& why) { leftOut.push_back(why); };
+    const Result r = get(t);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& head = requests[0];
+    for (const char* sent : {"\r\nX-Other: two\r\n", "\r\nX-Url: http://a:b/c\r\n", "\r\nX-Empty:\r\n"})
+        EXPECT_TRUE(has(head, sent)) << sent << " in " << head;
+    for (const char* absent : {"no colon", "nameless", "secret"}) EXPECT_FALSE(has(head, absent)) << head;
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"custom header line 2 has no colon and was left out",
+                                                 "custom header line 3 has no name and was left out"}));
 }
 
 TEST(HttpTransport, StatusesOtherThan200Fail) {
@@ -244,7 +272,12 @@ TEST(HttpTransport, FilesAreReadWhole) {
     ASSERT_TRUE(readFile("empty.bin", out, error));
     EXPECT_EQ(out, "");
     EXPECT_FALSE(readFile("no-such-file", out, error));
-    EXPECT_EQ(error.rfind("ERROR: RDR_FILE::Read() failed: ", 0), 0u) << error;
+    // The name as given, the folder a relative name was looked for in, why.
+    const std::string folder = std::filesystem::current_path().string();
+    EXPECT_EQ(error, "ERROR: RDR_FILE::Read() failed: \"no-such-file\" in the working folder " + folder +
+                         ": No such file or directory");
+    EXPECT_FALSE(readFile(folder + "/no-such-file", out, error));
+    EXPECT_EQ(error, "ERROR: RDR_FILE::Read() failed: \"" + folder + "/no-such-file\": No such file or directory");
     EXPECT_FALSE(readFile(".", out, error));
 }
 

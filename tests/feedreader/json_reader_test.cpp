@@ -3,6 +3,8 @@
 // document, parse failures, and outside text that must not run pool commands.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -222,4 +224,57 @@ TEST(JsonReader, ReadsFilesAndReportsMissingOnes) {
     error.clear();
     EXPECT_FALSE(handler.read(o, answer, error));
     EXPECT_EQ(error.rfind("Error parsing JSON: ", 0), 0u) << error;
+}
+
+namespace {
+
+// One object of `keys` members "k0".."k<keys-1>", then `k0` again.
+std::string manyKeys(int keys) {
+    std::string doc = "{";
+    for (int i = 0; i < keys; ++i) doc += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    return doc + "\"k0\":\"last\"}";
+}
+
+}  // namespace
+
+// A repeated name keeps the first place and the last value, in small objects
+// and in large (indexed) ones alike; the library's own parse agrees.
+TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
+    const struct Case {
+        std::string doc;
+        const char* first;  // the first member's name
+    } cases[] = {{R"({"a":1,"b":{"x":1,"x":[2]},"a":3})", "a"}, {manyKeys(40), "k0"}};
+    for (const Case& c : cases) {
+        Json root;
+        std::string error;
+        ASSERT_TRUE(parseDocument(c.doc, root, error)) << error;
+        EXPECT_EQ(root, Json::parse(c.doc));
+        EXPECT_EQ(root.begin().key(), c.first);
+    }
+}
+
+// The library's builder searched every earlier member for each new one: this
+// took 10 to 17 s for this one (more under the sanitizers); time in the
+// document's size now, well inside the bound.
+TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearTime) {
+    const std::string doc = manyKeys(100000);
+    const auto start = std::chrono::steady_clock::now();
+    Json root;
+    std::string error;
+    ASSERT_TRUE(parseDocument(doc, root, error)) << error;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(root.size(), 100000u);
+    EXPECT_EQ(root.at("k0"), "last");
+    EXPECT_EQ(root.at("k99999"), 99999);
+}
+
+// A stopping worker does not wait for a document to be built.
+TEST(JsonReader, TheParseStopsWhenTheWorkerStops) {
+    const std::atomic<bool> stop{true};
+    Json root;
+    std::string error;
+    EXPECT_FALSE(parseDocument(manyKeys(10000), root, error, &stop));
+    EXPECT_EQ(error, "Error parsing JSON: the read was stopped");
+    EXPECT_TRUE(root.is_null());
 }

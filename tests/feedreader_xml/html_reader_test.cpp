@@ -138,3 +138,28 @@ TEST(HtmlReader, FileSourceThroughTheHandler) {
     EXPECT_FALSE(handler.read(o, answer, error));
     EXPECT_EQ(error.rfind("HTML: Failed to open URL \"" + o.FILENAME + "\"\n", 0), 0u) << error;
 }
+
+// ENCODING 2 gives header and cell texts in ISO-8859-1; the key that names a
+// table row or a structure keeps the page's UTF-8.
+TEST(HtmlReader, CellsAndHeadersFollowTheEncoding) {
+    const std::string page =
+        "<table><tr><th>Name</th><th>St\u00e4dt</th></tr><tr><td>J\u00fcrgen</td><td>K\u00f6ln</td></tr></table>";
+    struct Case {
+        int mode;
+        const char* want;
+    } cases[] = {
+        {0, "People[J\u00fcrgen]={{Name=\"\"J\374rgen\"\";St\344dt=\"\"K\366ln\"\";};};"},
+        {2, "J\u00fcrgen={Name=\"\"J\374rgen\"\";St\344dt=\"\"K\366ln\"\";};\r\r\n"},
+        {3, "People[0-0]=\"\"J\374rgen\"\"; R_READER_NUM_RECORDS=1;"},
+        {4, "J\374rgen"},
+    };
+    for (const Case& c : cases) {
+        ReaderOptions o = xml_test::htmlOptions(c.mode, "Name");
+        o.ENCODING = 2;
+        Answer a;
+        XmlDocument doc = parseHtml(page, a.error);
+        ASSERT_TRUE(doc) << a.error;
+        EXPECT_TRUE(writeHtmlAnswer(doc.get(), o, a.text, a.error)) << a.error;
+        EXPECT_EQ(a.text, c.want) << c.mode;
+    }
+}

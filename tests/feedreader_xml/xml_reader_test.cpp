@@ -285,3 +285,33 @@ TEST(XmlReader, StepsAndFailuresAreLogged) {
         if (found != std::string::npos) at = found;
     }
 }
+
+// ENCODING 2 gives values (markup included) and keys in ISO-8859-1; field
+// names and the payload form keep the document's UTF-8.
+TEST(XmlReader, ValuesAndKeysFollowTheEncoding) {
+    const std::string document = "<list><item><name>J\u00fcrgen</name><st\u00e4dt>K\u00f6ln</st\u00e4dt></item></list>";
+    struct Case {
+        int mode, format, encoding;
+        const char* want;
+    } cases[] = {
+        {0, 0, 2, "People[J\374rgen]={{name=\"\"J\374rgen\"\";st\u00e4dt=\"\"K\366ln\"\";};};"},
+        {0, 0, 0, "People[J\u00fcrgen]={{name=\"\"J\u00fcrgen\"\";st\u00e4dt=\"\"K\u00f6ln\"\";};};"},
+        // Markup is a value: its element names are converted with it.
+        {3, 1, 2,
+         "People[0-0]=\"\"<item><name>J\374rgen</name><st\344dt>K\366ln</st\344dt></item>\"\"; "
+         "R_READER_NUM_RECORDS=1;"},
+        {4, 0, 2, "J\374rgenK\366ln"},
+    };
+    for (const Case& c : cases) {
+        ReaderOptions o = options("/list/item", c.mode);
+        o.TGT_OUTFORMAT = c.format;
+        o.ENCODING = c.encoding;
+        const Answer a = run(document, o);
+        EXPECT_TRUE(a.ok) << a.error;
+        EXPECT_EQ(a.text, c.want) << c.mode << " " << c.encoding;
+    }
+    ReaderOptions payload = options("/payload", 2);
+    payload.SRC_INFORMAT = 1;
+    payload.ENCODING = 2;
+    EXPECT_EQ(run("<payload><name>J\u00fcrgen</name></payload>", payload).text, "People={name=J\u00fcrgen;};");
+}

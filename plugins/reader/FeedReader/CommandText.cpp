@@ -59,7 +59,9 @@ void numberItem(std::string& out, const char* key, std::int32_t value) {
     out += ' ';
 }
 
-// Header lines with their credentials hidden.
+// Header lines with every value hidden: any custom header may carry a key
+// (Authorization, Cookie, X-Api-Key, ...). A line without a colon is shown as
+// "***" whole, as it may be a value pasted without its name.
 std::string redactHeaders(std::string_view text) {
     std::string out;
     std::size_t start = 0;
@@ -67,21 +69,44 @@ std::string redactHeaders(std::string_view text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
-        std::string_view trimmed = line;
-        while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);
-        if (startsWithNoCase(trimmed, "authorization:") || startsWithNoCase(trimmed, "proxy-authorization:") ||
-            startsWithNoCase(trimmed, "cookie:")) {
-            out.append(line.substr(0, line.find(':') + 1));
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr) line.remove_suffix(1);
+        if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+            out.append(line.substr(0, colon + 1));
             out += " ***";
-            if (!line.empty() && line.back() == '\r') out += '\r';
+        } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
+            out += "***";
         } else {
             out.append(line);
         }
+        if (cr) out += '\r';
         if (end == text.size()) break;
         out += '\n';
         start = end + 1;
     }
     return out;
+}
+
+// A URL's query values ("?api_key=***&q=***"); the names stay, as they say
+// what was asked. An item without "=" is all value.
+void redactQuery(std::string& url, std::size_t from) {
+    const std::size_t question = url.find('?', from);
+    if (question == std::string::npos) return;
+    const std::size_t end = std::min(url.find('#', question), url.size());
+    std::string query;
+    std::size_t i = question + 1;
+    while (i <= end) {
+        std::size_t next = url.find_first_of("&;", i);
+        if (next == std::string::npos || next > end) next = end;
+        const std::string_view item = std::string_view(url).substr(i, next - i);
+        if (const std::size_t eq = item.find('='); eq != std::string_view::npos)
+            query.append(item.substr(0, eq + 1)).append("***");
+        else if (!item.empty())
+            query += "***";
+        if (next < end) query += url[next];
+        i = next + 1;
+    }
+    url.replace(question + 1, end - question - 1, query);
 }
 
 }  // namespace
@@ -313,6 +338,8 @@ std::string redactSecrets(std::string_view text) {
             const std::size_t colon = out.find(':', hostStart);
             if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
         }
+        // Query values may be keys ("?api_key=...").
+        redactQuery(out, hostStart);
     }
     // "Pwd=...;" and "Password=...;" in a connection string, also inside a
     // braced list of driver options ("pqopt={password = ...}").

@@ -73,9 +73,11 @@ std::string buildCommandText(const CommandInputs& in);
 std::string refusedRequest(const CommandInputs& in);
 
 // The command text as it may be shown or logged: passwords, passwords inside
-// connection strings and authorization headers are replaced by "***".
+// connection strings and URLs, URL query values and every custom header value
+// are replaced by "***".
 std::string redactCommandText(std::string_view text);
-// A connection string or URL with its secrets replaced by "***".
+// A connection string or URL with its secrets (passwords, a URL's query
+// values) replaced by "***".
 std::string redactSecrets(std::string_view text);
 
 }  // namespace feedreader

@@ -1,6 +1,7 @@
 #include "FeedReader.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -222,9 +223,24 @@ void FeedReader::autoLoad() {
     m_lastAutoLoadMs = now;
 }
 
+void FeedReader::reportOnConsole(bool ok, const std::string& error) {
+    if (ok) {
+        m_lastFailure.clear();
+        return;
+    }
+    // An automatic load repeats a failure every period: the same text again
+    // is not printed again until a read succeeds or the reason changes.
+    if (error == m_lastFailure) return;
+    m_lastFailure = error;
+    std::string shown = error;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    std::fprintf(stderr, "FeedReader: the read failed: %s\n", shown.c_str());
+}
+
 void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string& error) {
     const FeedReaderParams* p = params();
     if (!p) return;
+    reportOnConsole(ok, error);
     const std::string prefix = text(p->varsPrefix);
     const std::string failed = prefix + "READER_NUM_RECORDS=0;";
     // The pool of the instance that asked, whichever instance's frame delivers.

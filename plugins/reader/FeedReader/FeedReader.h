@@ -63,6 +63,8 @@ protected:
 private:
     void bindSharedMemory();
     void autoLoad();
+    // A failed read on the process's error output, once per distinct reason.
+    void reportOnConsole(bool ok, const std::string& error);
 
     class ClientProxy;
     std::shared_ptr<feedreader::FeedReaderThread> m_worker;
@@ -70,4 +72,5 @@ private:
     fontis::PluginAction m_postAction;
     std::optional<double> m_lastAutoLoadMs;  // none: never loaded automatically
     fontis::SharedMemoryVariable m_shm;
+    std::string m_lastFailure;  // the failure last printed, empty after a success
 };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "AnswerTarget.h"
+#include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
 
 namespace feedreader {
@@ -161,7 +162,11 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
     const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
     const long long n = std::max<long long>(end - first, 0);
 
-    const std::vector<std::string> headers = cellTexts(rows[0]);
+    // Header and cell texts in the answer's encoding; a key that names a
+    // field (table and structure shapes) keeps the page's own text.
+    auto encoded = [&](const std::string& text) { return utf8ToReaderText(text, o.ENCODING); };
+    std::vector<std::string> headers = cellTexts(rows[0]);
+    for (std::string& header : headers) header = encoded(header);
     const std::size_t k = columnIndex(o.KEY, headers);
     auto fields = [&](const std::vector<std::string>& cells) {
         std::string out;
@@ -169,7 +174,7 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
         for (std::size_t c = 0; c < m; ++c) {
             if (!fontis::isPoolFieldName(headers[c])) continue;
             out += headers[c] + "=";
-            fontis::appendQuotedValue(out, cells[c]);
+            fontis::appendQuotedValue(out, encoded(cells[c]));
             out += ';';
         }
         return out;
@@ -180,7 +185,9 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
         key = cells[k];
         return true;
     };
-    auto keyText = [&](const std::vector<std::string>& cells) { return k < cells.size() ? cells[k] : std::string(); };
+    auto keyText = [&](const std::vector<std::string>& cells) {
+        return k < cells.size() ? encoded(cells[k]) : std::string();
+    };
 
     const std::string& T = o.TABLE;
     const std::string countName = recordCountName(o);

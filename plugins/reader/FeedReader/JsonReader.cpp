@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AnswerTarget.h"
+#include "JsonBuilder.h"
 #include "ReaderLog.h"
 #include "fontis_shared/PoolText.h"
 
@@ -110,18 +111,15 @@ void dumpNode(const JsonNode& node, std::string_view defaultName, std::string& o
     }
 }
 
-bool parseDocument(std::string_view text, Json& out, std::string& error) {
+bool parseDocument(std::string_view text, Json& out, std::string& error, const std::atomic<bool>* cancel) {
     if (nestedTooDeep(text)) {
         error = "Error parsing JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
-    try {
-        out = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        error = std::string("Error parsing JSON: ") + e.what();
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (buildJson(text, out, reason, cancel)) return true;
+    error = "Error parsing JSON: " + reason;
+    return false;
 }
 
 bool writeAnswer(const Json& root, const ReaderOptions& o, std::string& answer, std::string& error,
@@ -224,6 +222,7 @@ bool JSONHandler::load(const ReaderOptions& o, std::string& text, std::string& r
         target.password = o.PASSWORD;
     }
     if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders = o.CUSTOM_HEADERS;
+    target.headerLeftOut = headerLeftOutLog();
     ProxySettings proxy;
     proxy.enabled = o.ENABLE_PROXY;
     if (proxy.enabled) {
@@ -246,7 +245,7 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         return false;
     }
     Json root;
-    if (!parseDocument(text, root, error)) return false;
+    if (!parseDocument(text, root, error, m_limits.cancel)) return false;
     return writeAnswer(root, o, answer, error, [this](std::string_view name) {
         m_log.log(kWarning,
                   "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");

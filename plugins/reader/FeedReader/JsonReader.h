@@ -37,8 +37,9 @@ void dumpNode(const JsonNode& node, std::string_view defaultName, std::string& o
 bool writeAnswer(const Json& root, const ReaderOptions& options, std::string& answer, std::string& error,
                  const SkippedName& skipped = {});
 
-// Parses a document; false with "Error parsing JSON: " and the reason.
-bool parseDocument(std::string_view text, Json& out, std::string& error);
+// Parses a document; false with "Error parsing JSON: " and the reason (also
+// when `cancel` is set while it parses).
+bool parseDocument(std::string_view text, Json& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
 
 class JSONHandler : public ReaderHandler {
 public:

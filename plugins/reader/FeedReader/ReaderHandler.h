@@ -4,6 +4,7 @@
 // memory) and, after a failure, the reason. A handler never throws to the
 // worker and keeps nothing from one request to the next unless it says so.
 
+#include <functional>
 #include <string>
 
 #include "CommandText.h"
@@ -19,6 +20,9 @@ public:
     virtual bool read(const ReaderOptions& options, std::string& answer, std::string& error) = 0;
 
 protected:
+    // Logs a custom header line left out of a request (a WARNING).
+    std::function<void(const std::string&)> headerLeftOutLog();
+
     ReaderLogger& m_log;
 };
 

@@ -35,6 +35,11 @@ std::string toReaderText(std::u16string_view text, std::int32_t encoding) {
     return out;
 }
 
+std::string utf8ToReaderText(std::string_view text, std::int32_t encoding) {
+    if (encoding != kLatin1) return std::string(text);
+    return toReaderText(fontis::toUtf16(text), encoding);
+}
+
 std::string numberText(double value) {
     // Whole numbers within the exact range of a double print without exponent.
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)

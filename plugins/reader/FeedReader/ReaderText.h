@@ -12,6 +12,8 @@ namespace feedreader {
 // ENCODING 2 is ISO-8859-1 (a character beyond it becomes '?'); 0, 1 and any
 // other value give UTF-8, the system's own code page here.
 std::string toReaderText(std::u16string_view text, std::int32_t encoding = 0);
+// The same for a UTF-8 text (what the XML library hands out).
+std::string utf8ToReaderText(std::string_view text, std::int32_t encoding);
 
 // Integers exactly, other numbers in their shortest round-trip form; a
 // float keeps its own shortest form (0.1f gives "0.1"). Not-a-number and the

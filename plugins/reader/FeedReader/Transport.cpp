@@ -87,13 +87,25 @@ std::string transferFailure(CURLcode rc, const Sink& sink, const TransferLimits&
     return std::string("Error ") + std::to_string(static_cast<int>(rc)) + " has occurred: " + curl_easy_strerror(rc);
 }
 
+// The file's name as given and, for a relative one, the folder it was looked
+// for in (the working folder, whatever folder the scene came from).
+std::string fileNameShown(const std::string& path) {
+    std::string shown = "\"" + path + "\"";
+    if (!path.empty() && path.front() != '/') {
+        char folder[4096];
+        if (::getcwd(folder, sizeof folder)) shown += std::string(" in the working folder ") + folder;
+    }
+    return shown;
+}
+
 }  // namespace
 
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::string("ERROR: RDR_FILE::Read() failed: : ") + std::strerror(errno);
+        const int why = errno;
+        error = "ERROR: RDR_FILE::Read() failed: " + fileNameShown(path) + ": " + std::strerror(why);
         return false;
     }
     struct stat st {};
@@ -152,6 +164,41 @@ bool splitHostPort(std::string_view hostAndPort, bool secure, std::string& host,
     return !host.empty() && port > 0 && port <= 65535;
 }
 
+std::vector<std::string> requestHeaderLines(std::string_view text,
+                                            const std::function<void(const std::string&)>& leftOut) {
+    static constexpr std::string_view kBlanks = " \t\f\v\r\n";
+    const auto trim = [](std::string_view s) {
+        const std::size_t first = s.find_first_not_of(kBlanks);
+        if (first == std::string_view::npos) return std::string_view();
+        return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+    };
+    std::vector<std::string> lines;
+    std::size_t start = 0, number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+        ++number;
+        if (trim(line).empty()) continue;
+        const std::size_t colon = line.find(':');
+        const std::string_view name =
+            colon == std::string_view::npos ? std::string_view() : trim(line.substr(0, colon));
+        if (name.empty()) {
+            if (leftOut)
+                leftOut("custom header line " + std::to_string(number) +
+                        (colon == std::string_view::npos ? " has no colon" : " has no name") + " and was left out");
+            continue;
+        }
+        const std::string_view value = trim(line.substr(colon + 1));
+        // "Name;" is how libcurl sends a header with an empty value ("Name:"
+        // would remove one of its own).
+        lines.push_back(std::string(name) + (value.empty() ? ";" : ": " + std::string(value)));
+    }
+    return lines;
+}
+
 bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& out, std::string& error,
              const TransferLimits& limits) {
     out.clear();
@@ -200,20 +247,14 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
         curl_easy_setopt(c, CURLOPT_HTTPAUTH, target.secure ? CURLAUTH_ANY : CURLAUTH_ANYSAFE);
     }
 
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    if (!target.customHeaders.empty()) {
-        curl_slist* list = nullptr;
-        std::size_t start = 0;
-        while (start < target.customHeaders.size()) {
-            std::size_t end = target.customHeaders.find_first_of("\r\n", start);
-            if (end == std::string::npos) end = target.customHeaders.size();
-            const std::string line = target.customHeaders.substr(start, end - start);
-            if (!line.empty()) list = curl_slist_append(list, line.c_str());
-            start = end + 1;
-        }
-        headers.reset(list);
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-    }
+    curl_slist* list = nullptr;
+    std::vector<std::string> lines = target.fixedHeaders;
+    for (std::string& line : requestHeaderLines(target.customHeaders, target.headerLeftOut))
+        lines.push_back(std::move(line));
+    for (const std::string& line : lines)
+        if (curl_slist* longer = curl_slist_append(list, line.c_str())) list = longer;
+    const std::unique_ptr<curl_slist, ListDeleter> headers(list);
+    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
 
     // Proxy: off means no proxy at all (the environment included); automatic
     // and system modes take the environment's http_proxy, https_proxy and

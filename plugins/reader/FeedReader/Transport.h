@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace feedreader {
 
@@ -34,8 +36,20 @@ struct HttpTarget {
     std::string lastSegment;
     bool secure = false;
     std::string userName, password;
-    std::string customHeaders;  // header lines, empty for none
+    std::vector<std::string> fixedHeaders;  // "Name: value" lines the reader adds itself, sent first
+    std::string customHeaders;              // the user's header lines, empty for none
+    // Told why a custom header line was left out (see requestHeaderLines).
+    std::function<void(const std::string& why)> headerLeftOut;
 };
+
+// The request headers of custom header text, one "Name: value" per line: each
+// line (split at line feeds and carriage returns) is split at its first colon
+// and name and value are trimmed of blanks, tabs, form and line feeds. A line
+// without a colon or with an empty name is left out and `leftOut` says why
+// (naming the line by number only: header values may be secrets); blank lines
+// are passed over.
+std::vector<std::string> requestHeaderLines(std::string_view text,
+                                            const std::function<void(const std::string&)>& leftOut = {});
 
 struct ProxySettings {
     bool enabled = false;

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "MarkupScan.h"
+
 namespace feedreader {
 
 namespace {
@@ -22,6 +24,12 @@ bool tooLarge(std::string_view text, std::string& reason) {
     return true;
 }
 
+bool tooManyAttributes(std::string_view text, bool html, std::string& reason) {
+    if (mostAttributesInOneTag(text, html) <= kMaxAttributesPerElement) return false;
+    reason = "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+    return true;
+}
+
 }  // namespace
 
 XmlDocument parseXml(std::string_view text, std::string& reason) {
@@ -30,6 +38,7 @@ XmlDocument parseXml(std::string_view text, std::string& reason) {
         reason = "the document is empty";
         return nullptr;
     }
+    if (tooManyAttributes(text, false, reason)) return nullptr;
     xmlResetLastError();
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     XmlDocument doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
@@ -43,6 +52,7 @@ XmlDocument parseHtml(std::string_view text, std::string& reason) {
         reason = "the page is empty";
         return nullptr;
     }
+    if (tooManyAttributes(text, true, reason)) return nullptr;
     xmlResetLastError();
     const int options =
         HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER;

@@ -19,9 +19,12 @@ struct XmlDocFree {
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocFree>;
 
 // Parses XML text; null with the parser's reason ("line 3: ...") on failure.
+// A document with an element of more attributes than kMaxAttributesPerElement
+// (MarkupScan.h) is refused before it is parsed.
 XmlDocument parseXml(std::string_view text, std::string& reason);
 
-// Parses an HTML page (read as UTF-8); never fails on markup errors.
+// Parses an HTML page (read as UTF-8); never fails on markup errors, but
+// refuses a page with too many attributes in one tag as parseXml does.
 XmlDocument parseHtml(std::string_view text, std::string& reason);
 
 // The text content of a node: its text and CDATA descendants in document

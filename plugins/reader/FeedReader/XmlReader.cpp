@@ -10,6 +10,7 @@
 
 #include "AnswerTarget.h"
 #include "ReaderLog.h"
+#include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
 
 namespace feedreader {
@@ -82,8 +83,9 @@ bool isSkippedChild(const xmlNode* n) {
     return n->type == XML_COMMENT_NODE || n->type == XML_PI_NODE || n->type == XML_DTD_NODE;
 }
 
+// A row's or field's value (its text or markup) in the answer's encoding.
 std::string valueOf(xmlDoc* doc, xmlNode* node, const ReaderOptions& o) {
-    return o.TGT_OUTFORMAT == 0 ? nodeText(node) : nodeMarkup(doc, node);
+    return utf8ToReaderText(o.TGT_OUTFORMAT == 0 ? nodeText(node) : nodeMarkup(doc, node), o.ENCODING);
 }
 
 bool usableName(std::string_view name, const SkippedXmlName& skipped) {
@@ -201,7 +203,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
         XPathObject found(xmlXPathCompiledEval(key.get(), ctx.get()));
         if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0)
             return false;
-        out = nodeText(found->nodesetval->nodeTab[0]);
+        out = utf8ToReaderText(nodeText(found->nodesetval->nodeTab[0]), o.ENCODING);
         return usableName(out, skipped);
     };
 
@@ -275,9 +277,10 @@ bool XMLHandler::fetch(const ReaderOptions& o, const std::string& url, std::stri
         target.password = o.PASSWORD;
     }
     if (o.AVOID_CACHE)
-        target.customHeaders =
-            "Cache-Control: no-cache\nPragma: no-cache\nIf-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT\n";
-    if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders += o.CUSTOM_HEADERS;
+        target.fixedHeaders = {"Cache-Control: no-cache", "Pragma: no-cache",
+                               "If-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT"};
+    if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders = o.CUSTOM_HEADERS;
+    target.headerLeftOut = headerLeftOutLog();
     return httpGet(target, ProxySettings{}, text, reason, m_limits);
 }
 
