@@ -178,12 +178,20 @@ TEST_F(ExcelReader, AMissingWorkbookOrSheetFails) {
     EXPECT_EQ(a.error.rfind("Failed to open recordset with query SELECT * FROM [nope$];\nError\n", 0), 0u) << a.error;
 }
 
+// The in-memory database runs queries only: a statement that writes, or one
+// that would make a file, is refused before it runs.
 TEST_F(ExcelReader, TheLoadedSheetCannotBeChanged) {
-    ReaderOptions o = composed("scores", 1);
-    o.QUERY = "DELETE FROM [scores$]";
-    const Answer a = run(o);
-    EXPECT_FALSE(a.ok);
-    EXPECT_NE(a.error.find("readonly"), std::string::npos) << a.error;
+    const std::filesystem::path copy = std::filesystem::current_path() / "copy.db";
+    std::filesystem::remove(copy);
+    for (const std::string& query : {std::string("DELETE FROM [scores$]"), "VACUUM INTO '" + copy.string() + "'"}) {
+        ReaderOptions o = composed("scores", 1);
+        o.QUERY = query;
+        const Answer a = run(o);
+        EXPECT_FALSE(a.ok);
+        EXPECT_EQ(a.error, "Failed to open recordset with query " + query +
+                               "\nOnly a query (SELECT or WITH) is run on a SQLite database.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 // A stopping worker neither reads nor loads a sheet further; the read fails
