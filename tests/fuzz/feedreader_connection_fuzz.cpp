@@ -1,7 +1,8 @@
 // Connection strings over arbitrary bytes: the key lookup, the Excel provider
 // test, the redaction of passwords and the refusal of items that load code;
 // the same bytes as a decimal a database wrote and as a query whose
-// statements are counted and whose kind is judged.
+// statements are counted, whose kind is judged and whose sheet tables
+// are found.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)feedreader::decimalText(text);
     (void)feedreader::isSinglePostgresStatement(text);
     (void)feedreader::sqliteQueryRefusal(text);
+    (void)feedreader::tablesOf(text);
     (void)feedreader::refusedConnection(text, {"SQLite3"});
     return 0;
 }

@@ -71,16 +71,8 @@ bool isExcelConnection(std::string_view connectionString) {
 
 namespace {
 
-using Kind = XlsxCell::Kind;
-
-// One table a query names: "[name$]" is the sheet's used range, "[name$A1:B5]"
-// the cells of that range. The table in the database has the bracketed name.
-struct SheetTable {
-    std::string name, sheet, range;
-};
-
-// The cell range after a sheet name's '$' ("A1:B5", any letter case): its
-// text as a reference shape, else empty.
+// True for a cell range as it follows a sheet name's '$': two references
+// joined by ':' ("A1:B5", any letter case).
 bool isRangeShape(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return false;
@@ -94,8 +86,8 @@ bool isRangeShape(std::string_view text) {
     return true;
 }
 
-// Every bracketed name that ends in '$', or in '$' and a cell range; each
-// table once (the database compares names case-blind).
+}  // namespace
+
 std::vector<SheetTable> tablesOf(std::string_view query) {
     std::vector<SheetTable> tables;
     for (std::size_t open = query.find('['); open != std::string_view::npos; open = query.find('[', open + 1)) {
@@ -114,6 +106,10 @@ std::vector<SheetTable> tablesOf(std::string_view query) {
     }
     return tables;
 }
+
+namespace {
+
+using Kind = XlsxCell::Kind;
 
 // An identifier in double quotes, so no name can end it.
 std::string quotedName(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandText.h"
 #include "Odbc.h"
@@ -19,6 +20,16 @@ bool isExcelConnection(std::string_view connectionString);
 // The value of one key of a connection string ("Key=value;", keys compared
 // case-blind, a value in double quotes or braces may hold ';').
 std::string connectionValue(std::string_view connectionString, std::string_view key);
+
+// One table a query names: "[name$]" is the sheet's used range, "[name$A1:B5]"
+// the cells of that range. The table in the database has the bracketed name.
+struct SheetTable {
+    std::string name, sheet, range;
+};
+
+// Every bracketed name of the query that ends in '$', or in '$' and a cell
+// range; each table once (the database compares names case-blind).
+std::vector<SheetTable> tablesOf(std::string_view query);
 
 // Opens an in-memory database holding the tables the query names, read-only
 // once loaded. False with the reason in error. A set cancel flag ends the
