@@ -34,8 +34,9 @@ function(fontis_add_program_test name)
 endfunction()
 
 # fontis_add_plugin(NAME SOURCES ... [LIBS ...])
-# A plug-in module: a shared object with only its PLUGIN_* entry points visible,
-# so the frame and wrapper sources every module carries never interpose. Real
+# A plug-in module: a shared object with only its PLUGIN_* entry points visible
+# (hidden visibility and a version script), so the frame and wrapper sources
+# every module carries never interpose and the module can be unloaded. Real
 # plug-ins are listed in the global property FONTIS_PLUGINS (the registration
 # test checks each one against its golden text).
 function(fontis_add_plugin name)
@@ -53,6 +54,11 @@ function(fontis_add_module name)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+  # Only the entry points are exported: a library template instance exported
+  # as a unique symbol would keep the module in memory after unloading.
+  set(exports ${PROJECT_SOURCE_DIR}/cmake/module_exports.map)
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
 endfunction()
 
 # fontis_add_probe(NAME SOURCES ... [LIBS ...])

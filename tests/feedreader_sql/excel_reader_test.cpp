@@ -178,12 +178,72 @@ TEST_F(ExcelReader, AMissingWorkbookOrSheetFails) {
     EXPECT_EQ(a.error.rfind("Failed to open recordset with query SELECT * FROM [nope$];\nError\n", 0), 0u) << a.error;
 }
 
-TEST_F(ExcelReader, TheLoadedSheetCannotBeChanged) {
-    ReaderOptions o = composed("scores", 1);
-    o.QUERY = "DELETE FROM [scores$]";
-    const Answer a = run(o);
+// "[sheet$A1:B5]" reads those cells as a table: the range's first row names
+// the columns (F and the number where it holds none), the rows below it are
+// the records, down to the last that holds a value within the range.
+TEST_F(ExcelReader, CellRangesAreTables) {
+    const std::string connection = composed("scores", 4).CONNSTR;
+    struct {
+        const char* query;
+        int mode;
+        const char* answer;
+    } cases[] = {
+        {"SELECT * FROM [scores$A1:B2]", 4, "A|3"},
+        {"SELECT * FROM [scores$B1:B3]", 4, "3;5"},
+        {"SELECT Score FROM [SCORES$b9:a1]", 4, "3;5"},  // corners in any order and case
+        {"SELECT * FROM [scores$A2:B3]", 4, "B|5"},
+        {"SELECT * FROM [scores$A1:B2] UNION ALL SELECT * FROM [scores$]", 4, "A|3;A|3;B|5"},
+        {"SELECT * FROM [scores$A1:C2]", 1, R"(T[0]={{Name=""A"";Score=""3"";F3="""";};};READER_NUM_RECORDS=1;)"},
+        {"SELECT * FROM [Header Only$A1:B9]", 1, "READER_NUM_RECORDS=0;"},
+    };
+    for (const auto& c : cases) {
+        const Answer a = run(options(connection, c.query, c.mode));
+        EXPECT_TRUE(a.ok) << c.query << "\n" << a.error;
+        EXPECT_EQ(a.text, c.answer) << c.query;
+    }
+    const Answer a = run(options(connection, "SELECT * FROM [scores$A1:XFE2]", 4));
     EXPECT_FALSE(a.ok);
-    EXPECT_NE(a.error.find("readonly"), std::string::npos) << a.error;
+    EXPECT_EQ(a.error, "Failed to open recordset with query SELECT * FROM [scores$A1:XFE2]\nError\n"
+                       "the cell range A1:XFE2 lies outside a sheet\n");
+}
+
+// A workbook of about a kilobyte with two cells far apart: the sheet costs
+// its two cells, and as a table its one record (rows without a value are no
+// records); a range whose cells would pass the cell limit is refused.
+TEST(ExcelSheets, FarApartCells) {
+    const std::string path = (std::filesystem::current_path() / "far.xlsx").string();
+    lxw_workbook* book = workbook_new(path.c_str());
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet* far = workbook_add_worksheet(book, "far");
+    text(far, 0, 0, "Name");
+    number(far, 999998, 3, 7);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    EXPECT_LT(std::filesystem::file_size(path), 8000u);
+
+    const std::string connection = "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + path + ";";
+    Answer a = run(options(connection, "SELECT count(*) AS n, max(F4) AS m FROM [far$]", 4));
+    EXPECT_TRUE(a.ok) << a.error;
+    EXPECT_EQ(a.text, "1|7");
+    a = run(options(connection, "SELECT * FROM [far$A1:XFD1048576]", 4));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, "Failed to open recordset with query SELECT * FROM [far$A1:XFD1048576]\nError\n"
+                       "the cell range A1:XFD1048576 holds more than 4000000 cells\n");
+}
+
+// The in-memory database runs queries only: a statement that writes, or one
+// that would make a file, is refused before it runs.
+TEST_F(ExcelReader, TheLoadedSheetCannotBeChanged) {
+    const std::filesystem::path copy = std::filesystem::current_path() / "copy.db";
+    std::filesystem::remove(copy);
+    for (const std::string& query : {std::string("DELETE FROM [scores$]"), "VACUUM INTO '" + copy.string() + "'"}) {
+        ReaderOptions o = composed("scores", 1);
+        o.QUERY = query;
+        const Answer a = run(o);
+        EXPECT_FALSE(a.ok);
+        EXPECT_EQ(a.error, "Failed to open recordset with query " + query +
+                               "\nOnly a query (SELECT or WITH) is run on a SQLite database.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 // A stopping worker neither reads nor loads a sheet further; the read fails
@@ -204,11 +264,11 @@ TEST_F(ExcelReader, AStoppedWorkerEndsTheLoad) {
     feedreader::XlsxLimits sheetLimits;
     sheetLimits.cancel = &stop;
     EXPECT_FALSE(feedreader::readXlsxSheet(workbook(), "scores", sheet, error, sheetLimits));
-    EXPECT_TRUE(sheet.rows.empty());
+    EXPECT_TRUE(sheet.empty());
     const std::atomic<bool> running{false};
     sheetLimits.cancel = &running;
     EXPECT_TRUE(feedreader::readXlsxSheet(workbook(), "scores", sheet, error, sheetLimits)) << error;
-    EXPECT_EQ(sheet.rows.size(), 3u);
+    EXPECT_EQ(sheet.rowCount(), 3u);
 }
 
 TEST(ExcelSheets, WorkbookPathFromTheConnectionString) {

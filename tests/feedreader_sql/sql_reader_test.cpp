@@ -4,14 +4,16 @@
 // cannot run pool statements, and queries that cannot write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ConnectionCheck.h"
 #include "ExcelSource.h"
-#include "PostgresStatement.h"
 #include "ReaderText.h"
 #include "ReaderWorker.h"
+#include "SqlStatement.h"
 #include "SqlTestSupport.h"
 #include "fontis/Fontis.h"
 
@@ -85,35 +87,105 @@ TEST_F(SqliteReader, ABadConnectionStringHidesThePassword) {
     }
 }
 
+// A statement that writes is refused before it runs; one that passes as a
+// query (a CTE before DELETE) meets the connection's query-only switch.
 TEST_F(SqliteReader, QueriesCannotWrite) {
     for (const char* query : {"INSERT INTO scores VALUES ('C', 7)", "DELETE FROM scores", "DROP TABLE scores"}) {
         const Answer a = run(options(sqlite(), query, 1));
         EXPECT_FALSE(a.ok) << query;
-        EXPECT_EQ(a.error.rfind(std::string("Failed to open recordset with query ") + query + "\nError\n", 0), 0u)
-            << a.error;
+        EXPECT_EQ(a.error, std::string("Failed to open recordset with query ") + query +
+                               "\nOnly a query (SELECT or WITH) is run on a SQLite database.\n");
     }
+    const std::string cte = "WITH x AS (SELECT 1) DELETE FROM scores";
+    const Answer a = run(options(sqlite(), cte, 1));
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error.rfind("Failed to open recordset with query " + cte + "\nError\n", 0), 0u) << a.error;
     EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
 }
 
 TEST_F(SqliteReader, AMissingDatabaseFileIsNotCreated) {
     const std::string missing = (std::filesystem::current_path() / "missing.db").string();
     std::filesystem::remove(missing);
-    const Answer a = run(options("Driver=SQLite3;Database=" + missing, "SELECT 1", 1));
-    EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error.rfind("Failed to open the connection string Driver=SQLite3;Database=" + missing + "\nError\n", 0),
-              0u)
-        << a.error;
-    EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(feedreader::withoutCreation("Driver=sqlite3;Database=x;"), "Driver=sqlite3;Database=x;NoCreat=1");
-    EXPECT_EQ(feedreader::withoutCreation("Driver=SQLite3;Database=x;NoCreat=0"),
-              "Driver=SQLite3;Database=x;NoCreat=0");
+    for (const std::string& connection :
+         {"Driver=SQLite3;Database=" + missing, "Driver=SQLite3;Database=" + missing + ";NoCreat=0"}) {
+        const Answer a = run(options(connection, "SELECT 1", 1));
+        EXPECT_FALSE(a.ok);
+        EXPECT_EQ(a.error.rfind("Failed to open the connection string " + connection + "\nError\n", 0), 0u) << a.error;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << connection;
+    }
+    EXPECT_EQ(feedreader::withoutCreation("Driver=sqlite3;Database=x;"), "NoCreat=1;Driver=sqlite3;Database=x;");
     EXPECT_EQ(feedreader::withoutCreation("Driver=PostgreSQL Unicode;Server=h"), "Driver=PostgreSQL Unicode;Server=h");
 }
 
-TEST_F(SqliteReader, AStatementWithoutRecordsFails) {
-    const Answer a = run(options(sqlite(), "PRAGMA foreign_keys = 1", 1));
-    EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error, "Failed to open recordset with query PRAGMA foreign_keys = 1\nThe query gives no records.\n");
+// Statements that are no query are refused before they run: some of them
+// make a file before the query-only switch stops them (VACUUM INTO, ATTACH),
+// and a second statement after a query would run as well.
+TEST_F(SqliteReader, OnlyOneQueryRuns) {
+    const std::filesystem::path made = std::filesystem::current_path() / "made.db";
+    const std::string path = made.string();
+    const std::string notQuery = "Only a query (SELECT or WITH) is run on a SQLite database.";
+    const std::string twoStatements = "The query holds more than one statement.";
+    struct {
+        std::string query, refusal;
+    } cases[] = {
+        {"VACUUM INTO '" + path + "'", notQuery},
+        {"ATTACH '" + path + "' AS other", notQuery},
+        {"/* a comment */ vacuum main INTO '" + path + "'", notQuery},
+        {"PRAGMA foreign_keys = 1", notQuery},
+        {"VALUES (1)", notQuery},
+        {"SELECT 1; VACUUM INTO '" + path + "'", twoStatements},
+        {"SELECT 1 /* /* */ ; VACUUM INTO '" + path + "' -- */", twoStatements},
+        {"SELECT ';' AS \"a;\", [b;] FROM scores; ATTACH '" + path + "' AS other", twoStatements},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(made);
+        const Answer a = run(options(sqlite(), c.query, 1));
+        EXPECT_FALSE(a.ok) << c.query;
+        EXPECT_EQ(a.error, "Failed to open recordset with query " + c.query + "\n" + c.refusal + "\n");
+        EXPECT_FALSE(std::filesystem::exists(made)) << c.query;
+    }
+    // Queries run with comments before them, as a CTE and with a closing ';'.
+    struct {
+        const char* query;
+        const char* answer;
+    } queries[] = {
+        {"-- scores\n/* count */ select count(*) AS n FROM scores", "2"},
+        {"WITH s AS (SELECT * FROM scores) SELECT Name, 'x;y' FROM s WHERE Score > 4;", "B|x;y"},
+    };
+    for (const auto& q : queries) {
+        const Answer a = run(options(sqlite(), q.query, 4));
+        EXPECT_TRUE(a.ok) << q.query << "\n" << a.error;
+        EXPECT_EQ(a.text, q.answer) << q.query;
+    }
+}
+
+TEST(ConnectionString, ItemsThatLoadCodeAreRefused) {
+    const std::vector<std::string> drivers = {"SQLite3", "PostgreSQL Unicode"};
+    struct {
+        const char* connection;
+        const char* refusal;  // empty: opened
+    } cases[] = {
+        {"Driver=SQLite3;Database=x", ""},
+        {"driver={postgresql unicode};Server=h;Pwd={a;b}", ""},
+        {"DSN=Scores;Uid=u", ""},
+        {"Driver=SQLite3;Database=x;LoadExt=/tmp/lib.so", "The connection string item LoadExt is refused"},
+        {"Driver=SQLite3; loadext =/tmp/lib.so", "The connection string item LoadExt is refused"},
+        // Whatever quotes a stricter reader sees, the driver splits at ';'.
+        {"Driver=SQLite3;Database=\"x;LoadExt=/tmp/lib.so\"", "The connection string item LoadExt is refused"},
+        {"Driver=/tmp/lib.so;Database=x", "The driver \"/tmp/lib.so\" is no installed ODBC driver."},
+        {"Driver={libsqlite3odbc.so};Database=x", "The driver \"libsqlite3odbc.so\" is no installed ODBC driver."},
+        {"Driver=SQLite3;Database=x;DRIVER=/tmp/lib.so", "The driver \"/tmp/lib.so\" is no installed ODBC driver."},
+        {"FILEDSN=/tmp/x.dsn", "The connection string item FILEDSN is refused"},
+        {"Driver=SQLite3;SaveFile=/tmp/x.dsn", "The connection string item SaveFile is refused"},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = feedreader::refusedConnection(c.connection, drivers);
+        EXPECT_EQ(refusal.substr(0, std::string(c.refusal).size()), c.refusal) << c.connection;
+        EXPECT_EQ(refusal.empty(), !*c.refusal) << c.connection;
+    }
+    // The driver set-up of this machine lists the SQLite driver the tests use.
+    const std::vector<std::string> installed = feedreader::odbc::installedDrivers();
+    EXPECT_NE(std::find(installed.begin(), installed.end(), "SQLite3"), installed.end());
 }
 
 // The answer goes through a real pool: the doubled quotes and the statement in

@@ -39,15 +39,15 @@ TEST(XlsxParts, CellsAndRowsWithoutReferencesFollowTheirNeighbours) {
     feedreader::XlsxSheet sheet;
     std::string error;
     ASSERT_TRUE(readParts(oneSheetWorkbook(data, strings), "Sheet1", sheet, error)) << error;
-    ASSERT_EQ(sheet.rows.size(), 4u);
-    ASSERT_EQ(sheet.rows[0].size(), 4u);
+    ASSERT_EQ(sheet.rowCount(), 4u);
+    ASSERT_EQ(sheet.columnCount(), 4u);
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(sheet.rows[0][c].kind, Kind::Number);
-        EXPECT_EQ(sheet.rows[0][c].number, c + 1);
+        EXPECT_EQ(sheet.at(0, c).kind, Kind::Number);
+        EXPECT_EQ(sheet.at(0, c).number, c + 1);
     }
-    EXPECT_EQ(sheet.rows[1][0].text, "plain");
-    EXPECT_EQ(sheet.rows[2][0].kind, Kind::Empty);
-    EXPECT_EQ(sheet.rows[3][1].text, "rich ");  // the runs joined, the phonetic reading left out
+    EXPECT_EQ(sheet.at(1, 0).text, "plain");
+    EXPECT_EQ(sheet.at(2, 0).kind, Kind::Empty);
+    EXPECT_EQ(sheet.at(3, 1).text, "rich ");  // the runs joined, the phonetic reading left out
 }
 
 TEST(XlsxParts, EveryCellTypeAndStyle) {
@@ -70,29 +70,29 @@ TEST(XlsxParts, EveryCellTypeAndStyle) {
     feedreader::XlsxSheet sheet;
     std::string error;
     ASSERT_TRUE(readParts(oneSheetWorkbook(data), "Sheet1", sheet, error)) << error;
-    ASSERT_EQ(sheet.rows.size(), 1u);
-    const auto& r = sheet.rows[0];
-    ASSERT_EQ(r.size(), 12u);
-    EXPECT_EQ(r[0].kind, Kind::Text);
-    EXPECT_EQ(r[0].text, "in\rline");
-    EXPECT_EQ(r[1].text, "runs");
-    EXPECT_EQ(r[2].kind, Kind::Error);
-    EXPECT_EQ(r[2].text, "#DIV/0!");
-    EXPECT_EQ(r[3].kind, Kind::Text);
-    EXPECT_EQ(r[3].text, "a&b");
-    EXPECT_EQ(r[4].kind, Kind::Boolean);
-    EXPECT_EQ(r[4].number, 1);
-    EXPECT_EQ(r[5].kind, Kind::Date);
-    EXPECT_DOUBLE_EQ(r[5].number, 45352.25);
-    EXPECT_EQ(r[6].kind, Kind::Date);
-    EXPECT_EQ(r[6].number, 45352);
-    EXPECT_EQ(r[7].kind, Kind::Date);
-    EXPECT_EQ(r[8].kind, Kind::Number);
-    EXPECT_EQ(r[8].number, 1000);
-    EXPECT_EQ(r[9].kind, Kind::Number);
-    EXPECT_EQ(r[10].kind, Kind::Empty);
-    EXPECT_EQ(r[11].kind, Kind::Text);
-    EXPECT_EQ(r[11].text, "");
+    ASSERT_EQ(sheet.rowCount(), 1u);
+    ASSERT_EQ(sheet.columnCount(), 12u);
+    const auto r = [&sheet](std::uint32_t c) -> const feedreader::XlsxCell& { return sheet.at(0, c); };
+    EXPECT_EQ(r(0).kind, Kind::Text);
+    EXPECT_EQ(r(0).text, "in\rline");
+    EXPECT_EQ(r(1).text, "runs");
+    EXPECT_EQ(r(2).kind, Kind::Error);
+    EXPECT_EQ(r(2).text, "#DIV/0!");
+    EXPECT_EQ(r(3).kind, Kind::Text);
+    EXPECT_EQ(r(3).text, "a&b");
+    EXPECT_EQ(r(4).kind, Kind::Boolean);
+    EXPECT_EQ(r(4).number, 1);
+    EXPECT_EQ(r(5).kind, Kind::Date);
+    EXPECT_DOUBLE_EQ(r(5).number, 45352.25);
+    EXPECT_EQ(r(6).kind, Kind::Date);
+    EXPECT_EQ(r(6).number, 45352);
+    EXPECT_EQ(r(7).kind, Kind::Date);
+    EXPECT_EQ(r(8).kind, Kind::Number);
+    EXPECT_EQ(r(8).number, 1000);
+    EXPECT_EQ(r(9).kind, Kind::Number);
+    EXPECT_EQ(r(10).kind, Kind::Empty);
+    EXPECT_EQ(r(11).kind, Kind::Text);
+    EXPECT_EQ(r(11).text, "");
 }
 
 TEST(XlsxParts, DatesOfThe1904SystemComeOutIn1900Days) {
@@ -100,9 +100,9 @@ TEST(XlsxParts, DatesOfThe1904SystemComeOutIn1900Days) {
     feedreader::XlsxSheet sheet;
     std::string error;
     ASSERT_TRUE(readParts(oneSheetWorkbook(data, "", "<workbookPr date1904=\"1\"/>"), "Sheet1", sheet, error)) << error;
-    EXPECT_EQ(sheet.rows[0][0].kind, Kind::Date);
-    EXPECT_EQ(sheet.rows[0][0].number, 1462);  // 1904-01-01
-    EXPECT_EQ(sheet.rows[0][1].number, 0);     // a plain number stays as it is
+    EXPECT_EQ(sheet.at(0, 0).kind, Kind::Date);
+    EXPECT_EQ(sheet.at(0, 0).number, 1462);  // 1904-01-01
+    EXPECT_EQ(sheet.at(0, 1).number, 0);     // a plain number stays as it is
 }
 
 TEST(XlsxParts, PartsFoundThroughTheRelationshipsWhereverTheyAre) {
@@ -127,8 +127,8 @@ TEST(XlsxParts, PartsFoundThroughTheRelationshipsWhereverTheyAre) {
     feedreader::XlsxSheet sheet;
     std::string error;
     ASSERT_TRUE(readParts(parts, "One", sheet, error)) << error;
-    ASSERT_EQ(sheet.rows.size(), 1u);
-    EXPECT_EQ(sheet.rows[0][0].number, 5);
+    ASSERT_EQ(sheet.rowCount(), 1u);
+    EXPECT_EQ(sheet.at(0, 0).number, 5);
 
     EXPECT_FALSE(readParts(parts, "Chart", sheet, error));
     EXPECT_EQ(error, "the sheet \"Chart\" is no worksheet");
@@ -140,11 +140,11 @@ TEST(XlsxParts, PartsFoundThroughTheRelationshipsWhereverTheyAre) {
 
 TEST(XlsxParts, AnEmptySheetHasNoRows) {
     feedreader::XlsxSheet sheet;
-    sheet.rows.resize(3);
+    sheet.cells.resize(3);
     std::string error;
     ASSERT_TRUE(readParts(oneSheetWorkbook("<row r=\"1\"><c r=\"A1\" s=\"1\"/></row>"), "Sheet1", sheet, error))
         << error;
-    EXPECT_TRUE(sheet.rows.empty());
+    EXPECT_TRUE(sheet.empty());
 }
 
 TEST(XlsxParts, BadWorkbooksAreRefusedWithTheirReason) {
@@ -195,8 +195,30 @@ TEST(XlsxParts, BadWorkbooksAreRefusedWithTheirReason) {
         std::string error;
         EXPECT_FALSE(readParts(c.parts, "Sheet1", sheet, error)) << c.what;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
-        EXPECT_TRUE(sheet.rows.empty()) << c.what;
+        EXPECT_TRUE(sheet.empty()) << c.what;
     }
+}
+
+// Two cells far apart (A1 and the corner of a range just under the cell
+// limit, a workbook of about a kilobyte) cost the cells the sheet holds, not
+// the range between them; a place written twice keeps its later value.
+TEST(XlsxParts, FarApartCellsCostOnlyTheCellsHeld) {
+    const std::string data =
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+        "<row r=\"999999\"><c r=\"D999999\"><v>2</v></c><c r=\"D999999\"><v>3</v></c></row>";
+    feedreader::XlsxSheet sheet;
+    std::string error;
+    ASSERT_TRUE(readParts(oneSheetWorkbook(data), "Sheet1", sheet, error)) << error;
+    EXPECT_EQ(sheet.rowCount(), 999999u);
+    EXPECT_EQ(sheet.columnCount(), 4u);
+    EXPECT_EQ(sheet.cells.size(), 2u);
+    EXPECT_LE(sheet.cells.capacity(), 4u);
+    EXPECT_EQ(sheet.at(0, 0).number, 1);
+    EXPECT_EQ(sheet.at(999998, 3).number, 3);
+    EXPECT_EQ(sheet.at(500000, 2).kind, Kind::Empty);
+    const auto [first, end] = sheet.row(999998);
+    ASSERT_EQ(end - first, 1);
+    EXPECT_EQ(first->column, 3u);
 }
 
 TEST(XlsxParts, LimitsBoundPartsCellsAndText) {
@@ -266,7 +288,7 @@ TEST(XlsxParts, APartLargerThanTheArchiveSaysIsCutOffWhileInflating) {
     std::string error;
     EXPECT_FALSE(feedreader::readXlsxSheetFromMemory(bytes, "Sheet1", sheet, error, limits));
     EXPECT_EQ(error, "malformed part xl/worksheets/sheet1.xml: larger than 2000 bytes");
-    EXPECT_TRUE(sheet.rows.empty());
+    EXPECT_TRUE(sheet.empty());
 }
 
 TEST(XlsxFiles, FilesThatAreNoWorkbook) {

@@ -95,35 +95,38 @@ TEST_P(XlsxWriterTest, ReadsEveryCellKindOfTheNamedSheet) {
     ASSERT_TRUE(feedreader::readXlsxSheet(path, "Data", sheet, error)) << error;
 
     // The used range is C3:I7: five rows, seven columns, every row as wide.
-    ASSERT_EQ(sheet.rows.size(), 5u);
-    for (const auto& row : sheet.rows) ASSERT_EQ(row.size(), 7u);
+    ASSERT_EQ(sheet.rowCount(), 5u);
+    ASSERT_EQ(sheet.columnCount(), 7u);
+    const auto row = [&](std::uint32_t r) {
+        return [&sheet, r](std::uint32_t c) -> const XlsxCell& { return sheet.at(r, c); };
+    };
 
-    const auto& header = sheet.rows[0];
+    const auto header = row(0);
     const char* names[] = {"Name", "Score", "Active", "Born", "Sum", "Note"};
-    for (int i = 0; i < 6; ++i) expectText(header[i], names[i]);
-    EXPECT_EQ(header[6].kind, Kind::Empty);
+    for (int i = 0; i < 6; ++i) expectText(header(static_cast<std::uint32_t>(i)), names[i]);
+    EXPECT_EQ(header(6).kind, Kind::Empty);
 
-    const auto& ann = sheet.rows[1];
-    expectText(ann[0], "Ann");
-    expectNumber(ann[1], Kind::Number, 12.5);  // a number format without date letters
-    expectNumber(ann[2], Kind::Boolean, 1);
-    expectNumber(ann[3], Kind::Date, 33010);  // 1990-05-17
-    expectNumber(ann[4], Kind::Number, 25);   // the formula's cached value
-    expectText(ann[5], "bold and plain");
+    const auto ann = row(1);
+    expectText(ann(0), "Ann");
+    expectNumber(ann(1), Kind::Number, 12.5);  // a number format without date letters
+    expectNumber(ann(2), Kind::Boolean, 1);
+    expectNumber(ann(3), Kind::Date, 33010);  // 1990-05-17
+    expectNumber(ann(4), Kind::Number, 25);   // the formula's cached value
+    expectText(ann(5), "bold and plain");
 
-    const auto& bob = sheet.rows[2];
-    expectText(bob[0], "Bob");
-    EXPECT_EQ(bob[1].kind, Kind::Empty);  // formatted, but no value
-    expectNumber(bob[2], Kind::Boolean, 0);
-    expectNumber(bob[3], Kind::Date, 45352.5);  // 2024-03-01 12:00, built-in format 22
+    const auto bob = row(2);
+    expectText(bob(0), "Bob");
+    EXPECT_EQ(bob(1).kind, Kind::Empty);  // formatted, but no value
+    expectNumber(bob(2), Kind::Boolean, 0);
+    expectNumber(bob(3), Kind::Date, 45352.5);  // 2024-03-01 12:00, built-in format 22
     // A formula's error result is written as a string result by the library.
-    EXPECT_EQ(bob[4].text, "#DIV/0!");
-    expectText(bob[5], "xy");
+    EXPECT_EQ(bob(4).text, "#DIV/0!");
+    expectText(bob(5), "xy");
 
-    for (const auto& cell : sheet.rows[3]) EXPECT_EQ(cell.kind, Kind::Empty);  // the empty row 6
+    for (std::uint32_t c = 0; c < 7; ++c) EXPECT_EQ(sheet.at(3, c).kind, Kind::Empty);  // the empty row 6
 
-    expectText(sheet.rows[4][0], "bell\a and \xc3\xa9");
-    expectNumber(sheet.rows[4][6], Kind::Number, -3);
+    expectText(sheet.at(4, 0), "bell\a and \xc3\xa9");
+    expectNumber(sheet.at(4, 6), Kind::Number, -3);
 }
 
 TEST_P(XlsxWriterTest, ChoosesTheSheetByNameAmongSeveral) {
@@ -142,18 +145,18 @@ TEST_P(XlsxWriterTest, ChoosesTheSheetByNameAmongSeveral) {
         feedreader::XlsxSheet sheet;
         std::string error;
         ASSERT_TRUE(feedreader::readXlsxSheet(path, c.name, sheet, error)) << c.name << ": " << error;
-        ASSERT_EQ(sheet.rows.size(), 1u) << c.name;
-        ASSERT_EQ(sheet.rows[0].size(), 1u) << c.name;
-        EXPECT_EQ(sheet.rows[0][0].kind, c.kind) << c.name;
-        EXPECT_EQ(sheet.rows[0][0].text, c.text) << c.name;
-        EXPECT_EQ(sheet.rows[0][0].number, c.number) << c.name;
+        ASSERT_EQ(sheet.rowCount(), 1u) << c.name;
+        ASSERT_EQ(sheet.columnCount(), 1u) << c.name;
+        EXPECT_EQ(sheet.at(0, 0).kind, c.kind) << c.name;
+        EXPECT_EQ(sheet.at(0, 0).text, c.text) << c.name;
+        EXPECT_EQ(sheet.at(0, 0).number, c.number) << c.name;
     }
 
     feedreader::XlsxSheet sheet;
     std::string error;
     EXPECT_FALSE(feedreader::readXlsxSheet(path, "Missing", sheet, error));
     EXPECT_EQ(error, "the workbook has no sheet named \"Missing\"");
-    EXPECT_TRUE(sheet.rows.empty());
+    EXPECT_TRUE(sheet.empty());
 }
 
 TEST_P(XlsxWriterTest, TheSameBytesReadFromMemory) {
@@ -162,13 +165,15 @@ TEST_P(XlsxWriterTest, TheSameBytesReadFromMemory) {
     std::string error;
     ASSERT_TRUE(feedreader::readXlsxSheet(path, "Data", fromFile, error)) << error;
     ASSERT_TRUE(feedreader::readXlsxSheetFromMemory(bytes, "Data", fromMemory, error)) << error;
-    ASSERT_EQ(fromFile.rows.size(), fromMemory.rows.size());
-    for (std::size_t r = 0; r < fromFile.rows.size(); ++r)
-        for (std::size_t c = 0; c < fromFile.rows[r].size(); ++c) {
-            EXPECT_EQ(fromFile.rows[r][c].kind, fromMemory.rows[r][c].kind);
-            EXPECT_EQ(fromFile.rows[r][c].text, fromMemory.rows[r][c].text);
-            EXPECT_EQ(fromFile.rows[r][c].number, fromMemory.rows[r][c].number);
-        }
+    ASSERT_EQ(fromFile.cells.size(), fromMemory.cells.size());
+    for (std::size_t i = 0; i < fromFile.cells.size(); ++i) {
+        const auto& a = fromFile.cells[i];
+        const auto& b = fromMemory.cells[i];
+        EXPECT_EQ(std::pair(a.row, a.column), std::pair(b.row, b.column));
+        EXPECT_EQ(a.cell.kind, b.cell.kind);
+        EXPECT_EQ(a.cell.text, b.cell.text);
+        EXPECT_EQ(a.cell.number, b.cell.number);
+    }
 }
 
 // Shared strings (the ordinary mode) and inline strings (the constant-memory mode).

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ReaderText.h"
+#include "XlsxValues.h"
 #include "XlsxWorkbook.h"
 
 namespace feedreader {
@@ -70,23 +71,45 @@ bool isExcelConnection(std::string_view connectionString) {
 
 namespace {
 
-using Kind = XlsxCell::Kind;
+// True for a cell range as it follows a sheet name's '$': two references
+// joined by ':' ("A1:B5", any letter case).
+bool isRangeShape(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    for (const std::string_view corner : {text.substr(0, colon), text.substr(colon + 1)}) {
+        std::size_t i = 0;
+        while (i < corner.size() && std::isalpha(static_cast<unsigned char>(corner[i]))) ++i;
+        const std::size_t letters = i;
+        while (i < corner.size() && std::isdigit(static_cast<unsigned char>(corner[i]))) ++i;
+        if (letters == 0 || letters == corner.size() || i != corner.size()) return false;
+    }
+    return true;
+}
 
-// The sheets a query names: every bracketed name that ends in '$'.
-std::vector<std::string> sheetsOf(std::string_view query) {
-    std::vector<std::string> sheets;
+}  // namespace
+
+std::vector<SheetTable> tablesOf(std::string_view query) {
+    std::vector<SheetTable> tables;
     for (std::size_t open = query.find('['); open != std::string_view::npos; open = query.find('[', open + 1)) {
         const std::size_t close = query.find(']', open + 1);
         if (close == std::string_view::npos) break;
         const std::string_view inner = query.substr(open + 1, close - open - 1);
-        if (inner.size() > 1 && inner.back() == '$') {
-            std::string sheet(inner.substr(0, inner.size() - 1));
-            if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(std::move(sheet));
-        }
         open = close;
+        const std::size_t dollar = inner.rfind('$');
+        if (dollar == std::string_view::npos || dollar == 0) continue;
+        const std::string_view range = inner.substr(dollar + 1);
+        if (!range.empty() && !isRangeShape(range)) continue;
+        SheetTable t{std::string(inner), std::string(inner.substr(0, dollar)), std::string(range)};
+        const bool known = std::any_of(tables.begin(), tables.end(),
+                                       [&](const SheetTable& other) { return equalNoCase(other.name, t.name); });
+        if (!known) tables.push_back(std::move(t));
     }
-    return sheets;
+    return tables;
 }
+
+namespace {
+
+using Kind = XlsxCell::Kind;
 
 // An identifier in double quotes, so no name can end it.
 std::string quotedName(std::string_view name) {
@@ -145,16 +168,28 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
+// The part of a sheet that becomes one table: its first row names the
+// columns, the rows below it are the records.
+struct TableArea {
+    std::uint32_t top = 0, left = 0, rows = 0, columns = 1;
+    bool holds(const XlsxSheet::Placed& p) const {
+        return p.row >= top && p.row - top < rows && p.column >= left && p.column - left < columns;
+    }
+};
+
 // Column names from the header row: an empty or repeated name (the database
 // compares names case-blind) becomes "F" and the column's number.
-std::vector<std::string> columnNames(const XlsxSheet& sheet, std::size_t width) {
-    std::vector<std::string> names;
+std::vector<std::string> columnNames(const XlsxSheet& sheet, const TableArea& area) {
+    std::vector<std::string> names(area.columns);
+    if (area.rows > 0) {
+        const auto [first, end] = sheet.row(area.top);
+        for (const XlsxSheet::Placed* p = first; p != end; ++p)
+            if (area.holds(*p)) names[p->column - area.left] = cellText(p->cell);
+    }
     std::set<std::string> taken;
-    for (std::size_t c = 0; c < width; ++c) {
-        std::string name = sheet.rows.empty() ? std::string() : cellText(sheet.rows[0][c]);
-        if (name.empty() || taken.count(lowerAscii(name))) name = "F" + std::to_string(c + 1);
-        taken.insert(lowerAscii(name));
-        names.push_back(std::move(name));
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        if (names[c].empty() || taken.count(lowerAscii(names[c]))) names[c] = "F" + std::to_string(c + 1);
+        taken.insert(lowerAscii(names[c]));
     }
     return names;
 }
@@ -162,17 +197,22 @@ std::vector<std::string> columnNames(const XlsxSheet& sheet, std::size_t width) 
 // A column whose values are all of one kind takes its type; any other column
 // holds text. Dates and times become a timestamp column, which the answer
 // shows empty.
-Kind columnKind(const XlsxSheet& sheet, std::size_t column) {
-    Kind kind = Kind::Empty;
-    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
-        const Kind k = sheet.rows[r][column].kind;
+std::vector<Kind> columnKinds(const XlsxSheet& sheet, const TableArea& area) {
+    std::vector<Kind> kinds(area.columns, Kind::Empty);
+    std::vector<bool> mixed(area.columns, false);
+    for (const XlsxSheet::Placed& p : sheet.cells) {
+        if (!area.holds(p) || p.row == area.top) continue;
+        const Kind k = p.cell.kind;
         if (k == Kind::Empty || k == Kind::Error) continue;
+        Kind& kind = kinds[p.column - area.left];
         if (kind == Kind::Empty)
             kind = k;
         else if (kind != k)
-            return Kind::Text;
+            mixed[p.column - area.left] = true;
     }
-    return kind;
+    for (std::size_t c = 0; c < kinds.size(); ++c)
+        if (mixed[c] || kinds[c] == Kind::Empty) kinds[c] = Kind::Text;
+    return kinds;
 }
 
 const char* typeName(Kind kind) {
@@ -206,30 +246,73 @@ odbc::Parameter parameterOf(const XlsxCell& cell, Kind columnKind) {
 
 bool stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
-bool loadSheet(odbc::Connection& connection, const std::string& name, const XlsxSheet& sheet, odbc::Failure& failure,
-               const std::atomic<bool>* cancel) {
-    const std::size_t width = sheet.rows.empty() ? 1 : std::max<std::size_t>(sheet.rows[0].size(), 1);
-    const std::vector<std::string> names = columnNames(sheet, width);
-    std::vector<Kind> kinds;
-    std::string create = "CREATE TABLE " + quotedName(name + "$") + " (";
-    std::string insert = "INSERT INTO " + quotedName(name + "$") + " VALUES (";
-    for (std::size_t c = 0; c < width; ++c) {
-        kinds.push_back(sheet.rows.empty() || c >= sheet.rows[0].size() ? Kind::Text : columnKind(sheet, c));
+bool loadTable(odbc::Connection& connection, const std::string& name, const XlsxSheet& sheet, const TableArea& area,
+               odbc::Failure& failure, const std::atomic<bool>* cancel) {
+    const std::vector<std::string> names = columnNames(sheet, area);
+    const std::vector<Kind> kinds = columnKinds(sheet, area);
+    std::string create = "CREATE TABLE " + quotedName(name) + " (";
+    std::string insert = "INSERT INTO " + quotedName(name) + " VALUES (";
+    for (std::size_t c = 0; c < area.columns; ++c) {
         create += (c ? ", " : "") + quotedName(names[c]) + " " + typeName(kinds[c]);
         insert += c ? ", ?" : "?";
     }
     odbc::Statement table(connection);
     if (!table.execute(create + ")", failure)) return false;
-    if (sheet.rows.size() < 2) return true;
+    if (area.rows < 2) return true;
     odbc::Statement rows(connection);
     if (!connection.begin(failure) || !rows.prepare(insert + ")", failure)) return false;
-    std::vector<odbc::Parameter> values(width);
-    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+    // Only rows that hold a value become records, so the work follows the
+    // cells the workbook holds, not the area between them.
+    std::vector<odbc::Parameter> values(area.columns);
+    const XlsxSheet::Placed* const end = sheet.cells.data() + sheet.cells.size();
+    for (const XlsxSheet::Placed* p = sheet.row(area.top + 1).first; p != end;) {
         if (stopped(cancel)) return false;
-        for (std::size_t c = 0; c < width; ++c) values[c] = parameterOf(sheet.rows[r][c], kinds[c]);
-        if (!rows.run(values, failure)) return false;
+        const std::uint32_t row = p->row;
+        if (row - area.top >= area.rows) break;
+        std::fill(values.begin(), values.end(), odbc::Parameter{});
+        bool held = false;
+        for (; p != end && p->row == row; ++p) {
+            if (!area.holds(*p) || p->cell.kind == Kind::Empty) continue;
+            values[p->column - area.left] = parameterOf(p->cell, kinds[p->column - area.left]);
+            held = true;
+        }
+        if (held && !rows.run(values, failure)) return false;
     }
     return connection.commit(failure);
+}
+
+// The area of a table: the used range, or the given cells down to the last
+// row among them that holds a value (the header row at least). False with
+// the reason for a range that is no range of the sheet or holds too many
+// cells.
+bool areaOf(const SheetTable& table, const XlsxSheet& sheet, const XlsxLimits& limits, TableArea& area,
+            std::string& reason) {
+    if (table.range.empty()) {
+        area = TableArea{sheet.top, sheet.left, sheet.rowCount(), std::max<std::uint32_t>(sheet.columnCount(), 1)};
+        return true;
+    }
+    std::string range = table.range;
+    for (char& c : range) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::size_t colon = range.find(':');
+    std::uint32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    if (!parseCellReference(std::string_view(range).substr(0, colon), limits.maxColumns, limits.maxRows, c1, r1) ||
+        !parseCellReference(std::string_view(range).substr(colon + 1), limits.maxColumns, limits.maxRows, c2, r2)) {
+        reason = "the cell range " + table.range + " lies outside a sheet";
+        return false;
+    }
+    area.top = std::min(r1, r2);
+    area.left = std::min(c1, c2);
+    area.columns = std::max(c1, c2) - area.left + 1;
+    area.rows = std::max(r1, r2) - area.top + 1;
+    std::uint32_t last = area.top;
+    for (const XlsxSheet::Placed& p : sheet.cells)
+        if (area.holds(p)) last = std::max(last, p.row);
+    area.rows = last - area.top + 1;
+    if (std::uint64_t(area.rows) * area.columns > limits.maxCells) {
+        reason = "the cell range " + table.range + " holds more than " + std::to_string(limits.maxCells) + " cells";
+        return false;
+    }
+    return true;
 }
 
 // The workbook: the file name the instance composed the connection string
@@ -258,11 +341,20 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
     }
     XlsxLimits limits;
     limits.cancel = cancel;
-    for (const std::string& name : sheetsOf(o.QUERY)) {
-        XlsxSheet sheet;
+    // Each sheet is read once, however many of its ranges the query names.
+    std::vector<std::pair<std::string, XlsxSheet>> sheets;
+    for (const SheetTable& table : tablesOf(o.QUERY)) {
+        auto known = std::find_if(sheets.begin(), sheets.end(), [&](const auto& s) { return s.first == table.sheet; });
         std::string reason;
-        const bool read = !stopped(cancel) && readXlsxSheet(path, name, sheet, reason, limits);
-        const bool loaded = read && loadSheet(connection, name, sheet, failure, cancel);
+        bool read = known != sheets.end();
+        if (!read && !stopped(cancel)) {
+            XlsxSheet sheet;
+            read = readXlsxSheet(path, table.sheet, sheet, reason, limits);
+            if (read) known = sheets.insert(sheets.end(), {table.sheet, std::move(sheet)});
+        }
+        TableArea area;
+        read = read && areaOf(table, known->second, limits, area, reason);
+        const bool loaded = read && loadTable(connection, table.name, known->second, area, failure, cancel);
         if (stopped(cancel)) {
             error += "Failed to open recordset with query " + o.QUERY + "\nThe read was stopped.\n";
             return false;

@@ -1,12 +1,13 @@
 #pragma once
 // Excel requests: the composed connection string names the ACE provider and
-// the workbook; the sheets the query names ("[Sheet1$]") are read from the
-// workbook into an in-memory SQLite database, where the query then runs as
-// it is.
+// the workbook; the sheets and cell ranges the query names ("[Sheet1$]",
+// "[Sheet1$A1:B5]") are read from the workbook into tables of those names in
+// an in-memory SQLite database, where the query then runs as it is.
 
 #include <atomic>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandText.h"
 #include "Odbc.h"
@@ -20,7 +21,17 @@ bool isExcelConnection(std::string_view connectionString);
 // case-blind, a value in double quotes or braces may hold ';').
 std::string connectionValue(std::string_view connectionString, std::string_view key);
 
-// Opens an in-memory database holding the sheets the query names, read-only
+// One table a query names: "[name$]" is the sheet's used range, "[name$A1:B5]"
+// the cells of that range. The table in the database has the bracketed name.
+struct SheetTable {
+    std::string name, sheet, range;
+};
+
+// Every bracketed name of the query that ends in '$', or in '$' and a cell
+// range; each table once (the database compares names case-blind).
+std::vector<SheetTable> tablesOf(std::string_view query);
+
+// Opens an in-memory database holding the tables the query names, read-only
 // once loaded. False with the reason in error. A set cancel flag ends the
 // reading and loading of the sheets between two rows.
 bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error,

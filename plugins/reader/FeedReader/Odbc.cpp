@@ -165,6 +165,23 @@ ColumnKind columnKind(int t, bool isUnsigned) {
     }
 }
 
+std::vector<std::string> installedDrivers() {
+    std::vector<std::string> names;
+    SQLHENV env = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return names;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLWCHAR name[256];
+    SQLSMALLINT length = 0, attributesLength = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
+        const SQLRETURN r = SQLDriversW(env, direction, name, static_cast<SQLSMALLINT>(std::size(name)), &length,
+                                        nullptr, 0, &attributesLength);
+        if (!SQL_SUCCEEDED(r)) break;
+        names.push_back(narrow(name, std::clamp<std::size_t>(length, 0, std::size(name) - 1)));
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return names;
+}
+
 Connection::~Connection() {
     if (m_dbc) {
         SQLDisconnect(m_dbc);

@@ -38,6 +38,9 @@ void writeFailure(std::string& out, const Failure& failure);
 enum class ColumnKind { Integer, Unsigned, Real, Double, Decimal, Bit, Text, DateTime, Other };
 ColumnKind columnKind(int sqlType, bool isUnsigned);
 
+// The names of the drivers the ODBC set-up lists (odbcinst.ini).
+std::vector<std::string> installedDrivers();
+
 struct Column {
     std::string name;
     int sqlType = 0;

@@ -26,8 +26,9 @@ std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
 }
-std::shared_ptr<FeedReaderThread>& instanceSlot() {
-    static std::shared_ptr<FeedReaderThread> worker;
+// The instances own the worker; this only finds it while one lives.
+std::weak_ptr<FeedReaderThread>& instanceSlot() {
+    static std::weak_ptr<FeedReaderThread> worker;
     return worker;
 }
 
@@ -53,17 +54,14 @@ FeedReaderThread::~FeedReaderThread() {
 
 std::shared_ptr<FeedReaderThread> FeedReaderThread::getInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    auto& slot = instanceSlot();
-    if (!slot) slot = std::make_shared<FeedReaderThread>();
-    return slot;
-}
-
-void FeedReaderThread::releaseInstance() {
-    std::shared_ptr<FeedReaderThread> last;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        last = std::move(instanceSlot());
+    std::shared_ptr<FeedReaderThread> worker = instanceSlot().lock();
+    if (!worker) {
+        // Not make_shared: the slot's weak pointer would keep the worker's
+        // memory after the last instance.
+        worker = std::shared_ptr<FeedReaderThread>(new FeedReaderThread());
+        instanceSlot() = worker;
     }
+    return worker;
 }
 
 bool FeedReaderThread::pushCommand(std::weak_ptr<FeedReaderClient> client, std::string text) {

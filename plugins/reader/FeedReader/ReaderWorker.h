@@ -41,10 +41,10 @@ public:
     FeedReaderThread(const FeedReaderThread&) = delete;
     FeedReaderThread& operator=(const FeedReaderThread&) = delete;
 
-    // The process's worker, made on first use; it lives until the module unloads.
+    // The process's worker, made on first use. The reader instances share it,
+    // and it ends with the last of them, so an unloaded module leaves no
+    // thread behind; the next instance makes a new one.
     static std::shared_ptr<FeedReaderThread> getInstance();
-    // Ends the process's worker now (module unload).
-    static void releaseInstance();
 
     // Host thread: queues a command. False (dropped, with a message on the
     // error output) when all ten slots are taken.

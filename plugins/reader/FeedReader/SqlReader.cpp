@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "AnswerTarget.h"
+#include "ConnectionCheck.h"
 #include "ExcelSource.h"
-#include "PostgresStatement.h"
+#include "SqlStatement.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
@@ -229,9 +230,8 @@ private:
 std::string withoutCreation(const std::string& connectionString) {
     const std::string driver = connectionValue(connectionString, "Driver");
     if (!equalNoCase(driver, "SQLite3") && !equalNoCase(driver, "SQLite")) return connectionString;
-    if (!connectionValue(connectionString, "NoCreat").empty()) return connectionString;
-    const bool closed = connectionString.empty() || connectionString.back() == ';';
-    return connectionString + (closed ? "" : ";") + "NoCreat=1";
+    // The driver takes the first of repeated items, so this one wins.
+    return "NoCreat=1;" + connectionString;
 }
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
@@ -254,6 +254,10 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
+    } else if (const std::string refused = refusedConnection(o.CONNSTR, odbc::installedDrivers()); !refused.empty()) {
+        error += "Failed to open the connection string " + shownConnection + "\nError\n" + refused + "\n";
+        m_log.log(kError, "SQL: " + refused + "\n");
+        return false;
     } else if (!connection.open(withoutCreation(o.CONNSTR), true, failure,
                                 static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
         error += "Failed to open the connection string " + shownConnection + "\n";
@@ -261,8 +265,14 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
         return false;
     }
-    if (connection.dbmsName() == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY)) {
-        error += "Failed to open recordset with query " + o.QUERY + "\nThe query holds more than one statement.\n";
+    const std::string dbms = connection.dbmsName();
+    std::string refusedQuery;
+    if (dbms == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY))
+        refusedQuery = "The query holds more than one statement.";
+    else if (dbms == "SQLite")
+        refusedQuery = sqliteQueryRefusal(o.QUERY);
+    if (!refusedQuery.empty()) {
+        error += "Failed to open recordset with query " + o.QUERY + "\n" + refusedQuery + "\n";
         return false;
     }
     odbc::Statement statement(connection);

@@ -33,7 +33,7 @@ bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, st
 // transfer time-out); the worker's stop flag ends a read between records, and
 // its statement canceller ends a query that runs inside the driver.
 // The connection string as the reader opens it: a SQLite database file that
-// does not exist is not created ("NoCreat=1" unless the string sets it).
+// does not exist is not created ("NoCreat=1" first, whatever the string sets).
 std::string withoutCreation(const std::string& connectionString);
 
 class SQLHandler : public ReaderHandler {

@@ -200,11 +200,6 @@ struct SheetContext {
     const XlsxLimits* limits;
 };
 
-struct PlacedCell {
-    std::uint32_t row, column;
-    XlsxCell cell;
-};
-
 std::string columnName(std::uint32_t column) {
     std::string name;
     for (std::uint64_t n = std::uint64_t(column) + 1; n > 0; n = (n - 1) / 26)
@@ -364,14 +359,27 @@ private:
         return true;
     }
 
+    // Sorted by place; of a cell written twice the later value stays.
     void build(XlsxSheet& out) {
-        out.rows.clear();
+        out = XlsxSheet{};
         if (m_cells.empty()) return;
-        const std::size_t width = std::size_t(m_right) - m_left + 1;
-        out.rows.assign(std::size_t(m_bottom) - m_top + 1, std::vector<XlsxCell>(width));
-        // In document order, so a cell written twice keeps its later value.
-        for (PlacedCell& p : m_cells) out.rows[p.row - m_top][p.column - m_left] = std::move(p.cell);
-        m_cells.clear();
+        std::stable_sort(m_cells.begin(), m_cells.end(), [](const XlsxSheet::Placed& a, const XlsxSheet::Placed& b) {
+            return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            const bool last = i + 1 == m_cells.size() || m_cells[i + 1].row != m_cells[i].row ||
+                              m_cells[i + 1].column != m_cells[i].column;
+            if (!last) continue;
+            if (kept != i) m_cells[kept] = std::move(m_cells[i]);
+            ++kept;
+        }
+        m_cells.resize(kept);
+        out.cells = std::move(m_cells);
+        out.top = m_top;
+        out.bottom = m_bottom;
+        out.left = m_left;
+        out.right = m_right;
     }
 
     XlsxPartReader& m_reader;
@@ -380,7 +388,7 @@ private:
     bool m_rowSeen = false;
     std::uint32_t m_top = 0, m_bottom = 0, m_left = 0, m_right = 0;
     std::uint64_t m_textBytes = 0;
-    std::vector<PlacedCell> m_cells;
+    std::vector<XlsxSheet::Placed> m_cells;
 };
 
 bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxSheet& out, std::string& error,
@@ -438,7 +446,7 @@ bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxS
     SheetReader sheet(reader, ctx);
     if (!sheet.read(out)) {
         error = reader.error();
-        out.rows.clear();
+        out = XlsxSheet{};
         return false;
     }
     return true;
@@ -446,9 +454,26 @@ bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxS
 
 }  // namespace
 
+std::pair<const XlsxSheet::Placed*, const XlsxSheet::Placed*> XlsxSheet::row(std::uint32_t sheetRow) const {
+    const auto first = std::lower_bound(cells.begin(), cells.end(), sheetRow,
+                                        [](const Placed& p, std::uint32_t r) { return p.row < r; });
+    auto end = first;
+    while (end != cells.end() && end->row == sheetRow) ++end;
+    return {cells.data() + (first - cells.begin()), cells.data() + (end - cells.begin())};
+}
+
+const XlsxCell& XlsxSheet::at(std::uint32_t r, std::uint32_t c) const {
+    static const XlsxCell kEmpty;
+    const auto place = std::pair(top + r, left + c);
+    const auto found = std::lower_bound(cells.begin(), cells.end(), place, [](const Placed& p, const auto& at) {
+        return std::pair(p.row, p.column) < at;
+    });
+    return found != cells.end() && std::pair(found->row, found->column) == place ? found->cell : kEmpty;
+}
+
 bool readXlsxSheet(const std::string& path, const std::string& sheetName, XlsxSheet& out, std::string& error,
                    const XlsxLimits& limits) {
-    out.rows.clear();
+    out = XlsxSheet{};
     XlsxPackage package;
     if (!package.openFile(path, error)) return false;
     return readWorkbookSheet(package, sheetName, out, error, limits);
@@ -460,7 +485,7 @@ bool readXlsxSheet(const std::string& path, const std::string& sheetName, XlsxSh
 
 bool readXlsxSheetFromMemory(std::string_view bytes, const std::string& sheetName, XlsxSheet& out, std::string& error,
                              const XlsxLimits& limits) {
-    out.rows.clear();
+    out = XlsxSheet{};
     XlsxPackage package;
     if (!package.openMemory(bytes, error)) return false;
     return readWorkbookSheet(package, sheetName, out, error, limits);

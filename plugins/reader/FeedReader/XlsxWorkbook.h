@@ -1,6 +1,6 @@
 #pragma once
-// One sheet of an xlsx workbook (a zip of XML parts) read into a grid of
-// typed cells. The workbook comes from outside, so every part is bounded in
+// One sheet of an xlsx workbook (a zip of XML parts) read into its typed
+// cells. The workbook comes from outside, so every part is bounded in
 // size while it is inflated, the grid is bounded in rows, columns and text,
 // and the XML is parsed without network access, DTD loading or entity
 // substitution. A file that is no workbook gives a reason, never a crash.
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace feedreader {
@@ -23,10 +24,28 @@ struct XlsxCell {
     std::string text;
 };
 
-// The sheet's used range (first to last row and column that hold a value);
-// row 0 is the header row; every row equally wide, missing cells Empty.
+// The cells of a sheet that hold a value, at their places in the sheet
+// (row and column from 0: A1 is 0, 0), in row order and within a row in
+// column order, each place once. The used range spans them (first to last
+// row and column that hold a value); everything else in it is empty. Memory
+// follows the cells the file holds, however far apart they lie.
 struct XlsxSheet {
-    std::vector<std::vector<XlsxCell>> rows;
+    struct Placed {
+        std::uint32_t row = 0, column = 0;
+        XlsxCell cell;
+    };
+    std::vector<Placed> cells;
+    std::uint32_t top = 0, left = 0, bottom = 0, right = 0;  // the used range, when cells is not empty
+
+    bool empty() const { return cells.empty(); }
+    // The used range's size; 0 by 0 for a sheet without values.
+    std::uint32_t rowCount() const { return empty() ? 0 : bottom - top + 1; }
+    std::uint32_t columnCount() const { return empty() ? 0 : right - left + 1; }
+    // The cells of one sheet row, in column order.
+    std::pair<const Placed*, const Placed*> row(std::uint32_t sheetRow) const;
+    // The cell at a place of the used range (row 0 is its first row); an empty
+    // cell where the sheet holds none.
+    const XlsxCell& at(std::uint32_t row, std::uint32_t column) const;
 };
 
 // Reads the sheet named `sheetName` (an exact name first, then one that

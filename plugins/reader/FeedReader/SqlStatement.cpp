@@ -1,4 +1,6 @@
-#include "PostgresStatement.h"
+#include "SqlStatement.h"
+
+#include <cctype>
 
 namespace feedreader {
 
@@ -46,11 +48,15 @@ std::size_t afterDollarQuoted(std::string_view s, std::size_t at) {
 }
 
 // The index after a comment opening at `at` ("--" to the line's end, or
-// "/*" to its matching "*/": these nest).
-std::size_t afterComment(std::string_view s, std::size_t at) {
+// "/*" to its matching "*/": these nest in PostgreSQL, not in SQLite).
+std::size_t afterComment(std::string_view s, std::size_t at, bool nested = true) {
     if (s[at] == '-') {
         const std::size_t line = s.find('\n', at);
         return line == std::string_view::npos ? s.size() : line + 1;
+    }
+    if (!nested) {
+        const std::size_t close = s.find("*/", at + 2);
+        return close == std::string_view::npos ? s.size() : close + 2;
     }
     int depth = 0;
     std::size_t i = at;
@@ -102,6 +108,57 @@ bool singleStatement(std::string_view s, bool standardStrings) {
 
 bool isSinglePostgresStatement(std::string_view sql) {
     return singleStatement(sql, true) && singleStatement(sql, false);
+}
+
+namespace {
+
+// SQLite's lexer: strings in '', names in "", `` or [] (the last without an
+// escape), comments that do not nest.
+bool isSqliteComment(std::string_view s, std::size_t i) {
+    const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+    return (s[i] == '-' && next == '-') || (s[i] == '/' && next == '*');
+}
+
+// The index after the quoted stretch that opens at `i`, or `i` when none does.
+std::size_t afterSqliteQuoted(std::string_view s, std::size_t i) {
+    if (s[i] == '\'' || s[i] == '"' || s[i] == '`') return afterQuoted(s, i, false);
+    if (s[i] == '[') {
+        const std::size_t close = s.find(']', i + 1);
+        return close == std::string_view::npos ? s.size() : close + 1;
+    }
+    return i;
+}
+
+bool isSqliteWordChar(char c) { return isIdentifierChar(c) && c != '$'; }
+
+}  // namespace
+
+std::string sqliteQueryRefusal(std::string_view s) {
+    // The first word, past blanks and comments.
+    std::size_t i = 0;
+    while (i < s.size() && (isBlank(s[i]) || isSqliteComment(s, i)))
+        i = isSqliteComment(s, i) ? afterComment(s, i, false) : i + 1;
+    std::size_t end = i;
+    while (end < s.size() && isSqliteWordChar(s[end])) ++end;
+    std::string word(s.substr(i, end - i));
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word != "SELECT" && word != "WITH") return "Only a query (SELECT or WITH) is run on a SQLite database.";
+    // One statement: nothing but blanks, comments and ';' after the first ';'.
+    bool ended = false;
+    while (i < s.size()) {
+        if (isSqliteComment(s, i)) {
+            i = afterComment(s, i, false);
+        } else if (isBlank(s[i]) || s[i] == ';') {
+            ended = ended || s[i] == ';';
+            ++i;
+        } else if (ended) {
+            return "The query holds more than one statement.";
+        } else {
+            const std::size_t after = afterSqliteQuoted(s, i);
+            i = after == i ? i + 1 : after;
+        }
+    }
+    return {};
 }
 
 }  // namespace feedreader
