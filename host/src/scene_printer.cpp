@@ -16,6 +16,7 @@
 
 #include "host_state.h"
 #include "kestra/stand_in.h"
+#include "scene_printer_parts.h"
 
 namespace kestra::host {
 
@@ -49,16 +50,6 @@ void list_params(const std::string& where, Id instance, SceneListing& out) {
     }
 }
 
-std::string numbers(std::initializer_list<double> values) {
-    std::string out;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%g", v);
-        out += (out.empty() ? "" : " ") + std::string(buf);
-    }
-    return out;
-}
-
 std::string hex_word(uint32_t word) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", word);
@@ -81,13 +72,13 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
                                                                {kClassCenter, "center"}};
     for (const auto& [code, name] : transformations)
         if (auto v = host.transformation(container, code))
-            out[path + ": " + name] = numbers({(*v)[0], (*v)[1], (*v)[2]});
+            out[path + ": " + name] = listed_numbers({(*v)[0], (*v)[1], (*v)[2]});
     if (const AlphaPart* a = host.alpha(container))
-        out[path + ": alpha"] = numbers({a->value}) + (a->active ? "" : " (off)");
+        out[path + ": alpha"] = listed_numbers({a->value}) + (a->active ? "" : " (off)");
     if (const KeyPart* k = host.key(container))
         out[path + ": key"] = "rgb " + std::to_string(k->use_rgb) + ", key " + std::to_string(k->use_key) +
-                              ", auto alpha " + std::to_string(k->automatic_alpha) + ", alpha " + numbers({k->alpha}) +
-                              (k->active ? "" : " (off)");
+                              ", auto alpha " + std::to_string(k->automatic_alpha) + ", alpha " +
+                              listed_numbers({k->alpha}) + (k->active ? "" : " (off)");
     if (const MaterialPart* m = host.material(container)) {
         const std::string at = path + ": material ";
         out[at + "name"] = m->name;
@@ -95,8 +86,8 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
         out[at + "diffuse"] = hex_word(m->diffuse);
         out[at + "specular"] = hex_word(m->specular);
         out[at + "emission"] = hex_word(m->emission);
-        out[at + "alpha"] = numbers({m->alpha});
-        out[at + "shininess"] = numbers({m->shininess});
+        out[at + "alpha"] = listed_numbers({m->alpha});
+        out[at + "shininess"] = listed_numbers({m->shininess});
         out[at + "enlighted"] = std::to_string(m->enlighted);
     }
     if (const TexturePart* t = host.texture(container)) {
@@ -107,9 +98,9 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
             out[at + "image 2"] = t->location2 + " (" + image_text(t->image2) + ")";
         out[at + "image size"] = std::to_string(t->image_size[0]) + "x" + std::to_string(t->image_size[1]);
         out[at + "active"] = std::to_string(t->active);
-        out[at + "map position"] = numbers({t->map_pos[0], t->map_pos[1]});
-        out[at + "map rotation"] = numbers({t->map_rot[0], t->map_rot[1], t->map_rot[2]});
-        out[at + "map scale"] = numbers({t->map_scale[0], t->map_scale[1]});
+        out[at + "map position"] = listed_numbers({t->map_pos[0], t->map_pos[1]});
+        out[at + "map rotation"] = listed_numbers({t->map_rot[0], t->map_rot[1], t->map_rot[2]});
+        out[at + "map scale"] = listed_numbers({t->map_scale[0], t->map_scale[1]});
     }
 }
 
@@ -127,6 +118,7 @@ void list_container(Id id, SceneListing& out) {
         list_params(path + ": geometry", g->instance, out);
     }
     for (Id f : c->functions) list_params(path, f, out);
+    list_keyframes(path, id, out);
 }
 
 // The scene's functions, its current camera and every camera once it is
@@ -136,6 +128,7 @@ void list_scene(Id scene, SceneListing& out) {
     const Scene* sc = host.scene(scene);
     if (!sc) return;
     for (Id f : sc->functions) list_params("scene", f, out);
+    list_directors(scene, out);
     out["scene: current camera"] = std::to_string(sc->current_camera);
     for (int n = 1; n <= 16; ++n) {
         const auto* cam = host.camera(sc->cameras[n - 1]);
@@ -144,9 +137,10 @@ void list_scene(Id scene, SceneListing& out) {
         const bool moved =
             (*pos)[0] != 0 || (*pos)[1] != 0 || (*pos)[2] != 0 || cam->pan != 0 || cam->tilt != 0 || cam->twist != 0;
         if (moved)
-            out["scene: camera " + std::to_string(n)] = "position " + numbers({(*pos)[0], (*pos)[1], (*pos)[2]}) +
-                                                        ", pan " + numbers({cam->pan}) + ", tilt " +
-                                                        numbers({cam->tilt}) + ", twist " + numbers({cam->twist});
+            out["scene: camera " + std::to_string(n)] =
+                "position " + listed_numbers({(*pos)[0], (*pos)[1], (*pos)[2]}) + ", pan " +
+                listed_numbers({cam->pan}) + ", tilt " + listed_numbers({cam->tilt}) + ", twist " +
+                listed_numbers({cam->twist});
     }
 }
 
@@ -168,6 +162,16 @@ std::vector<Id> containers_of(Id scene) {
 }
 
 }  // namespace
+
+std::string listed_numbers(std::initializer_list<double> values) {
+    std::string out;
+    char buf[32];
+    for (double v : values) {
+        std::snprintf(buf, sizeof buf, "%g", v);
+        out += (out.empty() ? "" : " ") + std::string(buf);
+    }
+    return out;
+}
 
 std::string quoted_text(const std::string& v) {
     std::string out = "\"";
@@ -289,7 +293,7 @@ void ScenePrinter::print_logs(const std::string& prefix) {
         const auto& w = wps[world_positions_];
         const auto* fn = host.instance(w.function);
         out_ << prefix << (fn ? host.container_path(fn->container) : std::string("?"))
-             << ": world position: " << numbers({w.longitude, w.latitude, w.altitude})
+             << ": world position: " << listed_numbers({w.longitude, w.latitude, w.altitude})
              << (w.reply ? "" : " (no altitude)") << "\n";
     }
 }
