@@ -22,8 +22,11 @@ namespace kestra::host {
 
 namespace {
 
-bool is_skipped(const ParamDef& p) {
-    return p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData || p.offset < 0;
+// Push buttons and user data hold no value; hidden parameters are the
+// plug-ins' bookkeeping (a frame counter, a copy of the last datagram) and are
+// listed only when asked for.
+bool is_listed(const ParamDef& p, bool hidden) {
+    return p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData && (hidden || !p.hidden);
 }
 
 bool is_word(const ParamDef& p) {
@@ -40,14 +43,13 @@ bool is_word(const ParamDef& p) {
     }
 }
 
-void list_params(const std::string& where, Id instance, SceneListing& out) {
+void list_params(const std::string& where, Id instance, bool hidden, SceneListing& out) {
     StandIn& host = StandIn::get();
     const Instance* inst = host.instance(instance);
     if (!inst || !inst->cls) return;
-    for (const ParamDef& p : inst->cls->params) {
-        if (p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData) continue;
-        out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
-    }
+    for (const ParamDef& p : inst->cls->params)
+        if (is_listed(p, hidden))
+            out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
 }
 
 std::string hex_word(uint32_t word) {
@@ -105,7 +107,7 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
 }
 
 // One container's own entries (not its children's).
-void list_container(Id id, SceneListing& out) {
+void list_container(Id id, bool hidden, SceneListing& out) {
     StandIn& host = StandIn::get();
     const Container* c = host.container(id);
     if (!c) return;
@@ -115,19 +117,19 @@ void list_container(Id id, SceneListing& out) {
     if (const Geometry* g = host.geometry(c->geometry)) {
         out[path + ": geometry"] = g->type;
         for (const auto& [name, value] : g->params) out[path + ": geometry " + g->type + "." + name] = value;
-        list_params(path + ": geometry", g->instance, out);
+        list_params(path + ": geometry", g->instance, hidden, out);
     }
-    for (Id f : c->functions) list_params(path, f, out);
+    for (Id f : c->functions) list_params(path, f, hidden, out);
     list_keyframes(path, id, out);
 }
 
 // The scene's functions, its current camera and every camera once it is
 // moved or turned.
-void list_scene(Id scene, SceneListing& out) {
+void list_scene(Id scene, bool hidden, SceneListing& out) {
     StandIn& host = StandIn::get();
     const Scene* sc = host.scene(scene);
     if (!sc) return;
-    for (Id f : sc->functions) list_params("scene", f, out);
+    for (Id f : sc->functions) list_params("scene", f, hidden, out);
     list_directors(scene, out);
     out["scene: current camera"] = std::to_string(sc->current_camera);
     for (int n = 1; n <= 16; ++n) {
@@ -186,12 +188,12 @@ std::string quoted_text(const std::string& v) {
     return out + "\"";
 }
 
-SceneListing scene_listing(Id scene) {
+SceneListing scene_listing(Id scene, bool hidden) {
     SceneListing out;
     const Scene* sc = StandIn::get().scene(scene);
     if (!sc) return out;
-    list_scene(scene, out);
-    for (Id c : containers_of(scene)) list_container(c, out);
+    list_scene(scene, hidden, out);
+    for (Id c : containers_of(scene)) list_container(c, hidden, out);
     return out;
 }
 
@@ -203,9 +205,9 @@ ScenePrinter::ScenePrinter(Id scene, std::ostream& out, Options options)
 ScenePrinter::Unit ScenePrinter::unit_listing(Id unit) const {
     Unit out;
     if (unit == scene_) {
-        list_scene(scene_, out);
+        list_scene(scene_, options_.hidden, out);
     } else {
-        list_container(unit, out);
+        list_container(unit, options_.hidden, out);
     }
     return out;
 }
@@ -222,7 +224,7 @@ const std::vector<ScenePrinter::Slot>* ScenePrinter::slots_of(const PluginClass*
     auto [it, made] = slots_.try_emplace(cls);
     if (made)
         for (const ParamDef& p : cls->params)
-            if (!is_skipped(p)) it->second.push_back(Slot{p.offset, is_word(p)});
+            if (is_listed(p, options_.hidden) && p.offset >= 0) it->second.push_back(Slot{p.offset, is_word(p)});
     return &it->second;
 }
 
