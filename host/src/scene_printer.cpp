@@ -113,6 +113,7 @@ void list_container(Id id, bool hidden, SceneListing& out) {
     if (!c) return;
     std::string path = host.container_path(id);
     out[path + ": active"] = c->active ? "1" : "0";
+    out[path + ": id"] = "#" + std::to_string(id);  // what host commands address it by
     list_parts(path, id, out);
     if (const Geometry* g = host.geometry(c->geometry)) {
         out[path + ": geometry"] = g->type;
@@ -131,6 +132,8 @@ void list_scene(Id scene, bool hidden, SceneListing& out) {
     if (!sc) return;
     for (Id f : sc->functions) list_params("scene", f, hidden, out);
     list_directors(scene, out);
+    list_shared_memory(scene, out);
+    out["scene: id"] = "#" + std::to_string(scene);
     out["scene: current camera"] = std::to_string(sc->current_camera);
     for (int n = 1; n <= 16; ++n) {
         const auto* cam = host.camera(sc->cameras[n - 1]);
@@ -331,7 +334,8 @@ void ScenePrinter::frame(long number) {
             if (i + 8 < watched_.size()) __builtin_prefetch(watched_[i + 8].block);
             if (look(watched_[i])) dirty.insert(watched_[i].unit);
         }
-        // Cameras change without a container: the scene's own unit is looked at every frame.
+        // Cameras, directors and shared memory change without a container: the
+        // scene's own unit is looked at every frame.
         dirty.insert(scene_);
         for (Id unit : dirty) now[unit] = unit_listing(unit);
     }

@@ -14,6 +14,9 @@ std::string listed_numbers(std::initializer_list<double> values);
 
 // The scene's directors: "scene: director Intro" -> "time 0, stopped".
 void list_directors(Id scene, SceneListing& out);
+// The shared memory of the scene and of the process:
+// "scene shared memory: FT_COMMAND" -> "s:score=3;", "global shared memory: ...".
+void list_shared_memory(Id scene, SceneListing& out);
 // The keyframes of the channels that animate the container:
 // "Logo: channel Fade keyframe $end" -> "time 100, value 80".
 void list_keyframes(const std::string& path, Id container, SceneListing& out);

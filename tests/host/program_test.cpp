@@ -184,6 +184,31 @@ TEST(ProgramTest, BannersGoToStandardError) {
     }
 }
 
+// The ids host commands need are in the listing, and shared memory is listed
+// and followed like the scene: FeedAnim writes its field at the first frame,
+// FeedSHM copies it into the scene's map.
+TEST(ProgramTest, ListsIdsAndFollowsSharedMemory) {
+    const fs::path dir = fs::current_path() / "shared_memory_plugins";
+    fs::create_directories(dir);
+    for (const char* name : {"Fontis", "FeedAnim", "FeedSHM"}) {
+        const fs::path link = dir / (std::string(name) + ".so");
+        fs::remove(link);
+        fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+    }
+    Result r =
+        run({"run", HOST_TEST_SCENES "/shared_memory.json", "--frames", "2", "--fps", "0", "--plugins", dir.string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* line : {
+             "[frame 0] scene: id: \"#1\"",
+             "[frame 0] Gauge: id: \"#",
+             "[frame 0] scene shared memory: FT_COMMAND: \"\"",
+             "[frame 0] global shared memory: FT_COMMAND: \"\"",
+             "[frame 0] distributed shared memory: FT_COMMAND: \"\"",
+             "[frame 1] scene shared memory: gauge: \"\" -> \"s:0.500000\"",
+         })
+        EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
+}
+
 TEST(ProgramTest, VersionAndNamedPluginTypes) {
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
