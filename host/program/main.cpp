@@ -1,5 +1,6 @@
 // kestra-host: runs a scene file with the plug-in modules in the stand-in
 // host, lists the loadable plug-ins, and prints a plug-in's parameters.
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -55,7 +56,8 @@ const char* kMainHelp =
     "KESTRA_PLUGIN_PATH (':'-separated). 'kestra-host COMMAND --help' for more.\n";
 
 const char* kRunHelp =
-    "usage: kestra-host run SCENE.json [--frames N] [--fps F] [--changes-only] [--plugins DIR] [--input FILE]\n"
+    "usage: kestra-host run SCENE.json [--frames N] [--fps F] [--changes-only] [--hidden] [--plugins DIR]\n"
+    "                       [--input FILE]\n"
     "\n"
     "Loads the plug-in modules and the scene file, then runs the frame loop until\n"
     "N frames have run (default: until interrupted with Ctrl-C).\n"
@@ -66,9 +68,12 @@ const char* kRunHelp =
     "and every change they make to the scene (frame, container path, what changed,\n"
     "old -> new): active flags, geometry values, function parameters,\n"
     "transformations, alpha, key, material and texture with its image.\n"
+    "Parameters a plug-in keeps hidden (bookkeeping such as the pool plug-in's\n"
+    "FrameNum) are left out unless --hidden is given.\n"
     "  --frames N       number of frames to run\n"
     "  --fps F          frames per second (default 25; 0 runs as fast as possible)\n"
     "  --changes-only   leave out the listing of the initial state at frame 0\n"
+    "  --hidden         list the hidden parameters too\n"
     "  --plugins DIR    folder of the plug-in modules\n"
     "  --input FILE     mouse, key, pick and on-air events, each at the start of a\n"
     "                   frame (\"<frame> press 1\"; see host/README.md)\n";
@@ -92,6 +97,7 @@ struct Options {
     long frames = -1;
     double fps = 25;
     bool changes_only = false;
+    bool hidden = false;
     bool help = false;
 };
 
@@ -116,6 +122,8 @@ bool parse_options(int argc, char** argv, int first, Options& o, std::string& er
             o.help = true;
         } else if (a == "--changes-only") {
             o.changes_only = true;
+        } else if (a == "--hidden") {
+            o.hidden = true;
         } else if (a == "--plugins") {
             const char* v = value("--plugins");
             if (!v) return false;
@@ -155,6 +163,30 @@ int usage_error(const std::string& message, const char* help) {
     return kUsage;
 }
 
+// While it lives, what the process writes to standard output goes to standard
+// error: modules print banners as they load, and standard output is for the
+// listings.
+class OutputToStandardError {
+public:
+    OutputToStandardError() {
+        std::cout.flush();
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        if (saved_ >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    ~OutputToStandardError() {
+        std::fflush(stdout);
+        if (saved_ < 0) return;
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    OutputToStandardError(const OutputToStandardError&) = delete;
+    OutputToStandardError& operator=(const OutputToStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // Loads the modules; false when there is no folder at all.
 bool load_plugins(const Options& o, bool report) {
     StandIn& host = StandIn::get();
@@ -168,7 +200,10 @@ bool load_plugins(const Options& o, bool report) {
         return false;
     }
     std::vector<std::string> errors;
-    host.load_plugins(o.plugins, &errors);
+    {
+        OutputToStandardError banners;
+        host.load_plugins(o.plugins, &errors);
+    }
     if (report)
         for (const auto& e : errors) std::cerr << "kestra-host: skipped " << e << "\n";
     return true;
@@ -218,7 +253,7 @@ int run(const Options& o) {
     host.set_on_air(true);
     host.set_layer("REND", scene);
     std::cout << "scene \"" << host.scene(scene)->name << "\" loaded\n";
-    ScenePrinter printer(scene, std::cout, {.changes_only = o.changes_only});
+    ScenePrinter printer(scene, std::cout, {.changes_only = o.changes_only, .hidden = o.hidden});
     printer.start();
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);

@@ -166,15 +166,21 @@ std::optional<CommandReply> stage_command(const Command& c) {
     Id d = _api__stage_find_director_by_name(stage, m[3].c_str());
     DirectorRecord* dr = director(d);
     if (!dr) return CommandReply{0, ""};
+    // "F<n>" is n frames, each worth the refresh value in keyframe time (what
+    // the plug-ins multiply by when they set a time themselves).
+    const bool frames = !c.args.empty() && c.args[0] == 'F';
+    const char* text = c.args.c_str() + (frames ? 1 : 0);
     char* end = nullptr;
-    double v = std::strtod(c.args.c_str(), &end);
-    if (end == c.args.c_str()) return CommandReply{0, ""};
+    double v = std::strtod(text, &end);
+    if (end == text) return CommandReply{0, ""};
+    if (frames) v *= state().refresh_rate;
     std::string key = keyframe_name(m[5].c_str());
     for (Id ch : dr->channels)
         for (Id kf : animation_state().channels[ch].keyframes) {
             KeyframeRecord& k = animation_state().keyframes[kf];
             if (k.name != key) continue;
             (m[6] == "TIME" ? k.time : k.pause_length) = v;
+            state().changed(kf);
             return CommandReply{1, ""};
         }
     return CommandReply{0, ""};
@@ -374,6 +380,7 @@ int32_t _api__keyframe_base_set_name(kestra_id k, const char* name) {
     KeyframeRecord* r = keyframe(k);
     if (!r || !name) return 0;
     r->name = keyframe_name(name);
+    state().changed(k);
     return 1;
 }
 int32_t _api__keyframe_base_get_time(kestra_id k, double* out) {
@@ -386,6 +393,7 @@ int32_t _api__keyframe_base_set_time(kestra_id k, double time) {
     KeyframeRecord* r = keyframe(k);
     if (!r) return 0;
     r->time = time;
+    state().changed(k);
     return 1;
 }
 int32_t _api__keyframe_base_get_channel(kestra_id k, kestra_id* out) {
@@ -403,6 +411,7 @@ int32_t _api__keyframe_float_set(kestra_id k, float value) {
     KeyframeRecord* r = keyframe(k);
     if (!r || !float_type(r->type)) return 0;
     r->v[0] = value;
+    state().changed(k);
     return 1;
 }
 int32_t _api__keyframe_int_get(kestra_id k, int32_t* out) {
@@ -415,6 +424,7 @@ int32_t _api__keyframe_int_set(kestra_id k, int32_t value) {
     KeyframeRecord* r = keyframe(k);
     if (!r || !int_type(r->type)) return 0;
     r->v[0] = float(value);
+    state().changed(k);
     return 1;
 }
 int32_t _api__keyframe_bool_get(kestra_id k, uint8_t* out) {
@@ -427,6 +437,7 @@ int32_t _api__keyframe_bool_set(kestra_id k, uint8_t value) {
     KeyframeRecord* r = keyframe(k);
     if (!r || !bool_type(r->type)) return 0;
     r->v[0] = value ? 1.0f : 0.0f;
+    state().changed(k);
     return 1;
 }
 int32_t _api__keyframe_color_get(kestra_id k, float* r0, float* g, float* b, float* a) {
@@ -446,6 +457,7 @@ int32_t _api__keyframe_color_set(kestra_id k, float r0, float g, float b, float 
     r->v[1] = g;
     r->v[2] = b;
     r->v[3] = a;
+    state().changed(k);
     return 1;
 }
 int32_t _api__keyframe_xyz_get(kestra_id k, float* x, float* y, float* z) {
@@ -462,6 +474,7 @@ int32_t _api__keyframe_xyz_set(kestra_id k, float x, float y, float z) {
     r->v[0] = x;
     r->v[1] = y;
     r->v[2] = z;
+    state().changed(k);
     return 1;
 }
 

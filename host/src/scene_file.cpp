@@ -28,6 +28,7 @@
 #include "kestra/host_api.h"
 #include "kestra/api/parts.h"
 #include "kestra/stand_in.h"
+#include "scene_file_animation.h"
 
 namespace kestra::host {
 
@@ -67,6 +68,7 @@ struct SceneDesc {
     std::vector<ImageDesc> images;
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> containers;
+    std::vector<DirectorDesc> directors;
 };
 
 struct DescError {
@@ -238,7 +240,7 @@ ContainerDesc container_of(const json& j, const std::string& at, int depth) {
 }
 
 SceneDesc scene_of(const json& j) {
-    check_keys(j, kTop, {"scene", "images", "functions", "containers"});
+    check_keys(j, kTop, {"scene", "images", "functions", "containers", "directors"});
     SceneDesc s;
     s.name = text_of(j, "scene", kTop, true);
     if (s.name.empty()) error_at("scene", "must not be empty");
@@ -270,6 +272,7 @@ SceneDesc scene_of(const json& j) {
         for (size_t i = 0; i < list.size(); ++i)
             s.containers.push_back(container_of(list[i], "containers[" + std::to_string(i) + "]", 1));
     }
+    if (std::string fault = read_scene_directors(j, s.directors); !fault.empty()) throw DescError{fault};
     return s;
 }
 
@@ -421,6 +424,7 @@ Id StandIn::load_scene_text(const std::string& text, std::string* error, const s
     Id scene = kestra::host::create_scene(desc.name).id;
     for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
     for (const auto& c : desc.containers) build(c, scene, kNone);
+    make_scene_directors(scene, desc.directors);
     load(scene);
     return scene;
 }
@@ -454,6 +458,7 @@ std::string StandIn::save_scene_text(Id scene) const {
     json containers = json::array();
     for (Id id : sc->top) containers.push_back(container_json(id));
     j["containers"] = std::move(containers);
+    if (json directors = scene_directors_json(scene); !directors.empty()) j["directors"] = std::move(directors);
     return j.dump(2) + "\n";
 }
 

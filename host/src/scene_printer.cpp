@@ -16,13 +16,17 @@
 
 #include "host_state.h"
 #include "kestra/stand_in.h"
+#include "scene_printer_parts.h"
 
 namespace kestra::host {
 
 namespace {
 
-bool is_skipped(const ParamDef& p) {
-    return p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData || p.offset < 0;
+// Push buttons and user data hold no value; hidden parameters are the
+// plug-ins' bookkeeping (a frame counter, a copy of the last datagram) and are
+// listed only when asked for.
+bool is_listed(const ParamDef& p, bool hidden) {
+    return p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData && (hidden || !p.hidden);
 }
 
 bool is_word(const ParamDef& p) {
@@ -39,24 +43,13 @@ bool is_word(const ParamDef& p) {
     }
 }
 
-void list_params(const std::string& where, Id instance, SceneListing& out) {
+void list_params(const std::string& where, Id instance, bool hidden, SceneListing& out) {
     StandIn& host = StandIn::get();
     const Instance* inst = host.instance(instance);
     if (!inst || !inst->cls) return;
-    for (const ParamDef& p : inst->cls->params) {
-        if (p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData) continue;
-        out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
-    }
-}
-
-std::string numbers(std::initializer_list<double> values) {
-    std::string out;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%g", v);
-        out += (out.empty() ? "" : " ") + std::string(buf);
-    }
-    return out;
+    for (const ParamDef& p : inst->cls->params)
+        if (is_listed(p, hidden))
+            out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
 }
 
 std::string hex_word(uint32_t word) {
@@ -81,13 +74,13 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
                                                                {kClassCenter, "center"}};
     for (const auto& [code, name] : transformations)
         if (auto v = host.transformation(container, code))
-            out[path + ": " + name] = numbers({(*v)[0], (*v)[1], (*v)[2]});
+            out[path + ": " + name] = listed_numbers({(*v)[0], (*v)[1], (*v)[2]});
     if (const AlphaPart* a = host.alpha(container))
-        out[path + ": alpha"] = numbers({a->value}) + (a->active ? "" : " (off)");
+        out[path + ": alpha"] = listed_numbers({a->value}) + (a->active ? "" : " (off)");
     if (const KeyPart* k = host.key(container))
         out[path + ": key"] = "rgb " + std::to_string(k->use_rgb) + ", key " + std::to_string(k->use_key) +
-                              ", auto alpha " + std::to_string(k->automatic_alpha) + ", alpha " + numbers({k->alpha}) +
-                              (k->active ? "" : " (off)");
+                              ", auto alpha " + std::to_string(k->automatic_alpha) + ", alpha " +
+                              listed_numbers({k->alpha}) + (k->active ? "" : " (off)");
     if (const MaterialPart* m = host.material(container)) {
         const std::string at = path + ": material ";
         out[at + "name"] = m->name;
@@ -95,8 +88,8 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
         out[at + "diffuse"] = hex_word(m->diffuse);
         out[at + "specular"] = hex_word(m->specular);
         out[at + "emission"] = hex_word(m->emission);
-        out[at + "alpha"] = numbers({m->alpha});
-        out[at + "shininess"] = numbers({m->shininess});
+        out[at + "alpha"] = listed_numbers({m->alpha});
+        out[at + "shininess"] = listed_numbers({m->shininess});
         out[at + "enlighted"] = std::to_string(m->enlighted);
     }
     if (const TexturePart* t = host.texture(container)) {
@@ -107,35 +100,40 @@ void list_parts(const std::string& path, Id container, SceneListing& out) {
             out[at + "image 2"] = t->location2 + " (" + image_text(t->image2) + ")";
         out[at + "image size"] = std::to_string(t->image_size[0]) + "x" + std::to_string(t->image_size[1]);
         out[at + "active"] = std::to_string(t->active);
-        out[at + "map position"] = numbers({t->map_pos[0], t->map_pos[1]});
-        out[at + "map rotation"] = numbers({t->map_rot[0], t->map_rot[1], t->map_rot[2]});
-        out[at + "map scale"] = numbers({t->map_scale[0], t->map_scale[1]});
+        out[at + "map position"] = listed_numbers({t->map_pos[0], t->map_pos[1]});
+        out[at + "map rotation"] = listed_numbers({t->map_rot[0], t->map_rot[1], t->map_rot[2]});
+        out[at + "map scale"] = listed_numbers({t->map_scale[0], t->map_scale[1]});
     }
 }
 
 // One container's own entries (not its children's).
-void list_container(Id id, SceneListing& out) {
+void list_container(Id id, bool hidden, SceneListing& out) {
     StandIn& host = StandIn::get();
     const Container* c = host.container(id);
     if (!c) return;
     std::string path = host.container_path(id);
     out[path + ": active"] = c->active ? "1" : "0";
+    out[path + ": id"] = "#" + std::to_string(id);  // what host commands address it by
     list_parts(path, id, out);
     if (const Geometry* g = host.geometry(c->geometry)) {
         out[path + ": geometry"] = g->type;
         for (const auto& [name, value] : g->params) out[path + ": geometry " + g->type + "." + name] = value;
-        list_params(path + ": geometry", g->instance, out);
+        list_params(path + ": geometry", g->instance, hidden, out);
     }
-    for (Id f : c->functions) list_params(path, f, out);
+    for (Id f : c->functions) list_params(path, f, hidden, out);
+    list_keyframes(path, id, out);
 }
 
 // The scene's functions, its current camera and every camera once it is
 // moved or turned.
-void list_scene(Id scene, SceneListing& out) {
+void list_scene(Id scene, bool hidden, SceneListing& out) {
     StandIn& host = StandIn::get();
     const Scene* sc = host.scene(scene);
     if (!sc) return;
-    for (Id f : sc->functions) list_params("scene", f, out);
+    for (Id f : sc->functions) list_params("scene", f, hidden, out);
+    list_directors(scene, out);
+    list_shared_memory(scene, out);
+    out["scene: id"] = "#" + std::to_string(scene);
     out["scene: current camera"] = std::to_string(sc->current_camera);
     for (int n = 1; n <= 16; ++n) {
         const auto* cam = host.camera(sc->cameras[n - 1]);
@@ -144,9 +142,10 @@ void list_scene(Id scene, SceneListing& out) {
         const bool moved =
             (*pos)[0] != 0 || (*pos)[1] != 0 || (*pos)[2] != 0 || cam->pan != 0 || cam->tilt != 0 || cam->twist != 0;
         if (moved)
-            out["scene: camera " + std::to_string(n)] = "position " + numbers({(*pos)[0], (*pos)[1], (*pos)[2]}) +
-                                                        ", pan " + numbers({cam->pan}) + ", tilt " +
-                                                        numbers({cam->tilt}) + ", twist " + numbers({cam->twist});
+            out["scene: camera " + std::to_string(n)] =
+                "position " + listed_numbers({(*pos)[0], (*pos)[1], (*pos)[2]}) + ", pan " +
+                listed_numbers({cam->pan}) + ", tilt " + listed_numbers({cam->tilt}) + ", twist " +
+                listed_numbers({cam->twist});
     }
 }
 
@@ -169,6 +168,16 @@ std::vector<Id> containers_of(Id scene) {
 
 }  // namespace
 
+std::string listed_numbers(std::initializer_list<double> values) {
+    std::string out;
+    char buf[32];
+    for (double v : values) {
+        std::snprintf(buf, sizeof buf, "%g", v);
+        out += (out.empty() ? "" : " ") + std::string(buf);
+    }
+    return out;
+}
+
 std::string quoted_text(const std::string& v) {
     std::string out = "\"";
     for (char ch : v) {
@@ -182,12 +191,12 @@ std::string quoted_text(const std::string& v) {
     return out + "\"";
 }
 
-SceneListing scene_listing(Id scene) {
+SceneListing scene_listing(Id scene, bool hidden) {
     SceneListing out;
     const Scene* sc = StandIn::get().scene(scene);
     if (!sc) return out;
-    list_scene(scene, out);
-    for (Id c : containers_of(scene)) list_container(c, out);
+    list_scene(scene, hidden, out);
+    for (Id c : containers_of(scene)) list_container(c, hidden, out);
     return out;
 }
 
@@ -199,9 +208,9 @@ ScenePrinter::ScenePrinter(Id scene, std::ostream& out, Options options)
 ScenePrinter::Unit ScenePrinter::unit_listing(Id unit) const {
     Unit out;
     if (unit == scene_) {
-        list_scene(scene_, out);
+        list_scene(scene_, options_.hidden, out);
     } else {
-        list_container(unit, out);
+        list_container(unit, options_.hidden, out);
     }
     return out;
 }
@@ -218,7 +227,7 @@ const std::vector<ScenePrinter::Slot>* ScenePrinter::slots_of(const PluginClass*
     auto [it, made] = slots_.try_emplace(cls);
     if (made)
         for (const ParamDef& p : cls->params)
-            if (!is_skipped(p)) it->second.push_back(Slot{p.offset, is_word(p)});
+            if (is_listed(p, options_.hidden) && p.offset >= 0) it->second.push_back(Slot{p.offset, is_word(p)});
     return &it->second;
 }
 
@@ -289,7 +298,7 @@ void ScenePrinter::print_logs(const std::string& prefix) {
         const auto& w = wps[world_positions_];
         const auto* fn = host.instance(w.function);
         out_ << prefix << (fn ? host.container_path(fn->container) : std::string("?"))
-             << ": world position: " << numbers({w.longitude, w.latitude, w.altitude})
+             << ": world position: " << listed_numbers({w.longitude, w.latitude, w.altitude})
              << (w.reply ? "" : " (no altitude)") << "\n";
     }
 }
@@ -325,7 +334,8 @@ void ScenePrinter::frame(long number) {
             if (i + 8 < watched_.size()) __builtin_prefetch(watched_[i + 8].block);
             if (look(watched_[i])) dirty.insert(watched_[i].unit);
         }
-        // Cameras change without a container: the scene's own unit is looked at every frame.
+        // Cameras, directors and shared memory change without a container: the
+        // scene's own unit is looked at every frame.
         dirty.insert(scene_);
         for (Id unit : dirty) now[unit] = unit_listing(unit);
     }

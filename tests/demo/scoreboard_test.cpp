@@ -21,8 +21,8 @@ TEST(ScoreboardDemo, TheMatchFeedDrivesEveryKindOfOutput) {
                                                       {{"\"UDPPort\": 7124", "\"UDPPort\": " + std::to_string(port)}});
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", scene, "--fps", "50", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR});
+    // The listener is bound when the pool plug-in starts, before the scene has loaded.
     ASSERT_TRUE(host.waitFor("scene \"Demo/Scoreboard\" loaded", 60)) << host.output;
-    ASSERT_TRUE(host.waitFor("[frame 1]", 60)) << host.output;  // the listener is bound
     fontis_test::sendFeed(port, kExample + "match.feed", std::chrono::milliseconds(100));
     ASSERT_TRUE(host.waitFor(R"(Scoreboard/Ticker: geometry TEXT.text: ">> Goal for Northfield" -> ">> Full time")", 30))
         << host.output;

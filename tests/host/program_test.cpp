@@ -144,6 +144,71 @@ TEST(ProgramTest, ChangesOnlyLeavesOutTheInitialListing) {
     EXPECT_EQ(changes.output, expected);
 }
 
+// Hidden parameters are the plug-ins' bookkeeping: the pool plug-in's frame
+// counter would print a change every frame. --hidden lists them.
+TEST(ProgramTest, HiddenParametersOnlyWithTheSwitch) {
+    const std::vector<std::string> args = {
+        "run", HOST_TEST_SCENES "/golden_run.json", "--frames", "2", "--fps", "0", "--plugins", golden_folder()};
+    Result plain = run(args);
+    std::vector<std::string> with_switch = args;
+    with_switch.push_back("--hidden");
+    Result hidden = run(with_switch);
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ASSERT_EQ(hidden.status, 0) << hidden.output;
+    for (const char* line : {"[frame 0] scene: Fontis.FrameNum: \"0\"",
+                             "[frame 1] scene: Fontis.FrameNum: \"0\" -> \"1\"", "[frame 0] Clock: FeedText.Magic: "}) {
+        EXPECT_FALSE(has(plain, line)) << line << "\n" << plain.output;
+        EXPECT_TRUE(has(hidden, line)) << line << "\n" << hidden.output;
+    }
+}
+
+// A module that prints the library's banner as it loads: the banner goes to
+// standard error, standard output keeps the listing alone.
+TEST(ProgramTest, BannersGoToStandardError) {
+    const fs::path dir = fs::current_path() / "banner_plugins";
+    fs::create_directories(dir);
+    const fs::path link = dir / "Feed3DObject.so";
+    fs::remove(link);
+    fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"plugins", "--plugins", dir.string()}, {"params", "Feed3DObject", "--plugins", dir.string()}}) {
+        const std::string what = ::testing::PrintToString(args);
+        Result both = run(args);
+        std::vector<std::string> stdout_only = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null", KESTRA_HOST_PROGRAM};
+        stdout_only.insert(stdout_only.end(), args.begin(), args.end());
+        Result out = fontis_test::runToEnd(stdout_only);
+        EXPECT_EQ(out.status, 0) << what << "\n" << out.output;
+        EXPECT_TRUE(has(both, "Fontis Version")) << what << "\n" << both.output;
+        EXPECT_FALSE(has(out, "Fontis Version")) << what << "\n" << out.output;
+        EXPECT_EQ(out.output.rfind("Feed3DObject ", 0), 0u) << what << "\n" << out.output;
+    }
+}
+
+// The ids host commands need are in the listing, and shared memory is listed
+// and followed like the scene: FeedAnim writes its field at the first frame,
+// FeedSHM copies it into the scene's map.
+TEST(ProgramTest, ListsIdsAndFollowsSharedMemory) {
+    const fs::path dir = fs::current_path() / "shared_memory_plugins";
+    fs::create_directories(dir);
+    for (const char* name : {"Fontis", "FeedAnim", "FeedSHM"}) {
+        const fs::path link = dir / (std::string(name) + ".so");
+        fs::remove(link);
+        fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / link.filename(), link);
+    }
+    Result r =
+        run({"run", HOST_TEST_SCENES "/shared_memory.json", "--frames", "2", "--fps", "0", "--plugins", dir.string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* line : {
+             "[frame 0] scene: id: \"#1\"",
+             "[frame 0] Gauge: id: \"#",
+             "[frame 0] scene shared memory: FT_COMMAND: \"\"",
+             "[frame 0] global shared memory: FT_COMMAND: \"\"",
+             "[frame 0] distributed shared memory: FT_COMMAND: \"\"",
+             "[frame 1] scene shared memory: gauge: \"\" -> \"s:0.500000\"",
+         })
+        EXPECT_TRUE(has(r, line)) << line << "\n" << r.output;
+}
+
 TEST(ProgramTest, VersionAndNamedPluginTypes) {
     Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);

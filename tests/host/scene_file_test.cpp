@@ -1,8 +1,11 @@
 // Scene files: the round trip, and errors that say where and change nothing.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "host_test_support.h"
+#include "kestra/host_api.h"
 
 using namespace host_test;
 
@@ -54,6 +57,62 @@ TEST_F(SceneFileTest, RoundTrip) {
     EXPECT_EQ(h->save_scene_text(from_file), saved);
 }
 
+// Directors with channels that animate containers by path, keyframes of each
+// kind; saved back as loaded.
+TEST_F(SceneFileTest, DirectorsChannelsAndKeyframes) {
+    const char* text = R"({ "scene": "Show/Anim",
+      "containers": [ { "name": "Logo", "children": [ { "name": "Text" } ] } ],
+      "directors": [
+        { "name": "Intro", "start": 5, "end": 50, "channels": [
+          { "name": "Fade", "container": "Logo/Text", "keyframes": [
+            { "name": "begin", "time": 5, "value": 0 },
+            { "name": "end", "type": "float", "time": 50, "value": 80.5 },
+            { "name": "count", "type": "int", "value": -3 },
+            { "name": "shown", "type": "bool", "value": true },
+            { "name": "place", "type": "xyz", "time": 10, "value": [1, 2, 3] },
+            { "name": "tint", "type": "color", "value": [1, 0.5, 0.25, 1] } ] } ] },
+        { "name": "Outro" } ] })";
+    std::string error;
+    Id s = h->load_scene_text(text, &error);
+    ASSERT_NE(s, kestra::host::kNone) << error;
+    const Id intro = _api__stage_find_director_by_name(h->stage(s), "Intro");
+    const auto* d = h->director(intro);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->start, 5);
+    EXPECT_EQ(d->time, 5);
+    EXPECT_EQ(d->end, 50);
+    EXPECT_FALSE(d->running);
+    ASSERT_EQ(d->channels.size(), 1u);
+    const auto* ch = h->channel(d->channels[0]);
+    EXPECT_EQ(ch->container, h->find_container(s, "Logo/Text"));
+    EXPECT_EQ(_api__get_director_for_container(ch->container), intro);
+    struct Expected {
+        const char* name;
+        int32_t type;
+        double time;
+        std::vector<float> values;
+    };
+    const Expected expected[] = {{"begin", 22, 5, {0}},        {"end", 22, 50, {80.5f}},
+                                 {"count", 23, 0, {-3}},       {"shown", 24, 0, {1}},
+                                 {"place", 27, 10, {1, 2, 3}}, {"tint", 25, 0, {1, 0.5f, 0.25f, 1}}};
+    ASSERT_EQ(ch->keyframes.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto* k = h->keyframe(ch->keyframes[i]);
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(k->name, expected[i].name);
+        EXPECT_EQ(k->type, expected[i].type);
+        EXPECT_EQ(k->time, expected[i].time);
+        for (size_t v = 0; v < expected[i].values.size(); ++v) EXPECT_EQ(k->v[v], expected[i].values[v]);
+    }
+    EXPECT_NE(_api__stage_find_director_by_name(h->stage(s), "Outro"), kestra::host::kNone);
+
+    const std::string saved = h->save_scene_text(s);
+    h->unload_scene(s);
+    Id again = h->load_scene_text(saved, &error);
+    ASSERT_NE(again, kestra::host::kNone) << error;
+    EXPECT_EQ(h->save_scene_text(again), saved);
+}
+
 TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
     struct Row {
         std::string text;
@@ -62,8 +121,37 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
     auto with_function = [](const std::string& function) {
         return R"({ "scene": "S", "containers": [ { "name": "A", "functions": [ )" + function + " ] } ] }";
     };
+    auto with_director = [](const std::string& director) {
+        return R"({ "scene": "S", "containers": [ { "name": "A", "children": [ { "name": "B" } ] } ], "directors": [ )" +
+               director + " ] }";
+    };
+    auto with_keyframe = [&](const std::string& keyframe) {
+        return with_director(R"({ "name": "D", "channels": [ { "name": "C", "container": "A", "keyframes": [ )" +
+                             keyframe + " ] } ] }");
+    };
     const Row rows[] = {
         {"{\n  \"scene\" \"S\" }", "scene: not valid JSON at line 2, column 13"},
+        {R"({ "scene": "S", "directors": {} })", "scene: directors: must be a list"},
+        {with_director(R"({ "start": 0 })"), "scene: directors[0]: missing \"name\""},
+        {with_director(R"({ "name": "D", "begin": 0 })"), "scene: directors[0]: unknown key \"begin\""},
+        {with_director(R"({ "name": "D", "end": "late" })"), "scene: directors[0].end: must be a number"},
+        {with_director(R"({ "name": "D" }, { "name": "D" })"), "scene: directors[1].name: a second director \"D\""},
+        {with_director(R"({ "name": "D", "channels": [ { "name": "C", "container": "B" } ] })"),
+         "scene: directors[0].channels[0].container: no container \"B\" in the scene"},
+        {with_director(R"({ "name": "D", "channels": [ { "name": "C" } ] })"),
+         "scene: directors[0].channels[0]: missing \"container\""},
+        {with_keyframe(R"({ "name": "k", "type": "string" })"),
+         "scene: directors[0].channels[0].keyframes[0].type: \"string\" is not float, int, bool, xyz or color"},
+        {with_keyframe(R"({ "name": "k", "type": "xyz", "value": [1, 2] })"),
+         "scene: directors[0].channels[0].keyframes[0].value: must be a list of 3 numbers"},
+        {with_keyframe(R"({ "name": "k", "type": "int", "value": 2.5 })"),
+         "scene: directors[0].channels[0].keyframes[0].value: must be a whole number of 32 bits"},
+        {with_keyframe(R"({ "name": "k", "type": "bool", "value": 2 })"),
+         "scene: directors[0].channels[0].keyframes[0].value: must be true, false, 0 or 1"},
+        {with_keyframe(R"({ "name": "k", "value": 1e39 })"),
+         "scene: directors[0].channels[0].keyframes[0].value: is too large for a keyframe value"},
+        {with_keyframe(R"({ "name": "", "value": 1 })"),
+         "scene: directors[0].channels[0].keyframes[0].name: must be a text that is not empty"},
         {"[]", "scene: scene file: must be an object"},
         {R"({ "containers": [] })", "scene: scene file: missing \"scene\""},
         {R"({ "scene": 5 })", "scene: scene: must be a text"},

@@ -36,9 +36,11 @@ protected:
         h->add_function(logo, "HostProbeParts");
         const Id shape = h->add_container(scene, "Shape");
         shape_geometry = h->geometry(h->set_geometry(shape, "HostProbeGeom"))->instance;
+        intro = h->add_director(scene, "Intro", 0, 50);
+        end = h->add_keyframe(h->add_channel(intro, logo, "Fade"), "end", 22, 50, {100});
         h->load(scene);
     }
-    Id scene = -1, score = -1, probe = -1, still = -1, logo = -1, shape_geometry = -1;
+    Id scene = -1, score = -1, probe = -1, still = -1, logo = -1, shape_geometry = -1, intro = -1, end = -1;
 };
 
 TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
@@ -82,6 +84,12 @@ TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
     step([&] { h->delete_function(probe); });
     step([&] { h->delete_container(still); });
     step([] {});
+    step([&] { _api__director_start_animation(intro); });
+    step([&] { _api__keyframe_float_set(end, 80); });
+    step([&] { h->send_command("#" + std::to_string(scene) + "*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET 60"); });
+    step([&] { _api__director_stop_animation(intro, 1); });
+    step([&] { h->write_shared_memory(h->shared_memory(scene), "score", "3"); });
+    step([&] { h->write_shared_memory(h->global_shared_memory(), "score", "4"); });
 
     EXPECT_EQ(noted.str(), compared.str());
     const std::string out = noted.str();
@@ -99,6 +107,12 @@ TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
              "[frame 11] Score/Quiet/Child: active: (new) -> \"1\"",
              "[frame 12] Score: HostProbe.Label: \"points\" -> (gone)",
              "[frame 13] Score/Quiet: active: \"0\" -> (gone)",
+             "[frame 15] scene: director Intro: \"time 0, stopped\" -> \"time 0, running\"",
+             "[frame 16] Logo: channel Fade keyframe $end: \"time 50, value 100\" -> \"time 50, value 80\"",
+             "[frame 17] Logo: channel Fade keyframe $end: \"time 50, value 80\" -> \"time 60, value 80\"",
+             "[frame 18] scene: director Intro: \"time 0, running\" -> \"time 0, stopped\"",
+             "[frame 19] scene shared memory: score: (new) -> \"s:3\"",
+             "[frame 20] global shared memory: score: (new) -> \"s:4\"",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
@@ -114,6 +128,9 @@ TEST_F(ScenePrinterTest, TheListingAtFrameZeroIsTheScenesListing) {
         expected += "[frame 0] " + key + ": " + kestra::host::quoted_text(value) + "\n";
     EXPECT_EQ(out.str().substr(0, expected.size()), expected);
     EXPECT_EQ(quiet.str().find("[frame 0] Score: active"), std::string::npos) << quiet.str();
+    // The ids host commands address the scene and its containers by.
+    EXPECT_EQ(h->listing(scene).at("scene: id"), "#" + std::to_string(scene));
+    EXPECT_EQ(h->listing(scene).at("Score/Still: id"), "#" + std::to_string(still));
     EXPECT_EQ(kestra::host::quoted_text("a\"b\nc"), "\"a\\\"b\\nc\"");
 }
 

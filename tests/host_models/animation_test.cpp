@@ -169,6 +169,12 @@ TEST_F(AnimationTest, KeyframeTimeThroughTheCommandInterpreter) {
     EXPECT_EQ(h->send_command("-1 " + scene + "*STAGE*DIRECTOR*Nobody*KEY*$end*TIME SET 1").result, 0);
     EXPECT_EQ(h->send_command("-1 " + scene + "*STAGE*DIRECTOR*Intro*KEY*$none*TIME SET 1").result, 0);
     EXPECT_EQ(h->send_command("-1 " + scene + "*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET soon").result, 0);
+    // "F<n>": n frames, each worth the refresh value, as the plug-ins count a
+    // time they set themselves.
+    h->set_refresh_rate(50);
+    EXPECT_EQ(h->send_command("-1 " + scene + "*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET F12").result, 1);
+    EXPECT_EQ(h->keyframe(k_end)->time, 600);
+    EXPECT_EQ(h->send_command("-1 " + scene + "*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET F").result, 0);
 }
 
 TEST_F(AnimationTest, DirectorsGoWithTheirScene) {

@@ -28,7 +28,7 @@ TEST(FeedMaterialWithoutMaterial, SaysSoOnceAndChangesNothing) {
 
     fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", "missing_material.json", "--fps", "50", "--plugins",
                                    FONTIS_PLUGIN_DIR});
-    ASSERT_TRUE(host.waitFor("\n[frame 1] ", 60)) << host.output;
+    ASSERT_TRUE(host.waitFor("scene \"Demo/NoMaterial\" loaded", 60)) << host.output;
     fontis_test::sendDatagram(port, "string:colour=DIFF 255 0 0;");
     ASSERT_TRUE(host.waitFor("Swatch: material diffuse: ", 30)) << host.output;
     fontis_test::sendDatagram(port, "colour=DIFF 0 255 0;");

@@ -29,8 +29,8 @@ TEST(DataOutputsExample, TheFeedDrivesEveryPlugin) {
 
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", copy, "--fps", "50", "--frames", "150", "--plugins", FONTIS_PLUGIN_DIR});
-    // The listener is bound once the frame loop runs.
-    ASSERT_TRUE(host.waitFor("\n[frame 1] ", 60)) << host.output;
+    // The listener is bound when the pool plug-in starts, before the scene has loaded.
+    ASSERT_TRUE(host.waitFor("scene \"Demo/DataOutputs\" loaded", 60)) << host.output;
     fontis_test::sendFeed(port, kExample + "outputs.feed", std::chrono::milliseconds(100));
     const int status = host.finish();
     const std::string& out = host.output;

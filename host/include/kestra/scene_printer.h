@@ -14,11 +14,12 @@
 namespace kestra::host {
 
 // The scene as a sorted listing, "path: what" -> value: every function
-// parameter (scene functions under "scene"), each container's active flag,
+// parameter (scene functions under "scene"; the parameters a plug-in
+// registers as hidden only with `hidden`), each container's active flag,
 // geometry and its values, transformations, alpha, key, material and
 // texture.
 using SceneListing = std::map<std::string, std::string>;
-SceneListing scene_listing(Id scene);
+SceneListing scene_listing(Id scene, bool hidden = false);
 
 // A value as the printer shows it: in double quotes, with \" and \n escaped.
 std::string quoted_text(const std::string& value);
@@ -28,6 +29,7 @@ public:
     struct Options {
         bool changes_only = false;  // no listing of the initial state at frame 0
         bool compare_all = false;   // look at the whole scene every frame, not only at what changed
+        bool hidden = false;        // list the parameters plug-ins register as hidden too
     };
 
     ScenePrinter(Id scene, std::ostream& out, Options options);
