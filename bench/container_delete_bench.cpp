@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_summary.h"
+#include "quiet_host.h"
 #include "kestra/stand_in.h"
 
 namespace {
@@ -25,15 +26,7 @@ const int kCounts[] = {1000, 10000};
 const char* const kWays[] = {"create only", "delete parent", "delete each", "unload scene"};
 constexpr int kWayCount = 4;
 
-StandIn& host() {
-    static StandIn& h = []() -> StandIn& {
-        StandIn& s = StandIn::get();
-        s.record_calls(false);
-        s.set_echo(false);
-        return s;
-    }();
-    return h;
-}
+StandIn& host() { return bench::quietHost(); }
 
 std::vector<Id> makeChildren(StandIn& h, Id parent, int count) {
     std::vector<Id> made;
