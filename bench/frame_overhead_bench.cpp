@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_summary.h"
+#include "quiet_host.h"
 #include "kestra/stand_in.h"
 
 namespace {
@@ -29,16 +30,7 @@ const char* const kPlugins[] = {nullptr, BENCH_PLUGIN_DIR "/BenchIdle.so", FONTI
 constexpr int kKindCount = 3;
 const int kCounts[] = {100, 1000, 10000};
 
-StandIn& host() {
-    static StandIn& h = []() -> StandIn& {
-        StandIn& s = StandIn::get();
-        // The host's call log is a test aid; it would grow with every frame.
-        s.record_calls(false);
-        s.set_echo(false);
-        return s;
-    }();
-    return h;
-}
+StandIn& host() { return bench::quietHost(); }
 
 // Loads the kind's module once; false when it is not built.
 bool loadKind(int kind, std::string* error) {

@@ -4,6 +4,7 @@
 #   bench_udp_ingest      UDP datagrams through the listener and the pool plug-in beside bare loops
 #   bench_frame_overhead  frame time with N idle instances beside a function-pointer floor
 #   bench_scene_printer   a frame of kestra-host run beside a frame of the library
+#   bench_container_delete deleting many containers beside creating them
 # Each prints Google Benchmark's table and then its summary lines. Extra
 # arguments go to every program, e.g. --benchmark_min_time=2 or
 # --benchmark_filter=BM_Pool.
@@ -24,7 +25,7 @@ cmake --build "$build" -j"$(nproc)"
 work="$build/work"
 mkdir -p "$work"
 cd "$work"
-for program in bench_pool_assign bench_udp_ingest bench_frame_overhead bench_scene_printer; do
+for program in bench_pool_assign bench_udp_ingest bench_frame_overhead bench_scene_printer bench_container_delete; do
   [ -x "../bin/$program" ] || { echo "$program: not built" >&2; exit 1; }
   echo
   echo "== $program"

@@ -216,6 +216,7 @@ bool deliver_to_builtin_geometry(Id geometry, uint64_t code, uint64_t data, uint
 // ---- tree (host/src/model_containers.cpp) ----
 Container& create_container(Id scene, Id parent, const std::string& name);
 void delete_container(Id id);
+void delete_children(Id id);  // everything under the container, not itself
 // Pre-order list of a scene's containers.
 std::vector<Id> containers_in_order(Id scene);
 std::string container_path(Id id);  // "A/B/C"

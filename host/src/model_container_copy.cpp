@@ -85,6 +85,7 @@ int32_t _api__container_set_geometry(kestra_id container, kestra_id geometry) {
     if (c->geometry == geometry) return 1;
     delete_geometry(container);
     state().container(container)->geometry = geometry;
+    if (Geometry* g = state().geometry(geometry); g->container != container) g->sharers.push_back(container);
     state().structure_changed();
     return 1;
 }

@@ -11,6 +11,8 @@ namespace {
 
 const char* safe(const char* s) { return s ? s : "(null)"; }
 
+void delete_tree(Id id, bool unlink);
+
 // The sibling list a container sits in.
 std::vector<Id>* siblings_of(Container& c) {
     State& s = state();
@@ -97,7 +99,9 @@ void delete_scene(Id id) {
     Scene* sc = s.scene(id);
     if (!sc) return;
     for (Id f : std::vector<Id>(sc->functions)) delete_instance(f);
-    for (Id c : std::vector<Id>(sc->top)) delete_container(c);
+    std::vector<Id> top;
+    top.swap(sc->top);
+    for (Id c : top) delete_tree(c, false);
     for (auto& hook : s.on_scene_deleted) hook(id);
     for (Id cam : sc->cameras) {
         s.cameras.erase(cam);
@@ -127,19 +131,44 @@ Container& create_container(Id scene, Id parent, const std::string& name) {
     return ref;
 }
 
-void delete_container(Id id) {
+namespace {
+
+// Deletes a container and everything under it. Only the container the caller
+// named leaves its parent's list: the lists of the containers deleted with it
+// go whole, so deleting a tree costs no search per container.
+void delete_tree(Id id, bool unlink) {
     State& s = state();
     Container* c = s.container(id);
     if (!c) return;
-    for (Id child : std::vector<Id>(c->children)) delete_container(child);
+    for (Id child : std::vector<Id>(c->children)) delete_tree(child, false);
     for (Id f : std::vector<Id>(c->functions)) delete_instance(f);
     delete_geometry(id);
     for (auto& hook : s.on_container_deleted) hook(id);
     c = s.container(id);
-    if (std::vector<Id>* sib = siblings_of(*c)) sib->erase(std::remove(sib->begin(), sib->end(), id), sib->end());
+    if (std::vector<Id>* sib = unlink ? siblings_of(*c) : nullptr) {
+        // Containers go oldest first or newest first: look at both ends first.
+        if (!sib->empty() && sib->front() == id) {
+            sib->erase(sib->begin());
+        } else {
+            auto it = std::find(sib->rbegin(), sib->rend(), id);
+            if (it != sib->rend()) sib->erase(std::next(it).base());
+        }
+    }
     s.containers.erase(id);
     s.drop_id(id);
     s.structure_changed();
+}
+
+}  // namespace
+
+void delete_container(Id id) { delete_tree(id, true); }
+
+void delete_children(Id id) {
+    Container* c = state().container(id);
+    if (!c) return;
+    std::vector<Id> children;
+    children.swap(c->children);
+    for (Id child : children) delete_tree(child, false);
 }
 
 std::vector<Id> containers_in_order(Id scene) {
@@ -201,12 +230,15 @@ void delete_geometry(Id container) {
     Geometry* shared = s.geometry(gid);
     // A geometry shared from another container stays with that container.
     if (shared && shared->container != container) {
+        auto& list = shared->sharers;
+        list.erase(std::remove(list.begin(), list.end(), container), list.end());
         s.structure_changed();
         return;
     }
     // Containers that shared this geometry lose it with its owner.
-    for (auto& [id, other] : s.containers)
-        if (other->geometry == gid) other->geometry = kNone;
+    if (shared)
+        for (Id other : shared->sharers)
+            if (Container* o = s.container(other); o && o->geometry == gid) o->geometry = kNone;
     if (Geometry* g = s.geometry(gid))
         if (g->instance != kNone) delete_instance(g->instance);
     s.geometries.erase(gid);
@@ -383,7 +415,7 @@ int32_t _api__container_delete_under(kestra_id id) {
     state().record("_api__container_delete_under", "%d", (int32_t)id);
     Container* c = state().container(id);
     if (!c) return 0;
-    for (Id child : std::vector<Id>(c->children)) delete_container(child);
+    delete_children(id);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "host_test_support.h"
+#include "kestra/api/container_copy.h"
 #include "kestra/host_api.h"
 
 using namespace host_test;
@@ -79,6 +80,37 @@ TEST_F(HostFunctionsTest, NeighboursAndDeletion) {
     EXPECT_EQ(_api__container_delete(x1), 1);
     EXPECT_EQ(_api__scene_get_root(s1, &root), 0);
     EXPECT_EQ(_api__scene_has_root(s1), 0);
+}
+
+// A geometry shown by a second container goes with its owner; the sharer
+// leaving first keeps it. Siblings deleted from either end, the middle or
+// all at once keep the rest in order.
+TEST_F(HostFunctionsTest, SharedGeometryAndDeletionOrder) {
+    const Id owner = h->add_container(s2, "Owner");
+    const Id sharer = h->add_container(s2, "Sharer");
+    const Id quitter = h->add_container(s2, "Quitter");
+    const Id g = h->set_geometry(owner, "TEXT");
+    ASSERT_EQ(_api__container_set_geometry(sharer, g), 1);
+    ASSERT_EQ(_api__container_set_geometry(quitter, g), 1);
+    h->delete_container(quitter);
+    EXPECT_EQ(h->container(owner)->geometry, g);
+    EXPECT_EQ(h->container(sharer)->geometry, g);
+    h->delete_container(owner);
+    EXPECT_EQ(_api__object_valid(g), 0);
+    EXPECT_EQ(h->container(sharer)->geometry, KESTRA_NO_ID);
+
+    const Id parent = h->add_container(s2, "Parent");
+    std::vector<Id> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(h->add_container(parent, "K" + std::to_string(i)));
+    h->delete_container(kids[0]);  // oldest
+    h->delete_container(kids[5]);  // newest
+    h->delete_container(kids[2]);  // in the middle
+    EXPECT_EQ(h->container(parent)->children, (std::vector<Id>{kids[1], kids[3], kids[4]}));
+    EXPECT_EQ(_api__container_delete_under(parent), 1);
+    EXPECT_TRUE(h->container(parent)->children.empty());
+    EXPECT_EQ(_api__object_valid(kids[3]), 0);
+    EXPECT_EQ(_api__container_delete(parent), 1);
+    EXPECT_EQ(h->find_container(s2, "Sharer"), sharer);
 }
 
 TEST_F(HostFunctionsTest, CamerasAndProjection) {

@@ -135,6 +135,7 @@ struct Geometry {
     Id instance = kNone;                        // the geometry plug-in's instance, if any
     std::map<std::string, std::string> params;  // built-in geometry parameters as text
     int64_t rebuilds = 0;
+    std::vector<Id> sharers;  // other containers that show this geometry
 };
 
 struct Container {
