@@ -69,11 +69,11 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
 }  // namespace
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
-    const std::size_t length = path ? strnlen(path, fontis::kMaxPathLength + 1) : 0;
-    if (!path || length > static_cast<std::size_t>(fontis::kMaxPathLength)) {
+    if (!path || fontis::detail::refuseLongPath(path)) {
         setBroadcastPending(false, nullptr);
         return nullptr;
     }
+    const std::size_t length = std::strlen(path);
     // Only this level's segment is copied (it is cut up in place); the rest of the
     // path is handed on as it stands.
     const char* slash = static_cast<const char*>(std::memchr(path, '/', length));
