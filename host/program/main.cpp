@@ -264,6 +264,9 @@ int run(const Options& o) {
             if (event.frame == frame) kestra::host::apply_input(host, event);
         host.run_frames(1);
         printer.frame(frame);
+        // What was printed is let go: a run of days would keep every command.
+        host.clear_logs();
+        printer.logs_cleared();
         if (o.fps > 0) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
             std::this_thread::sleep_until(next);

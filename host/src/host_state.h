@@ -121,6 +121,7 @@ public:
     std::map<std::pair<int32_t, int32_t>, Pick> picks;
     std::optional<Pick> default_pick;
     std::map<std::string, std::string> stored_values;  // generic SET/GET paths
+    size_t stored_bytes = 0;                             // their paths and texts together
 
     // ---- seams for further model areas ----
     // Looks up the part of a container by host class code (GEOM 72, ...).

@@ -7,6 +7,7 @@
 
 #include "host_state.h"
 #include "kestra/host_api.h"
+#include "kestra/scene_printer.h"
 
 namespace kestra::host {
 
@@ -89,9 +90,22 @@ Id parse_object(const std::string& member) {
     return state().valid(Id(n)) ? Id(n) : kNone;
 }
 
+// What the stored values may take together (paths and texts): senders on the
+// network reach them with host commands.
+constexpr size_t kStoredBytes = 4u << 20;
+
 CommandReply stored(const Command& c) {
     State& s = state();
     if (c.verb == "SET") {
+        auto it = s.stored_values.find(c.path);
+        const size_t old = it == s.stored_values.end() ? 0 : it->first.size() + it->second.size();
+        const size_t wanted = c.path.size() + c.args.size();
+        if (s.stored_bytes - old + wanted > kStoredBytes) {
+            std::fprintf(stderr, "kestra-host: %s SET refused: stored values would take more than %zu bytes\n",
+                         quoted_text(c.path.substr(0, 80)).c_str(), kStoredBytes);
+            return fail();
+        }
+        s.stored_bytes = s.stored_bytes - old + wanted;
         s.stored_values[c.path] = c.args;
         return ok();
     }

@@ -17,7 +17,7 @@ constexpr std::uint64_t code(char a, char b, char c, char d) { return KESTRA_COD
 
 class StructureTest : public control_io::SceneTest {
 protected:
-    StructureTest() : SceneTest({"FeedStructure", "FeedObject", "FeedArray", "FeedText"}) {}
+    StructureTest() : SceneTest({"FeedStructure", "FeedObject", "FeedArray", "FeedText", "FeedTable", "Fontis"}) {}
     // A child container with a text geometry whose FeedText shows `field`.
     Id textChild(Id parent, const std::string& name, const std::string& field) {
         Id k = h->add_container(parent, name);
@@ -160,6 +160,65 @@ TEST_F(StructureTest, StructureAndObjectOnOneContainerGiveWay) {
     h->run_frames(1);
     write("node:group/string:label=hi;");
     EXPECT_EQ(text(kx), "hi");
+}
+
+// FeedObject and FeedArray on one container, set up one parameter at a time
+// as the editor does (each change runs the plug-in's change callback), in
+// both orders and with a FeedTable beside them: neither handler may take the
+// other for its child and unregister it back and forth.
+TEST_F(StructureTest, ObjectAndArrayOnOneContainer) {
+    struct Case {
+        const char* name;
+        bool arrayFirst;
+        bool withTable;
+    };
+    const Case cases[] = {
+        {"object then array", false, false},
+        {"array then object", true, false},
+        {"object then array beside a table", false, true},
+        {"array then object beside a table", true, true},
+    };
+    start();
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Names of their own, so that no case meets what an earlier one left.
+        const std::string o_name = "o" + std::to_string(n), a_name = "a" + std::to_string(n);
+        const std::string table = "Rows" + std::to_string(n++);
+        const Id on = h->add_container(scene, k.name);
+        if (k.withTable) add(on, "FeedTable", {{"TableName", table}, {"TypeStr", "Team"}});
+        const auto addObject = [&] { return add(on, "FeedObject", {{"FieldName", o_name}, {"TypeStr", "Point"}}); };
+        const auto addArray = [&] {
+            return add(on, "FeedArray", {{"FieldName", a_name + "[2]"}, {"TypeStr", "Point"}});
+        };
+        Id o = kestra::host::kNone, a = kestra::host::kNone;
+        if (k.arrayFirst) {
+            a = addArray();
+            o = addObject();
+        } else {
+            o = addObject();
+            a = addArray();
+        }
+        const Id kx = textChild(on, "X", "x");
+        h->run_frames(1);
+
+        // Choosing the types again goes through both handlers' unregistering.
+        std::string error;
+        ASSERT_TRUE(h->set_param(a, "TypeStr", "Team", &error)) << error;
+        ASSERT_TRUE(h->set_param(o, "TypeStr", "Team", &error)) << error;
+        ASSERT_TRUE(h->set_param(a, "TypeStr", "Point", &error)) << error;
+        h->run_frames(1);
+        EXPECT_NE(h->param(a, "Fields")->find("x;"), std::string::npos) << *h->param(a, "Fields");
+        EXPECT_NE(h->param(o, "Fields")->find("score;"), std::string::npos) << *h->param(o, "Fields");
+        write(a_name + "[0]/x=4;");
+        EXPECT_EQ(value(a_name + "[0]/x"), "4");
+        EXPECT_EQ(text(kx), "4");
+        if (k.withTable) {
+            auto context = h->enter(kestra::host::kNone, scene);
+            EXPECT_NE(pool()->findChild(table.c_str()), nullptr) << "the table beside them";
+        }
+        h->delete_container(on);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/FeedStructure.h"
+#include "fontis/FieldLookup.h"
 #include "fontis/Limits.h"
 #include "fontis/TypedSegments.h"
 
@@ -89,6 +91,34 @@ TEST_F(Paths, ResolutionTable) {
     for (const auto& c : cases) {
         EXPECT_EQ(root.getField(c.path.c_str(), 0, c.resolveKey), named.at(c.expected))
             << c.path.substr(0, 40) << " (" << c.resolveKey << ")";
+    }
+}
+
+// A path past the limit is refused with a message, whichever way it comes in;
+// one at the limit passes without a word.
+TEST_F(Paths, TooLongPathsAreReported) {
+    const std::string atLimit = "string:" + std::string(fontis::kMaxPathLength - 7, 'y');
+    const std::string tooLong = "string:" + std::string(fontis::kMaxPathLength - 6, 'z');
+    struct {
+        const char* entry;
+        std::function<void(const std::string&)> run;
+    } entries[] = {
+        {"getField", [&](const std::string& p) { root.getField(p.c_str(), 0, 1); }},
+        {"assignment", [&](const std::string& p) { root.parseCommand((p + "=1;").c_str(), 0); }},
+        {"findOrCreateValue", [&](const std::string& p) { findOrCreateValue(&root, p.c_str()); }},
+    };
+    for (const auto& e : entries) {
+        const int before = root.getNumFields();
+        ::testing::internal::CaptureStdout();
+        e.run(tooLong);
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("field path refused, longer than 511 characters: \"string:zzz"), std::string::npos)
+            << e.entry << ": " << said;
+        EXPECT_EQ(root.getNumFields(), before) << e.entry;
+
+        ::testing::internal::CaptureStdout();
+        e.run(atLimit);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << e.entry;
     }
 }
 

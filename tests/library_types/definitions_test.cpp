@@ -129,6 +129,38 @@ TEST_F(Definitions, FieldsDescriptionIsSortedAndOwned) {
     EXPECT_EQ(table.find("T")->getFieldsDescription(), "P \t a[4];\nstring \t b;\n");
 }
 
+// Long definition texts cost work in proportion to their length: the checks of
+// every member read (its name not yet declared, the type not too large, not
+// holding itself) and of every type read (its name known) must not look at every
+// declaration read before it.
+TEST_F(Definitions, LongTextsCostLinearWork) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int types;
+        std::string checked;  // a type read last, with this many members
+        int members;
+    };
+    const int n = 40000;
+    Case cases[] = {{"many members of one type", "Point = { string x; string y; };\nBig = {", 2, "Big", 30000},
+                    {"many types", "Point = { string x; string y; };\n", n + 1, "T39999", 2}};
+    for (int i = 0; i < 30000; ++i) cases[0].text += " Point p" + std::to_string(i) + ";";
+    cases[0].text += " };\n";
+    for (int i = 0; i < n; ++i) cases[1].text += "T" + std::to_string(i) + " = { Point p; string s; };\n";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedObjectTypesTable t;
+        const long long before = FeedObjectType::declarationsExamined();
+        t.parseDefinitions(c.text);
+        const long long examined = FeedObjectType::declarationsExamined() - before;
+        ASSERT_EQ(t.size(), c.types);
+        ASSERT_NE(t.find(c.checked.c_str()), nullptr);
+        EXPECT_EQ(static_cast<int>(t.find(c.checked.c_str())->fields().size()), c.members);
+        EXPECT_LE(examined, 4LL * 30000 + 4LL * n) << "declarations looked at while reading";
+    }
+}
+
 TEST(ParseGetName, SplitsAtEquals) {
     char text[] = "  Team  = { string x; }";
     char* cursor = text;

@@ -124,12 +124,13 @@ TEST_F(DataSocketTest, RebindDropsQueuedDatagrams) {
     EXPECT_EQ(pollOnce(listener), "new=2");
 }
 
-TEST_F(DataSocketTest, BindReportsItsState) {
+// A bind that works says nothing: a line on every bind read like an error.
+TEST_F(DataSocketTest, BindThatWorksIsQuiet) {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(listener.bind());
-    const std::string said = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(said.rfind("DataSocket::bind(): sock=", 0), 0u) << said;
-    EXPECT_NE(said.find(" port=" + std::to_string(port) + " isBound=1\n"), std::string::npos) << said;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(DataSocketTest, PortZeroSwitchesOff) {
@@ -191,7 +192,12 @@ TEST(DataSocket, BindFailureClosesTheSocket) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(second.bind());
     }
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("DataSocket::bind(): bind() failed: "), std::string::npos);
+    // Which address and port, and why.
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("DataSocket::bind(): cannot listen for UDP on 127.0.0.1, port " + std::to_string(port) +
+                        ": Address already in use (error 98)\n"),
+              std::string::npos)
+        << said;
     EXPECT_FALSE(second.isOpen());
     EXPECT_EQ(fontis::test::openDescriptorCount(), before);
 }

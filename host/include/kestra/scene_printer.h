@@ -39,6 +39,9 @@ public:
     void start();
     // After a frame: its console output, its commands and each change.
     void frame(long number);
+    // The host's logs were emptied after they were printed (a long run keeps
+    // none of them): the next frame reads them from their start.
+    void logs_cleared() { console_ = commands_ = world_positions_ = 0; }
 
 private:
     // One container's entries, or the scene functions' entries (key: scene id).

@@ -3,11 +3,16 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class FeedObject;
 class FeedArray;
 class FeedObjectTypesTable;
+namespace fontis_types {
+class TypeGrowth;
+}
 
 // One declaration of an object type: "type name[size] = default".
 class FeedObjectField {
@@ -99,16 +104,20 @@ public:
     // leading white space. False when there is no '='.
     static bool parseGetName(char** text, char* name);
 
+    // How many member declarations the checks of types (sizes, containment) have
+    // looked at in this process: reading a definition text must cost work in
+    // proportion to its length, whatever it declares.
+    static long long declarationsExamined();
+
 private:
-    bool addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table);
+    bool addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table, fontis_types::TypeGrowth& growth);
     // True when a field of that name is already declared here.
     bool declares(const char* fieldName) const;
-    // True (after a message) when adding the last declaration made this type, or a type
-    // of `table` that holds it, larger than fontis::kMaxTypeSize.
-    bool tooLargeWithLastField(const FeedObjectTypesTable* table) const;
 
     std::string m_name;
     std::vector<FeedObjectField*> m_fields;
+    // The names of m_fields, so that a declaration is checked in constant time.
+    std::unordered_set<std::string> m_names;
     CreateObjectFunc m_createObject = nullptr;
     CreateArrayFunc m_createArray = nullptr;
 };
@@ -138,4 +147,6 @@ public:
 
 private:
     std::vector<FeedObjectType*> m_types;
+    // The first type added under each name, found in constant time.
+    std::unordered_map<std::string, FeedObjectType*> m_byName;
 };

@@ -36,6 +36,11 @@ inline constexpr int kMaxTypeSize = 100000;
 // refused with a message and nothing more is created; the rest of the text still runs.
 inline constexpr int kMaxCreatedPerCommand = 200000;
 
+// Most values and objects (counted as for kMaxTypeSize) that the pools of one process
+// hold together. Creating more (typed path segments, retyping, array and table growth,
+// value growth) is refused with a message; what exists stays. About 250 MB at most.
+inline constexpr long long kMaxPoolSize = 1000000;
+
 // Most statements the broadcasts ("*" segments) of one command text may issue, and
 // follower nodes repeat, at all levels together. Past it they stop with a message.
 inline constexpr int kMaxBroadcastWrites = 100000;

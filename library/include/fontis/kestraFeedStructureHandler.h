@@ -31,4 +31,14 @@ public:
     // Registers every handler of the container's subtree again (Register(its
     // field name, 1)); nothing when this handler's field is not a node.
     void registerChildrenHandlers();
+
+private:
+    // The handlers of the container's subtree, without the structure this
+    // handler itself registers below (a FeedArray beside a FeedObject on one
+    // container is the object's parent, not its child).
+    void collectChildren(std::vector<kestraDataHandler*>& list);
+
+    // Set while the children are being unregistered: a child that reaches this
+    // handler again must not start over.
+    bool m_unregisteringChildren = false;
 };

@@ -8,6 +8,7 @@
 #include "command/CommandDepth.h"
 #include "command/CommandText.h"
 #include "command/RangeText.h"
+#include "command/SkippedStatements.h"
 #include "command/TextScan.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
@@ -40,6 +41,14 @@ std::vector<char*> splitItemsInPlace(char* text) {
 bool isSingle(const fontis_text::RangePiece& p) { return p.single || p.from == p.to; }
 
 int asIndex(long long v) { return static_cast<int>(std::min<long long>(v, fontis::kMaxIndex)); }
+
+// An index that names no element of a field of `size` elements.
+void reportOutOfRange(long long index, DataField* f, int size) {
+    if (!fontis_cmd::reportingSkipped()) return;
+    fontis_cmd::reportSkipped("index " + std::to_string(index) + " is out of range, " +
+                              fontis_cmd::quotedName(f->getName()) + " has " + std::to_string(size) +
+                              (size == 1 ? " element" : " elements"));
+}
 
 // Whether a statement built from a child's name addresses that child. Other names
 // (made by handlers or typed segments) read back as a typed segment, a path, an index,
@@ -80,17 +89,23 @@ void DataNode::executeCommand(char* statement, int instance) {
     if (!guard.ok()) return;
     if (guard.outermost() && fontis_cmd::refuseDeepText(statement)) return;
 
+    const fontis_cmd::StatementBeingRun named(budget.thread(), statement);
+
     // Followers that are nodes repeat the statement first (the executor cuts it).
     const std::vector<DataField*> targets = getLinkTargets();
     for (DataField* t : targets) {
         if (!t->isOfType(DataNode::getClassType())) continue;
         if (!fontis_cmd::chargeBroadcastWrite()) break;
         std::string copy(statement);
+        const fontis_cmd::MutedReports repeated(budget.thread());
         static_cast<DataNode*>(t)->executeCommand(copy.data(), instance);
     }
 
     char* value = splitAt(statement, '=');
-    if (!value) return;
+    if (!value) {
+        fontis_cmd::reportSkipped("it holds no \"=\"", budget.thread());
+        return;
+    }
     // The path ends where "=" was: trimmed and its range found from that end, with no
     // further pass over it.
     char* path = skipBlanks(statement);
@@ -111,7 +126,11 @@ void DataNode::executeCommand(char* statement, int instance) {
         f->parse(range, value);
         return;
     }
-    if (!isBroadcastPending()) return;
+    if (!isBroadcastPending()) {
+        if (fontis_cmd::reportingSkipped(budget.thread()))
+            fontis_cmd::reportSkipped("field " + fontis_cmd::quotedName(path) + " does not exist", budget.thread());
+        return;
+    }
     DataNode* node = getBroadcastNode();
     const std::string suffix = getBroadcastSuffix();
     clearBroadcast();
@@ -149,6 +168,7 @@ void DataField::parse(char* range, char* data) {
         if (!haveItem) break;
         if (isSingle(p)) {
             // An index beyond the size writes nothing but uses up its item.
+            if (p.from >= getSize()) reportOutOfRange(p.from, this, getSize());
             setData(static_cast<const char*>(item), asIndex(p.from));
             haveItem = rest != nullptr;
             if (haveItem) {
@@ -157,6 +177,7 @@ void DataField::parse(char* range, char* data) {
             }
             continue;
         }
+        if (p.from >= getSize()) reportOutOfRange(p.from, this, getSize());
         // A reversed piece takes one item; the write then only tells the handlers.
         const long long want = std::max<long long>(p.to - p.from + 1, 1);
         std::vector<char*> values;
@@ -213,11 +234,15 @@ void FeedArray::parse(char* range, char* data) {
             if (next >= items.size()) return;
             // The item is used up even when the index lies beyond the array.
             char* item = items[next++];
-            if (FeedObject* e = getObject(asIndex(p.from))) e->parse(nullptr, item);
+            if (FeedObject* e = getObject(asIndex(p.from)))
+                e->parse(nullptr, item);
+            else
+                reportOutOfRange(p.from, this, n);
             continue;
         }
         const long long from = std::max<long long>(p.from, 0);
         const long long to = std::min<long long>(p.to, n - 1);
+        if (from > to) reportOutOfRange(from, this, n);
         for (long long i = from; i <= to; ++i) {
             if (next >= items.size()) return;
             if (FeedObject* e = getObject(static_cast<int>(i))) e->parse(nullptr, items[next++]);
@@ -237,6 +262,11 @@ void DataHashTable::parse(char* range, char* data) {
         keys.emplace_back(k);
         k = rest;
     }
-    for (size_t j = 0; j < keys.size() && j < items.size(); ++j)
-        if (FeedObject* o = getObject(keys[j].c_str())) o->parse(nullptr, items[j]);
+    for (size_t j = 0; j < keys.size() && j < items.size(); ++j) {
+        if (FeedObject* o = getObject(keys[j].c_str()))
+            o->parse(nullptr, items[j]);
+        else if (fontis_cmd::reportingSkipped())
+            fontis_cmd::reportSkipped("key " + fontis_cmd::quotedName(keys[j].c_str()) + " does not exist in " +
+                                      fontis_cmd::quotedName(getName()));
+    }
 }

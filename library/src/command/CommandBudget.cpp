@@ -1,5 +1,7 @@
 #include "command/CommandBudget.h"
 
+#include "core/PoolSize.h"
+
 #include "fontis/DataPrintf.h"
 #include "fontis/Limits.h"
 
@@ -16,6 +18,7 @@ bool chargeCreation(long long cells, const char* what) {
             what ? what : "creation", cells, fontis::kMaxCreatedPerCommand - used, fontis::kMaxCreatedPerCommand);
         return false;
     }
+    if (!fontis::detail::roomInPool(cells, what)) return false;
     if (thread.scopes > 0) thread.created += cells;
     return true;
 }

@@ -33,8 +33,9 @@ private:
 };
 
 // Charges `cells` values and objects (as fontis::kMaxTypeSize counts them) against
-// the running command text's budget of fontis::kMaxCreatedPerCommand. Outside a
-// command text one creation alone is held to that bound. False, with a message naming
+// the running command text's budget of fontis::kMaxCreatedPerCommand and against
+// what the pools hold (fontis::kMaxPoolSize). Outside a command text one creation
+// alone is held to these bounds. False, with a message naming
 // `what`, when refused: the caller must then create nothing.
 bool chargeCreation(long long cells, const char* what);
 

@@ -3,6 +3,12 @@
 // thread's storage (each look-up is a call into the dynamic linker in a shared library).
 #pragma once
 
+#include <string>
+
+namespace fontis {
+class SkippedStatementReport;
+}
+
 namespace fontis_cmd::detail {
 
 struct CommandThread {
@@ -12,6 +18,11 @@ struct CommandThread {
     long long created = 0;
     long long broadcasts = 0;
     bool broadcastReported = false;
+    // The open fontis::SkippedStatementReport, the statement it would name, and
+    // how many scopes mute it (SkippedStatements.h).
+    fontis::SkippedStatementReport* skippedReport = nullptr;
+    const std::string* statement = nullptr;
+    int reportsMuted = 0;
 };
 
 // The running thread's counters. Out of line on purpose: the compiler would otherwise

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PoolSize.h"
 #include "fontis/DataHandler.h"
 
 DataType* DataField::classType = nullptr;
@@ -26,9 +27,13 @@ DataType* DataField::getClassType() {
     return classType;
 }
 
-DataField::DataField(const char* name) : DataBaseType(name) { setType(getClassType()); }
+DataField::DataField(const char* name) : DataBaseType(name) {
+    setType(getClassType());
+    fontis::detail::countPoolCells(1);
+}
 
 DataField::~DataField() {
+    fontis::detail::countPoolCells(-1);
     unregisterAllHandlers();
     removeSourceLink();
     removeAllTargets();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PoolSize.h"
 #include "Report.h"
 #include "fontis/Limits.h"
 
@@ -24,7 +25,7 @@ DataValue::DataValue(const char* name, std::string* value)
     setDataInitialized(1);
 }
 
-DataValue::~DataValue() = default;
+DataValue::~DataValue() { fontis::detail::countPoolCells(1 - getSize()); }
 
 const char* DataValue::getTypeName() const { return "DataValue"; }
 
@@ -34,7 +35,11 @@ void DataValue::setSize(int n) {
                                fontis::kMaxValueElements);
         return;
     }
-    if (n > getSize()) m_values.resize(static_cast<std::size_t>(n));
+    if (n <= getSize()) return;
+    const std::string what = "value \"" + std::string(getName()) + "\" growing to " + std::to_string(n) + " elements";
+    if (!fontis::detail::roomInPool(n - getSize(), what.c_str())) return;
+    fontis::detail::countPoolCells(n - getSize());
+    m_values.resize(static_cast<std::size_t>(n));
 }
 
 int DataValue::getSize() { return static_cast<int>(m_values.size()); }
@@ -43,6 +48,7 @@ DataField* DataValue::clone() {
     DataValue* copy = dynamic_cast<DataValue*>(getType()->alloc(getName(), 1));
     if (!copy) return nullptr;
     copy->m_values = m_values;
+    fontis::detail::countPoolCells(copy->getSize() - 1);
     copy->setDataInitialized(getDataInitialized());
     return copy;
 }

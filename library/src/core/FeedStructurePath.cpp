@@ -1,7 +1,9 @@
 // Path resolution below a structure.
 #include <cstring>
+#include <string>
 
 #include "ClassKinds.h"
+#include "PoolSize.h"
 #include "Report.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
@@ -46,6 +48,9 @@ void retype(DataField* child, char* type, bool tableSegment, const char* tableTy
 // A typed segment names a child that does not exist yet; null when nothing was made.
 DataField* createTyped(char* type, const char* name, bool tableSegment, const char* tableType) {
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
+    // Objects and arrays are charged by the hooks, with their whole cost.
+    const bool single = std::strcmp(type, "string") == 0 || std::strcmp(type, "node") == 0 || tableSegment;
+    if (single && !fontis::detail::roomInPool(1, (std::string("field \"") + name + "\"").c_str())) return nullptr;
     if (std::strcmp(type, "string") == 0) return new DataValue(name);
     if (std::strcmp(type, "node") == 0) return new FeedStructure(name);
     if (tableSegment) {
@@ -69,11 +74,11 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
 }  // namespace
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
-    const std::size_t length = path ? strnlen(path, fontis::kMaxPathLength + 1) : 0;
-    if (!path || length > static_cast<std::size_t>(fontis::kMaxPathLength)) {
+    if (!path || fontis::detail::refuseLongPath(path)) {
         setBroadcastPending(false, nullptr);
         return nullptr;
     }
+    const std::size_t length = std::strlen(path);
     // Only this level's segment is copied (it is cut up in place); the rest of the
     // path is handed on as it stands.
     const char* slash = static_cast<const char*>(std::memchr(path, '/', length));

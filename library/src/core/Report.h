@@ -7,4 +7,8 @@ namespace fontis::detail {
 // Outside text goes in as an argument only.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// True, after a message, when the path is longer than fontis::kMaxPathLength
+// (the path resolver then gives up on it); a null path is not reported.
+bool refuseLongPath(const char* path);
+
 }  // namespace fontis::detail

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/Report.h"
 #include "fontis/DataNode.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
-#include "fontis/Limits.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ DataNode* findOrCreateNode(DataNode* node, const std::string& path) {
 
 DataField* findOrCreateValue(DataNode* node, const char* path) {
     if (!node || !path || !*path) return nullptr;
+    if (fontis::detail::refuseLongPath(path)) return nullptr;
     std::string p(path);
-    if (p.size() > static_cast<std::size_t>(fontis::kMaxPathLength)) return nullptr;
     if (DataField* f = node->getField(p.c_str(), 0, 1)) return f;
     const std::size_t slash = p.rfind('/');
     DataNode* parent = slash == std::string::npos ? node : findOrCreateNode(node, p.substr(0, slash));

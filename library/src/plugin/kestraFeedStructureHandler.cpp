@@ -36,9 +36,24 @@ void kestraFeedStructureHandler::RegisterChild(kestraDataHandler* child, const c
     child->registerHandler(name, static_cast<DataNode*>(f), instance + getOffset());
 }
 
-void kestraFeedStructureHandler::UnregisterAllChildren() {
-    std::vector<kestraDataHandler*> list;
+void kestraFeedStructureHandler::collectChildren(std::vector<kestraDataHandler*>& list) {
+    list.clear();
     getChildrenHandlers(getLocalContainer(), list, true);
+    kestraFeedStructureHandler* parent = nullptr;
+    int index = 0;
+    getParentHandler(&parent, &index);
+    if (parent) std::erase(list, static_cast<kestraDataHandler*>(parent));
+}
+
+void kestraFeedStructureHandler::UnregisterAllChildren() {
+    if (m_unregisteringChildren) return;
+    m_unregisteringChildren = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_unregisteringChildren};
+    std::vector<kestraDataHandler*> list;
+    collectChildren(list);
     for (kestraDataHandler* h : list) h->Unregister();
 }
 
@@ -48,15 +63,14 @@ void kestraFeedStructureHandler::registerChildrenHandlers() {
     DataField* f = getField();
     if (!f || !f->isOfType(DataNode::getClassType())) return;
     std::vector<kestraDataHandler*> list;
-    getChildrenHandlers(getLocalContainer(), list, true);
+    collectChildren(list);
     for (std::size_t i = 0; i < list.size(); ++i) {
         kestraDataHandler* h = list[i];
         h->Register(h->getFieldName(), 1);
         const char* plugin = h->getPluginName();
         // These create containers when they register: collect again.
         if (plugin && (std::strcmp(plugin, "Feed3DObject") == 0 || std::strcmp(plugin, "FeedGeom") == 0)) {
-            list.clear();
-            getChildrenHandlers(getLocalContainer(), list, true);
+            collectChildren(list);
         }
     }
 }

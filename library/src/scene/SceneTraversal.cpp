@@ -5,13 +5,16 @@
 #include <iostream>
 #include <string>
 
+#include "core/Report.h"
 #include "fontis/DataNode.h"
+#include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
 #include "kestra/host_api.h"
+#include "fontis/ShownText.h"
 #include "plugin/FieldNameMacros.h"
 
 namespace {
@@ -55,9 +58,39 @@ struct BindState {
     int offset = 0;
 };
 
+bool holds(const DataNode* node, const DataField* f) {
+    for (const DataField* p = f; p; p = p->getParent())
+        if (p == node) return true;
+    return false;
+}
+
+// Data sent to what the user meant would vanish without a word: say so once,
+// when the scene starts. A handler without a field name is left alone.
+void reportBinding(kestraDataHandler* h, const DataNode* enclosing) {
+    const char* name = h->getFieldName();
+    if (!name || !*name) return;
+    const char* plugin = h->getPluginName();
+    const std::string where = std::string(plugin ? plugin : "?") + " on container \"" +
+                              fontis::shownText(h->getContainerName() ? h->getContainerName() : "", 80) +
+                              "\": field name \"" + fontis::shownText(name, 120) + "\"";
+    const DataField* f = h->getField();
+    if (!f) {
+        fontis::detail::report("%s binds to no field", where.c_str());
+        return;
+    }
+    // Inside an object, a name its type does not declare lands elsewhere (names
+    // from the root or with a step up are meant to).
+    const bool leavesOnPurpose = name[0] == '/' || name[0] == '*' || std::strstr(name, "..") != nullptr;
+    const auto* object = dynamic_cast<const FeedObject*>(enclosing);
+    if (object && !leavesOnPurpose && !holds(object, f) && object->getObjectType())
+        fontis::detail::report("%s names no member of type %s; bound outside the object", where.c_str(),
+                               object->getObjectType()->getName());
+}
+
 void bindHandler(kestraDataHandler* h, BindState& state, int instance) {
     rebindField(h, state.node, instance);
     if (!h->getField()) rebindField(h, poolRootOf(h), 0);
+    reportBinding(h, state.node);
     DataField* f = h->getField();
     if (!f) return;
     if (!f->isOfType(DataNode::getClassType())) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "command/RangeText.h"
+#include "core/PoolSize.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/FeedObject.h"
@@ -42,6 +44,9 @@ FeedObject* FeedArray::growByOne() {
         DataPrintf("FeedArray %s: more than %d elements refused.\n", getName(), fontis::kMaxArrayCount);
         return nullptr;
     }
+    const long long cost = m_objectType ? m_objectType->objectCost(FeedObject::getTypesTable()) : 1;
+    const std::string what = "element " + std::to_string(i) + " of \"" + getName() + "\"";
+    if (!fontis::detail::roomInPool(cost, what.c_str())) return nullptr;
     FeedObject* e = m_objectType ? m_objectType->createObject() : nullptr;
     if (!e) {
         char name[fontis::kMaxNameLength + 1];

@@ -11,6 +11,7 @@
 #include "command/TextScan.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/Limits.h"
+#include "types/TypeGrowth.h"
 #include "types/TypeLimits.h"
 #include "types/TypesOutput.h"
 #include "types/TypesRegistry.h"
@@ -23,7 +24,10 @@ FeedObjectType::~FeedObjectType() {
     for (FeedObjectField* f : m_fields) delete f;
 }
 
-void FeedObjectType::removeAll() { m_fields.clear(); }
+void FeedObjectType::removeAll() {
+    m_fields.clear();
+    m_names.clear();
+}
 
 namespace {
 
@@ -45,6 +49,7 @@ bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* tabl
         if (!seen.insert(t).second) continue;
         if (t->m_name == name) return true;
         for (const FeedObjectField* f : t->m_fields) {
+            fontis_types::noteExamined();
             if (std::strcmp(f->getType(), name) == 0) return true;
             if (table)
                 if (const FeedObjectType* sub = table->find(f->getType())) todo.push_back(sub);
@@ -53,9 +58,14 @@ bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* tabl
     return false;
 }
 
-bool FeedObjectType::addField(FeedObjectField* f) { return addFieldIn(f, fontis_types::currentTypesTable()); }
+bool FeedObjectType::addField(FeedObjectField* f) {
+    const FeedObjectTypesTable* table = fontis_types::currentTypesTable();
+    fontis_types::TypeGrowth growth(*this, table);
+    return addFieldIn(f, table, growth);
+}
 
-bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table) {
+bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table,
+                                fontis_types::TypeGrowth& growth) {
     if (!f) return false;
     const bool isString = std::strcmp(f->getType(), "string") == 0;
     const int limit = isString ? fontis::kMaxValueElements : fontis::kMaxArrayCount;
@@ -79,12 +89,15 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* 
         delete f;
         return false;
     }
-    m_fields.push_back(f);
-    if (tooLargeWithLastField(table)) {
-        m_fields.pop_back();
+    if (const FeedObjectType* tooLarge = growth.tooLargeWith(*f)) {
+        DataPrintf("\t\tType %s: field %s refused, an object of type %s would hold more than %d values and objects.\n",
+                   m_name.c_str(), f->getName(), tooLarge->getName(), fontis::kMaxTypeSize);
         delete f;
         return false;
     }
+    growth.add(*f);
+    m_fields.push_back(f);
+    m_names.insert(f->getName());
     return true;
 }
 
@@ -98,6 +111,7 @@ bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table) 
     // The declarations end at the first "}": type bodies do not nest.
     if (size_t close = text.find('}'); close != std::string_view::npos) text = text.substr(0, close);
 
+    fontis_types::TypeGrowth growth(*this, table);
     while (!text.empty()) {
         size_t semi = text.find(';');
         std::string_view decl = text.substr(0, semi);
@@ -131,7 +145,7 @@ bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table) 
             delete f;
             continue;
         }
-        addFieldIn(f, table);
+        addFieldIn(f, table, growth);
     }
     return true;
 }
@@ -207,13 +221,14 @@ FeedObjectTypesTable::~FeedObjectTypesTable() {
 
 FeedObjectType* FeedObjectTypesTable::find(const char* name) const {
     if (!name) return nullptr;
-    for (FeedObjectType* t : m_types)
-        if (std::strcmp(t->getName(), name) == 0) return t;
-    return nullptr;
+    const auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 void FeedObjectTypesTable::add(FeedObjectType* t) {
-    if (t) m_types.push_back(t);
+    if (!t) return;
+    m_types.push_back(t);
+    m_byName.emplace(t->getName(), t);
 }
 
 void FeedObjectTypesTable::sortByName() {

@@ -1,12 +1,40 @@
 #include "MessageDispatch.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
+#include "fontis/ShownText.h"
 #include "kestra/wrappers/host.h"
 
 namespace fontis_pool {
+
+namespace {
+
+// Longest stretch of a datagram the console shows.
+constexpr std::size_t kShownBytes = 2000;
+
+bool hasPrefix(const std::string& text) {
+    return text.compare(0, 2, "0 ") == 0 || text.compare(0, 2, "C ") == 0 || text.compare(0, 2, "L ") == 0;
+}
+
+void sayUdp(const std::string& line) { std::printf("Fontis UDP: %s\n", line.c_str()); }
+
+// One datagram with the console told what became of it.
+void dispatchShown(const std::string& one, Fontis* pool) {
+    sayUdp(fontis::shownText(one, kShownBytes));
+    if (!hasPrefix(one)) {
+        if (const std::string fault = fontis::assignmentTextFault(one); !fault.empty())
+            sayUdp("datagram does not parse: " + fault);
+    }
+    const fontis::SkippedStatementReport report(sayUdp);
+    dispatchMessage(one.c_str(), pool);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 void dispatchMessage(const char* text, Fontis* pool) {
     if (!text) return;
@@ -24,14 +52,18 @@ void dispatchMessage(const char* text, Fontis* pool) {
         pool->parseCommand(text, 0);
 }
 
-void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool) {
+void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool,
+                       bool debug) {
     if (!text) return;
     // Each datagram is one message: a value left open in one ("x={") must not
     // swallow the datagrams after it.
     std::string one;
     for (const auto& d : datagrams) {
         one.assign(text + d.offset, d.length);
-        dispatchMessage(one.c_str(), pool);
+        if (debug)
+            dispatchShown(one, pool);
+        else
+            dispatchMessage(one.c_str(), pool);
     }
 }
 

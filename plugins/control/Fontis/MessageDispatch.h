@@ -17,7 +17,10 @@ namespace fontis_pool {
 void dispatchMessage(const char* text, Fontis* pool);
 
 // The datagrams of one UDP poll, joined in `text`: each is dispatched by its
-// own prefix, in arrival order, and parsed on its own.
-void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool);
+// own prefix, in arrival order, and parsed on its own. With `debug` each is
+// shown on the console (escaped) before it runs, followed by what in it does
+// not parse and by every statement of it that changed nothing, and why.
+void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool,
+                       bool debug = false);
 
 }  // namespace fontis_pool

@@ -15,8 +15,7 @@ namespace {
 void pollUdp(FontisParams* block, Fontis* pool) {
     fontis::DataSocket& udp = udpListener();
     if (block->Data1 && udp.receive() && udp.takeMessage(block->Data1, kData1Length + 1) > 0) {
-        if (block->DebugUDP) std::printf("Fontis UDP: %s\n", block->Data1);
-        dispatchDatagrams(block->Data1, udp.datagrams(), pool);
+        dispatchDatagrams(block->Data1, udp.datagrams(), pool, block->DebugUDP != 0);
     }
     redrawScene();
 }

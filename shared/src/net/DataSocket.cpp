@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace fontis {
 
@@ -47,8 +48,6 @@ bool DataSocket::bind() {
         closeSocket();
         return false;
     }
-    std::printf("DataSocket::bind(): sock=%d port=%d isBound=%d\n", fd_, port_, bound_ ? 1 : 0);
-    std::fflush(stdout);
     closeSocket();
 
     if (hostRefused_) {
@@ -90,7 +89,14 @@ bool DataSocket::bind() {
 
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         const int err = errno;
-        std::fprintf(stderr, "DataSocket::bind(): bind() failed: %d\n%s\n", err, std::strerror(err));
+        // Name the address and port the user chose: a port another program holds
+        // is the common case, and nothing arrives until it is changed.
+        char address[INET_ADDRSTRLEN] = "?";
+        ::inet_ntop(AF_INET, &local.sin_addr, address, sizeof address);
+        std::string where = host_[0] == '\0' ? std::string("every address") : std::string(host_);
+        if (host_[0] != '\0' && std::strcmp(host_, address) != 0) where += std::string(" (") + address + ")";
+        std::fprintf(stderr, "DataSocket::bind(): cannot listen for UDP on %s, port %d: %s (error %d)\n",
+                     where.c_str(), port_, std::strerror(err), err);
         closeSocket();
         return false;
     }

@@ -116,6 +116,9 @@ public:
         return m_status;
     }
 
+    // The program's process id while it runs (-1 once it has ended).
+    pid_t pid() const { return m_pid; }
+
     std::string output;
 
 private:

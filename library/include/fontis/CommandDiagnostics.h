@@ -1,0 +1,37 @@
+// What became of a command text, for a console that shows incoming data: the
+// language itself skips what it cannot carry out without a word.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fontis {
+
+// While an instance lives, every assignment statement run on this thread that
+// changes nothing is described to the sink, one line each, such as
+// statement "scroe=5" changed nothing: field "scroe" does not exist
+// Outside text in the lines is shown escaped. Reports nest: the innermost one
+// open receives them. Costs nothing while none is open.
+class SkippedStatementReport {
+public:
+    using Sink = std::function<void(const std::string&)>;
+    explicit SkippedStatementReport(Sink sink);
+    ~SkippedStatementReport();
+    SkippedStatementReport(const SkippedStatementReport&) = delete;
+    SkippedStatementReport& operator=(const SkippedStatementReport&) = delete;
+
+    void say(const std::string& line) const { m_sink(line); }
+
+private:
+    Sink m_sink;
+    SkippedStatementReport* m_previous;
+};
+
+// Why an assignment text does not read the way the command language writes it
+// (a "{" or a quoted stretch left open, a "}" without its "{", a statement
+// without "=", a value that starts with "=" or with a lone double quote); empty
+// when nothing is wrong. Looks only; running the text is the caller's choice.
+std::string assignmentTextFault(std::string_view text);
+
+}  // namespace fontis

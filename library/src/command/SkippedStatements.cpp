@@ -1,0 +1,44 @@
+#include "command/SkippedStatements.h"
+
+#include "fontis/CommandDiagnostics.h"
+#include "fontis/ShownText.h"
+
+namespace fontis {
+
+SkippedStatementReport::SkippedStatementReport(Sink sink) : m_sink(std::move(sink)) {
+    fontis_cmd::detail::CommandThread& thread = fontis_cmd::detail::commandThread();
+    m_previous = thread.skippedReport;
+    thread.skippedReport = this;
+}
+
+SkippedStatementReport::~SkippedStatementReport() { fontis_cmd::detail::commandThread().skippedReport = m_previous; }
+
+}  // namespace fontis
+
+namespace fontis_cmd {
+
+bool reportingSkipped(const detail::CommandThread& thread) {
+    return thread.skippedReport != nullptr && thread.reportsMuted == 0;
+}
+
+StatementBeingRun::StatementBeingRun(detail::CommandThread& thread, const char* statement) : m_thread(thread) {
+    if (!reportingSkipped(thread)) return;
+    m_text = statement;
+    m_previous = thread.statement;
+    thread.statement = &m_text;
+    m_active = true;
+}
+
+StatementBeingRun::~StatementBeingRun() {
+    if (m_active) m_thread.statement = m_previous;
+}
+
+void reportSkipped(const std::string& why, detail::CommandThread& thread) {
+    if (!reportingSkipped(thread) || thread.statement == nullptr) return;
+    thread.skippedReport->say("statement \"" + fontis::shownText(*thread.statement, 120) +
+                              "\" changed nothing: " + why);
+}
+
+std::string quotedName(const char* name) { return "\"" + fontis::shownText(name ? name : "", 80) + "\""; }
+
+}  // namespace fontis_cmd

@@ -1,0 +1,46 @@
+// The executor's side of fontis::SkippedStatementReport: the statement being run
+// and the reasons it changed nothing.
+#pragma once
+
+#include <string>
+
+#include "command/CommandThread.h"
+
+namespace fontis_cmd {
+
+// Keeps a copy of the statement being run while a report is open (the executor
+// cuts the statement up in place), so that reasons found deeper name it.
+class StatementBeingRun {
+public:
+    StatementBeingRun(detail::CommandThread& thread, const char* statement);
+    ~StatementBeingRun();
+    StatementBeingRun(const StatementBeingRun&) = delete;
+    StatementBeingRun& operator=(const StatementBeingRun&) = delete;
+
+private:
+    detail::CommandThread& m_thread;
+    std::string m_text;
+    const std::string* m_previous = nullptr;
+    bool m_active = false;
+};
+
+// Statements run for another (a follower repeating its source's) are not reported.
+class MutedReports {
+public:
+    explicit MutedReports(detail::CommandThread& thread) : m_thread(thread) { ++m_thread.reportsMuted; }
+    ~MutedReports() { --m_thread.reportsMuted; }
+    MutedReports(const MutedReports&) = delete;
+    MutedReports& operator=(const MutedReports&) = delete;
+
+private:
+    detail::CommandThread& m_thread;
+};
+
+// True when a report would be delivered: worth building the reason's text.
+bool reportingSkipped(const detail::CommandThread& thread = detail::commandThread());
+// The statement being run changed nothing, for this reason.
+void reportSkipped(const std::string& why, detail::CommandThread& thread = detail::commandThread());
+// A name from the text, quoted and escaped for the reason.
+std::string quotedName(const char* name);
+
+}  // namespace fontis_cmd

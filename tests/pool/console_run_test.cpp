@@ -1,0 +1,100 @@
+// What the console says about incoming data and the listener, in a scene run
+// by kestra-host and fed datagrams on loopback: statements that changed
+// nothing and why, datagrams that do not parse, field names that bind to no
+// field at load, and a port that another program holds.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_run_support.h"
+
+namespace {
+
+using pool_run::HeldPort;
+using pool_run::makeFolder;
+using pool_run::writeFile;
+
+// The pool plug-in listening on loopback with the messages shown; "score"
+// bound by a text, a team object whose child asks for a member Team lacks,
+// and a text whose absolute name names nothing.
+std::string scene(int port) {
+    return R"({
+  "scene": "Test/Console",
+  "functions": [
+    {"plugin": "Fontis", "params": {"EnableUDP": true, "DebugUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
+           std::to_string(port) + R"(}}
+  ],
+  "containers": [
+    {"name": "Score", "geometry": {"type": "TEXT", "params": {"text": ""}},
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "score"}}]},
+    {"name": "Home", "functions": [{"plugin": "FeedObject", "params": {"FieldName": "home", "TypeStr": "Team"}}],
+     "children": [
+       {"name": "Typo", "geometry": {"type": "TEXT", "params": {"text": ""}},
+        "functions": [{"plugin": "FeedText", "params": {"FieldName": "nmae"}}]}
+     ]},
+    {"name": "Nowhere", "geometry": {"type": "TEXT", "params": {"text": ""}},
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "*missing/path"}}]}
+  ]
+})";
+}
+
+TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
+    const std::string folder = makeFolder();
+    writeFile(folder + "/types.ft", "Team = { string name; string score=0; };\n");
+    const std::vector<std::string> env = {"FT_OBJECTS_FILE=" + folder + "/types.ft"};
+
+    int port = -1;
+    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListening(folder, scene, env, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+
+    // At load, once for each instance.
+    for (const char* said : {"FeedText on container \"Nowhere\": field name \"*missing/path\" binds to no field",
+                             "FeedText on container \"Typo\": field name \"nmae\" names no member of type Team"})
+        EXPECT_TRUE(host->waitFor(said, 30)) << said << "\n" << host->output;
+
+    const std::string longPath = "string:" + std::string(600, 'p');
+    struct Case {
+        std::string datagram;
+        std::string said;
+    } cases[] = {
+        {"scroe=5;", "Fontis UDP: statement \"scroe=5\" changed nothing: field \"scroe\" does not exist"},
+        {"score[3]=9;", "Fontis UDP: statement \"score[3]=9\" changed nothing: index 3 is out of range, \"score\" has 1 element"},
+        {"home/nope=1;", "Fontis UDP: statement \"home/nope=1\" changed nothing: field \"home/nope\" does not exist"},
+        {R"({"score": 7})", R"(Fontis UDP: datagram does not parse: statement "{\"score\": 7}" has no "=")"},
+        {"score=\"10;", "Fontis UDP: datagram does not parse: the value of statement \"score=\\\"10\" starts with a lone double quote"},
+        {"score={11;", "Fontis UDP: datagram does not parse: a \"{\" is not closed"},
+        {"score==9;", "Fontis UDP: datagram does not parse: the value of statement \"score==9\" starts with \"=\""},
+        {"}score=1;", "Fontis UDP: datagram does not parse: a \"}\" at offset 0 closes no \"{\""},
+        {std::string("s\x01\x7f" "core=4;"), "Fontis UDP: s\\x01\\x7fcore=4;"},
+        {longPath + "=1;", "Fontis: field path refused, longer than 511 characters: \"string:ppp"},
+    };
+    for (const Case& c : cases) {
+        fontis_test::sendDatagram(port, c.datagram);
+        EXPECT_TRUE(host->waitFor(c.said, 30)) << c.said << "\n" << host->output;
+    }
+    // A statement that lands says nothing more than the datagram itself.
+    fontis_test::sendDatagram(port, "score=12;");
+    EXPECT_TRUE(host->waitFor("-> \"12\"", 30)) << host->output;
+    host->readFor(300);
+    const std::size_t shown = host->output.find("Fontis UDP: score=12;\n");
+    ASSERT_NE(shown, std::string::npos) << host->output;
+    EXPECT_EQ(host->output.find("Fontis UDP: statement \"score=12\"", shown), std::string::npos) << host->output;
+}
+
+// A port that another program holds: the console names the address and the
+// port and says why, and a bind that works prints nothing that reads like an
+// error.
+TEST(PoolConsole, NamesThePortItCannotListenOn) {
+    const std::string folder = makeFolder();
+    HeldPort taken;
+    ASSERT_GT(taken.port, 0);
+    writeFile(folder + "/scene.json", scene(taken.port));
+    const std::string out = fontis_test::runHost(pool_run::hostArgs(folder, {"--frames", "3", "--fps", "0"}), folder);
+    EXPECT_NE(out.find("DataSocket::bind(): cannot listen for UDP on 127.0.0.1, port " + std::to_string(taken.port) +
+                       ": Address already in use (error 98)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("isBound="), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// kestra-host running a scene file whose pool plug-in listens on loopback,
+// for the tests that feed it datagrams.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support/host_process.h"
+
+namespace pool_run {
+
+// The pool plug-in's port parameter takes 7100 to 9000.
+inline constexpr int kFirstPort = 7100, kLastPort = 9000;
+
+// A UDP socket on loopback bound to a port of the plug-in's range, held for
+// the socket's life; the start is spread by process so that parallel tests
+// rarely try the same ports.
+class HeldPort {
+public:
+    HeldPort() {
+        const int span = kLastPort - kFirstPort;
+        for (int i = 0; i < span && port < 0; ++i) {
+            const int p = kFirstPort + (static_cast<int>(getpid()) * 7 + i) % span;
+            const int s = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(p));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+                fd = s;
+                port = p;
+            } else {
+                close(s);
+            }
+        }
+    }
+    ~HeldPort() { release(); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    void release() {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    int fd = -1, port = -1;
+};
+
+// A folder of the test's own with the definitions and the scene.
+inline std::string makeFolder() {
+    char pattern[] = "/tmp/pool_console_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    return made ? made : "/tmp";
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// kestra-host running folder/scene.json with the plug-ins of the build.
+inline std::vector<std::string> hostArgs(const std::string& folder, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {KESTRA_HOST_PROGRAM, "run", folder + "/scene.json"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.insert(args.end(), {"--plugins", FONTIS_PLUGIN_DIR});
+    return args;
+}
+
+// Writes scene(port) for a port free when chosen and runs it at 50 frames a
+// second until it is loaded. Should another program take the port before the
+// host binds it, the host says so and the run is tried once more. Null when
+// no run could listen.
+inline std::unique_ptr<fontis_test::HostProcess> startListening(const std::string& folder,
+                                                                const std::function<std::string(int)>& scene,
+                                                                const std::vector<std::string>& env, int& port) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HeldPort chosen;
+        if (chosen.port < 0) return nullptr;
+        port = chosen.port;
+        chosen.release();
+        writeFile(folder + "/scene.json", scene(port));
+        auto host = std::make_unique<fontis_test::HostProcess>(hostArgs(folder, {"--fps", "50"}), folder, env);
+        if (!host->waitFor("loaded", 60)) {
+            ADD_FAILURE() << host->output;
+            return nullptr;
+        }
+        host->readFor(300);
+        if (host->output.find("cannot listen for UDP") == std::string::npos) return host;
+    }
+    return nullptr;
+}
+
+// The resident memory of a process in kB; -1 when it cannot be read.
+inline long residentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+}  // namespace pool_run
