@@ -245,11 +245,11 @@ TEST(PoolText, PathsAndQuotedValues) {
     }
     EXPECT_FALSE(isAssignablePath(std::string(512, 'a')));
     EXPECT_EQ(out, "Match/score=\"\"12\"\";teams[1]=\"\"a;b=c\"\";");
-    // A double quote that would run into another one turns into an apostrophe,
-    // so no value can end its quoted stretch early.
+    // A double quote right after another one turns into an apostrophe, so no
+    // value can end its quoted stretch early; a quote at either end is kept.
     out.clear();
     for (const char* value : {"a\"\"b", "\"a", "a\""}) EXPECT_TRUE(appendAssignment(out, "x", value)) << value;
-    EXPECT_EQ(out, "x=\"\"a''b\"\";x=\"\"'a\"\";x=\"\"a'\"\";");
+    EXPECT_EQ(out, "x=\"\"a\"'b\"\";x=\"\"\"a\"\";x=\"\"a\"\"\";");
 }
 
 TEST(IsoTimeFuzzTarget, SeedCorpusAndHostileTexts) {
