@@ -16,6 +16,7 @@
 
 #include "host_state.h"
 #include "kestra/stand_in.h"
+#include "listed_secrets.h"
 
 namespace kestra::host {
 
@@ -45,7 +46,8 @@ void list_params(const std::string& where, Id instance, SceneListing& out) {
     if (!inst || !inst->cls) return;
     for (const ParamDef& p : inst->cls->params) {
         if (p.kind == ParamKind::PushButton || p.kind == ParamKind::UserData) continue;
-        out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
+        const std::string value = host.param(instance, p.name).value_or("");
+        out[where + ": " + inst->plugin + "." + p.name] = listed_param_value(p.name, value, !is_word(p));
     }
 }
 
