@@ -4,8 +4,8 @@
 #
 #   bash scripts/fuzz.sh TARGET SECONDS
 #
-# TARGET is pool_command, expression, object_types, tables or scene_file. The
-# build (clang) lands in build/fuzz; new inputs go to build/fuzz/corpus/TARGET
+# TARGET names a folder of tests/fuzz/corpus (pool_command, pool_text,
+# trim_filter, utf_codec, iso_time, ...). The build (clang) lands in build/fuzz; new inputs go to build/fuzz/corpus/TARGET
 # (the seeds in tests/fuzz/corpus/TARGET are only read) and a finding to
 # build/fuzz/findings/TARGET. Replay a finding with the ordinary test build:
 #   build/test/bin/fuzz_TARGET FILE

@@ -17,6 +17,7 @@
 #include "host_state.h"
 #include "kestra/stand_in.h"
 #include "scene_printer_parts.h"
+#include "listed_secrets.h"
 
 namespace kestra::host {
 
@@ -49,7 +50,8 @@ void list_params(const std::string& where, Id instance, bool hidden, SceneListin
     if (!inst || !inst->cls) return;
     for (const ParamDef& p : inst->cls->params)
         if (is_listed(p, hidden))
-            out[where + ": " + inst->plugin + "." + p.name] = host.param(instance, p.name).value_or("");
+            out[where + ": " + inst->plugin + "." + p.name] =
+                listed_param_value(p.name, host.param(instance, p.name).value_or(""), !is_word(p));
 }
 
 std::string hex_word(uint32_t word) {

@@ -170,13 +170,13 @@ TEST(JsonReader, OutsideTextCannotRunPoolCommands) {
     ASSERT_TRUE(pool.getFieldData("victim", &value));
     EXPECT_EQ(value, before) << a.text;
     ASSERT_TRUE(pool.getFieldData("k1/s", &value)) << a.text;
-    EXPECT_EQ(value, "x'';victim=1;''");
+    EXPECT_EQ(value, "x\"';victim=1;\"'");
     ASSERT_TRUE(pool.getFieldData("k1/t", &value));
-    EXPECT_EQ(value, "'");
+    EXPECT_EQ(value, "\"");
     ASSERT_TRUE(pool.getFieldData("k1/w", &value));
-    EXPECT_EQ(value, "'''");
+    EXPECT_EQ(value, "\"'\"");
     ASSERT_TRUE(pool.getFieldData("k1/z", &value));
-    EXPECT_EQ(value, "end'");
+    EXPECT_EQ(value, "end\"");
     EXPECT_TRUE(pool.getFieldData("k1/u", &value));
     EXPECT_EQ(value, "a\"b");
     EXPECT_TRUE(pool.getFieldData("k4/ok", &value));

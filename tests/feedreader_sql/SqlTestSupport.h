@@ -173,7 +173,7 @@ inline std::vector<Case> commonCases() {
         {"numbers", "SELECT * FROM typed ORDER BY \"I\" DESC", 4, "I", "T", 0, every, "", true,
          "1700000000|1234567.89|12.5|0.5|1|x;-3|3|3||0|", ""},
         {"quotes in a cell", "SELECT * FROM quotes", 1, "Name", "T", 0, every, "", true,
-         R"(T[0]={{Name=""A"";Note=""say ''hi'';x=1;"";};};READER_NUM_RECORDS=1;)", ""},
+         R"(T[0]={{Name=""A"";Note=""say "'hi"';x=1;"";};};READER_NUM_RECORDS=1;)", ""},
         {"invalid table name", all, 1, "Name", "T;x=1", 0, every, "", false, "", "Invalid table name"},
         {"negative first row", all, 1, "Name", "T", -1, every, "", false, "", "Invalid FROM_ROW -1."},
     };

@@ -202,7 +202,7 @@ TEST_F(SqliteReader, CellTextCannotRunPoolStatements) {
     ASSERT_TRUE(pool.getFieldData("x", &value));
     EXPECT_EQ(value, before) << a.text;
     ASSERT_TRUE(pool.getFieldData("T/Note", &value)) << a.text;
-    EXPECT_EQ(value, "say ''hi'';x=1;");
+    EXPECT_EQ(value, "say \"'hi\"';x=1;");
 }
 
 TEST_F(SqliteReader, NamesThatAreNoFieldNamesAreSkipped) {

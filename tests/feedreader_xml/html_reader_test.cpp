@@ -111,7 +111,7 @@ TEST(HtmlReader, CellTextIsCollapsedAndHeadersMustBeFieldNames) {
     XmlDocument doc = parseHtml(page, error);
     ASSERT_TRUE(doc);
     EXPECT_TRUE(writeHtmlAnswer(doc.get(), xml_test::htmlOptions(1, "", "", 1), answer, error));
-    EXPECT_EQ(answer, R"(People[0]={{ok=""c'';d"";};};R_READER_NUM_RECORDS=1;)");
+    EXPECT_EQ(answer, R"(People[0]={{ok=""c"';d"";};};R_READER_NUM_RECORDS=1;)");
 }
 
 TEST(HtmlReader, ColumnIndex) {

@@ -152,8 +152,8 @@ TEST(XmlReader, MarkupAndQuotesCannotEndTheValue) {
     o.TGT_OUTFORMAT = 1;
     const Answer a = run(doc, o);
     ASSERT_TRUE(a.ok) << a.error;
-    // Every double quote of the content is kept from touching another one.
-    EXPECT_EQ(a.text, R"(People[0]={{v=""<v>''5''</v>"";w=""<w a="1">x;y}</w>"";};};R_READER_NUM_RECORDS=1;)")
+    // No double quote of the content follows another one.
+    EXPECT_EQ(a.text, R"(People[0]={{v=""<v>"'5"'</v>"";w=""<w a="1">x;y}</w>"";};};R_READER_NUM_RECORDS=1;)")
         << a.text;
 }
 

@@ -100,6 +100,11 @@ TEST(IsoTime, ReadsAndRefuses) {
         {"2024-02-29t23:59:30.2500000", feedtime::kIsoOriginal, 0, true, base},
         {"2024-02-29T23:59:30.250-extra:fields:9", feedtime::kIsoOriginal, 0, true, base},
         {"2024-2-29T23:59:30.250", feedtime::kIsoOriginal, 0, true, base},
+        // The fraction is its leading digits: an exponent is not read.
+        {"2024-02-29T23:59:30.25e9", feedtime::kIsoOriginal, 0, true, base},
+        {"2024-02-29T23:59:30.25E+300", feedtime::kIsoOriginal, 0, true, base},
+        {"2024-02-29T23:59:30.9999", feedtime::kIsoOriginal, 0, true, base + 749 * kTicksPerMs},
+        {"1-1-1T1:1:1.1e9", feedtime::kIsoUtc, 0, false, kUnixEpochTicks},
         {nullptr, feedtime::kIsoUtc, 0, false, kUnixEpochTicks},
         {"", feedtime::kIsoUtc, 0, false, kUnixEpochTicks},
         {"2024-02-29 23:59:30", feedtime::kIsoUtc, 0, false, kUnixEpochTicks},
@@ -245,11 +250,11 @@ TEST(PoolText, PathsAndQuotedValues) {
     }
     EXPECT_FALSE(isAssignablePath(std::string(512, 'a')));
     EXPECT_EQ(out, "Match/score=\"\"12\"\";teams[1]=\"\"a;b=c\"\";");
-    // A double quote that would run into another one turns into an apostrophe,
-    // so no value can end its quoted stretch early.
+    // A double quote right after another one turns into an apostrophe, so no
+    // value can end its quoted stretch early; a quote at either end is kept.
     out.clear();
     for (const char* value : {"a\"\"b", "\"a", "a\""}) EXPECT_TRUE(appendAssignment(out, "x", value)) << value;
-    EXPECT_EQ(out, "x=\"\"a''b\"\";x=\"\"'a\"\";x=\"\"a'\"\";");
+    EXPECT_EQ(out, "x=\"\"a\"'b\"\";x=\"\"\"a\"\";x=\"\"a\"\"\";");
 }
 
 TEST(IsoTimeFuzzTarget, SeedCorpusAndHostileTexts) {

@@ -52,10 +52,14 @@ bool leadingNumber(std::string_view s, int& out) {
     return true;
 }
 
-// "0." and the fraction read as a number, in milliseconds rounded half up.
+// "0." and the fraction's leading digits read as a number, in milliseconds
+// rounded half up. Only digits are read: an exponent ("1e9") would make the
+// number as large as the text likes, past what an int holds.
 int fractionMilliseconds(std::string_view fraction) {
     if (fraction.size() > static_cast<std::size_t>(kIsoFractionMax)) fraction = fraction.substr(0, kIsoFractionMax);
-    const std::string number = "0." + std::string(fraction);
+    std::size_t digits = 0;
+    while (digits < fraction.size() && fraction[digits] >= '0' && fraction[digits] <= '9') ++digits;
+    const std::string number = "0." + std::string(fraction.substr(0, digits));
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
     const int ms = static_cast<int>(value * 1000 + 0.5);

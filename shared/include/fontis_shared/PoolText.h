@@ -23,9 +23,13 @@ bool isPoolFieldName(std::string_view name);
 
 // Appends the text as a quoted value: two double quotes, the text, two double
 // quotes. The pool opens and closes a quoted stretch with a pair of double
-// quotes, so a double quote of the text that touches another one (or either
-// end, where it would touch the enclosing pair) becomes an apostrophe; no
-// content can end the stretch early.
+// quotes and reads its command text up to the first NUL, so the stretch carries
+// every byte but two: a NUL byte is dropped, and a double quote that directly
+// follows a kept one becomes an apostrophe (in a run of quotes every second one
+// does: `a""b` is stored as `a"'b`), since two side by side would end the
+// stretch. A quote at either end is kept: three in a row read as the pair and
+// one character. So no content can end the stretch early, and every other
+// text reaches the field exactly as it is.
 void appendQuotedValue(std::string& out, std::string_view text);
 
 // True when `path` can stand as the left side of an assignment: not empty,

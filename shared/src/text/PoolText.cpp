@@ -79,15 +79,14 @@ std::optional<std::string> numberAssignment(std::string_view name, double value)
 
 void appendQuotedValue(std::string& out, std::string_view text) {
     out += "\"\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\0') continue;  // the pool reads its command text up to the first NUL
-        if (c != '"') {
-            out += c;
-            continue;
-        }
-        const bool touchesQuote = i == 0 || i + 1 == text.size() || text[i - 1] == '"' || text[i + 1] == '"';
-        out += touchesQuote ? '\'' : '"';
+    // Decided on the text as written, after NUL bytes are gone: a quote written
+    // right after a kept quote would make a pair and end the stretch.
+    bool afterQuote = false;
+    for (const char c : text) {
+        if (c == '\0') continue;
+        const bool keep = c != '"' || !afterQuote;
+        out += keep ? c : '\'';
+        afterQuote = c == '"' && keep;
     }
     out += "\"\"";
 }

@@ -1,0 +1,16 @@
+// Parameter values as kestra-host lists them: the secrets a scene carries (a
+// password parameter, the password in a URL or a connection string, custom
+// header values) are shown as "***", so that a run's printed output can be
+// shared and kept in logs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestra::host {
+
+// `value` of the parameter `name` with its secrets replaced by "***"; only a
+// text parameter (`text` set) can hold one.
+std::string listed_param_value(std::string_view name, std::string_view value, bool text);
+
+}  // namespace kestra::host
