@@ -319,8 +319,7 @@ bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text
             const bool listed_only = p.kind == ParamKind::List && !p.entries.empty();
             if (const int entry = entry_index(p.entries, text); entry >= 0)
                 v = entry;
-            else if (!parse_int(text, v) || v < 0 || v > INT32_MAX ||
-                     (listed_only && v >= (long long)p.entries.size()))
+            else if (!parse_int(text, v) || v < 0 || v > INT32_MAX || (listed_only && v >= (long long)p.entries.size()))
                 return fail("\"" + text + "\" is neither an entry nor an entry index; " + entries_text(p.entries));
             at<int32_t>(inst, p) = int32_t(v);
             return true;
