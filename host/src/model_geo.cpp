@@ -43,6 +43,18 @@ int32_t _api__container_geo_llz2rs(kestra_id c, float first, float second, float
     return 1;
 }
 
+// The inverse of the flat geo-reference: a point in the container's own
+// space to longitude, latitude and height.
+int32_t _api__container_geo_rs2llzLocal(kestra_id c, const kestra_vertex* position, double* longitude, double* latitude,
+                                        double* height) {
+    state().record("_api__container_geo_rs2llzLocal", "%d", int32_t(c));
+    if (!state().container(c) || !position) return 0;
+    if (longitude) *longitude = double(position->x) / kUnitsPerDegree;
+    if (latitude) *latitude = double(position->y) / kUnitsPerDegree;
+    if (height) *height = double(position->z);
+    return 1;
+}
+
 }  // extern "C"
 
 namespace kestra::host {

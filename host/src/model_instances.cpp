@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host_state.h"
 
@@ -172,6 +173,33 @@ void finish(Id id) {
     free_instance(id);
 }
 
+std::string_view trimmed(std::string_view t) {
+    const size_t first = t.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+}
+
+// The entry a text names: the same text, else the same without the blanks
+// around it (labels are often padded: " Comma "); -1 for none.
+int entry_index(const std::vector<std::string>& entries, const std::string& text) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == text) return int(i);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (trimmed(entries[i]) == trimmed(text)) return int(i);
+    return -1;
+}
+
+// "the entries: "Tab" (0), "Comma" (1)", the first few of a long list.
+std::string entries_text(const std::vector<std::string>& entries) {
+    constexpr size_t kShown = 20;
+    if (entries.empty()) return "the list has no entries";
+    std::string out = "the entries:";
+    for (size_t i = 0; i < entries.size() && i < kShown; ++i)
+        out += (i ? ", \"" : " \"") + std::string(trimmed(entries[i])) + "\" (" + std::to_string(i) + ")";
+    if (entries.size() > kShown) out += ", ... (" + std::to_string(entries.size()) + " in all)";
+    return out;
+}
+
 bool parse_int(const std::string& t, long long& out) {
     errno = 0;
     char* end = nullptr;
@@ -286,12 +314,13 @@ bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text
             return true;
         case ParamKind::Radio:
         case ParamKind::List: {
-            auto it = std::find(p.entries.begin(), p.entries.end(), text);
-            if (it != p.entries.end()) {
-                v = it - p.entries.begin();
-            } else if (!parse_int(text, v) || v < 0 || (!p.entries.empty() && v >= (long long)p.entries.size())) {
-                return fail("\"" + text + "\" is neither an entry nor an entry index");
-            }
+            // A radio's index may lie past its list: a plug-in may understand
+            // more values than its list offers.
+            const bool listed_only = p.kind == ParamKind::List && !p.entries.empty();
+            if (const int entry = entry_index(p.entries, text); entry >= 0)
+                v = entry;
+            else if (!parse_int(text, v) || v < 0 || v > INT32_MAX || (listed_only && v >= (long long)p.entries.size()))
+                return fail("\"" + text + "\" is neither an entry nor an entry index; " + entries_text(p.entries));
             at<int32_t>(inst, p) = int32_t(v);
             return true;
         }

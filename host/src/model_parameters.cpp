@@ -161,12 +161,15 @@ extern "C" int32_t _api__set_plugin_parameter_2(const char* plugin, const char* 
     if (!plugin || !parameter) return 0;
     const PluginClass* cls = parameter_class(plugin);
     const ParamDef* p = cls ? cls->find(parameter) : nullptr;
-    // Push buttons and user data have no value to bind.
-    if (!p || p->offset < 0 || p->kind == ParamKind::UserData) return 0;
+    // User data has no value to bind. A push button binds without a place
+    // (offset -1, size 0): it has no value, but the binder learns its type and
+    // so presses it (INVOKE) instead of setting it.
+    const bool button = p && p->kind == ParamKind::PushButton;
+    if (!p || (p->offset < 0 && !button) || p->kind == ParamKind::UserData) return 0;
     int32_t type = bound_type_code(*cls, *p);
     if (record) std::memcpy(record, &type, sizeof type);
-    if (offset) *offset = p->offset + kBoundOffsetBias;
-    if (size) *size = is_text_kind(p->kind) ? p->text_capacity - 1 : 4;
+    if (offset) *offset = button ? -1 : p->offset + kBoundOffsetBias;
+    if (size) *size = button ? 0 : is_text_kind(p->kind) ? p->text_capacity - 1 : 4;
     if (host_a) *host_a = p->number;
     if (host_b) *host_b = 0;
     if (host_flag) *host_flag = 0;

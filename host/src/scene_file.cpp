@@ -9,11 +9,13 @@
 //         "parts": [ "MATERIAL", "TEXTURE" ],
 //         "functions": [ ... ],
 //         "children": [ ... ] } ],
-//     "images": [ { "name": "flag", "width": 64, "height": 32, "format": 6408 } ] }
+//     "images": [ { "name": "flag", "width": 64, "height": 32, "format": 6408 } ],
+//     "geometries": [ { "name": "car" } ], "fontEncoding": 1 }
 //
 // "parts" gives a container an alpha, key, material or texture as made by the
-// host's create functions; "images" adds items to the "Image" pool (pixels
-// zeroed) before anything is created. Images are never saved.
+// host's create functions; "images", "geometries" and "fontEncoding" are the
+// host's own (scene_file_host_items.cpp), set before anything is created and
+// never saved.
 //
 // Parameter values are texts (numbers and booleans are accepted too). User
 // data is never saved.
@@ -25,16 +27,20 @@
 #include <sstream>
 
 #include "host_state.h"
-#include "kestra/host_api.h"
 #include "kestra/api/parts.h"
+#include "kestra/host_api.h"
 #include "kestra/stand_in.h"
 #include "scene_file_animation.h"
+#include "scene_file_host_items.h"
+#include "scene_file_reading.h"
 
 namespace kestra::host {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using namespace scene_file;
+// Saving keeps the members in the order written.
+using ordered_json = nlohmann::ordered_json;
 
 struct FunctionDesc {
     std::string plugin;
@@ -58,38 +64,13 @@ struct ContainerDesc {
     std::vector<ContainerDesc> children;
 };
 
-struct ImageDesc {
-    std::string name;
-    int32_t width = 0, height = 0, format = 0;
-};
-
 struct SceneDesc {
     std::string name;
-    std::vector<ImageDesc> images;
+    HostItems host;  // pool items and the font encoding
     std::vector<FunctionDesc> functions;
     std::vector<ContainerDesc> containers;
     std::vector<DirectorDesc> directors;
 };
-
-struct DescError {
-    std::string message;
-};
-
-// Where a message points: the top level of the file is "scene file", its
-// members are named by themselves ("functions[0]", not "scene file.functions[0]").
-const char* const kTop = "scene file";
-std::string member(const std::string& where, const std::string& key) { return where == kTop ? key : where + "." + key; }
-
-[[noreturn]] void error_at(const std::string& where, const std::string& what) { throw DescError{where + ": " + what}; }
-
-void check_keys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
-    if (!j.is_object()) error_at(where, "must be an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (const char* k : allowed) known = known || it.key() == k;
-        if (!known) error_at(where, "unknown key \"" + it.key() + "\"");
-    }
-}
 
 std::string value_text(const json& v, const std::string& where) {
     if (v.is_string()) return v.get<std::string>();
@@ -139,6 +120,7 @@ void check_value(const PluginClass& cls, const std::string& owner, const std::st
     std::free(scratch.texts[idx]);
     std::free(scratch.block);
     if (!ok) error_at(where, why);
+    if (const std::string outside = outside_limits(*p, value); !outside.empty()) error_at(where, outside);
 }
 
 std::vector<FunctionDesc> functions_of(const json& j, const std::string& where) {
@@ -240,31 +222,11 @@ ContainerDesc container_of(const json& j, const std::string& at, int depth) {
 }
 
 SceneDesc scene_of(const json& j) {
-    check_keys(j, kTop, {"scene", "images", "functions", "containers", "directors"});
+    check_keys(j, kTop, {"scene", "images", "geometries", "fontEncoding", "functions", "containers", "directors"});
     SceneDesc s;
     s.name = text_of(j, "scene", kTop, true);
     if (s.name.empty()) error_at("scene", "must not be empty");
-    if (j.contains("images")) {
-        const json& list = j["images"];
-        if (!list.is_array()) error_at("images", "must be a list");
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = "images[" + std::to_string(i) + "]";
-            check_keys(list[i], at, {"name", "width", "height", "format"});
-            ImageDesc image;
-            image.name = text_of(list[i], "name", at, true);
-            if (image.name.empty()) error_at(at + ".name", "must not be empty");
-            const std::pair<const char*, int32_t*> numbers[] = {
-                {"width", &image.width}, {"height", &image.height}, {"format", &image.format}};
-            for (const auto& [key, out] : numbers) {
-                if (!list[i].contains(key)) continue;
-                const json& v = list[i][key];
-                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 65536)
-                    error_at(at + "." + key, "must be a whole number from 0 to 65536");
-                *out = static_cast<int32_t>(v.get<int64_t>());
-            }
-            s.images.push_back(std::move(image));
-        }
-    }
+    s.host = host_items_of(j);
     s.functions = functions_of(j, kTop);
     if (j.contains("containers")) {
         const json& list = j["containers"];
@@ -340,20 +302,20 @@ std::string without_exception_id(const std::string& what) {
     return what;
 }
 
-json params_json(const Instance& inst) {
-    json params = json::object();
+ordered_json params_json(const Instance& inst) {
+    ordered_json params = ordered_json::object();
     if (!inst.cls) return params;
     for (const ParamDef& p : inst.cls->params)
         if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params[p.name] = param_text(inst, p);
     return params;
 }
 
-json functions_json(const std::vector<Id>& ids) {
-    json list = json::array();
+ordered_json functions_json(const std::vector<Id>& ids) {
+    ordered_json list = ordered_json::array();
     for (Id id : ids) {
         const Instance* inst = state().instance(id);
         if (!inst) continue;
-        json f = json::object();
+        ordered_json f = ordered_json::object();
         f["plugin"] = inst->plugin;
         f["params"] = params_json(*inst);
         list.push_back(std::move(f));
@@ -361,33 +323,33 @@ json functions_json(const std::vector<Id>& ids) {
     return list;
 }
 
-json container_json(Id id) {
+ordered_json container_json(Id id) {
     State& s = state();
     const Container* c = s.container(id);
-    json j = json::object();
+    ordered_json j = ordered_json::object();
     j["name"] = c->name;
     j["active"] = c->active;
     const StandIn& host = StandIn::get();
-    json parts = json::array();
+    ordered_json parts = ordered_json::array();
     if (host.alpha(id)) parts.push_back("ALPHA");
     if (host.key(id)) parts.push_back("KEY");
     if (host.material(id)) parts.push_back("MATERIAL");
     if (host.texture(id)) parts.push_back("TEXTURE");
     if (!parts.empty()) j["parts"] = std::move(parts);
     if (const Geometry* g = s.geometry(c->geometry)) {
-        json gj = json::object();
+        ordered_json gj = ordered_json::object();
         gj["type"] = g->type;
         if (const Instance* inst = s.instance(g->instance)) {
             gj["params"] = params_json(*inst);
         } else {
-            json params = json::object();
+            ordered_json params = ordered_json::object();
             for (const auto& [name, value] : g->params) params[name] = value;
             gj["params"] = std::move(params);
         }
         j["geometry"] = std::move(gj);
     }
     j["functions"] = functions_json(c->functions);
-    json children = json::array();
+    ordered_json children = ordered_json::array();
     for (Id child : c->children) children.push_back(container_json(child));
     j["children"] = std::move(children);
     return j;
@@ -415,12 +377,7 @@ Id StandIn::load_scene_text(const std::string& text, std::string* error, const s
         if (error) *error = origin + ": cannot read the scene file: " + without_exception_id(e.what());
         return kNone;
     }
-    // An image the pool already holds stays as it is.
-    int32_t imagePool = 0;
-    _api__pool_get_pool("Image", &imagePool);
-    for (const ImageDesc& image : desc.images)
-        if (_api__pool_item_exist(imagePool, image.name.c_str(), nullptr) == 0)
-            StandIn::get().add_image(image.name, image.width, image.height, image.format);
+    add_host_items(desc.host);
     Id scene = kestra::host::create_scene(desc.name).id;
     for (const auto& f : desc.functions) add_stored_function(kNone, scene, f);
     for (const auto& c : desc.containers) build(c, scene, kNone);
@@ -452,13 +409,13 @@ Id StandIn::load_scene_file(const std::string& path, std::string* error) {
 std::string StandIn::save_scene_text(Id scene) const {
     const Scene* sc = state().scene(scene);
     if (!sc) return "";
-    json j = json::object();
+    ordered_json j = ordered_json::object();
     j["scene"] = sc->name;
     j["functions"] = functions_json(sc->functions);
-    json containers = json::array();
+    ordered_json containers = ordered_json::array();
     for (Id id : sc->top) containers.push_back(container_json(id));
     j["containers"] = std::move(containers);
-    if (json directors = scene_directors_json(scene); !directors.empty()) j["directors"] = std::move(directors);
+    if (ordered_json directors = scene_directors_json(scene); !directors.empty()) j["directors"] = std::move(directors);
     return j.dump(2) + "\n";
 }
 

@@ -13,7 +13,8 @@ namespace kestra::host {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;                  // as the file is read
+using saved_json = nlohmann::ordered_json;  // as it is written: members in order
 
 // A fault found while reading: the place and what is wrong with it.
 struct Fault {
@@ -202,35 +203,35 @@ void make_scene_directors(Id scene, const std::vector<DirectorDesc>& directors) 
     }
 }
 
-json scene_directors_json(Id scene) {
+saved_json scene_directors_json(Id scene) {
     const AnimationState& anim = animation_state();
-    json list = json::array();
+    saved_json list = saved_json::array();
     for (const auto& [id, d] : anim.directors) {
         if (d.scene != scene) continue;
-        json dj = json::object();
+        saved_json dj = saved_json::object();
         dj["name"] = d.name;
         dj["start"] = d.start;
         dj["end"] = d.end;
-        json channels = json::array();
+        saved_json channels = saved_json::array();
         for (Id chid : d.channels) {
             const ChannelRecord& ch = anim.channels.at(chid);
             if (!state().container(ch.container)) continue;
-            json cj = json::object();
+            saved_json cj = saved_json::object();
             cj["name"] = ch.name;
             cj["container"] = container_path(ch.container);
-            json keyframes = json::array();
+            saved_json keyframes = saved_json::array();
             for (Id kid : ch.keyframes) {
                 const KeyframeRecord& k = anim.keyframes.at(kid);
                 const KeyframeKind* kind = kind_of_type(k.type);
                 if (!kind) continue;
-                json kj = json::object();
+                saved_json kj = saved_json::object();
                 kj["name"] = k.name;
                 kj["type"] = kind->word;
                 kj["time"] = k.time;
                 if (kind->values == 1)
-                    kj["value"] = k.type == 24   ? json(k.v[0] != 0)
-                                  : k.type == 23 ? json(int32_t(k.v[0]))
-                                                 : json(k.v[0]);
+                    kj["value"] = k.type == 24   ? saved_json(k.v[0] != 0)
+                                  : k.type == 23 ? saved_json(int32_t(k.v[0]))
+                                                 : saved_json(k.v[0]);
                 else
                     kj["value"] = std::vector<float>(k.v, k.v + kind->values);
                 keyframes.push_back(std::move(kj));

@@ -38,7 +38,7 @@ struct DirectorDesc {
 // Reads the file's "directors" (none when the member is missing). The
 // containers are checked already: a channel's container path must name one
 // of them. Returns the message of the first fault ("" when none).
-std::string read_scene_directors(const nlohmann::ordered_json& scene, std::vector<DirectorDesc>& out);
+std::string read_scene_directors(const nlohmann::json& scene, std::vector<DirectorDesc>& out);
 // Makes the directors, channels and keyframes in a scene whose containers exist.
 void make_scene_directors(Id scene, const std::vector<DirectorDesc>& directors);
 // The scene's directors as the file holds them (an empty list when none).

@@ -141,8 +141,9 @@ TEST_F(LifecycleTest, EditorChangesRaiseChangedWithTheParameterNumber) {
 TEST_F(LifecycleTest, BadEditorValuesChangeNothing) {
     load();
     h->clear_console();
-    const char* bad[][2] = {{"Count", "seven"},     {"Ratio", "1e999"}, {"Mode", "D"}, {"Mode", "3"},
-                            {"LogFrames", "maybe"}, {"Fire", "1"},      {"Nope", "1"}};
+    // A radio keeps an index past its list; a list does not.
+    const char* bad[][2] = {{"Count", "seven"}, {"Ratio", "1e999"},     {"Mode", "D"}, {"Mode", "-1"},
+                            {"Choice", "2"},    {"LogFrames", "maybe"}, {"Fire", "1"}, {"Nope", "1"}};
     for (auto& row : bad) {
         std::string error;
         EXPECT_FALSE(h->set_param(fa, row[0], row[1], &error)) << row[0];

@@ -159,9 +159,16 @@ TEST_F(ParametersTest, BindingReportsTypeOffsetAndSize) {
         EXPECT_STREQ(p.get_plugin_name(), c.plugin);
         EXPECT_STREQ(p.get_parameter_name(), c.param);
     }
-    // Not bindable: unknown names, push buttons, user data, a null name (no call).
+    // A push button binds without a place: its binder learns the type and
+    // presses it; no value is read or written through the binding.
+    PLUGIN_PARAMETER fire("HostProbe", "Fire");
+    EXPECT_TRUE(fire.valid());
+    EXPECT_EQ(fire.get_type(), 6);
+    EXPECT_EQ(fire.get_byte_offset(), -1);
+    EXPECT_EQ(fire.get_size(), 0);
+    // Not bindable: unknown names, user data, a null name (no call).
     const std::vector<std::pair<const char*, const char*>> unbindable = {
-        {"Text", "Text"}, {"text", "text"}, {"HostProbe", "Fire"}, {"Nobody", "text"}};
+        {"Text", "Text"}, {"text", "text"}, {"HostProbe", "Scratch"}, {"Nobody", "text"}};
     for (auto [plugin, param] : unbindable) {
         PLUGIN_PARAMETER p(plugin, param);
         EXPECT_FALSE(p.valid()) << plugin << "/" << param;

@@ -32,6 +32,10 @@ TEST(MaterialsExample, RunsInTheHostDrivenByItsFeed) {
     for (const char* expected : {
              "Board/Swatch: material diffuse: \"0x000000FF\" -> \"0xFF8000FF\"",  // FeedMaterial
              "Board/Heat: material diffuse: \"0x0000FFFF\" -> \"0x00FF00FF\"",    // FeedMaterialGradient
+             "Board/Level: material diffuse: \"0xFFFFFFFF\" -> \"0x0000FFFF\"",   // its palette's first pixel
+             "Board/Level: material diffuse: \"0x0000FFFF\" -> \"0x00FF00FF\"",   // 60 %: the second
+             "Board/Level: material diffuse: \"0x00FF00FF\" -> \"0xFF0000FF\"",   // 100 %: the last
+             "Board/Level: material alpha: \"100\" -> \"50.1961\"",               // with its alpha
              "Board/Theme: material diffuse: \"0xFFFFFFFF\" -> \"0xFF0000FF\"",   // FeedMaterialIndex, entry 3
              "Board/Theme: material shininess: \"0.2\" -> \"0.5\"",               //
              "Board/Flag: texture image: \"none\" -> \"IMAGE*flags/de",           // FeedImage

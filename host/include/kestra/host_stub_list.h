@@ -81,7 +81,6 @@ KESTRA_HOST_STUB(int32_t, _api__container_geo_llz2rsLocal, (kestra_id container,
 KESTRA_HOST_STUB(int32_t, _api__container_geo_llz2rsModel, (kestra_id container, double longitude, double latitude, double height, kestra_vertex* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__container_geo_llz2rsNormalized, (kestra_id container, double longitude, double latitude, double height, kestra_vertex* out), 0)
 KESTRA_HOST_STUB(int32_t, _api__container_geo_rs2llz, (kestra_id container, const kestra_vertex* position, double* longitude, double* latitude, double* height), 0)
-KESTRA_HOST_STUB(int32_t, _api__container_geo_rs2llzLocal, (kestra_id container, const kestra_vertex* position, double* longitude, double* latitude, double* height), 0)
 KESTRA_HOST_STUB(int32_t, _api__container_geo_rs2llzModel, (kestra_id container, const kestra_vertex* position, double* longitude, double* latitude, double* height), 0)
 KESTRA_HOST_STUB(int32_t, _api__container_geo_rs2llzNormalized, (kestra_id container, const kestra_vertex* position, double* longitude, double* latitude, double* height), 0)
 KESTRA_HOST_STUB(int32_t, _api__container_get_bounding_box_no_inactive_nodes, (kestra_id container, kestra_vertex* min, kestra_vertex* max), 0)

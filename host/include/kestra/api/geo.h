@@ -11,6 +11,10 @@ KESTRA_BEGIN_C
 // (outputs untouched).
 KESTRA_HOST_API int32_t _api__container_geo_llz2rs(kestra_id container, float first, float second, float third,
                                                    float* x, float* y, float* z);
+// The inverse for a point in the container's own space: longitude = x / 100,
+// latitude = y / 100, height = z. 1; 0 for no container or no point.
+KESTRA_HOST_API int32_t _api__container_geo_rs2llzLocal(kestra_id container, const kestra_vertex* position,
+                                                        double* longitude, double* latitude, double* height);
 
 KESTRA_END_C
 
