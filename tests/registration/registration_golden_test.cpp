@@ -32,10 +32,22 @@ bool updating() {
     return flag && *flag && std::string(flag) != "0";
 }
 
-// What `kestra-host params NAME` prints for the build's plug-in folder.
+// A plug-in folder holding only NAME's module: `params` then loads one module,
+// not every module of the build (under the sanitizers that is most of the time).
+std::string folderOf(const std::string& name) {
+    const fs::path folder = fs::current_path() / "registration_modules" / name;
+    fs::create_directories(folder);
+    const fs::path link = folder / (name + ".so");
+    std::error_code ignored;
+    fs::remove(link, ignored);
+    fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / (name + ".so"), link);
+    return folder.string();
+}
+
+// What `kestra-host params NAME` prints for NAME's module.
 std::string registrationOf(const std::string& name, int& status) {
     fontis_test::HostRun run =
-        fontis_test::runToEnd({KESTRA_HOST_PROGRAM, "params", name, "--plugins", FONTIS_PLUGIN_DIR});
+        fontis_test::runToEnd({KESTRA_HOST_PROGRAM, "params", name, "--plugins", folderOf(name)});
     status = run.status;
     std::string& out = run.output;
     // What modules print while they load (the library's banner when a plug-in
