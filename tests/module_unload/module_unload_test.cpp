@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kestra/stand_in.h"
+#include "test_support/real_plugins.h"
 
 using kestra::host::Id;
 using kestra::host::StandIn;
@@ -23,13 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> realPlugins() {
-    std::vector<std::string> names;
-    std::stringstream list(FONTIS_REAL_PLUGINS);
-    for (std::string name; std::getline(list, name, ',');)
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
+using test_support::realPlugins;
 
 std::string modulePath(const std::string& name) { return std::string(FONTIS_PLUGIN_DIR) + "/" + name + ".so"; }
 

@@ -14,18 +14,13 @@
 #include <vector>
 
 #include "test_support/host_process.h"
+#include "test_support/real_plugins.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> realPlugins() {
-    std::vector<std::string> names;
-    std::stringstream list(FONTIS_REAL_PLUGINS);
-    for (std::string name; std::getline(list, name, ',');)
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
+using test_support::realPlugins;
 
 bool updating() {
     const char* flag = std::getenv("FONTIS_UPDATE_GOLDEN");
