@@ -4,17 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "command/TextScan.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/ShownText.h"
 
 namespace {
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view skipWhite(std::string_view s) {
-    while (!s.empty() && isWhite(s.front())) s.remove_prefix(1);
-    return s;
-}
+using fontis_text::skipWhite;
 
 std::string shown(std::string_view s) { return "\"" + fontis::shownText(s, 60) + "\""; }
 
@@ -38,30 +34,22 @@ std::string statementFault(std::string_view statement) {
 namespace fontis {
 
 std::string assignmentTextFault(std::string_view text) {
-    int depth = 0;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-            quoted = !quoted;
-            ++i;
-            continue;
+    const fontis_text::TextShape shape = fontis_text::shapeOf(text);
+    // Statements ended by ";" before a stray "}" are looked at first, in order.
+    const std::string_view head = text.substr(0, shape.strayClose);
+    std::string_view last;  // the statement no ";" ends
+    for (std::string_view statement : fontis_text::splitOutsideAll(head, ';')) {
+        if (statement.data() + statement.size() == head.data() + head.size()) {
+            last = statement;
+            break;
         }
-        if (quoted) continue;
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (depth == 0) return "a \"}\" at offset " + std::to_string(i) + " closes no \"{\"";
-            --depth;
-        } else if (c == ';' && depth == 0) {
-            if (std::string fault = statementFault(text.substr(start, i - start)); !fault.empty()) return fault;
-            start = i + 1;
-        }
+        if (std::string fault = statementFault(statement); !fault.empty()) return fault;
     }
-    if (quoted) return "a quoted stretch (opened by a pair of double quotes) is not closed";
-    if (depth > 0) return "a \"{\" is not closed";
-    return statementFault(text.substr(start));
+    if (shape.strayClose != std::string_view::npos)
+        return "a \"}\" at offset " + std::to_string(shape.strayClose) + " closes no \"{\"";
+    if (shape.quoteOpen) return "a quoted stretch (opened by a pair of double quotes) is not closed";
+    if (shape.braceOpen) return "a \"{\" is not closed";
+    return statementFault(last);
 }
 
 }  // namespace fontis

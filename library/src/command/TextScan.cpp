@@ -23,27 +23,37 @@ std::string_view trimAll(std::string_view s) {
 
 namespace {
 
-// Walks the text, calling stop(i) for each character outside quotes; the
-// callback sees the brace depth before the character is applied.
-template <typename F>
-size_t scan(std::string_view text, size_t from, F stop) {
+struct ScanState {
     bool quoted = false;
     int depth = 0;
+};
+
+// Walks the text, calling stop(i) for each character outside quotes; the
+// callback sees the brace depth before the character is applied. `end`, when
+// given, receives the state where the walk ended.
+template <typename F>
+size_t scan(std::string_view text, size_t from, F stop, ScanState* end = nullptr) {
+    ScanState st;
+    size_t at = std::string_view::npos;
     for (size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-            quoted = !quoted;
+            st.quoted = !st.quoted;
             ++i;
             continue;
         }
-        if (quoted) continue;
-        if (stop(i, c, depth)) return i;
+        if (st.quoted) continue;
+        if (stop(i, c, st.depth)) {
+            at = i;
+            break;
+        }
         if (c == '{')
-            ++depth;
+            ++st.depth;
         else if (c == '}')
-            --depth;
+            --st.depth;
     }
-    return std::string_view::npos;
+    if (end) *end = st;
+    return at;
 }
 
 }  // namespace
@@ -69,6 +79,15 @@ std::vector<std::string_view> splitOutsideAll(std::string_view text, char c) {
 size_t findMatchingBrace(std::string_view text, size_t open) {
     if (open >= text.size() || text[open] != '{') return std::string_view::npos;
     return scan(text, open, [](size_t, char ch, int depth) { return ch == '}' && depth == 1; });
+}
+
+TextShape shapeOf(std::string_view text) {
+    ScanState end;
+    TextShape shape;
+    shape.strayClose = scan(text, 0, [](size_t, char ch, int depth) { return ch == '}' && depth == 0; }, &end);
+    shape.quoteOpen = end.quoted;
+    shape.braceOpen = end.depth > 0;
+    return shape;
 }
 
 }  // namespace fontis_text

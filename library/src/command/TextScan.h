@@ -18,6 +18,16 @@ std::vector<std::string_view> splitOutsideAll(std::string_view text, char c);
 // Position of the "}" that closes the "{" at `open`, or npos when unbalanced.
 size_t findMatchingBrace(std::string_view text, size_t open);
 
+// How a text's braces and quoted stretches stand: the first "}" that closes no
+// "{" (npos when none; the rest is not looked at), and whether a quoted
+// stretch or a "{" is still open at the end.
+struct TextShape {
+    size_t strayClose = std::string_view::npos;
+    bool quoteOpen = false;
+    bool braceOpen = false;
+};
+TextShape shapeOf(std::string_view text);
+
 bool isWhite(char c);
 std::string_view skipWhite(std::string_view s);
 // Leading white space and trailing blanks and tabs removed (line ends at the end stay).
