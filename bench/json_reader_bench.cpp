@@ -1,20 +1,17 @@
-// The JSON library the reader uses, measured: nlohmann's ordered_json (kept
-// in document order, what the reader walks) against simdjson's DOM, both
-// parsing and visiting every value of a large feed-like document; and the
-// reader's whole answer path (parse, path search, pool text) on top.
+// The JSON reader's whole answer (parse, path search, pool text in table
+// mode) beside simdjson's bare DOM parse and walk of the same large
+// feed-like document, and their ratio from one run.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <chrono>
 #include <string>
 
 #include "JsonReader.h"
 
-#if FONTIS_BENCH_SIMDJSON
-#include <simdjson.h>
-#endif
-
 namespace {
 
-// About 12 MB: a feed of 40000 stories with strings (escapes and UTF-8),
+// About 14.6 MB: a feed of 40000 stories with strings (escapes and UTF-8),
 // integers, doubles, booleans, nulls, nested objects and arrays.
 const std::string& document() {
     static const std::string doc = [] {
@@ -33,41 +30,24 @@ const std::string& document() {
     return doc;
 }
 
-std::size_t visit(const feedreader::Json& v) {
-    std::size_t n = 1;
-    if (v.is_structured())
-        for (const auto& c : v) n += visit(c);
-    return n;
+// The reader's whole answer, as JSONHandler::read gives it after the load.
+std::size_t readerAnswer() {
+    static const feedreader::ReaderOptions o = [] {
+        feedreader::ReaderOptions r;
+        r.XPATH = "items";
+        r.KEY = "id";
+        r.TABLE = "T";
+        r.TGT_MODE = 0;
+        r.NUM_ROWS = feedreader::kAllRows;
+        return r;
+    }();
+    feedreader::JsonDocument doc;
+    std::string answer, error;
+    feedreader::parseDocument(document(), doc, error);
+    feedreader::writeAnswer(doc, o, answer, error);
+    return answer.size();
 }
 
-void NlohmannOrderedParseAndVisit(benchmark::State& state) {
-    for (auto _ : state) {
-        feedreader::Json root = feedreader::Json::parse(document());
-        benchmark::DoNotOptimize(visit(root));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
-}
-BENCHMARK(NlohmannOrderedParseAndVisit)->Unit(benchmark::kMillisecond);
-
-void ReaderAnswerTableMode(benchmark::State& state) {
-    feedreader::ReaderOptions o;
-    o.XPATH = "items";
-    o.KEY = "id";
-    o.TABLE = "T";
-    o.TGT_MODE = 0;
-    o.NUM_ROWS = feedreader::kAllRows;
-    for (auto _ : state) {
-        feedreader::Json root;
-        std::string answer, error;
-        feedreader::parseDocument(document(), root, error);
-        feedreader::writeAnswer(root, o, answer, error);
-        benchmark::DoNotOptimize(answer.size());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
-}
-BENCHMARK(ReaderAnswerTableMode)->Unit(benchmark::kMillisecond);
-
-#if FONTIS_BENCH_SIMDJSON
 std::size_t visit(simdjson::dom::element e) {
     std::size_t n = 1;
     if (e.is_array())
@@ -77,17 +57,46 @@ std::size_t visit(simdjson::dom::element e) {
     return n;
 }
 
+// simdjson's DOM parse and a visit of every value, its parser kept warm.
+std::size_t simdjsonParseAndWalk() {
+    static simdjson::dom::parser parser;
+    static const simdjson::padded_string padded(document());
+    simdjson::dom::element root = parser.parse(padded);
+    return visit(root);
+}
+
 void SimdjsonDomParseAndVisit(benchmark::State& state) {
-    simdjson::dom::parser parser;
-    const simdjson::padded_string padded(document());
-    for (auto _ : state) {
-        simdjson::dom::element root = parser.parse(padded);
-        benchmark::DoNotOptimize(visit(root));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(simdjsonParseAndWalk());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
 }
 BENCHMARK(SimdjsonDomParseAndVisit)->Unit(benchmark::kMillisecond);
-#endif
+
+void ReaderAnswerTableMode(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(readerAnswer());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
+}
+BENCHMARK(ReaderAnswerTableMode)->Unit(benchmark::kMillisecond);
+
+// Both in turn in every iteration, so that load on the machine falls on both:
+// `ratio` is the reader's time over simdjson's (the goal is 3 or less).
+void ReaderAnswerOverSimdjson(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double reader = 0, bare = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(simdjsonParseAndWalk());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(readerAnswer());
+        const auto t2 = Clock::now();
+        bare += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        reader += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["reader_ms"] = reader / n;
+    state.counters["simdjson_ms"] = bare / n;
+    state.counters["ratio"] = bare > 0 ? reader / bare : 0;
+}
+BENCHMARK(ReaderAnswerOverSimdjson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,10 +25,10 @@ struct Answer {
 };
 
 Answer run(const std::string& document, ReaderOptions o) {
-    Json root;
+    JsonDocument doc;
     Answer a{};
-    if (!parseDocument(document, root, a.error)) return a;
-    a.ok = writeAnswer(root, o, a.text, a.error);
+    if (!parseDocument(document, doc, a.error)) return a;
+    a.ok = writeAnswer(doc, o, a.text, a.error);
     return a;
 }
 
@@ -117,15 +117,68 @@ TEST(JsonReader, NumbersAreExact) {
     EXPECT_EQ(run(R"({"items":[{"n":1700000001}]})", o).text, "T[1700000001]={{n=1700000001;},};");
 }
 
+// Integers keep every digit and numbers beyond a double keep their text (the
+// parse takes a second, slower way for these); -0 is the integer 0.
+TEST(JsonReader, NumbersNoMachineNumberHolds) {
+    const struct Case {
+        const char* number;
+        const char* want;
+    } cases[] = {
+        {"18446744073709551616", "18446744073709551616"},
+        {"-123456789012345678901234567890", "-123456789012345678901234567890"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"9223372036854775808", "9223372036854775808"},
+        {"1e400", "1e400"},
+        {"-1.5E+400", "-1.5E+400"},
+        {"1e-400", "0"},
+        {"-0", "0"},
+        {"-0.0", "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string want = std::string("T={n=") + c.want + ";};";
+        EXPECT_EQ(run(std::string("{\"n\":") + c.number + "}", options("", 0)).text, want) << c.number;
+        // Beside a number that sends the document the slower way.
+        EXPECT_EQ(run(std::string("{\"n\":") + c.number + ",\"m\":1e999}", options("", 0)).text,
+                  want.substr(0, want.size() - 2) + "m=1e999;};")
+            << c.number;
+    }
+}
+
+// A container's text is compact JSON: members in order, texts escaped, whole
+// doubles with ".0", small and large ones with an exponent of two digits or more.
+TEST(JsonReader, ContainerTextIsCompactJson) {
+    const std::string doc =
+        R"({"c":{"a":2.0,"b":1e-5,"c":1e15,"d":0.001,"e":123456789012345678901,"f":-7,"g":[true,null],"s":"q\"\\\n\u0001/é"}})";
+    ReaderOptions o = options("c", 4);
+    EXPECT_EQ(run(doc, o).text,
+              R"({"a":2.0,"b":1e-05,"c":1e+15,"d":0.001,"e":123456789012345678901,"f":-7,"g":[true,null],"s":"q\"\\\n\u0001/é"})");
+}
+
 TEST(JsonReader, ParseFailures) {
-    for (const char* bad : {"<html><body>404</body></html>", "", "{\"a\":", "{\"a\":1}}"}) {
+    // Each also beside a number that sends it the slower way.
+    for (const char* bad : {"<html><body>404</body></html>", "", "{\"a\":", "{\"a\":1}}", "[1,]", "[1 2]", "[01]",
+                            "[tru]", "[nul]", "[1.]", "[-]", "{\"a\"}", "[1}", "[1]x", "{,}", "[\"\\x\"]",
+                            "[\"\\ud800\"]", "[\"\xff\"]", "[\"a\x01\"]", "[1e400,]", "[1e400 2]", "[1e400,01]",
+                            "[1e400,tru]", "[1e400]]", "[1e400]x", "[1e400,\"\\ud800\"]", "[1e400,\"\xff\"]",
+                            "[1e400,1e]", "{\"a\":1e400,}", "1e400 2"}) {
         const Answer a = run(bad, options("", 0));
         EXPECT_FALSE(a.ok) << bad;
         EXPECT_EQ(a.error.rfind("Error parsing JSON: ", 0), 0u) << a.error;
     }
-    const Answer deep = run(std::string(100000, '[') + std::string(100000, ']'), options("", 0));
-    EXPECT_FALSE(deep.ok);
-    EXPECT_NE(deep.error.find("nested deeper"), std::string::npos);
+    // Nesting: 256 levels are read, one more is refused, either way.
+    const auto nested = [](int levels, const std::string& inner) {
+        return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+    };
+    for (const std::string& inner : {std::string("1"), std::string("1e400")}) {
+        EXPECT_TRUE(run(nested(256, inner), options("", 0)).ok) << inner;
+        for (int levels : {257, 100000}) {
+            const Answer deep = run(nested(levels, inner), options("", 0));
+            EXPECT_FALSE(deep.ok);
+            EXPECT_EQ(deep.error, "Error parsing JSON: nested deeper than 256 levels") << levels << inner;
+        }
+    }
+    // A byte order mark before the document is passed over.
+    EXPECT_EQ(run("\xEF\xBB\xBF{\"a\":1}", options("", 0)).text, "T={a=1;};");
 }
 
 TEST(JsonReader, PathSteps) {
@@ -186,10 +239,10 @@ TEST(JsonReader, OutsideTextCannotRunPoolCommands) {
 
     // Skipped names are reported.
     std::vector<std::string> skipped;
-    Json root;
+    JsonDocument parsed;
     std::string error, text;
-    ASSERT_TRUE(parseDocument(doc, root, error));
-    writeAnswer(root, o, text, error, [&](std::string_view n) { skipped.emplace_back(n); });
+    ASSERT_TRUE(parseDocument(doc, parsed, error));
+    writeAnswer(parsed, o, text, error, [&](std::string_view n) { skipped.emplace_back(n); });
     EXPECT_EQ(skipped.size(), 4u);
 }
 
@@ -238,18 +291,28 @@ std::string manyKeys(int keys) {
 }  // namespace
 
 // A repeated name keeps the first place and the last value, in small objects
-// and in large (indexed) ones alike; the library's own parse agrees.
+// and in large (indexed) ones alike, whichever parser reads the document (a
+// number beyond 64 bits sends it to the one that keeps number texts).
 TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
+    std::string large = "{\"k0\":0";
+    for (int i = 1; i < 40; ++i) large += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+    std::string largeWant = large + "}";
+    largeWant.replace(largeWant.find(":0"), 2, ":\"last\"");
+    large += ",\"k0\":\"last\"}";
     const struct Case {
-        std::string doc;
-        const char* first;  // the first member's name
-    } cases[] = {{R"({"a":1,"b":{"x":1,"x":[2]},"a":3})", "a"}, {manyKeys(40), "k0"}};
+        std::string doc, want;
+    } cases[] = {
+        {R"({"a":1,"b":{"x":1,"x":[2]},"a":3})", R"({"a":3,"b":{"x":[2]}})"},
+        {R"({"a":1,"b":{"x":1,"x":[2]},"a":3,"n":123456789012345678901})",
+         R"({"a":3,"b":{"x":[2]},"n":123456789012345678901})"},
+        {large, largeWant},
+        {large.substr(0, large.size() - 1) + ",\"big\":1e400}", largeWant.substr(0, largeWant.size() - 1) + ",\"big\":1e400}"},
+    };
     for (const Case& c : cases) {
-        Json root;
+        JsonDocument doc;
         std::string error;
-        ASSERT_TRUE(parseDocument(c.doc, root, error)) << error;
-        EXPECT_EQ(root, Json::parse(c.doc));
-        EXPECT_EQ(root.begin().key(), c.first);
+        ASSERT_TRUE(parseDocument(c.doc, doc, error)) << error;
+        EXPECT_EQ(valueText(doc, doc.root()), c.want);
     }
 }
 
@@ -259,22 +322,24 @@ TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
 TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearTime) {
     const std::string doc = manyKeys(100000);
     const auto start = std::chrono::steady_clock::now();
-    Json root;
+    JsonDocument parsed;
     std::string error;
-    ASSERT_TRUE(parseDocument(doc, root, error)) << error;
+    ASSERT_TRUE(parseDocument(doc, parsed, error)) << error;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0);
-    EXPECT_EQ(root.size(), 100000u);
-    EXPECT_EQ(root.at("k0"), "last");
-    EXPECT_EQ(root.at("k99999"), 99999);
+    EXPECT_EQ(parsed.root().size, 100000u);
+    EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k0")), "last");
+    EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k99999")), "99999");
 }
 
 // A stopping worker does not wait for a document to be built.
 TEST(JsonReader, TheParseStopsWhenTheWorkerStops) {
     const std::atomic<bool> stop{true};
-    Json root;
-    std::string error;
-    EXPECT_FALSE(parseDocument(manyKeys(10000), root, error, &stop));
-    EXPECT_EQ(error, "Error parsing JSON: the read was stopped");
-    EXPECT_TRUE(root.is_null());
+    for (const std::string& doc : {manyKeys(10000), "[1e400," + manyKeys(10000) + "]"}) {
+        JsonDocument parsed;
+        std::string error;
+        EXPECT_FALSE(parseDocument(doc, parsed, error, &stop));
+        EXPECT_EQ(error, "Error parsing JSON: the read was stopped");
+        EXPECT_TRUE(parsed.empty());
+    }
 }

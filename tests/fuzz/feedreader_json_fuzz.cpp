@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     feedreader::ReaderOptions o = fuzz::readerOptions(input.head[1]);
     o.XPATH = input.head[0];
 
-    feedreader::Json root;
+    feedreader::JsonDocument doc;
     std::string error, answer;
-    if (!feedreader::parseDocument(input.document, root, error)) return 0;
-    feedreader::writeAnswer(root, o, answer, error);
+    if (!feedreader::parseDocument(input.document, doc, error)) return 0;
+    feedreader::writeAnswer(doc, o, answer, error);
     return 0;
 }

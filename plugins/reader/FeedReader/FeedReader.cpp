@@ -91,8 +91,9 @@ const char* FeedReader::getPluginInfoText() {
     static const std::string info = std::string("FeedReader plugin version: 1.0.1 \n\n\n") +
                                     "JSON mode implemented using " + feedreader::kJsonLibraryName +
                                     ":\n"
-                                    "JSON for Modern C++, copyright (c) 2013-2022 Niels Lohmann, "
-                                    "licensed under the MIT License (https://opensource.org/licenses/MIT).\n";
+                                    "simdjson, copyright (c) 2019-2020 Daniel Lemire and Geoff Langdale, "
+                                    "licensed under the Apache License 2.0 "
+                                    "(https://www.apache.org/licenses/LICENSE-2.0).\n";
     return info.c_str();
 }
 

@@ -1,122 +1,296 @@
 #include "JsonBuilder.h"
 
+#include <cmath>
 #include <unordered_map>
-#include <utility>
-#include <vector>
+
+#include "JsonDocumentBuffers.h"
+#include "JsonNumber.h"
 
 namespace feedreader {
 
+namespace od = simdjson::ondemand;
+
 namespace {
 
-// Objects up to this many members are searched; larger ones get an index.
-constexpr std::size_t kIndexedFrom = 16;
-// Events between two looks at the stop flag.
-constexpr unsigned kEventsPerCancelCheck = 4096;
+// Objects up to this many members are searched for a repeated name; larger
+// ones get an index.
+constexpr std::uint32_t kIndexedFrom = 16;
+// Values between two looks at the stop flag.
+constexpr std::size_t kValuesPerCancelCheck = 4096;
 
-class Builder {
-public:
-    Builder(Json& root, const std::atomic<bool>* cancel) : m_root(root), m_cancel(cancel) {}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-    bool null() { return place(Json(nullptr)) != nullptr; }
-    bool boolean(bool v) { return place(Json(v)) != nullptr; }
-    bool number_integer(Json::number_integer_t v) { return place(Json(v)) != nullptr; }
-    bool number_unsigned(Json::number_unsigned_t v) { return place(Json(v)) != nullptr; }
-    bool number_float(Json::number_float_t v, const std::string&) { return place(Json(v)) != nullptr; }
-    bool string(std::string& v) { return place(Json(std::move(v))) != nullptr; }
-    bool binary(Json::binary_t& v) { return place(Json(std::move(v))) != nullptr; }
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_object() { return close(); }
-    bool end_array() { return close(); }
-
-    bool key(std::string& name) {
-        if (!proceed()) return false;
-        Open& top = m_open.back();
-        // The members as the list they are (appended to without a search).
-        Json::object_t::Container& members = top.value->get_ref<Json::object_t&>();
-        if (members.size() >= kIndexedFrom && top.index.empty())
-            for (std::size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
-        std::size_t found = members.size();
-        if (!top.index.empty()) {
-            if (auto it = top.index.find(name); it != top.index.end()) found = it->second;
-        } else {
-            for (std::size_t i = 0; i < members.size() && found == members.size(); ++i)
-                if (members[i].first == name) found = i;
-        }
-        if (found == members.size()) {
-            if (!top.index.empty()) top.index.emplace(name, found);
-            members.emplace_back(std::move(name), Json());
-        }
-        m_slot = &members[found].second;
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        m_error = e.what();
-        return false;
-    }
-
-    bool stopped() const { return m_stopped; }
-    const std::string& error() const { return m_error; }
-
-private:
-    struct Open {
-        Json* value;
-        std::unordered_map<std::string, std::size_t> index;  // of a large object only
-    };
-
-    bool proceed() {
-        if (m_cancel && ++m_events % kEventsPerCancelCheck == 0 && m_cancel->load()) m_stopped = true;
-        return !m_stopped;
-    }
-
-    // Puts a value where the document's next value goes; null when stopped.
-    Json* place(Json&& value) {
-        if (!proceed()) return nullptr;
-        if (m_open.empty()) {
-            m_root = std::move(value);
-            return &m_root;
-        }
-        Json* top = m_open.back().value;
-        if (top->is_array()) {
-            Json::array_t& elements = top->get_ref<Json::array_t&>();
-            elements.push_back(std::move(value));
-            return &elements.back();
-        }
-        *m_slot = std::move(value);
-        return m_slot;
-    }
-
-    // A container is filled while it is the innermost one open; its parent
-    // does not change meanwhile, so the pointer stays valid.
-    bool open(Json&& container) {
-        Json* placed = place(std::move(container));
-        if (placed) m_open.push_back(Open{placed, {}});
-        return placed != nullptr;
-    }
-
-    bool close() {
-        m_open.pop_back();
-        return proceed();
-    }
-
-    Json& m_root;
-    const std::atomic<bool>* m_cancel;
-    std::vector<Open> m_open;
-    Json* m_slot = nullptr;
-    unsigned m_events = 0;
-    bool m_stopped = false;
-    std::string m_error;
-};
+std::string_view trimTrailingBlanks(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
 
 }  // namespace
 
-bool buildJson(std::string_view text, Json& out, std::string& error, const std::atomic<bool>* cancel) {
-    out = Json();
-    Builder builder(out, cancel);
-    if (Json::sax_parse(text.begin(), text.end(), &builder)) return true;
-    error = builder.stopped() ? "the read was stopped" : builder.error();
-    out = Json();
+// Where both walks put the values: one array, children linked in order.
+class JsonDocumentBuilder {
+public:
+    enum class Failure { None, Parser, TooDeep, Stopped };
+
+    JsonDocumentBuilder(JsonDocument& doc, const std::atomic<bool>* cancel) : m_doc(doc), m_cancel(cancel) {}
+
+    bool build(std::string_view text) {
+        JsonDocument::Buffers& b = *m_doc.m_buffers;
+        b.text = simdjson::padded_string(text);
+        // The parser counts the document itself as a level.
+        constexpr std::size_t kDomDepth = kMaxJsonDepth + 1;
+        simdjson::error_code code = simdjson::SUCCESS;
+        if (b.dom.max_depth() != kDomDepth || b.dom.capacity() < text.size())
+            code = b.dom.allocate(text.size(), kDomDepth);
+        simdjson::dom::element root;
+        if (code == simdjson::SUCCESS) code = b.dom.parse(b.text).get(root);
+        if (code == simdjson::NUMBER_ERROR) return buildOnDemand(b);
+        if (failedWith(code)) return false;
+        m_values.reserve(text.size() / 24);
+        add();
+        if (!domValue(root, 0, 0)) return false;
+        m_doc.m_values = std::move(m_values);
+        return true;
+    }
+
+    Failure failure() const { return m_failure; }
+    simdjson::error_code code() const { return m_code; }
+
+private:
+    struct Open {
+        std::uint32_t at;
+        std::uint32_t last = 0, count = 0;
+        std::unordered_map<std::string_view, std::uint32_t> index{};  // of a large object only
+    };
+
+    bool failedWith(simdjson::error_code code) {
+        if (code == simdjson::SUCCESS) return false;
+        m_code = code;
+        m_failure = code == simdjson::DEPTH_ERROR ? Failure::TooDeep : Failure::Parser;
+        return true;
+    }
+
+    bool fail(Failure failure) {
+        m_failure = failure;
+        return false;
+    }
+
+    // A new value; the stop flag is looked at now and then.
+    std::uint32_t add() {
+        if (m_cancel && m_values.size() % kValuesPerCancelCheck == 0 && m_cancel->load()) m_stopped = true;
+        m_values.emplace_back();
+        return static_cast<std::uint32_t>(m_values.size() - 1);
+    }
+
+    Open open(std::uint32_t at, JsonKind kind) {
+        m_values[at].kind = kind;
+        return Open{at};
+    }
+
+    void link(Open& c, std::uint32_t i) {
+        (c.last ? m_values[c.last].next : m_values[c.at].first) = i;
+        c.last = i;
+        m_values[c.at].size = ++c.count;
+    }
+
+    // A member with a name seen before in its object keeps its place and
+    // takes the later value (whose own slot is left unlinked).
+    void placeMember(Open& c, std::uint32_t i, std::string_view name) {
+        JsonValue& added = m_values[i];
+        added.name = name.data();
+        added.nameSize = static_cast<std::uint32_t>(name.size());
+        if (c.count == kIndexedFrom && c.index.empty())
+            for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next)
+                c.index.emplace(m_values[m].nameView(), m);
+        std::uint32_t earlier = 0;
+        if (c.count < kIndexedFrom) {
+            for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
+                if (m_values[m].nameView() == name) earlier = m;
+        } else if (const auto [it, inserted] = c.index.emplace(name, i); !inserted) {
+            earlier = it->second;
+        }
+        if (!earlier) return link(c, i);
+        JsonValue& kept = m_values[earlier];
+        const std::uint32_t next = kept.next;
+        kept = m_values[i];
+        kept.next = next;
+    }
+
+    static void setText(JsonValue& v, JsonKind kind, std::string_view text) {
+        v.kind = kind;
+        v.text = text.data();
+        v.size = static_cast<std::uint32_t>(text.size());
+    }
+
+    bool domValue(simdjson::dom::element e, std::uint32_t at, int depth) {
+        if (m_stopped) return fail(Failure::Stopped);
+        namespace dom = simdjson::dom;
+        JsonValue& v = m_values[at];
+        switch (e.type()) {
+            case dom::element_type::ARRAY: {
+                Open c = open(at, JsonKind::Array);
+                for (dom::element x : dom::array(e)) {
+                    const std::uint32_t i = add();
+                    if (!domValue(x, i, depth + 1)) return false;
+                    link(c, i);
+                }
+                return true;
+            }
+            case dom::element_type::OBJECT: {
+                Open c = open(at, JsonKind::Object);
+                for (dom::key_value_pair member : dom::object(e)) {
+                    const std::uint32_t i = add();
+                    if (!domValue(member.value, i, depth + 1)) return false;
+                    placeMember(c, i, member.key);
+                }
+                return true;
+            }
+            case dom::element_type::INT64:
+                v.kind = JsonKind::Signed;
+                v.integer = e.get_int64().value_unsafe();
+                return true;
+            case dom::element_type::UINT64:
+                v.kind = JsonKind::Unsigned;
+                v.whole = e.get_uint64().value_unsafe();
+                return true;
+            case dom::element_type::DOUBLE:
+                v.kind = JsonKind::Double;
+                v.number = e.get_double().value_unsafe();
+                return true;
+            case dom::element_type::STRING:
+                setText(v, JsonKind::String, e.get_string().value_unsafe());
+                return true;
+            case dom::element_type::BOOL:
+                v.kind = JsonKind::Boolean;
+                v.truth = e.get_bool().value_unsafe();
+                return true;
+            case dom::element_type::NULL_VALUE:
+                return true;
+        }
+        return true;
+    }
+
+    // The slower walk that keeps the text of numbers no machine number holds.
+    bool buildOnDemand(JsonDocument::Buffers& b) {
+        od::document root;
+        if (failedWith(b.onDemand.iterate(b.text).get(root))) return false;
+        add();
+        if (!onDemandValue(root, 0, 0)) return false;
+        // Past the root value, only the end of the text may follow.
+        const char* rest = nullptr;
+        if (root.current_location().get(rest) != simdjson::OUT_OF_BOUNDS && failedWith(simdjson::TRAILING_CONTENT))
+            return false;
+        m_doc.m_values = std::move(m_values);
+        return true;
+    }
+
+    // `v` is the document or a value inside it.
+    template <typename V>
+    bool onDemandValue(V& v, std::uint32_t at, int depth) {
+        if (m_stopped) return fail(Failure::Stopped);
+        od::json_type type;
+        if (failedWith(v.type().get(type))) return false;
+        switch (type) {
+            case od::json_type::array: {
+                if (depth >= kMaxJsonDepth) return fail(Failure::TooDeep);
+                od::array a;
+                if (failedWith(v.get_array().get(a))) return false;
+                Open c = open(at, JsonKind::Array);
+                for (auto element : a) {
+                    od::value x;
+                    if (failedWith(element.get(x))) return false;
+                    const std::uint32_t i = add();
+                    if (!onDemandValue(x, i, depth + 1)) return false;
+                    link(c, i);
+                }
+                return true;
+            }
+            case od::json_type::object: {
+                if (depth >= kMaxJsonDepth) return fail(Failure::TooDeep);
+                od::object o;
+                if (failedWith(v.get_object().get(o))) return false;
+                Open c = open(at, JsonKind::Object);
+                for (auto field : o) {
+                    std::string_view name;
+                    if (failedWith(field.error()) || failedWith(field.value_unsafe().unescaped_key().get(name)))
+                        return false;
+                    const std::uint32_t i = add();
+                    od::value x = field.value_unsafe().value();
+                    if (!onDemandValue(x, i, depth + 1)) return false;
+                    placeMember(c, i, name);
+                }
+                return true;
+            }
+            case od::json_type::number: return onDemandNumber(v, m_values[at]);
+            case od::json_type::string: {
+                std::string_view s;
+                if (failedWith(v.get_string().get(s))) return false;
+                setText(m_values[at], JsonKind::String, s);
+                return true;
+            }
+            case od::json_type::boolean: {
+                bool truth = false;
+                if (failedWith(v.get_bool().get(truth))) return false;
+                m_values[at].kind = JsonKind::Boolean;
+                m_values[at].truth = truth;
+                return true;
+            }
+            case od::json_type::null: {
+                bool null = false;
+                if (failedWith(v.is_null().get(null))) return false;
+                return null || !failedWith(simdjson::N_ATOM_ERROR);
+            }
+        }
+        return !failedWith(simdjson::INCORRECT_TYPE);
+    }
+
+    template <typename V>
+    bool onDemandNumber(V& v, JsonValue& out) {
+        od::number n;
+        const simdjson::error_code code = v.get_number().get(n);
+        if (code == simdjson::SUCCESS) {
+            switch (n.get_number_type()) {
+                case od::number_type::signed_integer:
+                    out.kind = JsonKind::Signed;
+                    out.integer = n.get_int64();
+                    return true;
+                case od::number_type::unsigned_integer:
+                    out.kind = JsonKind::Unsigned;
+                    out.whole = n.get_uint64();
+                    return true;
+                case od::number_type::floating_point_number:
+                    out.kind = JsonKind::Double;
+                    out.number = n.get_double();
+                    return true;
+            }
+        }
+        const std::string_view text = trimTrailingBlanks(v.raw_json_token());
+        if (!isJsonNumber(text)) return !failedWith(code);
+        setText(out, JsonKind::Digits, text);
+        return true;
+    }
+
+    JsonDocument& m_doc;
+    const std::atomic<bool>* m_cancel;
+    std::vector<JsonValue> m_values;
+    Failure m_failure = Failure::None;
+    simdjson::error_code m_code = simdjson::SUCCESS;
+    bool m_stopped = false;
+};
+
+bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    out.clear();
+    JsonDocumentBuilder builder(out, cancel);
+    if (builder.build(text)) return true;
+    switch (builder.failure()) {
+        case JsonDocumentBuilder::Failure::Stopped: error = "the read was stopped"; break;
+        case JsonDocumentBuilder::Failure::TooDeep:
+            error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            break;
+        default: error = simdjson::error_message(builder.code()); break;
+    }
     return false;
 }
 

@@ -1,23 +1,30 @@
 #pragma once
-// Builds a document from JSON text with a parse of our own over the library's
-// event interface. The library's own builder finds the place of every member
-// by a search through the members before it (the ordered object is a list),
-// which costs the square of the members of one object; here a large object
-// gets an index, so a document of many keys costs time in its size. The stop
-// flag is looked at while the text is read, so a stopping worker does not
-// wait for a large document to finish.
+// Builds a document from JSON text with simdjson. Its DOM parser (chosen at
+// run time for the processor) reads the text; a walk of its result in
+// document order links the values, keeping every text where the parser put
+// it. A document with a number that no machine number holds (an integer
+// beyond 64 bits, 1e400) fails that parse; such a document is read once more
+// with the on-demand parser, which hands out each number's own text. A
+// repeated member name keeps its first place and takes the last value; a
+// large object gets an index for this, so a document of many keys costs time
+// in its size. The stop flag is looked at every few thousand values, so a
+// stopping worker does not wait for a large document to be built.
 
 #include <atomic>
 #include <string>
 #include <string_view>
 
-#include "JsonPath.h"
+#include "JsonDocument.h"
 
 namespace feedreader {
 
-// Parses `text` into `out`. The last of two members with one name keeps its
-// value at the place of the first. False with the library's reason, or with
-// "the read was stopped" once `cancel` is set.
-bool buildJson(std::string_view text, Json& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
+// Documents nested deeper than this are refused.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses `text` into `out`. False with the reason: the parser's,
+// "nested deeper than 256 levels", or "the read was stopped" once `cancel`
+// is set.
+bool buildJson(std::string_view text, JsonDocument& out, std::string& error,
+               const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace feedreader

@@ -1,7 +1,6 @@
 #include "JsonPath.h"
 
 #include <charconv>
-#include <functional>
 
 #include "ReaderText.h"
 
@@ -50,54 +49,51 @@ JsonPathStep parseStep(std::string_view segment) {
     return step;
 }
 
-// Children of an object (by member name) or array (unnamed); none otherwise.
-template <typename F>
-void forEachChild(const Json& node, F f) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) f(JsonNode{it.key(), &it.value()});
-    } else if (node.is_array()) {
-        for (const Json& e : node) f(JsonNode{{}, &e});
+// The text a predicate compares, without a copy for strings.
+bool hasText(const JsonDocument& doc, const JsonValue& v, std::string_view text) {
+    if (v.kind == JsonKind::String) return v.textView() == text;
+    return valueText(doc, v) == text;
+}
+
+bool passes(const JsonDocument& doc, const JsonPathStep& step, const JsonValue& node) {
+    const JsonValue* m = doc.member(node, step.predicateName);
+    return m && hasText(doc, *m, step.predicateValue);
+}
+
+void collect(const JsonDocument& doc, const JsonValue& node, std::vector<const JsonValue*>& candidates,
+             const JsonPathStep& step, bool deep) {
+    const bool any = step.name == "*";
+    for (const JsonValue& child : doc.children(node)) {
+        if (any || child.nameView() == step.name)
+            candidates.push_back(&child);
+        else if (deep)
+            collect(doc, child, candidates, step, deep);
     }
 }
 
-bool passes(const JsonPathStep& step, const Json& node) {
-    if (!node.is_object()) return false;
-    auto it = node.find(step.predicateName);
-    return it != node.end() && valueText(*it) == step.predicateValue;
-}
-
-void collect(const Json& node, std::vector<JsonNode>& candidates, const JsonPathStep& step, bool deep) {
-    forEachChild(node, [&](const JsonNode& child) {
-        if (step.name == "*" || child.name == step.name)
-            candidates.push_back(child);
-        else if (deep)
-            collect(*child.value, candidates, step, deep);
-    });
-}
-
-void search(const std::vector<JsonPathStep>& steps, const Json& node, std::size_t at, std::vector<JsonNode>& matches) {
+void search(const JsonDocument& doc, const std::vector<JsonPathStep>& steps, const JsonValue& node, std::size_t at,
+            std::vector<const JsonValue*>& matches) {
     const JsonPathStep& step = steps[at];
-    std::vector<JsonNode> candidates;
-    collect(node, candidates, step, step.direct == 0);
-    std::vector<JsonNode> taken;
-    for (const JsonNode& c : candidates) {
-        if (c.value->is_array()) {
+    std::vector<const JsonValue*> candidates;
+    collect(doc, node, candidates, step, step.direct == 0);
+    const bool last = at + 1 == steps.size();
+    std::vector<const JsonValue*> taken;
+    std::vector<const JsonValue*>& out = last ? matches : taken;
+    for (const JsonValue* c : candidates) {
+        if (c->kind == JsonKind::Array) {
             if (step.kind == 1) {
-                if (step.index >= 0 && static_cast<std::size_t>(step.index) < c.value->size())
-                    taken.push_back(JsonNode{{}, &(*c.value)[static_cast<std::size_t>(step.index)]});
+                if (const JsonValue* e = step.index >= 0 ? doc.element(*c, static_cast<std::size_t>(step.index)) : nullptr)
+                    out.push_back(e);
             } else {
-                for (const Json& e : *c.value)
-                    if (step.kind != 2 || passes(step, e)) taken.push_back(JsonNode{{}, &e});
+                for (const JsonValue& e : doc.children(*c))
+                    if (step.kind != 2 || passes(doc, step, e)) out.push_back(&e);
             }
-        } else if (step.kind != 2 || passes(step, *c.value)) {
-            taken.push_back(c);
+        } else if (step.kind != 2 || passes(doc, step, *c)) {
+            out.push_back(c);
         }
     }
-    if (at + 1 == steps.size()) {
-        matches.insert(matches.end(), taken.begin(), taken.end());
-        return;
-    }
-    for (const JsonNode& t : taken) search(steps, *t.value, at + 1, matches);
+    if (!last)
+        for (const JsonValue* t : taken) search(doc, steps, *t, at + 1, matches);
 }
 
 }  // namespace
@@ -124,33 +120,38 @@ std::vector<JsonPathStep> parsePath(std::string_view text) {
     return steps;
 }
 
-std::vector<JsonNode> searchPath(const std::vector<JsonPathStep>& steps, const Json& root) {
-    std::vector<JsonNode> matches;
-    if (!steps.empty()) search(steps, root, 0, matches);
+std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps, const JsonDocument& doc) {
+    std::vector<const JsonValue*> matches;
+    if (!steps.empty() && !doc.empty()) search(doc, steps, doc.root(), 0, matches);
     return matches;
 }
 
-std::string numberText(const Json& value) {
-    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-    return numberText(value.get<double>());
+void appendNumberText(const JsonValue& number, std::string& out) {
+    switch (number.kind) {
+        case JsonKind::Signed: appendInteger(number.integer, out); break;
+        case JsonKind::Unsigned: appendInteger(number.whole, out); break;
+        case JsonKind::Digits: out += number.textView(); break;
+        default: out += numberText(number.number); break;
+    }
 }
 
-std::string valueText(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::string:
-            return value.get_ref<const std::string&>();
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return numberText(value);
-        case Json::value_t::boolean:
-            return value.get<bool>() ? "true" : "false";
-        case Json::value_t::null:
-            return "";
-        default:
-            return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+void appendValueText(const JsonDocument& doc, const JsonValue& value, std::string& out) {
+    switch (value.kind) {
+        case JsonKind::String: out += value.textView(); break;
+        case JsonKind::Signed:
+        case JsonKind::Unsigned:
+        case JsonKind::Digits:
+        case JsonKind::Double: appendNumberText(value, out); break;
+        case JsonKind::Boolean: out += value.truth ? "true" : "false"; break;
+        case JsonKind::Null: break;
+        default: appendCompactJson(doc, value, out); break;
     }
+}
+
+std::string valueText(const JsonDocument& doc, const JsonValue& value) {
+    std::string text;
+    appendValueText(doc, value, text);
+    return text;
 }
 
 }  // namespace feedreader

@@ -10,11 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonDocument.h"
 
 namespace feedreader {
-
-using Json = nlohmann::ordered_json;
 
 struct JsonPathStep {
     std::string name;
@@ -24,23 +22,19 @@ struct JsonPathStep {
     std::int32_t direct = 1;
 };
 
-// A value with the name it has in its parent (empty for elements and the root).
-struct JsonNode {
-    std::string_view name;
-    const Json* value = nullptr;
-};
-
 std::vector<JsonPathStep> parsePath(std::string_view text);
 
-// The nodes the steps select below the root, in document order.
-std::vector<JsonNode> searchPath(const std::vector<JsonPathStep>& steps, const Json& root);
+// The values the steps select below the root, in document order.
+std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps, const JsonDocument& doc);
 
-// The text of a value: a string's own text, a number in its shortest exact
-// form, true/false, "" for null, the compact JSON of arrays and objects.
-std::string valueText(const Json& value);
+// Appends the text of a value: a string's own text, a number as
+// appendNumberText writes it, true/false, nothing for null, the compact JSON
+// of arrays and objects.
+void appendValueText(const JsonDocument& doc, const JsonValue& value, std::string& out);
+std::string valueText(const JsonDocument& doc, const JsonValue& value);
 
-// A number as the answer writes it: integers exactly, other numbers in the
-// shortest form that reads back the same.
-std::string numberText(const Json& value);
+// Appends a number as the answer writes it: integers exactly, other numbers
+// in the shortest form that reads back the same.
+void appendNumberText(const JsonValue& number, std::string& out);
 
 }  // namespace feedreader

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "AnswerTarget.h"
-#include "JsonBuilder.h"
 #include "ReaderLog.h"
 #include "fontis_shared/PoolText.h"
 
@@ -12,19 +11,23 @@ namespace feedreader {
 
 namespace {
 
-bool isPlain(const Json& v) { return v.is_string() || v.is_number() || v.is_boolean() || v.is_null(); }
+bool allPlain(const JsonDocument& doc, const JsonValue& array) {
+    for (const JsonValue& e : doc.children(array))
+        if (!e.isPlain()) return false;
+    return true;
+}
 
 // "v," for each plain element: strings quoted, numbers, booleans as 1 or 0,
 // nulls skipped.
-void appendPlainList(const Json& array, std::string& out) {
-    for (const Json& e : array) {
-        if (e.is_null()) continue;
-        if (e.is_string())
-            fontis::appendQuotedValue(out, e.get_ref<const std::string&>());
-        else if (e.is_boolean())
-            out += e.get<bool>() ? '1' : '0';
+void appendPlainList(const JsonDocument& doc, const JsonValue& array, std::string& out) {
+    for (const JsonValue& e : doc.children(array)) {
+        if (e.kind == JsonKind::Null) continue;
+        if (e.kind == JsonKind::String)
+            fontis::appendQuotedValue(out, e.textView());
+        else if (e.kind == JsonKind::Boolean)
+            out += e.truth ? '1' : '0';
         else
-            out += numberText(e);
+            appendNumberText(e, out);
         out += ',';
     }
 }
@@ -35,164 +38,164 @@ bool usableName(std::string_view name, const SkippedName& skipped) {
     return false;
 }
 
-// Nesting depth of brackets outside strings; stops counting past the limit.
-bool nestedTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escape = false;
-    for (char c : text) {
-        if (inString) {
-            if (escape)
-                escape = false;
-            else if (c == '\\')
-                escape = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return true;
-        } else if (c == ']' || c == '}')
-            --depth;
-    }
-    return false;
+void appendCount(std::string& out, long long n) { appendInteger(static_cast<std::int64_t>(n), out); }
+
+void dumpMembers(const JsonDocument& doc, const JsonValue& object, std::string& out, const SkippedName& skipped) {
+    for (const JsonValue& m : doc.children(object)) dumpNode(doc, m, {}, out, false, skipped);
 }
 
 }  // namespace
 
-void dumpNode(const JsonNode& node, std::string_view defaultName, std::string& out, bool inArray,
-              const SkippedName& skipped) {
-    const Json& v = *node.value;
-    const std::string_view name = node.name.empty() ? defaultName : node.name;
-    if (v.is_null() || (v.is_array() && v.empty())) return;
-    if (v.is_object() && inArray) {
+void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out,
+              bool inArray, const SkippedName& skipped) {
+    const std::string_view name = v.nameSize == 0 ? defaultName : v.nameView();
+    if (v.kind == JsonKind::Null || (v.kind == JsonKind::Array && v.size == 0)) return;
+    if (v.kind == JsonKind::Object && inArray) {
         out += '{';
-        for (auto it = v.begin(); it != v.end(); ++it)
-            dumpNode(JsonNode{it.key(), &it.value()}, {}, out, false, skipped);
+        dumpMembers(doc, v, out, skipped);
         out += "},";
         return;
     }
     if (!usableName(name, skipped)) return;
-    if (v.is_string()) {
-        out += name;
-        out += '=';
-        fontis::appendQuotedValue(out, v.get_ref<const std::string&>());
-        out += ';';
-    } else if (v.is_number()) {
-        out += name;
-        out += '=';
-        out += numberText(v);
-        out += ';';
-    } else if (v.is_boolean()) {
-        out += name;
-        out += '=';
-        out += v.get<bool>() ? '1' : '0';
-        out += ';';
-    } else if (v.is_array()) {
-        out += name;
-        out += "[0-";
-        out += std::to_string(v.size() - 1);
-        out += "]=";
-        if (std::all_of(v.begin(), v.end(), isPlain)) {
-            appendPlainList(v, out);
+    out += name;
+    switch (v.kind) {
+        case JsonKind::String:
+            out += '=';
+            fontis::appendQuotedValue(out, v.textView());
             out += ';';
-        } else {
-            out += '{';
-            for (const Json& e : v) dumpNode(JsonNode{{}, &e}, {}, out, true, skipped);
+            break;
+        case JsonKind::Signed:
+        case JsonKind::Unsigned:
+        case JsonKind::Digits:
+        case JsonKind::Double:
+            out += '=';
+            appendNumberText(v, out);
+            out += ';';
+            break;
+        case JsonKind::Boolean:
+            out += '=';
+            out += v.truth ? '1' : '0';
+            out += ';';
+            break;
+        case JsonKind::Array:
+            out += "[0-";
+            appendCount(out, v.size - 1);
+            out += "]=";
+            if (allPlain(doc, v)) {
+                appendPlainList(doc, v, out);
+                out += ';';
+            } else {
+                out += '{';
+                for (const JsonValue& e : doc.children(v)) dumpNode(doc, e, {}, out, true, skipped);
+                out += "};";
+            }
+            break;
+        case JsonKind::Object:
+            out += "={";
+            dumpMembers(doc, v, out, skipped);
             out += "};";
-        }
-    } else if (v.is_object()) {
-        out += name;
-        out += "={";
-        for (auto it = v.begin(); it != v.end(); ++it)
-            dumpNode(JsonNode{it.key(), &it.value()}, {}, out, false, skipped);
-        out += "};";
+            break;
+        case JsonKind::Null:
+            break;
     }
 }
 
-bool parseDocument(std::string_view text, Json& out, std::string& error, const std::atomic<bool>* cancel) {
-    if (nestedTooDeep(text)) {
-        error = "Error parsing JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
+bool parseDocument(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
     std::string reason;
     if (buildJson(text, out, reason, cancel)) return true;
     error = "Error parsing JSON: " + reason;
     return false;
 }
 
-bool writeAnswer(const Json& root, const ReaderOptions& o, std::string& answer, std::string& error,
+bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
                  const SkippedName& skipped) {
     const std::string& T = o.TABLE;
     const std::string countName = recordCountName(o);
     if (!answerTargetUsable(o, error)) return false;
     if (o.XPATH.empty()) {
-        dumpNode(JsonNode{{}, &root}, T, answer, false, skipped);
+        if (!doc.empty()) dumpNode(doc, doc.root(), T, answer, false, skipped);
         return true;
     }
-    const std::vector<JsonNode> matches = searchPath(parsePath(o.XPATH), root);
+    const std::vector<const JsonValue*> matches = searchPath(parsePath(o.XPATH), doc);
     const long long m = static_cast<long long>(matches.size());
     const long long first = std::max<long long>(o.FROM_ROW, 0);
     const long long end = std::min<long long>(static_cast<long long>(o.FROM_ROW) + o.NUM_ROWS, m);
     const long long n = std::max<long long>(end - first, 0);
-    const std::string count = std::to_string(n);
+    const auto match = [&](long long i) -> const JsonValue& { return *matches[static_cast<std::size_t>(i)]; };
+    const auto appendTail = [&](const char* before) {
+        answer += before;
+        answer += countName;
+        answer += '=';
+        appendCount(answer, n);
+        answer += ';';
+    };
 
     switch (o.TGT_MODE) {
-        case 0:
+        case 0: {
+            std::string keyText;
             for (long long i = first; i < end; ++i) {
-                const Json& match = *matches[static_cast<std::size_t>(i)].value;
-                if (!match.is_object()) continue;
-                auto key = match.find(o.KEY);
-                if (key == match.end()) continue;
-                const std::string keyText = valueText(*key);
+                const JsonValue* key = doc.member(match(i), o.KEY);
+                if (!key) continue;
+                keyText.clear();
+                appendValueText(doc, *key, keyText);
                 if (!usableName(keyText, skipped)) continue;
-                answer += T + "[" + keyText + "]={";
-                dumpNode(JsonNode{{}, &match}, {}, answer, true, skipped);
+                answer += T;
+                answer += '[';
+                answer += keyText;
+                answer += "]={";
+                dumpNode(doc, match(i), {}, answer, true, skipped);
                 answer += "};";
             }
             break;
+        }
         case 1:
             for (long long i = first, k = 0; i < end; ++i, ++k) {
-                const Json& match = *matches[static_cast<std::size_t>(i)].value;
-                answer += T + "[" + std::to_string(k) + "]=";
-                if (match.is_array() && std::all_of(match.begin(), match.end(), isPlain)) {
-                    appendPlainList(match, answer);
+                const JsonValue& v = match(i);
+                answer += T;
+                answer += '[';
+                appendCount(answer, k);
+                answer += "]=";
+                if (v.kind == JsonKind::Array && allPlain(doc, v)) {
+                    appendPlainList(doc, v, answer);
                     answer += ';';
                 } else {
                     answer += '{';
-                    dumpNode(JsonNode{{}, &match}, {}, answer, true, skipped);
+                    dumpNode(doc, v, {}, answer, true, skipped);
                     answer += "};";
                 }
             }
-            answer += "; " + countName + "=" + count + ";";
+            appendTail("; ");
             break;
         case 2:
             for (long long i = first; i < end; ++i) {
-                const JsonNode& match = matches[static_cast<std::size_t>(i)];
+                const JsonValue& v = match(i);
                 std::string defaultName = T;
                 if (!o.KEY.empty()) {
-                    if (!match.value->is_object()) continue;
-                    auto key = match.value->find(o.KEY);
-                    if (key == match.value->end()) continue;
-                    defaultName = valueText(*key);
+                    const JsonValue* key = doc.member(v, o.KEY);
+                    if (!key) continue;
+                    defaultName = valueText(doc, *key);
                 }
-                dumpNode(match, defaultName, answer, false, skipped);
+                dumpNode(doc, v, defaultName, answer, false, skipped);
             }
-            answer += ";" + countName + "=" + count + ";";
+            appendTail(";");
             break;
         case 3:
-            if (n > 0) answer += T + "[0-" + std::to_string(n - 1) + "]=";
+            if (n > 0) {
+                answer += T;
+                answer += "[0-";
+                appendCount(answer, n - 1);
+                answer += "]=";
+            }
             for (long long i = first; i < end; ++i) {
                 if (i > first) answer += ',';
-                fontis::appendQuotedValue(answer, valueText(*matches[static_cast<std::size_t>(i)].value));
+                fontis::appendQuotedValue(answer, valueText(doc, match(i)));
             }
-            answer += "; " + countName + "=" + count + ";";
+            appendTail("; ");
             break;
         case 4:
             for (long long i = first; i < end; ++i) {
                 if (i > first) answer += o.FIELDS_DELIMITER;
-                answer += valueText(*matches[static_cast<std::size_t>(i)].value);
+                appendValueText(doc, match(i), answer);
             }
             break;
         default:
@@ -244,9 +247,9 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         m_log.log(kError, "JSON: " + reason + "\n");
         return false;
     }
-    Json root;
-    if (!parseDocument(text, root, error, m_limits.cancel)) return false;
-    return writeAnswer(root, o, answer, error, [this](std::string_view name) {
+    JsonDocument doc;
+    if (!parseDocument(text, doc, error, m_limits.cancel)) return false;
+    return writeAnswer(doc, o, answer, error, [this](std::string_view name) {
         m_log.log(kWarning,
                   "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
     });

@@ -13,33 +13,32 @@
 #include <string>
 #include <string_view>
 
+#include "JsonBuilder.h"
 #include "JsonPath.h"
 #include "ReaderHandler.h"
 #include "Transport.h"
 
 namespace feedreader {
 
-// Documents nested deeper than this are refused before they are parsed.
-inline constexpr int kMaxJsonDepth = 256;
-
 // The JSON library named in the plug-in's information text.
-inline constexpr const char* kJsonLibraryName = "nlohmann/json";
+inline constexpr const char* kJsonLibraryName = "simdjson";
 
 using SkippedName = std::function<void(std::string_view)>;
 
-// One value as pool command text under `defaultName` (used when the node has
+// One value as pool command text under `defaultName` (used when the value has
 // no name of its own); inArray writes it as an element of an enclosing list.
-void dumpNode(const JsonNode& node, std::string_view defaultName, std::string& out, bool inArray,
-              const SkippedName& skipped = {});
+void dumpNode(const JsonDocument& doc, const JsonValue& node, std::string_view defaultName, std::string& out,
+              bool inArray, const SkippedName& skipped = {});
 
 // The answer text for a parsed document and the options (the steps after the
 // load and parse). False with a reason for options that cannot give pool text.
-bool writeAnswer(const Json& root, const ReaderOptions& options, std::string& answer, std::string& error,
+bool writeAnswer(const JsonDocument& doc, const ReaderOptions& options, std::string& answer, std::string& error,
                  const SkippedName& skipped = {});
 
 // Parses a document; false with "Error parsing JSON: " and the reason (also
 // when `cancel` is set while it parses).
-bool parseDocument(std::string_view text, Json& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
+bool parseDocument(std::string_view text, JsonDocument& out, std::string& error,
+                   const std::atomic<bool>* cancel = nullptr);
 
 class JSONHandler : public ReaderHandler {
 public:
