@@ -1,6 +1,9 @@
 #include "fontis_shared/PoolText.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "fontis/Limits.h"
 
@@ -9,7 +12,7 @@ namespace fontis {
 namespace {
 
 // A character that ends or reshapes a statement, or (unquoted) a value.
-bool breaksStatement(char c) {
+constexpr bool breaksStatement(char c) {
     switch (c) {
         case ';':
         case '=':
@@ -23,13 +26,33 @@ bool breaksStatement(char c) {
     }
 }
 
-bool isControl(char ch) {
+constexpr bool isControl(char ch) {
     const auto c = static_cast<unsigned char>(ch);
     return c < 0x20 || c == 0x7F;
 }
 
 bool fitsPath(std::string_view name) {
     return !name.empty() && name.size() <= static_cast<std::size_t>(kMaxPathLength);
+}
+
+// For each byte: whether a path name may hold it, and a field name.
+constexpr std::uint8_t kNotInPath = 1, kNotInField = 2;
+constexpr std::array<std::uint8_t, 256> kRefused = [] {
+    std::array<std::uint8_t, 256> refused{};
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        if (isControl(c) || c == ' ' || c == '\'' || breaksStatement(c))
+            refused[static_cast<std::size_t>(i)] = kNotInPath | kNotInField;
+        else if (c == '/' || c == '[' || c == ']' || c == '*' || c == ':')
+            refused[static_cast<std::size_t>(i)] = kNotInField;
+    }
+    return refused;
+}();
+
+bool holdsNone(std::string_view name, std::uint8_t refusal) {
+    for (char c : name)
+        if (kRefused[static_cast<unsigned char>(c)] & refusal) return false;
+    return true;
 }
 
 }  // namespace
@@ -43,19 +66,9 @@ bool isAssignablePath(std::string_view path) {
     return true;
 }
 
-bool isPoolPathName(std::string_view name) {
-    if (!fitsPath(name)) return false;
-    for (char c : name)
-        if (isControl(c) || c == ' ' || c == '\'' || breaksStatement(c)) return false;
-    return true;
-}
+bool isPoolPathName(std::string_view name) { return fitsPath(name) && holdsNone(name, kNotInPath); }
 
-bool isPoolFieldName(std::string_view name) {
-    if (!isPoolPathName(name)) return false;
-    for (char c : name)
-        if (c == '/' || c == '[' || c == ']' || c == '*' || c == ':') return false;
-    return true;
-}
+bool isPoolFieldName(std::string_view name) { return fitsPath(name) && holdsNone(name, kNotInField); }
 
 bool appendAssignment(std::string& out, std::string_view path, std::string_view value) {
     if (!isAssignablePath(path)) return false;
@@ -79,6 +92,12 @@ std::optional<std::string> numberAssignment(std::string_view name, double value)
 
 void appendQuotedValue(std::string& out, std::string_view text) {
     out += "\"\"";
+    // Most texts hold neither a quote nor a NUL: they go as they are, at once.
+    if (text.empty() || (!std::memchr(text.data(), '"', text.size()) && !std::memchr(text.data(), '\0', text.size()))) {
+        out += text;
+        out += "\"\"";
+        return;
+    }
     // Decided on the text as written, after NUL bytes are gone: a quote written
     // right after a kept quote would make a pair and end the stretch.
     bool afterQuote = false;
