@@ -30,7 +30,8 @@ const std::string& document() {
     return doc;
 }
 
-// The reader's whole answer, as JSONHandler::read gives it after the load.
+// The reader's whole answer, as JSONHandler::read gives it after the load
+// (its document, with the parser's memory, kept from read to read).
 std::size_t readerAnswer() {
     static const feedreader::ReaderOptions o = [] {
         feedreader::ReaderOptions r;
@@ -41,10 +42,11 @@ std::size_t readerAnswer() {
         r.NUM_ROWS = feedreader::kAllRows;
         return r;
     }();
-    feedreader::JsonDocument doc;
+    static feedreader::JsonDocument doc;
     std::string answer, error;
     feedreader::parseDocument(document(), doc, error);
     feedreader::writeAnswer(doc, o, answer, error);
+    doc.clear();
     return answer.size();
 }
 
@@ -65,13 +67,16 @@ std::size_t simdjsonParseAndWalk() {
     return visit(root);
 }
 
+// One untimed run first: a parser's first use takes its memory fresh.
 void SimdjsonDomParseAndVisit(benchmark::State& state) {
+    simdjsonParseAndWalk();
     for (auto _ : state) benchmark::DoNotOptimize(simdjsonParseAndWalk());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
 }
 BENCHMARK(SimdjsonDomParseAndVisit)->Unit(benchmark::kMillisecond);
 
 void ReaderAnswerTableMode(benchmark::State& state) {
+    readerAnswer();
     for (auto _ : state) benchmark::DoNotOptimize(readerAnswer());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
 }
@@ -82,6 +87,8 @@ BENCHMARK(ReaderAnswerTableMode)->Unit(benchmark::kMillisecond);
 void ReaderAnswerOverSimdjson(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double reader = 0, bare = 0;
+    simdjsonParseAndWalk();
+    readerAnswer();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(simdjsonParseAndWalk());

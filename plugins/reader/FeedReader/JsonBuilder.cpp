@@ -33,25 +33,26 @@ class JsonDocumentBuilder {
 public:
     enum class Failure { None, Parser, TooDeep, Stopped };
 
-    JsonDocumentBuilder(JsonDocument& doc, const std::atomic<bool>* cancel) : m_doc(doc), m_cancel(cancel) {}
+    JsonDocumentBuilder(JsonDocument& doc, const std::atomic<bool>* cancel)
+        : m_doc(doc), m_values(doc.m_values), m_cancel(cancel) {}
 
     bool build(std::string_view text) {
         JsonDocument::Buffers& b = *m_doc.m_buffers;
-        b.text = simdjson::padded_string(text);
+        m_doc.m_textSize = text.size();
+        b.text.assign(text);
+        b.text.append(simdjson::SIMDJSON_PADDING, '\0');
+        const simdjson::padded_string_view padded(b.text.data(), text.size(), b.text.size());
         // The parser counts the document itself as a level.
         constexpr std::size_t kDomDepth = kMaxJsonDepth + 1;
         simdjson::error_code code = simdjson::SUCCESS;
         if (b.dom.max_depth() != kDomDepth || b.dom.capacity() < text.size())
             code = b.dom.allocate(text.size(), kDomDepth);
         simdjson::dom::element root;
-        if (code == simdjson::SUCCESS) code = b.dom.parse(b.text).get(root);
-        if (code == simdjson::NUMBER_ERROR) return buildOnDemand(b);
+        if (code == simdjson::SUCCESS) code = b.dom.parse(padded.data(), padded.size(), false).get(root);
+        if (code == simdjson::NUMBER_ERROR) return buildOnDemand(b, padded);
         if (failedWith(code)) return false;
-        m_values.reserve(text.size() / 24);
         add();
-        if (!domValue(root, 0, 0)) return false;
-        m_doc.m_values = std::move(m_values);
-        return true;
+        return domValue(root, 0, 0);
     }
 
     Failure failure() const { return m_failure; }
@@ -61,6 +62,7 @@ private:
     struct Open {
         std::uint32_t at;
         std::uint32_t last = 0, count = 0;
+        std::uint64_t seen = 0;  // a bit for each length and first byte among the names
         std::unordered_map<std::string_view, std::uint32_t> index{};  // of a large object only
     };
 
@@ -104,9 +106,14 @@ private:
             for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next)
                 c.index.emplace(m_values[m].nameView(), m);
         std::uint32_t earlier = 0;
+        // A name whose length and first byte no earlier name shares is new.
+        const std::uint64_t sign = std::uint64_t{1}
+                                   << ((name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name[0]))) & 63);
         if (c.count < kIndexedFrom) {
-            for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
-                if (m_values[m].nameView() == name) earlier = m;
+            if (c.seen & sign)
+                for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
+                    if (m_values[m].nameView() == name) earlier = m;
+            c.seen |= sign;
         } else if (const auto [it, inserted] = c.index.emplace(name, i); !inserted) {
             earlier = it->second;
         }
@@ -172,17 +179,15 @@ private:
     }
 
     // The slower walk that keeps the text of numbers no machine number holds.
-    bool buildOnDemand(JsonDocument::Buffers& b) {
+    bool buildOnDemand(JsonDocument::Buffers& b, simdjson::padded_string_view padded) {
+        m_values.clear();
         od::document root;
-        if (failedWith(b.onDemand.iterate(b.text).get(root))) return false;
+        if (failedWith(b.onDemand.iterate(padded).get(root))) return false;
         add();
         if (!onDemandValue(root, 0, 0)) return false;
         // Past the root value, only the end of the text may follow.
         const char* rest = nullptr;
-        if (root.current_location().get(rest) != simdjson::OUT_OF_BOUNDS && failedWith(simdjson::TRAILING_CONTENT))
-            return false;
-        m_doc.m_values = std::move(m_values);
-        return true;
+        return root.current_location().get(rest) == simdjson::OUT_OF_BOUNDS || !failedWith(simdjson::TRAILING_CONTENT);
     }
 
     // `v` is the document or a value inside it.
@@ -272,8 +277,8 @@ private:
     }
 
     JsonDocument& m_doc;
+    std::vector<JsonValue>& m_values;  // the document's own, kept with their room
     const std::atomic<bool>* m_cancel;
-    std::vector<JsonValue> m_values;
     Failure m_failure = Failure::None;
     simdjson::error_code m_code = simdjson::SUCCESS;
     bool m_stopped = false;
@@ -284,6 +289,7 @@ bool buildJson(std::string_view text, JsonDocument& out, std::string& error, con
     out.clear();
     JsonDocumentBuilder builder(out, cancel);
     if (builder.build(text)) return true;
+    out.clear();
     switch (builder.failure()) {
         case JsonDocumentBuilder::Failure::Stopped: error = "the read was stopped"; break;
         case JsonDocumentBuilder::Failure::TooDeep:

@@ -91,13 +91,20 @@ public:
     // The element at `index` of an array; null past its end.
     const JsonValue* element(const JsonValue& v, std::size_t index) const;
 
+    // The length of the text it was parsed from.
+    std::size_t textSize() const { return m_textSize; }
+
     // Forgets the values (the buffers are kept for the next parse).
-    void clear() { m_values.clear(); }
+    void clear() {
+        m_values.clear();
+        m_textSize = 0;
+    }
 
 private:
     friend class JsonDocumentBuilder;
     struct Buffers;
     std::vector<JsonValue> m_values;
+    std::size_t m_textSize = 0;
     std::unique_ptr<Buffers> m_buffers;
 };
 

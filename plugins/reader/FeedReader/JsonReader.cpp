@@ -112,6 +112,9 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
     const std::string& T = o.TABLE;
     const std::string countName = recordCountName(o);
     if (!answerTargetUsable(o, error)) return false;
+    // Writing the pool text of a large part of the document, the answer
+    // grows to about the document's size: its room is taken at once.
+    if (o.XPATH.empty() || (o.TGT_MODE >= 0 && o.TGT_MODE <= 2)) answer.reserve(answer.size() + doc.textSize());
     if (o.XPATH.empty()) {
         if (!doc.empty()) dumpNode(doc, doc.root(), T, answer, false, skipped);
         return true;
@@ -247,12 +250,13 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         m_log.log(kError, "JSON: " + reason + "\n");
         return false;
     }
-    JsonDocument doc;
-    if (!parseDocument(text, doc, error, m_limits.cancel)) return false;
-    return writeAnswer(doc, o, answer, error, [this](std::string_view name) {
+    if (!parseDocument(text, m_document, error, m_limits.cancel)) return false;
+    const bool written = writeAnswer(m_document, o, answer, error, [this](std::string_view name) {
         m_log.log(kWarning,
                   "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
     });
+    m_document.clear();
+    return written;
 }
 
 }  // namespace feedreader

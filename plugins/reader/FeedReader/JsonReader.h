@@ -51,6 +51,9 @@ public:
 private:
     bool load(const ReaderOptions& options, std::string& text, std::string& reason);
     TransferLimits m_limits;
+    // Kept from read to read with the parser's memory, which a large
+    // document would otherwise take fresh each time.
+    JsonDocument m_document;
 };
 
 }  // namespace feedreader
