@@ -37,6 +37,7 @@ public:
         : m_doc(doc), m_values(doc.m_values), m_cancel(cancel) {}
 
     bool build(std::string_view text) {
+        if (!m_doc.m_buffers) m_doc.m_buffers = std::make_unique<JsonDocument::Buffers>();  // moved from
         JsonDocument::Buffers& b = *m_doc.m_buffers;
         m_doc.m_textSize = text.size();
         b.text.assign(text);

@@ -25,11 +25,6 @@ bool integerPart(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-bool isJsonInteger(std::string_view text) {
-    std::size_t at = 0;
-    return integerPart(text, at) && at == text.size();
-}
-
 bool isJsonNumber(std::string_view text) {
     std::size_t at = 0;
     if (!integerPart(text, at)) return false;

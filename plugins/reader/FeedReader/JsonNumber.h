@@ -6,10 +6,7 @@
 
 namespace feedreader {
 
-// -?(0|[1-9][0-9]*)
-bool isJsonInteger(std::string_view text);
-
-// An integer, then optionally .[0-9]+ and [eE][+-]?[0-9]+
+// -?(0|[1-9][0-9]*), then optionally .[0-9]+ and [eE][+-]?[0-9]+
 bool isJsonNumber(std::string_view text);
 
 }  // namespace feedreader

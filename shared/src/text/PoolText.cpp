@@ -99,14 +99,23 @@ void appendQuotedValue(std::string& out, std::string_view text) {
         return;
     }
     // Decided on the text as written, after NUL bytes are gone: a quote written
-    // right after a kept quote would make a pair and end the stretch.
+    // right after a kept quote would make a pair and end the stretch. The
+    // runs between quotes and NULs go at once.
     bool afterQuote = false;
-    for (const char c : text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '"' && c != '\0') continue;
+        if (i > run) {
+            out.append(text.data() + run, i - run);
+            afterQuote = false;
+        }
+        run = i + 1;
         if (c == '\0') continue;
-        const bool keep = c != '"' || !afterQuote;
-        out += keep ? c : '\'';
-        afterQuote = c == '"' && keep;
+        out += afterQuote ? '\'' : '"';
+        afterQuote = !afterQuote;
     }
+    out.append(text.data() + run, text.size() - run);
     out += "\"\"";
 }
 
