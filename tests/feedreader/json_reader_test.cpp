@@ -59,6 +59,8 @@ TEST(JsonReader, OutputModesOverTheItemsDocument) {
         {"/v", 3, "", R"(T[0-1]=""1"",""2""; READER_NUM_RECORDS=2;)"},
         {"/nothing", 3, "", R"(; READER_NUM_RECORDS=0;)"},
         {"items[1]", 1, "", R"(T[0]={{id=""b"";v=2;},};; READER_NUM_RECORDS=1;)"},
+        // A record goes without the name it has in the document.
+        {"/v", 1, "", R"(T[0]={};T[1]={};; READER_NUM_RECORDS=2;)"},
         {"items[id=b]", 1, "", R"(T[0]={{id=""b"";v=2;},};; READER_NUM_RECORDS=1;)"},
         {"items[ @id = b ]", 3, "", R"(T[0-0]=""{"id":"b","v":2}""; READER_NUM_RECORDS=1;)"},
         {"items[7]", 1, "", R"(; READER_NUM_RECORDS=0;)"},
@@ -137,7 +139,9 @@ TEST(JsonReader, NumbersNoMachineNumberHolds) {
     for (const Case& c : cases) {
         const std::string want = std::string("T={n=") + c.want + ";};";
         EXPECT_EQ(run(std::string("{\"n\":") + c.number + "}", options("", 0)).text, want) << c.number;
-        // Beside a number that sends the document the slower way.
+        // Alone, and beside a number that sends the document the slower way.
+        EXPECT_EQ(run(std::string(" ") + c.number + " ", options("", 0)).text, std::string("T=") + c.want + ";")
+            << c.number;
         EXPECT_EQ(run(std::string("{\"n\":") + c.number + ",\"m\":1e999}", options("", 0)).text,
                   want.substr(0, want.size() - 2) + "m=1e999;};")
             << c.number;
@@ -160,7 +164,7 @@ TEST(JsonReader, ParseFailures) {
                             "[tru]", "[nul]", "[1.]", "[-]", "{\"a\"}", "[1}", "[1]x", "{,}", "[\"\\x\"]",
                             "[\"\\ud800\"]", "[\"\xff\"]", "[\"a\x01\"]", "[1e400,]", "[1e400 2]", "[1e400,01]",
                             "[1e400,tru]", "[1e400]]", "[1e400]x", "[1e400,\"\\ud800\"]", "[1e400,\"\xff\"]",
-                            "[1e400,1e]", "{\"a\":1e400,}", "1e400 2"}) {
+                            "[1e400,1e]", "{\"a\":1e400,}", "1e400 2", "18446744073709551616]"}) {
         const Answer a = run(bad, options("", 0));
         EXPECT_FALSE(a.ok) << bad;
         EXPECT_EQ(a.error.rfind("Error parsing JSON: ", 0), 0u) << a.error;
@@ -177,8 +181,10 @@ TEST(JsonReader, ParseFailures) {
             EXPECT_EQ(deep.error, "Error parsing JSON: nested deeper than 256 levels") << levels << inner;
         }
     }
-    // A byte order mark before the document is passed over.
+    // A byte order mark before the document is passed over; a NUL byte ends it.
     EXPECT_EQ(run("\xEF\xBB\xBF{\"a\":1}", options("", 0)).text, "T={a=1;};");
+    EXPECT_EQ(run(std::string("{\"a\":1}\0}x", 10), options("", 0)).text, "T={a=1;};");
+    EXPECT_FALSE(run(std::string("{\"a\":\"x\0\"}", 10), options("", 0)).ok);
 }
 
 TEST(JsonReader, PathSteps) {

@@ -1,6 +1,7 @@
 #include "JsonBuilder.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "JsonDocumentBuffers.h"
@@ -186,9 +187,17 @@ private:
         if (failedWith(b.onDemand.iterate(padded).get(root))) return false;
         add();
         if (!onDemandValue(root, 0, 0)) return false;
-        // Past the root value, only the end of the text may follow.
+        // Past the root value only the end of the text may follow. A root
+        // scalar's own reading looks at that; a number kept as its text does not.
+        const JsonValue& top = m_values[0];
+        if (top.kind == JsonKind::Digits) {
+            const std::string_view text(padded.data(), padded.size());
+            const std::size_t end = static_cast<std::size_t>(top.text - text.data()) + top.size;
+            return trimTrailingBlanks(text).size() == end || !failedWith(simdjson::TRAILING_CONTENT);
+        }
         const char* rest = nullptr;
-        return root.current_location().get(rest) == simdjson::OUT_OF_BOUNDS || !failedWith(simdjson::TRAILING_CONTENT);
+        return !top.isContainer() || root.current_location().get(rest) == simdjson::OUT_OF_BOUNDS ||
+               !failedWith(simdjson::TRAILING_CONTENT);
     }
 
     // `v` is the document or a value inside it.
@@ -287,6 +296,9 @@ private:
 
 bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    // The document ends at a NUL byte (some servers send one after it).
+    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size()))
+        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
     out.clear();
     JsonDocumentBuilder builder(out, cancel);
     if (builder.build(text)) return true;

@@ -44,11 +44,9 @@ void dumpMembers(const JsonDocument& doc, const JsonValue& object, std::string& 
     for (const JsonValue& m : doc.children(object)) dumpNode(doc, m, {}, out, false, skipped);
 }
 
-}  // namespace
-
-void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out,
-              bool inArray, const SkippedName& skipped) {
-    const std::string_view name = v.nameSize == 0 ? defaultName : v.nameView();
+// A value under the name given (its own name, or none, is not looked at).
+void dumpNamed(const JsonDocument& doc, const JsonValue& v, std::string_view name, std::string& out, bool inArray,
+               const SkippedName& skipped) {
     if (v.kind == JsonKind::Null || (v.kind == JsonKind::Array && v.size == 0)) return;
     if (v.kind == JsonKind::Object && inArray) {
         out += '{';
@@ -100,6 +98,13 @@ void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defa
     }
 }
 
+}  // namespace
+
+void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out,
+              bool inArray, const SkippedName& skipped) {
+    dumpNamed(doc, v, v.nameSize == 0 ? defaultName : v.nameView(), out, inArray, skipped);
+}
+
 bool parseDocument(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
     std::string reason;
     if (buildJson(text, out, reason, cancel)) return true;
@@ -146,7 +151,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
                 answer += '[';
                 answer += keyText;
                 answer += "]={";
-                dumpNode(doc, match(i), {}, answer, true, skipped);
+                dumpNamed(doc, match(i), {}, answer, true, skipped);
                 answer += "};";
             }
             break;
@@ -163,7 +168,8 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
                     answer += ';';
                 } else {
                     answer += '{';
-                    dumpNode(doc, v, {}, answer, true, skipped);
+                    // A record is written without the name it had in the document.
+                    dumpNamed(doc, v, {}, answer, true, skipped);
                     answer += "};";
                 }
             }
