@@ -54,7 +54,7 @@ public:
         if (code == simdjson::NUMBER_ERROR) return buildOnDemand(b, padded);
         if (failedWith(code)) return false;
         add();
-        return domValue(root, 0, 0);
+        return domValue(root, 0);
     }
 
     Failure failure() const { return m_failure; }
@@ -132,7 +132,8 @@ private:
         v.size = static_cast<std::uint32_t>(text.size());
     }
 
-    bool domValue(simdjson::dom::element e, std::uint32_t at, int depth) {
+    // The parser has bounded the depth already.
+    bool domValue(simdjson::dom::element e, std::uint32_t at) {
         if (m_stopped) return fail(Failure::Stopped);
         namespace dom = simdjson::dom;
         JsonValue& v = m_values[at];
@@ -141,7 +142,7 @@ private:
                 Open c = open(at, JsonKind::Array);
                 for (dom::element x : dom::array(e)) {
                     const std::uint32_t i = add();
-                    if (!domValue(x, i, depth + 1)) return false;
+                    if (!domValue(x, i)) return false;
                     link(c, i);
                 }
                 return true;
@@ -150,7 +151,7 @@ private:
                 Open c = open(at, JsonKind::Object);
                 for (dom::key_value_pair member : dom::object(e)) {
                     const std::uint32_t i = add();
-                    if (!domValue(member.value, i, depth + 1)) return false;
+                    if (!domValue(member.value, i)) return false;
                     placeMember(c, i, member.key);
                 }
                 return true;
