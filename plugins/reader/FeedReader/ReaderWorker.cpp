@@ -105,10 +105,13 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
         error += std::string("Reader failure: ") + e.what() + "\n";
         ok = false;
     }
-    if (ok)
-        m_log.log(kDebug, "Answer: " + answer + "\n");
-    else
-        m_log.log(kDebug, "Error: " + error + "\n");
+    // A large answer is copied into the message only when the log keeps it.
+    if (m_log.level() >= kDebug) {
+        if (ok)
+            m_log.log(kDebug, "Answer: " + answer + "\n");
+        else
+            m_log.log(kDebug, "Error: " + error + "\n");
+    }
     return ok;
 }
 
