@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -275,20 +276,21 @@ const ScenePrinter::Layout* ScenePrinter::layout_of(const PluginClass* cls) {
     return &layout;
 }
 
-bool ScenePrinter::points_away(const Watched& w) const {
+bool ScenePrinter::points_away(size_t index) const {
+    const Watched& w = watched_[index];
     for (const Layout::Text& t : w.layout->texts) {
         const char* at = nullptr;
-        std::memcpy(&at, w.block + t.offset, sizeof at);
+        std::memcpy(&at, blocks_[index] + t.offset, sizeof at);
         if (t.index >= w.host_texts->size() || at != (*w.host_texts)[t.index]) return true;
     }
     return false;
 }
 
-std::vector<std::string> ScenePrinter::texts_of(const Watched& w) const {
+std::vector<std::string> ScenePrinter::texts_of(size_t index) const {
     std::vector<std::string> texts;
-    for (const Layout::Text& t : w.layout->texts) {
+    for (const Layout::Text& t : watched_[index].layout->texts) {
         const char* at = nullptr;
-        std::memcpy(&at, w.block + t.offset, sizeof at);
+        std::memcpy(&at, blocks_[index] + t.offset, sizeof at);
         texts.emplace_back(at ? at : "");
     }
     return texts;
@@ -296,45 +298,66 @@ std::vector<std::string> ScenePrinter::texts_of(const Watched& w) const {
 
 void ScenePrinter::watch_all() {
     watched_.clear();
+    blocks_.clear();
+    groups_.clear();
     bytes_.clear();
     foreign_.clear();
     text_owner_.clear();
+    std::vector<std::pair<Watched, const unsigned char*>> found;
     for (const auto& [id, inst] : state().instances) {
         if (!inst || inst->deleted || inst->scene != scene_ || !inst->cls || !inst->block) continue;
-        Watched w;
-        w.block = inst->block;
-        w.host_texts = &inst->texts;
-        w.unit = inst->container != kNone ? inst->container : scene_;
-        w.layout = layout_of(inst->cls);
-        w.first_byte = bytes_.size();
-        for (const Layout::Range& r : w.layout->ranges)
-            bytes_.insert(bytes_.end(), w.block + r.offset, w.block + r.offset + r.length);
+        const Id unit = inst->container != kNone ? inst->container : scene_;
+        found.push_back({Watched{&inst->texts, unit, layout_of(inst->cls)}, inst->block});
+    }
+    // By class, so that the look runs over the same ranges for many blocks.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first.layout, b.first.layout); });
+    for (const auto& [w, block] : found) {
+        if (groups_.empty() || groups_.back().layout != w.layout)
+            groups_.push_back({w.layout, watched_.size(), watched_.size()});
+        ++groups_.back().end;
         watched_.push_back(w);
-        if (points_away(w)) {
-            watched_.back().foreign = true;
-            foreign_.push_back({watched_.size() - 1, texts_of(w)});
+        blocks_.push_back(block);
+        for (const Layout::Range& r : w.layout->ranges)
+            bytes_.insert(bytes_.end(), block + r.offset, block + r.offset + r.length);
+        if (points_away(watched_.size() - 1)) pointer_changed(watched_.size() - 1);
+    }
+}
+
+void ScenePrinter::look_all(std::set<Id>& dirty) {
+    // Memory-bound: fetch the compared lines of the blocks a few instances ahead.
+    constexpr size_t kAhead = 8;
+    unsigned char* copy = bytes_.data();
+    for (const Group& g : groups_) {
+        const Layout& layout = *g.layout;
+        for (size_t i = g.begin; i < g.end; ++i) {
+            if (i + kAhead < g.end) {
+                const unsigned char* next = blocks_[i + kAhead];
+                for (int32_t at = layout.first; at < layout.end; at += 64) __builtin_prefetch(next + at);
+                if (layout.end > layout.first) __builtin_prefetch(next + layout.end - 1);
+            }
+            const unsigned char* block = blocks_[i];
+            bool changed = false;
+            for (const Layout::Range& r : layout.ranges) {
+                if (differ(copy, block + r.offset, size_t(r.length))) {
+                    std::memcpy(copy, block + r.offset, size_t(r.length));
+                    changed = true;
+                }
+                copy += r.length;
+            }
+            if (!changed) continue;
+            dirty.insert(watched_[i].unit);
+            if (!watched_[i].foreign && points_away(i)) pointer_changed(i);
         }
     }
 }
 
-bool ScenePrinter::look(size_t index) {
-    Watched& w = watched_[index];
-    unsigned char* copy = bytes_.data() + w.first_byte;
-    bool changed = false;
-    for (const Layout::Range& r : w.layout->ranges) {
-        if (differ(copy, w.block + r.offset, size_t(r.length))) {
-            std::memcpy(copy, w.block + r.offset, size_t(r.length));
-            changed = true;
-        }
-        copy += r.length;
-    }
-    // A text pointer moved: from now on its texts are compared (the unit is
-    // listed again this frame, so they start from what it shows now).
-    if (changed && !w.foreign && points_away(w)) {
-        w.foreign = true;
-        foreign_.push_back({index, texts_of(w)});
-    }
-    return changed;
+// A text pointer moved away from the host's buffer: from now on its texts are
+// compared (the unit is listed again this frame, so they start from what it
+// shows now).
+void ScenePrinter::pointer_changed(size_t index) {
+    watched_[index].foreign = true;
+    foreign_.push_back({index, texts_of(index)});
 }
 
 bool ScenePrinter::look_foreign(Foreign& f) {
@@ -342,7 +365,7 @@ bool ScenePrinter::look_foreign(Foreign& f) {
     bool changed = false;
     for (size_t i = 0; i < w.layout->texts.size(); ++i) {
         const char* at = nullptr;
-        std::memcpy(&at, w.block + w.layout->texts[i].offset, sizeof at);
+        std::memcpy(&at, blocks_[f.watched] + w.layout->texts[i].offset, sizeof at);
         if (!at) at = "";
         if (std::strcmp(f.texts[i].c_str(), at) != 0) {
             f.texts[i] = at;
@@ -417,17 +440,7 @@ void ScenePrinter::frame(long number) {
             if (const Container* ct = s.container(c); ct && ct->scene == scene_) dirty.insert(c);
         for (const char* text : s.written_texts)
             if (Id unit; unit_of_text(text, &unit)) dirty.insert(unit);
-        // Memory-bound: fetch the compared lines of the blocks a few instances ahead.
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < watched_.size(); ++i) {
-            if (i + kAhead < watched_.size()) {
-                const Watched& next = watched_[i + kAhead];
-                for (int32_t at = next.layout->first; at < next.layout->end; at += 64)
-                    __builtin_prefetch(next.block + at);
-                if (next.layout->end > next.layout->first) __builtin_prefetch(next.block + next.layout->end - 1);
-            }
-            if (look(i)) dirty.insert(watched_[i].unit);
-        }
+        look_all(dirty);
         for (Foreign& f : foreign_)
             if (look_foreign(f)) dirty.insert(watched_[f.watched].unit);
         // Cameras, directors and shared memory change without a container: the

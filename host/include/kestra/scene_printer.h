@@ -6,6 +6,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,12 +68,15 @@ private:
     // between full looks: an instance goes only with its id, and a dropped id
     // makes the next frame a full look.
     struct Watched {
-        const unsigned char* block = nullptr;
         const std::vector<char*>* host_texts = nullptr;  // the host's buffers, by parameter index
         Id unit = kNone;
         const Layout* layout = nullptr;
-        size_t first_byte = 0;  // where its copy of the ranges sits in bytes_
-        bool foreign = false;   // a text pointer leads away from the host's buffer
+        bool foreign = false;  // a text pointer leads away from the host's buffer
+    };
+    // The watched instances of one class: [begin, end) of watched_ and blocks_.
+    struct Group {
+        const Layout* layout = nullptr;
+        size_t begin = 0, end = 0;
     };
     // The texts of an instance whose plug-in pointed a text parameter at a
     // buffer of its own: nobody tells of writes there, so they are compared.
@@ -83,10 +87,12 @@ private:
 
     void print_logs(const std::string& prefix);
     void watch_all();
-    bool look(size_t watched);      // true when a number or text pointer changed since the last look
+    // Adds the unit of each instance whose numbers or text pointers changed since the last look.
+    void look_all(std::set<Id>& dirty);
+    void pointer_changed(size_t watched);
     bool look_foreign(Foreign& f);  // true when one of its texts changed
-    bool points_away(const Watched& w) const;
-    std::vector<std::string> texts_of(const Watched& w) const;
+    bool points_away(size_t watched) const;
+    std::vector<std::string> texts_of(size_t watched) const;
     const Layout* layout_of(const PluginClass* cls);
     // The unit of a text buffer the host handed a watched instance; false when none.
     bool unit_of_text(const char* text, Id* unit);
@@ -99,9 +105,12 @@ private:
     size_t console_ = 0, commands_ = 0, world_positions_ = 0;
     std::map<Id, Unit> units_;
     std::vector<Watched> watched_;
+    std::vector<const unsigned char*> blocks_;  // of watched_, apart: the only part every frame reads
+    std::vector<Group> groups_;
     std::vector<unsigned char> bytes_;
     std::vector<Foreign> foreign_;
     std::unordered_map<const char*, size_t> text_owner_;  // built when first needed after a full look
     std::map<const PluginClass*, Layout> layouts_;
 };
+
 }  // namespace kestra::host
