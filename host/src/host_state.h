@@ -138,10 +138,15 @@ public:
     // ---- what the host changed, for the scene printer (ScenePrinter) ----
     // Containers whose own values, geometry values or parts were changed, and
     // whether objects came or went or were renamed (then the printer looks at
-    // everything). Plug-ins write their parameter blocks themselves: the
-    // printer watches those on its own.
+    // everything). Plug-ins write the numbers and text pointers of their
+    // blocks themselves: the printer compares those on its own.
     std::set<Id> changed_containers;
     bool tree_changed = true;
+    // Text buffers plug-ins wrote in place (host/src/written_texts.cpp); when
+    // more came than are kept, only written_texts_overflow says so.
+    std::vector<const char*> written_texts;
+    bool written_texts_overflow = false;
+    void text_written(const char* text);
     // Notes a change of the object's container (the object itself when it is
     // a container); objects of no container are not printed and not noted.
     void changed(Id object);

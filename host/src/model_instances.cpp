@@ -291,7 +291,9 @@ std::string param_text(const Instance& cinst, const ParamDef& p) {
     }
 }
 
-bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
+namespace {
+
+bool store_value(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -344,6 +346,14 @@ bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text
                      p.kind == ParamKind::String && p.max_length > 0 ? size_t(p.max_length) : size_t(-1));
             return true;
     }
+}
+
+}  // namespace
+
+bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
+    if (!store_value(inst, p, text, error)) return false;
+    state().changed(inst.id);  // the change printer lists the instance's container again
+    return true;
 }
 
 bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {

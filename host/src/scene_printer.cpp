@@ -3,21 +3,26 @@
 // The printer does not rebuild and compare the whole scene every frame: the
 // host notes the containers whose values, geometry or parts it changes (and
 // when objects come, go or are renamed), and the printer lists only those
-// again. Plug-ins write their parameter blocks themselves, so the printer
-// keeps the last seen value of every parameter and compares those raw values,
-// which costs little for an idle instance.
+// again. Plug-ins also write their parameter blocks themselves. The numbers
+// and text pointers of a block are small and sit together, so the printer
+// keeps a copy of them and compares it every frame. A text written in place,
+// in the buffer the host handed out, is announced by its writer
+// (kestra/text_written.h) and never compared; only a text whose pointer a
+// plug-in turned to a buffer of its own is.
 #include "kestra/scene_printer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <utility>
 
 #include "host_state.h"
 #include "kestra/stand_in.h"
-#include "scene_printer_parts.h"
 #include "listed_secrets.h"
+#include "scene_printer_parts.h"
 
 namespace kestra::host {
 
@@ -151,6 +156,26 @@ void list_scene(Id scene, bool hidden, SceneListing& out) {
     }
 }
 
+// Whether two ranges of whole 4-byte values differ: inline, for the short
+// ranges of a block a library call would cost more than the comparison.
+inline bool differ(const unsigned char* a, const unsigned char* b, size_t n) {
+    uint64_t diff = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        diff |= x ^ y;
+    }
+    if (i < n) {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, 4);
+        std::memcpy(&y, b + i, 4);
+        diff |= x ^ y;
+    }
+    return diff != 0;
+}
+
 // The scene's containers in pre-order.
 std::vector<Id> containers_of(Id scene) {
     std::vector<Id> order;
@@ -225,62 +250,140 @@ std::map<Id, ScenePrinter::Unit> ScenePrinter::all_units() const {
     return units;
 }
 
-const std::vector<ScenePrinter::Slot>* ScenePrinter::slots_of(const PluginClass* cls) {
-    auto [it, made] = slots_.try_emplace(cls);
-    if (made)
-        for (const ParamDef& p : cls->params)
-            if (is_listed(p, options_.hidden) && p.offset >= 0) it->second.push_back(Slot{p.offset, is_word(p)});
-    return &it->second;
+const ScenePrinter::Layout* ScenePrinter::layout_of(const PluginClass* cls) {
+    auto [it, made] = layouts_.try_emplace(cls);
+    Layout& layout = it->second;
+    if (!made) return &layout;
+    std::vector<Layout::Range> slots;
+    for (size_t i = 0; i < cls->params.size(); ++i) {
+        const ParamDef& p = cls->params[i];
+        if (!is_listed(p, options_.hidden) || p.offset < 0) continue;
+        slots.push_back({p.offset, is_word(p) ? 4 : int32_t(sizeof(char*))});
+        if (!is_word(p)) layout.texts.push_back({p.offset, i});
+    }
+    std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+    for (const Layout::Range& r : slots) {
+        if (!layout.ranges.empty() && layout.ranges.back().offset + layout.ranges.back().length == r.offset)
+            layout.ranges.back().length += r.length;
+        else
+            layout.ranges.push_back(r);
+        layout.bytes += size_t(r.length);
+    }
+    if (!layout.ranges.empty()) {
+        layout.first = layout.ranges.front().offset;
+        layout.end = layout.ranges.back().offset + layout.ranges.back().length;
+    }
+    return &layout;
+}
+
+bool ScenePrinter::points_away(size_t index) const {
+    const Watched& w = watched_[index];
+    for (const Layout::Text& t : w.layout->texts) {
+        const char* at = nullptr;
+        std::memcpy(&at, blocks_[index] + t.offset, sizeof at);
+        if (t.index >= w.host_texts->size() || at != (*w.host_texts)[t.index]) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ScenePrinter::texts_of(size_t index) const {
+    std::vector<std::string> texts;
+    for (const Layout::Text& t : watched_[index].layout->texts) {
+        const char* at = nullptr;
+        std::memcpy(&at, blocks_[index] + t.offset, sizeof at);
+        texts.emplace_back(at ? at : "");
+    }
+    return texts;
 }
 
 void ScenePrinter::watch_all() {
     watched_.clear();
-    words_.clear();
-    texts_.clear();
+    blocks_.clear();
+    groups_.clear();
+    bytes_.clear();
+    foreign_.clear();
+    text_owner_.clear();
+    std::vector<std::pair<Watched, const unsigned char*>> found;
     for (const auto& [id, inst] : state().instances) {
         if (!inst || inst->deleted || inst->scene != scene_ || !inst->cls || !inst->block) continue;
-        Watched w;
-        w.block = inst->block;
-        w.unit = inst->container != kNone ? inst->container : scene_;
-        w.slots = slots_of(inst->cls);
-        w.first_word = words_.size();
-        w.first_text = texts_.size();
-        for (const Slot& slot : *w.slots) {
-            if (slot.word)
-                words_.push_back(0);
-            else
-                texts_.emplace_back();
-        }
-        look(w);
+        const Id unit = inst->container != kNone ? inst->container : scene_;
+        found.push_back({Watched{&inst->texts, unit, layout_of(inst->cls)}, inst->block});
+    }
+    // By class, so that the look runs over the same ranges for many blocks.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first.layout, b.first.layout); });
+    for (const auto& [w, block] : found) {
+        if (groups_.empty() || groups_.back().layout != w.layout)
+            groups_.push_back({w.layout, watched_.size(), watched_.size()});
+        ++groups_.back().end;
         watched_.push_back(w);
+        blocks_.push_back(block);
+        for (const Layout::Range& r : w.layout->ranges)
+            bytes_.insert(bytes_.end(), block + r.offset, block + r.offset + r.length);
+        if (points_away(watched_.size() - 1)) pointer_changed(watched_.size() - 1);
     }
 }
 
-bool ScenePrinter::look(const Watched& w) {
+void ScenePrinter::look_all(std::set<Id>& dirty) {
+    // Memory-bound: fetch the compared lines of the blocks a few instances ahead.
+    constexpr size_t kAhead = 8;
+    unsigned char* copy = bytes_.data();
+    for (const Group& g : groups_) {
+        const Layout& layout = *g.layout;
+        for (size_t i = g.begin; i < g.end; ++i) {
+            if (i + kAhead < g.end) {
+                const unsigned char* next = blocks_[i + kAhead];
+                for (int32_t at = layout.first; at < layout.end; at += 64) __builtin_prefetch(next + at);
+                if (layout.end > layout.first) __builtin_prefetch(next + layout.end - 1);
+            }
+            const unsigned char* block = blocks_[i];
+            bool changed = false;
+            for (const Layout::Range& r : layout.ranges) {
+                if (differ(copy, block + r.offset, size_t(r.length))) {
+                    std::memcpy(copy, block + r.offset, size_t(r.length));
+                    changed = true;
+                }
+                copy += r.length;
+            }
+            if (!changed) continue;
+            dirty.insert(watched_[i].unit);
+            if (!watched_[i].foreign && points_away(i)) pointer_changed(i);
+        }
+    }
+}
+
+// A text pointer moved away from the host's buffer: from now on its texts are
+// compared (the unit is listed again this frame, so they start from what it
+// shows now).
+void ScenePrinter::pointer_changed(size_t index) {
+    watched_[index].foreign = true;
+    foreign_.push_back({index, texts_of(index)});
+}
+
+bool ScenePrinter::look_foreign(Foreign& f) {
+    const Watched& w = watched_[f.watched];
     bool changed = false;
-    uint32_t* word = words_.data() + w.first_word;
-    std::string* text = texts_.data() + w.first_text;
-    for (const Slot& slot : *w.slots) {
-        if (slot.word) {
-            uint32_t v;
-            std::memcpy(&v, w.block + slot.offset, sizeof v);
-            if (*word != v) {
-                *word = v;
-                changed = true;
-            }
-            ++word;
-        } else {
-            const char* t = nullptr;
-            std::memcpy(&t, w.block + slot.offset, sizeof t);
-            if (!t) t = "";
-            if (std::strcmp(text->c_str(), t) != 0) {
-                *text = t;
-                changed = true;
-            }
-            ++text;
+    for (size_t i = 0; i < w.layout->texts.size(); ++i) {
+        const char* at = nullptr;
+        std::memcpy(&at, blocks_[f.watched] + w.layout->texts[i].offset, sizeof at);
+        if (!at) at = "";
+        if (std::strcmp(f.texts[i].c_str(), at) != 0) {
+            f.texts[i] = at;
+            changed = true;
         }
     }
     return changed;
+}
+
+bool ScenePrinter::unit_of_text(const char* text, Id* unit) {
+    if (text_owner_.empty())
+        for (size_t i = 0; i < watched_.size(); ++i)
+            for (const Layout::Text& t : watched_[i].layout->texts)
+                if (t.index < watched_[i].host_texts->size()) text_owner_[(*watched_[i].host_texts)[t.index]] = i;
+    auto it = text_owner_.find(text);
+    if (it == text_owner_.end()) return false;
+    *unit = watched_[it->second].unit;
+    return true;
 }
 
 void ScenePrinter::print_logs(const std::string& prefix) {
@@ -313,8 +416,11 @@ void ScenePrinter::start() {
         for (const auto& [unit, entries] : units_) all.insert(entries.begin(), entries.end());
         for (const auto& [key, value] : all) out_ << "[frame 0] " << key << ": " << quoted_text(value) << "\n";
     }
-    state().changed_containers.clear();
-    state().tree_changed = false;
+    State& s = state();
+    s.changed_containers.clear();
+    s.tree_changed = false;
+    s.written_texts.clear();
+    s.written_texts_overflow = false;
     frame(0);
 }
 
@@ -322,7 +428,8 @@ void ScenePrinter::frame(long number) {
     const std::string prefix = "[frame " + std::to_string(number) + "] ";
     print_logs(prefix);
     State& s = state();
-    const bool everything = options_.compare_all || s.tree_changed;
+    // More texts written in place than the host kept: which ones is unknown.
+    const bool everything = options_.compare_all || s.tree_changed || s.written_texts_overflow;
     std::map<Id, Unit> now;
     if (everything) {
         now = all_units();
@@ -331,11 +438,11 @@ void ScenePrinter::frame(long number) {
         std::set<Id> dirty;
         for (Id c : s.changed_containers)
             if (const Container* ct = s.container(c); ct && ct->scene == scene_) dirty.insert(c);
-        // Memory-bound: fetch the blocks a few instances ahead.
-        for (size_t i = 0; i < watched_.size(); ++i) {
-            if (i + 8 < watched_.size()) __builtin_prefetch(watched_[i + 8].block);
-            if (look(watched_[i])) dirty.insert(watched_[i].unit);
-        }
+        for (const char* text : s.written_texts)
+            if (Id unit; unit_of_text(text, &unit)) dirty.insert(unit);
+        look_all(dirty);
+        for (Foreign& f : foreign_)
+            if (look_foreign(f)) dirty.insert(watched_[f.watched].unit);
         // Cameras, directors and shared memory change without a container: the
         // scene's own unit is looked at every frame.
         dirty.insert(scene_);
@@ -371,6 +478,8 @@ void ScenePrinter::frame(long number) {
         for (auto& [unit, entries] : now) units_[unit] = std::move(entries);
     s.changed_containers.clear();
     s.tree_changed = false;
+    s.written_texts.clear();
+    s.written_texts_overflow = false;
     out_.flush();
 }
 

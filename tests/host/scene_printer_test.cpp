@@ -7,6 +7,7 @@
 #include "host_test_support.h"
 #include "kestra/host_api.h"
 #include "kestra/scene_printer.h"
+#include "kestra/text_written.h"
 
 using namespace host_test;
 using kestra::host::ScenePrinter;
@@ -43,20 +44,35 @@ protected:
     Id scene = -1, score = -1, probe = -1, still = -1, logo = -1, shape_geometry = -1, intro = -1, end = -1;
 };
 
-TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
-    std::ostringstream noted, compared;
-    ScenePrinter by_notes(scene, noted, {});
-    ScenePrinter by_comparison(scene, compared, {.compare_all = true});
-    by_notes.start();
-    by_comparison.start();
-    long frame = 0;
-    auto step = [&](auto change) {
+// Two printers of one scene, one following the host's notes and one comparing
+// the whole scene; each step makes a change and runs a frame.
+struct PrinterPair {
+    explicit PrinterPair(Id scene) : by_notes(scene, noted, {}), by_comparison(scene, compared, {.compare_all = true}) {
+        by_notes.start();
+        by_comparison.start();
+    }
+    template <class Change>
+    void step(Change change) {
         change();
-        h->run_frames(1);
+        StandIn::get().run_frames(1);
         ++frame;
         by_notes.frame(frame);
         by_comparison.frame(frame);
-    };
+    }
+    // Both printed the same, and that holds each line.
+    void expect_printed(std::initializer_list<const char*> lines) const {
+        EXPECT_EQ(noted.str(), compared.str());
+        for (const char* line : lines)
+            EXPECT_NE(noted.str().find(line), std::string::npos) << line << "\n" << noted.str();
+    }
+    std::ostringstream noted, compared;
+    ScenePrinter by_notes, by_comparison;
+    long frame = 0;
+};
+
+TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
+    PrinterPair printers(scene);
+    auto step = [&](auto change) { printers.step(change); };
     step([] {});
     step([] {});  // an idle frame of the parts probe: only its own changes
     step([&] { h->set_param(probe, "Label", "points"); });
@@ -91,30 +107,64 @@ TEST_F(ScenePrinterTest, FollowingChangesPrintsWhatComparingEverythingPrints) {
     step([&] { h->write_shared_memory(h->shared_memory(scene), "score", "3"); });
     step([&] { h->write_shared_memory(h->global_shared_memory(), "score", "4"); });
 
-    EXPECT_EQ(noted.str(), compared.str());
-    const std::string out = noted.str();
-    for (const char* line : {
-             "[frame 3] Score: HostProbe.Label: \"probe\" -> \"points\"",
-             "[frame 4] Score: geometry TEXT.text: ",
-             "[frame 5] Score/Still: active: \"1\" -> \"0\"",
-             "[frame 6] Score/Still: position: \"0 0 0\" -> \"1 2 3\"",
-             "[frame 7] Score/Still: alpha: (new) -> \"100\"",
-             "[frame 8] Score/Still: alpha: \"100\" -> \"25\"",
-             "[frame 8] Score/Still: material shininess: ",
-             "[frame 9] Shape: geometry: HostProbeGeom.Ratio: \"0.5\" -> \"0.25\"",
-             "[frame 10] Score/Quiet: active: (new) -> \"0\"",
-             "[frame 10] Score/Still: active: \"0\" -> (gone)",
-             "[frame 11] Score/Quiet/Child: active: (new) -> \"1\"",
-             "[frame 12] Score: HostProbe.Label: \"points\" -> (gone)",
-             "[frame 13] Score/Quiet: active: \"0\" -> (gone)",
-             "[frame 15] scene: director Intro: \"time 0, stopped\" -> \"time 0, running\"",
-             "[frame 16] Logo: channel Fade keyframe $end: \"time 50, value 100\" -> \"time 50, value 80\"",
-             "[frame 17] Logo: channel Fade keyframe $end: \"time 50, value 80\" -> \"time 60, value 80\"",
-             "[frame 18] scene: director Intro: \"time 0, running\" -> \"time 0, stopped\"",
-             "[frame 19] scene shared memory: score: (new) -> \"s:3\"",
-             "[frame 20] global shared memory: score: (new) -> \"s:4\"",
-         })
-        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    printers.expect_printed({
+        "[frame 3] Score: HostProbe.Label: \"probe\" -> \"points\"",
+        "[frame 4] Score: geometry TEXT.text: ",
+        "[frame 5] Score/Still: active: \"1\" -> \"0\"",
+        "[frame 6] Score/Still: position: \"0 0 0\" -> \"1 2 3\"",
+        "[frame 7] Score/Still: alpha: (new) -> \"100\"",
+        "[frame 8] Score/Still: alpha: \"100\" -> \"25\"",
+        "[frame 8] Score/Still: material shininess: ",
+        "[frame 9] Shape: geometry: HostProbeGeom.Ratio: \"0.5\" -> \"0.25\"",
+        "[frame 10] Score/Quiet: active: (new) -> \"0\"",
+        "[frame 10] Score/Still: active: \"0\" -> (gone)",
+        "[frame 11] Score/Quiet/Child: active: (new) -> \"1\"",
+        "[frame 12] Score: HostProbe.Label: \"points\" -> (gone)",
+        "[frame 13] Score/Quiet: active: \"0\" -> (gone)",
+        "[frame 15] scene: director Intro: \"time 0, stopped\" -> \"time 0, running\"",
+        "[frame 16] Logo: channel Fade keyframe $end: \"time 50, value 100\" -> \"time 50, value 80\"",
+        "[frame 17] Logo: channel Fade keyframe $end: \"time 50, value 80\" -> \"time 60, value 80\"",
+        "[frame 18] scene: director Intro: \"time 0, running\" -> \"time 0, stopped\"",
+        "[frame 19] scene shared memory: score: (new) -> \"s:3\"",
+        "[frame 20] global shared memory: score: (new) -> \"s:4\"",
+    });
+}
+
+// A plug-in writes a text parameter in place: through the frame's writer,
+// which tells the host, in a buffer of its own, which tells nobody, and
+// among more texts told of in one frame than the host keeps.
+TEST_F(ScenePrinterTest, TextsAPlugInWritesItselfArePrinted) {
+    h->set_param(probe, "Step", "0");  // nothing else changes the probe's container
+    PrinterPair printers(scene);
+    auto dispatch = [&](char a, char b, char c, char d, const char* data) {
+        return [=, this] {
+            _api__function_dispatcher(probe, KESTRA_CODE(a, b, c, d), reinterpret_cast<uint64_t>(data), nullptr);
+        };
+    };
+    static char flood[2000];
+    printers.step([] {});  // the parts probe makes its parts: a frame that looks at everything
+    printers.step(dispatch('W', 'T', 'X', 'T', "in place"));
+    printers.step([] {});
+    printers.step([&] {
+        for (char& c : flood) kestra_parameter_text_written(&c);
+        dispatch('W', 'T', 'X', 'T', "flooded")();
+    });
+    printers.step(dispatch('O', 'W', 'N', 'T', "own"));
+    printers.step(dispatch('O', 'W', 'N', 'T', "own again"));
+    printers.step([] {});
+    printers.step([&] { h->set_param(probe, "Label", "host"); });
+    printers.step(dispatch('W', 'T', 'X', 'T', "calm"));
+
+    printers.expect_printed({
+        "[frame 2] Score: HostProbe.Label: \"probe\" -> \"in place\"",
+        "[frame 4] Score: HostProbe.Label: \"in place\" -> \"flooded\"",
+        "[frame 5] Score: HostProbe.Label: \"flooded\" -> \"own\"",
+        "[frame 6] Score: HostProbe.Label: \"own\" -> \"own again\"",
+        "[frame 8] Score: HostProbe.Label: \"own again\" -> \"host\"",
+        "[frame 9] Score: HostProbe.Label: \"host\" -> \"calm\"",
+    });
+    for (const char* idle : {"[frame 3] Score: HostProbe.Label", "[frame 7] Score: HostProbe.Label"})
+        EXPECT_EQ(printers.noted.str().find(idle), std::string::npos) << idle << "\n" << printers.noted.str();
 }
 
 TEST_F(ScenePrinterTest, TheListingAtFrameZeroIsTheScenesListing) {

@@ -4,6 +4,7 @@
 
 #include "FrameInternal.h"
 #include "fontis/FontisScene.h"
+#include "kestra/frame/ParameterText.h"
 
 namespace kestra::frame {
 
@@ -17,6 +18,7 @@ void renameField(InstanceBlock* block, const char* name) {
     if (n > static_cast<std::size_t>(kFieldNameMax)) n = kFieldNameMax;
     std::memmove(block->FieldName, name, n);
     block->FieldName[n] = '\0';
+    noteParameterText(block->FieldName);
 }
 
 }  // namespace

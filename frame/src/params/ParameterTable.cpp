@@ -1,9 +1,11 @@
 // Registration, button lookup, copy and show/hide over a plug-in's parameter table.
 #include "kestra/frame/ParameterTable.h"
+#include "kestra/frame/ParameterText.h"
 
 #include <cstring>
 
 #include "kestra/host_api.h"
+#include "kestra/text_written.h"
 
 namespace kestra::frame {
 
@@ -100,6 +102,7 @@ void copyParameters(std::span<const ParamRow> table, void* to, const void* from)
         const std::size_t n = fitOnCharacter(text, static_cast<std::size_t>(r.textRoom()));
         std::memmove(target, text, n);
         target[n] = '\0';
+        noteParameterText(target);
     }
 }
 
@@ -110,7 +113,12 @@ bool writeParameterText(const ParamRow& row, char* target, const char* text) {
     const std::size_t n = fitOnCharacter(from, static_cast<std::size_t>(row.textRoom()));
     std::memmove(target, from, n);
     target[n] = '\0';
+    noteParameterText(target);
     return n == length;
+}
+
+void noteParameterText(const char* target) {
+    if (kestra_parameter_text_written != nullptr && target != nullptr) kestra_parameter_text_written(target);
 }
 
 void showParameter(const ParamRow& row, bool shown) { evSendGuiParameterShow(row.name, shown ? 1 : 0); }

@@ -6,7 +6,9 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kestra/host_model.h"
@@ -46,26 +48,54 @@ public:
 private:
     // One container's entries, or the scene functions' entries (key: scene id).
     using Unit = SceneListing;
-    // Where a printed parameter sits in the block: a 4-byte value or a text pointer.
-    struct Slot {
-        int32_t offset = 0;
-        bool word = true;
+    // Where a class's printed parameters sit in the block: the byte ranges of
+    // its numbers and text pointers, which the printer copies and compares as
+    // they are, and its text parameters.
+    struct Layout {
+        struct Range {
+            int32_t offset = 0, length = 0;
+        };
+        struct Text {
+            int32_t offset = 0;
+            size_t index = 0;  // the parameter's index, as in Instance::texts
+        };
+        std::vector<Range> ranges;
+        size_t bytes = 0;            // of all ranges together
+        int32_t first = 0, end = 0;  // the first range's start, the last one's end
+        std::vector<Text> texts;
     };
-    // One watched instance: its block and where its last seen values sit in
-    // words_ and texts_. The block stays valid between full looks: an
-    // instance goes only with its id, and a dropped id makes the next frame a
-    // full look.
+    // One watched instance. Its block and the host's text buffers stay valid
+    // between full looks: an instance goes only with its id, and a dropped id
+    // makes the next frame a full look.
     struct Watched {
-        const unsigned char* block = nullptr;
+        const std::vector<char*>* host_texts = nullptr;  // the host's buffers, by parameter index
         Id unit = kNone;
-        const std::vector<Slot>* slots = nullptr;
-        size_t first_word = 0, first_text = 0;
+        const Layout* layout = nullptr;
+        bool foreign = false;  // a text pointer leads away from the host's buffer
+    };
+    // The watched instances of one class: [begin, end) of watched_ and blocks_.
+    struct Group {
+        const Layout* layout = nullptr;
+        size_t begin = 0, end = 0;
+    };
+    // The texts of an instance whose plug-in pointed a text parameter at a
+    // buffer of its own: nobody tells of writes there, so they are compared.
+    struct Foreign {
+        size_t watched = 0;
+        std::vector<std::string> texts;
     };
 
     void print_logs(const std::string& prefix);
     void watch_all();
-    bool look(const Watched& w);  // true when a parameter changed since the last look
-    const std::vector<Slot>* slots_of(const PluginClass* cls);
+    // Adds the unit of each instance whose numbers or text pointers changed since the last look.
+    void look_all(std::set<Id>& dirty);
+    void pointer_changed(size_t watched);
+    bool look_foreign(Foreign& f);  // true when one of its texts changed
+    bool points_away(size_t watched) const;
+    std::vector<std::string> texts_of(size_t watched) const;
+    const Layout* layout_of(const PluginClass* cls);
+    // The unit of a text buffer the host handed a watched instance; false when none.
+    bool unit_of_text(const char* text, Id* unit);
     std::map<Id, Unit> all_units() const;
     Unit unit_listing(Id unit) const;
 
@@ -75,9 +105,12 @@ private:
     size_t console_ = 0, commands_ = 0, world_positions_ = 0;
     std::map<Id, Unit> units_;
     std::vector<Watched> watched_;
-    std::vector<uint32_t> words_;
-    std::vector<std::string> texts_;
-    std::map<const PluginClass*, std::vector<Slot>> slots_;
+    std::vector<const unsigned char*> blocks_;  // of watched_, apart: the only part every frame reads
+    std::vector<Group> groups_;
+    std::vector<unsigned char> bytes_;
+    std::vector<Foreign> foreign_;
+    std::unordered_map<const char*, size_t> text_owner_;  // built when first needed after a full look
+    std::map<const PluginClass*, Layout> layouts_;
 };
 
 }  // namespace kestra::host

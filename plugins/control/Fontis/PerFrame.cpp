@@ -7,6 +7,7 @@
 #include "Listeners.h"
 #include "MessageDispatch.h"
 #include "PoolAccess.h"
+#include "kestra/frame/ParameterText.h"
 
 namespace fontis_pool {
 
@@ -15,6 +16,7 @@ namespace {
 void pollUdp(FontisParams* block, Fontis* pool) {
     fontis::DataSocket& udp = udpListener();
     if (block->Data1 && udp.receive() && udp.takeMessage(block->Data1, kData1Length + 1) > 0) {
+        kestra::frame::noteParameterText(block->Data1);
         dispatchDatagrams(block->Data1, udp.datagrams(), pool, block->DebugUDP != 0);
     }
     redrawScene();
@@ -24,6 +26,7 @@ void pollMulticast(FontisParams* block, Fontis* pool) {
     fontis::CMultiCast& mc = multicastListener();
     if (block->Data1) {
         while (mc.receive(block->Data1, kData1Length + 1) > 0) {
+            kestra::frame::noteParameterText(block->Data1);
             if (block->DebugMC) std::printf("Fontis Multicast: %s\n", block->Data1);
             dispatchMessage(block->Data1, pool);
         }

@@ -11,6 +11,7 @@
 #include "fontis/LiveObjects.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/HexText.h"
+#include "kestra/frame/ParameterText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"
@@ -101,6 +102,7 @@ void FeedMaterialTable::storeText() {
         return;
     }
     std::memcpy(p->data, text.c_str(), text.size() + 1);
+    kestra::frame::noteParameterText(p->data);
     _api__gui_container_editor_update(getCurrentContainer());
 }
 

@@ -11,6 +11,7 @@
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/PoolText.h"
+#include "kestra/frame/ParameterText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
@@ -31,6 +32,7 @@ void copyIntoParameter(char* to, const std::string& from) {
     const std::size_t n = std::min<std::size_t>(from.size(), 511);
     std::memcpy(to, from.data(), n);
     to[n] = '\0';
+    kestra::frame::noteParameterText(to);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/PreSets.h"
+#include "kestra/frame/ParameterText.h"
 #include "kestra/host_api.h"
 
 namespace fontis {
@@ -84,6 +85,7 @@ void copyIntoParameter(char* buffer, std::size_t room, const char* text) {
     }
     std::memmove(buffer, text, n);
     buffer[n] = '\0';
+    kestra::frame::noteParameterText(buffer);
 }
 
 }  // namespace fontis

@@ -145,6 +145,16 @@ KESTRA_PLUGIN_EXPORT void PLUGIN_DISPATCHER_CALLBACK(void* block, uint64_t code,
             say("SELFSET", "result=%d count=%d", r, static_cast<Block*>(block)->count);
             break;
         }
+        case KESTRA_CODE('W', 'T', 'X', 'T'):  // data: a Label written in place by the table's writer
+            kestra::frame::writeParameterText(Block::row(Block::Id::Label), static_cast<Block*>(block)->Label,
+                                              text(data));
+            break;
+        case KESTRA_CODE('O', 'W', 'N', 'T'): {  // data: a Label in a buffer of the probe's own, told to nobody
+            static char own[64];
+            std::snprintf(own, sizeof own, "%s", text(data));
+            static_cast<Block*>(block)->Label = own;
+            break;
+        }
         case KESTRA_CODE('C', 'M', 'N', 'D'): {  // data: a command text
             const char* answer = nullptr;
             int32_t r = _api__kestra_send_command(text(data), &answer);
