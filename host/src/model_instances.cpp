@@ -108,8 +108,6 @@ std::string plugin_name_from_path(const std::string& path, const char* prefix) {
 
 namespace {
 
-std::vector<Id> g_pending_cleanup;
-
 template <class T>
 T& at(Instance& inst, const ParamDef& p) {
     return *reinterpret_cast<T*>(inst.block + p.offset);
@@ -251,16 +249,17 @@ void delete_instance(Id id) {
         // Its entry point is still running: the id goes at once, the block stays
         // until the outermost call returns.
         s.drop_id(id);
-        g_pending_cleanup.push_back(id);
+        s.pending_cleanup.push_back(id);
         return;
     }
     finish(id);
 }
 
 void run_deferred_cleanups() {
-    while (!g_pending_cleanup.empty()) {
-        Id id = g_pending_cleanup.front();
-        g_pending_cleanup.erase(g_pending_cleanup.begin());
+    std::vector<Id>& pending = state().pending_cleanup;
+    while (!pending.empty()) {
+        Id id = pending.front();
+        pending.erase(pending.begin());
         finish(id);
     }
 }
