@@ -117,7 +117,8 @@ TEST_F(CallOrderTest, ChangesThroughTheHostFunctionsAreFollowed) {
 TEST_F(CallOrderTest, InstancesSwitchedOnAndOffAreFollowed) {
     const Id scene = h->create_scene("Show/Switch");
     std::vector<Id> f;
-    for (const char* name : {"A", "B", "C", "D"}) f.push_back(h->add_function(h->add_container(scene, name), "HostProbe"));
+    for (const char* name : {"A", "B", "C", "D"})
+        f.push_back(h->add_function(h->add_container(scene, name), "HostProbe"));
     // Between frames.
     _api__function_set_active(f[1], 0);
     _api__function_set_active(f[3], 0);
