@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "block_arena.h"
 #include "host_state.h"
 
 namespace kestra::host {
@@ -156,7 +157,7 @@ void free_instance(Id id) {
     if (it == s.instances.end()) return;
     Instance& inst = *it->second;
     for (char* t : inst.texts) std::free(t);
-    std::free(inst.block);
+    free_block(inst.block);
     s.instances.erase(it);
 }
 
@@ -220,7 +221,7 @@ Id create_instance(const std::string& plugin, Id container, Id scene, Id geometr
     inst->geometry = geometry;
     // Placeholders get a zeroed block the size of the frame's common part, so a
     // reader of "Magic" finds 0 and leaves it alone.
-    inst->block = static_cast<unsigned char*>(std::calloc(cls ? std::max(cls->block_size, 8) : 64, 1));
+    inst->block = allocate_block(cls ? std::max(cls->block_size, 8) : 64);
     if (cls) set_defaults(*inst);
     Instance& ref = *inst;
     s.instances[id] = std::move(inst);
