@@ -206,10 +206,12 @@ Id create_instance(const std::string& plugin, Id container, Id scene, Id geometr
 void delete_instance(Id id);
 void run_deferred_cleanups();
 
+// Inline: the frame pops a context for every instance it calls.
 ContextGuard::~ContextGuard() {
     s_.context.pop_back();
     if (s_.context.empty() && !s_.pending_cleanup.empty()) run_deferred_cleanups();
 }
+
 // Plug-in name from "BUILT_IN*FUNCTION*<name>" or a plain name.
 std::string plugin_name_from_path(const std::string& path, const char* prefix);
 
