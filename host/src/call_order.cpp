@@ -8,6 +8,9 @@ namespace kestra::host {
 
 namespace {
 
+// How many calls ahead a frame asks for the block of the instance it will call.
+constexpr std::size_t kPrefetchAhead = 4;
+
 std::map<Id, std::shared_ptr<const CallOrder>>& cache() {
     static auto* orders = new std::map<Id, std::shared_ptr<const CallOrder>>();
     return *orders;
@@ -30,18 +33,12 @@ std::shared_ptr<const CallOrder> build(Id scene) {
         order->ids = sc->functions;
         for (Id top : sc->top) append_preorder(s, top, *order);
     }
-    order->records.reserve(order->ids.size());
-    order->frame_calls.reserve(order->ids.size());
-    for (Id id : order->ids) {
-        Instance* inst = s.instance(id);
-        order->records.push_back(inst);
-        CallOrder::FrameCall call;
-        if (inst) {
-            if (inst->cls && inst->cls->module) call.exec_per_field = inst->cls->module->ep.exec_per_field;
-            call.block = inst->block;
-            call.context = frame_of(*inst);
-        }
-        order->frame_calls.push_back(call);
+    for (std::size_t k = 0; k < order->ids.size(); ++k) {
+        const Instance* inst = s.instance(order->ids[k]);
+        if (!inst || !inst->active || !inst->cls || !inst->cls->module) continue;
+        const kestra_plugin_block_fn entry = inst->cls->module->ep.exec_per_field;
+        if (!entry) continue;
+        order->frame_calls.push_back({entry, inst->block, frame_of(*inst), static_cast<std::uint32_t>(k)});
     }
     return order;
 }
@@ -64,17 +61,20 @@ std::shared_ptr<const CallOrder> call_order(Id scene) {
 
 void run_frame_calls(const CallOrder& order) {
     State& s = state();
-    for (std::size_t k = 0; k < order.ids.size(); ++k) {
-        if (order.version == s.structure_version) {
-            Instance* inst = order.records[k];
-            const CallOrder::FrameCall& call = order.frame_calls[k];
-            if (!inst || !inst->active || !call.exec_per_field) continue;
-            ContextGuard guard(call.context);
-            call.exec_per_field(call.block);
-        } else if (Instance* inst = s.instance(order.ids[k])) {
-            if (inst->active) call_exec_per_field(*inst);
-        }
+    const std::vector<CallOrder::FrameCall>& calls = order.frame_calls;
+    std::size_t next = 0;  // the first place in ids not yet called
+    for (std::size_t j = 0; j < calls.size() && order.version == s.structure_version; ++j) {
+        // Every plug-in reads its block first: have it on the way a few calls ahead.
+        if (j + kPrefetchAhead < calls.size()) __builtin_prefetch(calls[j + kPrefetchAhead].block);
+        const CallOrder::FrameCall& call = calls[j];
+        next = call.at + 1;
+        ContextGuard guard(s, call.context);
+        call.exec_per_field(call.block);
     }
+    if (order.version == s.structure_version) return;
+    for (std::size_t k = next; k < order.ids.size(); ++k)
+        if (Instance* inst = s.instance(order.ids[k]))
+            if (inst->active) call_exec_per_field(*inst);
 }
 
 std::vector<Id> instances_in_order(Id scene) { return call_order(scene)->ids; }

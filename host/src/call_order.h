@@ -1,7 +1,8 @@
 // The host's order of per-frame calls, kept as a cached list per scene and
-// rebuilt only after a structural change: a scene, container, geometry or
-// instance created, deleted or moved (scene files load through the same
-// calls). Every such change calls State::structure_changed().
+// rebuilt only after a change of what a frame calls: a scene, container,
+// geometry or instance created, deleted or moved (scene files load through
+// the same calls), or an instance switched on or off. Every such change calls
+// State::structure_changed().
 #pragma once
 
 #include <cstdint>
@@ -16,14 +17,15 @@ namespace kestra::host {
 struct CallOrder {
     std::uint64_t version = 0;  // State::structure_version it was built at
     std::vector<Id> ids;        // scene functions, then per container in pre-order its geometry plug-in and functions
-    std::vector<Instance*> records;  // the same instances' records, valid while the version holds
-    // What a frame needs of each, taken when the list is built (an instance's block,
-    // context and module never change while it lives): its per-frame entry point
-    // (null when its module has none), its block and its calling context.
+    // One frame's calls in order, side by side so that a frame reads them
+    // straight through: the active instances whose module has a per-frame
+    // entry point, with what the call needs (an instance's block, context and
+    // module never change while it lives) and the instance's place in ids.
     struct FrameCall {
         kestra_plugin_block_fn exec_per_field = nullptr;
         unsigned char* block = nullptr;
         ContextFrame context;
+        std::uint32_t at = 0;
     };
     std::vector<FrameCall> frame_calls;
 };

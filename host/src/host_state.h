@@ -79,6 +79,9 @@ public:
 
     // ---- calling context ----
     std::vector<ContextFrame> context;
+    // Instances deleted while being called: cleaned up when the outermost call
+    // returns (host/src/model_instances.cpp).
+    std::vector<Id> pending_cleanup;
     ContextFrame current() const;
     bool on_stack(Id instance) const;
 
@@ -152,7 +155,8 @@ public:
     void changed(Id object);
     // ---- structure (host/src/call_order.cpp) ----
     // Counts structural changes: a scene, container, geometry or instance
-    // created, deleted or moved. The cached call order is rebuilt after one.
+    // created, deleted or moved, or an instance switched on or off. The cached
+    // call order is rebuilt after one.
     uint64_t structure_version = 0;
     void structure_changed() { ++structure_version; }
 
@@ -173,10 +177,14 @@ inline State& state() { return State::get(); }
 // deferred during the call run when the outermost call returns.
 class ContextGuard {
 public:
-    explicit ContextGuard(const ContextFrame& frame);
-    ~ContextGuard();
+    explicit ContextGuard(const ContextFrame& frame) : ContextGuard(state(), frame) {}
+    ContextGuard(State& s, const ContextFrame& frame) : s_(s) { s_.context.push_back(frame); }
+    inline ~ContextGuard();
     ContextGuard(const ContextGuard&) = delete;
     ContextGuard& operator=(const ContextGuard&) = delete;
+
+private:
+    State& s_;
 };
 ContextFrame frame_of(const Instance& inst);
 
@@ -202,6 +210,13 @@ Id create_instance(const std::string& plugin, Id container, Id scene, Id geometr
 // now, or when the instance is no longer being called.
 void delete_instance(Id id);
 void run_deferred_cleanups();
+
+// Inline: the frame pops a context for every instance it calls.
+ContextGuard::~ContextGuard() {
+    s_.context.pop_back();
+    if (s_.context.empty() && !s_.pending_cleanup.empty()) run_deferred_cleanups();
+}
+
 // Plug-in name from "BUILT_IN*FUNCTION*<name>" or a plain name.
 std::string plugin_name_from_path(const std::string& path, const char* prefix);
 

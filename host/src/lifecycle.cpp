@@ -3,14 +3,6 @@
 
 namespace kestra::host {
 
-ContextGuard::ContextGuard(const ContextFrame& frame) { state().context.push_back(frame); }
-
-ContextGuard::~ContextGuard() {
-    State& s = state();
-    s.context.pop_back();
-    if (s.context.empty()) run_deferred_cleanups();
-}
-
 ContextFrame frame_of(const Instance& inst) { return ContextFrame{inst.id, inst.container, inst.scene}; }
 
 namespace {

@@ -131,6 +131,7 @@ int32_t _api__function_set_active(kestra_id function, int32_t active) {
     state().record("_api__function_set_active", "%d,%d", (int32_t)function, active);
     Instance* inst = state().instance(function);
     if (!inst) return 0;
+    if (inst->active != (active != 0)) state().structure_changed();  // the frame calls active instances only
     inst->active = active != 0;
     return 1;
 }

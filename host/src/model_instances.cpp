@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "block_arena.h"
 #include "host_state.h"
 
 namespace kestra::host {
@@ -108,8 +109,6 @@ std::string plugin_name_from_path(const std::string& path, const char* prefix) {
 
 namespace {
 
-std::vector<Id> g_pending_cleanup;
-
 template <class T>
 T& at(Instance& inst, const ParamDef& p) {
     return *reinterpret_cast<T*>(inst.block + p.offset);
@@ -158,7 +157,7 @@ void free_instance(Id id) {
     if (it == s.instances.end()) return;
     Instance& inst = *it->second;
     for (char* t : inst.texts) std::free(t);
-    std::free(inst.block);
+    free_block(inst.block);
     s.instances.erase(it);
 }
 
@@ -222,7 +221,7 @@ Id create_instance(const std::string& plugin, Id container, Id scene, Id geometr
     inst->geometry = geometry;
     // Placeholders get a zeroed block the size of the frame's common part, so a
     // reader of "Magic" finds 0 and leaves it alone.
-    inst->block = static_cast<unsigned char*>(std::calloc(cls ? std::max(cls->block_size, 8) : 64, 1));
+    inst->block = allocate_block(cls ? std::max(cls->block_size, 8) : 64);
     if (cls) set_defaults(*inst);
     Instance& ref = *inst;
     s.instances[id] = std::move(inst);
@@ -251,16 +250,17 @@ void delete_instance(Id id) {
         // Its entry point is still running: the id goes at once, the block stays
         // until the outermost call returns.
         s.drop_id(id);
-        g_pending_cleanup.push_back(id);
+        s.pending_cleanup.push_back(id);
         return;
     }
     finish(id);
 }
 
 void run_deferred_cleanups() {
-    while (!g_pending_cleanup.empty()) {
-        Id id = g_pending_cleanup.front();
-        g_pending_cleanup.erase(g_pending_cleanup.begin());
+    std::vector<Id>& pending = state().pending_cleanup;
+    while (!pending.empty()) {
+        Id id = pending.front();
+        pending.erase(pending.begin());
         finish(id);
     }
 }

@@ -1,6 +1,7 @@
 // The frame loop's cached order of calls follows every structural change:
 // containers, geometries and instances created and deleted, scenes loaded
-// and unloaded, through the test API and through the host functions.
+// and unloaded, instances switched on and off, through the test API and
+// through the host functions.
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +112,42 @@ TEST_F(CallOrderTest, ChangesThroughTheHostFunctionsAreFollowed) {
     EXPECT_EQ(framed(), (std::vector<Id>{fa, fc}));
     EXPECT_FALSE(h->valid(fb));
     expectFollowed("after");
+}
+
+TEST_F(CallOrderTest, InstancesSwitchedOnAndOffAreFollowed) {
+    const Id scene = h->create_scene("Show/Switch");
+    std::vector<Id> f;
+    for (const char* name : {"A", "B", "C", "D"})
+        f.push_back(h->add_function(h->add_container(scene, name), "HostProbe"));
+    // Between frames.
+    _api__function_set_active(f[1], 0);
+    _api__function_set_active(f[3], 0);
+    EXPECT_EQ(framed(), (std::vector<Id>{f[0], f[2]}));
+    _api__function_set_active(f[1], 1);
+    _api__function_set_active(f[2], 1);  // already on
+    EXPECT_EQ(framed(), (std::vector<Id>{f[0], f[1], f[2]}));
+    EXPECT_EQ(h->instances(scene), f);  // the order still lists every instance
+
+    // During a frame: the first instance's host command switches a later one
+    // off and another on, which this very frame follows.
+    struct Restore {
+        StandIn* h;
+        ~Restore() { h->set_command_failure(nullptr); }
+    } restore{h};
+    bool switched = false;
+    h->set_command_failure([&](const std::string&) {
+        if (!switched) {
+            _api__function_set_active(f[2], 0);
+            _api__function_set_active(f[3], 1);
+            switched = true;
+        }
+        return false;
+    });
+    std::string error;
+    ASSERT_TRUE(h->set_param(f[0], "Step", "1", &error)) << error;
+    EXPECT_EQ(framed(), (std::vector<Id>{f[0], f[1], f[3]}));
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(framed(), (std::vector<Id>{f[0], f[1], f[3]}));
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ void changed(void* block, int32_t parameter_number) {
 
 void execPerField(void* block) {
     InstanceBlock* b = asBlock(block);
+    // A ready instance whose handler has no per-frame work, in a scene not
+    // waiting for its traversal, has nothing to do.
+    if (!kestraHandlerWorksPerFrame && b->Magic == kInstanceReady && !kestraDataHandler::getInitFT()) return;
     runPendingInit(b);
     runPendingTraversal(b);
     if (b->handler) {

@@ -123,7 +123,7 @@ struct Instance {
     Id scene = kNone;
     Id geometry = kNone;  // set for the plug-in of a geometry
     bool active = true;
-    unsigned char* block = nullptr;  // malloc'ed, never moves
+    unsigned char* block = nullptr;  // from the block arena (host/src/block_arena.h), never moves
     std::vector<char*> texts;        // per parameter index: host-owned text or null
     bool deleted = false;            // removed from the scene, clean-up pending
 };

@@ -19,6 +19,8 @@
 //   - onParamChange(i) gets i = host parameter number - 11 (negative for the
 //     frame's own parameters that the frame does not handle itself).
 
+#include <type_traits>
+
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
 #include "kestra/frame/EntryPoints.h"
@@ -27,6 +29,11 @@
 
 // The plug-in's factory: a new handler of the plug-in's class, owned by the caller.
 kestraDataHandler* createHandler();
+
+// Whether the module's handler class (the class createHandler makes) has work
+// of its own each frame; defined by KESTRA_HANDLER_ENTRY_POINTS. Without it,
+// the frame passes over a ready instance without reaching its handler.
+extern const bool kestraHandlerWorksPerFrame;
 
 // Links the frame's entry points into the module (they live in static
 // libraries nobody else refers to): the eleven every handler plug-in has, and
@@ -37,7 +44,8 @@ kestraDataHandler* createHandler();
         &kestraEntryPoints;                                                                            \
     __attribute__((used)) static constexpr ::kestra::frame::ExportLinks kestraExportLinks =            \
         ::kestra::frame::exportLinks<::kestra::frame::kHandlerEntries |                                \
-                                     ::kestra::frame::optionalEntriesOf<HandlerClass>()>();
+                                     ::kestra::frame::optionalEntriesOf<HandlerClass>()>();            \
+    extern const bool kestraHandlerWorksPerFrame = ::kestra::frame::worksPerFrame<HandlerClass>();
 
 // Defines the factory and links the entry points.
 #define KESTRA_HANDLER_PLUGIN(HandlerClass)                           \
@@ -50,6 +58,13 @@ namespace kestra::frame {
 inline constexpr unsigned kFlagReadsField = 1;
 inline constexpr unsigned kFlagWritesField = 2;
 inline constexpr unsigned kFlagContainerOptions = 4;
+
+// True when Handler or a base below IDataHandler overrides perFrame (the
+// default does nothing).
+template <class Handler>
+constexpr bool worksPerFrame() {
+    return !std::is_same_v<decltype(&Handler::perFrame), void (IDataHandler::*)()>;
+}
 
 // Four ASCII letters, most significant first; a code matches only with its
 // high 32 bits zero.
