@@ -5,10 +5,68 @@
 #include <string_view>
 
 #include "command/TextScan.h"
+#include "core/CharSet.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 
 namespace fontis_cmd {
+
+char* cutStatement(char* text, char** equals, int* deepest) {
+    static constexpr CharSet kStops(std::string_view("\0;=\"{}", 6));
+    *equals = nullptr;
+    int depth = 0;
+    int most = 0;
+    bool quoted = false;
+    for (char* p = text;; ++p) {
+        p = kStops.find(p);
+        switch (*p) {
+            case '\0':
+                if (deepest) *deepest = most;
+                return nullptr;
+            case '=':
+                if (!*equals) *equals = p;
+                break;
+            case '"':
+                // A pair opens or closes a quoted stretch; the next quote starts a new pair.
+                if (p[1] == '"') {
+                    quoted = !quoted;
+                    ++p;
+                }
+                break;
+            case '{':
+                if (!quoted && ++depth > most) most = depth;
+                break;
+            case '}':
+                if (!quoted) --depth;
+                break;
+            default:  // ';'
+                if (!quoted && depth == 0) {
+                    *p = '\0';
+                    if (deepest) *deepest = most;
+                    return p + 1;
+                }
+                break;
+        }
+    }
+}
+
+StatementCuts::StatementCuts(char* text) {
+    for (char* s = text; s;) {
+        Statement statement{};
+        int deepest = 0;
+        char* rest = cutStatement(s, &statement.equals, &deepest);
+        if (deepest > m_deepest) m_deepest = deepest;
+        statement.text = skipWhite(s);
+        if (*statement.text) {
+            if (m_count < kInline)
+                m_first[m_count] = statement;
+            else
+                m_more.push_back(statement);
+            ++m_count;
+        }
+        s = rest;
+    }
+}
 
 char* cutInsideBraces(char* value) {
     if (!value) return nullptr;

@@ -1,15 +1,57 @@
 // In-place helpers shared by the command executors.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 class DataField;
 class DataNode;
 
 namespace fontis_cmd {
 
 // Cuts text in place into statements at ";" outside braces and quoted stretches and
-// calls run(statement) for each non-empty one (leading white space skipped).
+// calls run(statement, equals) for each non-empty one (leading white space skipped),
+// equals being its first "=" (null when none), found on the same walk.
 template <typename F>
 void forEachStatement(char* text, F run);
+
+// skipBlanks for the executor's own walks, where no call is worth making for the one
+// character that is usually looked at.
+inline char* skipWhite(char* text) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+    return text;
+}
+
+// Cuts text in place at its first ";" outside braces and quoted stretches (as
+// splitOutside does) and gives the text after it, null when there is none; the first
+// "=" before the cut, wherever it stands, is stored through equals (null when none), and
+// the deepest nesting of braces before the cut through deepest (when not null).
+char* cutStatement(char* text, char** equals, int* deepest = nullptr);
+
+// The statements of a whole text, cut in place in one walk as forEachStatement cuts
+// them, with the deepest nesting of braces met on the way: a text can be refused for
+// its depth before any of its statements runs.
+class StatementCuts {
+public:
+    struct Statement {
+        char* text;    // from its first character that is not white space
+        char* equals;  // its first "=", or null
+    };
+    explicit StatementCuts(char* text);
+    int deepest() const { return m_deepest; }
+    template <typename F>
+    void forEach(F run) const {
+        for (std::size_t i = 0; i < m_count && i < kInline; ++i) run(m_first[i].text, m_first[i].equals);
+        for (const Statement& s : m_more) run(s.text, s.equals);
+    }
+
+private:
+    static constexpr std::size_t kInline = 16;  // most texts hold a statement or a few
+    Statement m_first[kInline];
+    std::size_t m_count = 0;
+    std::vector<Statement> m_more;
+    int m_deepest = 0;
+};
 
 // The text between the first "{" of value and its matching "}" (the "}" is overwritten
 // with the terminator; without a match the text runs to the end); null without "{".
@@ -37,9 +79,10 @@ template <typename F>
 void fontis_cmd::forEachStatement(char* text, F run) {
     char* s = text;
     while (s) {
-        char* rest = splitOutside(s, ';');
-        char* stmt = skipBlanks(s);
-        if (*stmt) run(stmt);
+        char* equals = nullptr;
+        char* rest = cutStatement(s, &equals);
+        char* stmt = skipWhite(s);
+        if (*stmt) run(stmt, equals);
         s = rest;
     }
 }
