@@ -206,6 +206,24 @@ TEST_F(Commands, DeepNestingIsRefusedWhole) {
     EXPECT_EQ(request((path + "v").c_str()), "v=1;\n");
 }
 
+// A text is read in blocks, and a long one is copied elsewhere than a short one: the
+// same statements cut alike wherever they stand, quote pairs and braces included, and
+// a text too deep is refused whole wherever its braces lie.
+TEST_F(Commands, StatementsCutAlikeWhereverTheyStand) {
+    std::vector<std::size_t> leads;
+    for (std::size_t lead = 0; lead <= 40; ++lead) leads.push_back(lead);
+    for (std::size_t lead : {200, 230, 250, 260, 600}) leads.push_back(lead);
+    for (std::size_t lead : leads) {
+        TearDown();
+        SetUp();
+        const std::string blanks(lead, ' ');
+        run('A', (blanks + ";x = \"\"a;b\"\"; s = {a=1;t={u=\"\"2;\"\"}};x[1]=q2").c_str());
+        EXPECT_EQ(request("x;s/a;s/t/u"), "x[0-3]=a;b,q2,r,s;\na=1;\nu=2;;\n") << lead;
+        run('A', (blanks + "x[2] = 1; s = " + std::string(65, '{') + std::string(65, '}')).c_str());
+        EXPECT_EQ(request("x"), "x[0-3]=a;b,q2,r,s;\n") << lead;
+    }
+}
+
 TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {
     run('A', "tbl[new] = {{score=1}}");
     auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("tbl", 0, 0));

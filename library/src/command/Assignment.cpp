@@ -9,6 +9,7 @@
 #include "command/CommandText.h"
 #include "command/RangeText.h"
 #include "command/SkippedStatements.h"
+#include "command/StatementCuts.h"
 #include "command/TextScan.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
@@ -75,20 +76,9 @@ void DataNode::parseCommand(const char* text, int instance) {
     if (!text) return;
     fontis_cmd::CommandTextScope budget;
     CommandThread& thread = budget.thread();
-    // The statements are cut up in place: a short text is copied to the stack.
-    const std::size_t length = std::strlen(text);
-    char onStack[256];
-    std::string onHeap;
-    char* copy = onStack;
-    if (length < sizeof onStack) {
-        std::memcpy(onStack, text, length + 1);
-    } else {
-        onHeap.assign(text, length);
-        copy = onHeap.data();
-    }
-    // One walk cuts the statements and measures the nesting; an outside entry refuses
-    // a text too deep before any statement runs.
-    const fontis_cmd::StatementCuts statements(copy);
+    // One walk copies the text, cuts its statements and measures its nesting; an
+    // outside entry refuses a text too deep before any statement runs.
+    const fontis_cmd::StatementCuts statements(text);
     if (fontis_cmd::atTopLevel(thread) && statements.deepest() > fontis::kMaxNestingDepth) {
         fontis_cmd::reportDeepText();
         return;

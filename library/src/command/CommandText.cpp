@@ -13,59 +13,19 @@ namespace fontis_cmd {
 
 char* cutStatement(char* text, char** equals, int* deepest) {
     static constexpr CharSet kStops(std::string_view("\0;=\"{}", 6));
-    *equals = nullptr;
-    int depth = 0;
-    int most = 0;
-    bool quoted = false;
-    for (char* p = text;; ++p) {
-        p = kStops.find(p);
-        switch (*p) {
-            case '\0':
-                if (deepest) *deepest = most;
-                return nullptr;
-            case '=':
-                if (!*equals) *equals = p;
-                break;
-            case '"':
-                // A pair opens or closes a quoted stretch; the next quote starts a new pair.
-                if (p[1] == '"') {
-                    quoted = !quoted;
-                    ++p;
-                }
-                break;
-            case '{':
-                if (!quoted && ++depth > most) most = depth;
-                break;
-            case '}':
-                if (!quoted) --depth;
-                break;
-            default:  // ';'
-                if (!quoted && depth == 0) {
-                    *p = '\0';
-                    if (deepest) *deepest = most;
-                    return p + 1;
-                }
-                break;
+    StatementWalk walk;
+    char* rest = nullptr;
+    for (char* p = kStops.find(text); *p; p = kStops.find(p + 1)) {
+        const StatementWalk::Step step = walk.step(p);
+        if (step == StatementWalk::kCut) {
+            rest = p + 1;
+            break;
         }
+        if (step == StatementWalk::kPair) ++p;
     }
-}
-
-StatementCuts::StatementCuts(char* text) {
-    for (char* s = text; s;) {
-        Statement statement{};
-        int deepest = 0;
-        char* rest = cutStatement(s, &statement.equals, &deepest);
-        if (deepest > m_deepest) m_deepest = deepest;
-        statement.text = skipWhite(s);
-        if (*statement.text) {
-            if (m_count < kInline)
-                m_first[m_count] = statement;
-            else
-                m_more.push_back(statement);
-            ++m_count;
-        }
-        s = rest;
-    }
+    *equals = walk.equals;
+    if (deepest) *deepest = walk.deepest;
+    return rest;
 }
 
 char* cutInsideBraces(char* value) {

@@ -1,9 +1,6 @@
 // In-place helpers shared by the command executors.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 class DataField;
 class DataNode;
 
@@ -22,36 +19,44 @@ inline char* skipWhite(char* text) {
     return text;
 }
 
+// The state of a walk that cuts statements at ";" outside braces and quoted stretches.
+struct StatementWalk {
+    enum Step { kOn, kCut, kPair };
+    char* equals = nullptr;  // the first "=" of the statement
+    int depth = 0;
+    int deepest = 0;
+    bool quoted = false;
+    // Takes the steering character at p (one of ; = " { }). kCut: p ends the statement
+    // and is overwritten with the terminator; kPair: p and the quote after it are a pair,
+    // which opens or closes a quoted stretch (the next quote starts a new pair).
+    Step step(char* p) {
+        switch (*p) {
+            case '=':
+                if (!equals) equals = p;
+                return kOn;
+            case '"':
+                if (p[1] != '"') return kOn;
+                quoted = !quoted;
+                return kPair;
+            case '{':
+                if (!quoted && ++depth > deepest) deepest = depth;
+                return kOn;
+            case '}':
+                if (!quoted) --depth;
+                return kOn;
+            default:  // ';'
+                if (quoted || depth != 0) return kOn;
+                *p = '\0';
+                return kCut;
+        }
+    }
+};
+
 // Cuts text in place at its first ";" outside braces and quoted stretches (as
 // splitOutside does) and gives the text after it, null when there is none; the first
 // "=" before the cut, wherever it stands, is stored through equals (null when none), and
 // the deepest nesting of braces before the cut through deepest (when not null).
 char* cutStatement(char* text, char** equals, int* deepest = nullptr);
-
-// The statements of a whole text, cut in place in one walk as forEachStatement cuts
-// them, with the deepest nesting of braces met on the way: a text can be refused for
-// its depth before any of its statements runs.
-class StatementCuts {
-public:
-    struct Statement {
-        char* text;    // from its first character that is not white space
-        char* equals;  // its first "=", or null
-    };
-    explicit StatementCuts(char* text);
-    int deepest() const { return m_deepest; }
-    template <typename F>
-    void forEach(F run) const {
-        for (std::size_t i = 0; i < m_count && i < kInline; ++i) run(m_first[i].text, m_first[i].equals);
-        for (const Statement& s : m_more) run(s.text, s.equals);
-    }
-
-private:
-    static constexpr std::size_t kInline = 16;  // most texts hold a statement or a few
-    Statement m_first[kInline];
-    std::size_t m_count = 0;
-    std::vector<Statement> m_more;
-    int m_deepest = 0;
-};
 
 // The text between the first "{" of value and its matching "}" (the "}" is overwritten
 // with the terminator; without a match the text runs to the end); null without "{".
