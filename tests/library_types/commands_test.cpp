@@ -1,7 +1,11 @@
 // The pool command language: one fixture pool, one table of statements.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "fontis/DataHashTable.h"
@@ -222,6 +226,24 @@ TEST_F(Commands, StatementsCutAlikeWhereverTheyStand) {
         run('A', (blanks + "x[2] = 1; s = " + std::string(65, '{') + std::string(65, '}')).c_str());
         EXPECT_EQ(request("x"), "x[0-3]=a;b,q2,r,s;\n") << lead;
     }
+}
+
+// A text that ends at the end of a page, before a page nobody may read: it is read up
+// to its end and not beyond, wherever its last statement starts.
+TEST_F(Commands, TextAtTheEndOfAPageIsReadToItsEndOnly) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    char* fence = static_cast<char*>(pages) + page;
+    ASSERT_EQ(mprotect(fence, page, PROT_NONE), 0);
+    for (std::size_t lead = 0; lead < 40; ++lead) {
+        const std::string text = std::string(lead, ' ') + "x[3]=e" + std::to_string(lead);
+        char* at = fence - text.size() - 1;
+        std::memcpy(at, text.c_str(), text.size() + 1);
+        run('A', at);
+        EXPECT_EQ(request("x"), "x[0-3]=p,q,r,e" + std::to_string(lead) + ";\n") << lead;
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {

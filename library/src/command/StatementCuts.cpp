@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "command/CommandText.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/TextBlocks.h"
 
 namespace fontis_cmd {
 
@@ -41,28 +38,12 @@ void StatementCuts::cutByCharacters(char* s) {
 
 #if defined(__SSE2__)
 namespace {
-constexpr std::uintptr_t kPage = 4096;
-
-// The 16 bytes at p. Inside one page the read may pass the end of the text (it can
-// never fault there), which the address sanitizer is told to let be; a block that
-// would reach into the next page is read byte by byte, up to the text's end.
-__attribute__((no_sanitize("address"))) __m128i blockAt(const char* p) {
-    if ((reinterpret_cast<std::uintptr_t>(p) & (kPage - 1)) <= kPage - 16)
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    alignas(16) char bytes[16] = {};
-    for (std::size_t i = 0; i < 16 && (bytes[i] = p[i]) != '\0'; ++i) {
-    }
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-}
+using fontis_text::blockAt;
+using fontis_text::bytesEqual;
 
 // One bit for each byte of the block that steers the cut: ; = " { }
 unsigned steeringIn(__m128i b) {
-    __m128i m = _mm_cmpeq_epi8(b, _mm_set1_epi8(';'));
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(b, _mm_set1_epi8('=')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(b, _mm_set1_epi8('"')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(b, _mm_set1_epi8('{')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi8(b, _mm_set1_epi8('}')));
-    return static_cast<unsigned>(_mm_movemask_epi8(m));
+    return bytesEqual(b, ';') | bytesEqual(b, '=') | bytesEqual(b, '"') | bytesEqual(b, '{') | bytesEqual(b, '}');
 }
 }  // namespace
 
@@ -74,7 +55,7 @@ StatementCuts::StatementCuts(const char* text) {
     for (std::size_t base = 0; base < kOnStack; base += kBlock) {
         const __m128i b = blockAt(text + base);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(m_onStack + base), b);
-        const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128())));
+        const unsigned ends = bytesEqual(b, '\0');
         steering[blocks++] = steeringIn(b);
         if (ends) {
             steering[blocks - 1] &= (1u << __builtin_ctz(ends)) - 1;
