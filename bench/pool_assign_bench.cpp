@@ -319,8 +319,9 @@ int main(int argc, char** argv) {
                     pool->cpuNsPerIteration / first->cpuNsPerIteration, fields == 1000 ? "  goal <= 2x" : "");
     }
     if (const auto* osc = reporter.find("BM_OscDispatch"); osc && first)
-        std::printf("  OSC peer (liblo), 1000 methods  %8.1f ns per update; pool updates/s / peer's: %.2fx  goal >= 2x\n",
-                    osc->cpuNsPerIteration, osc->cpuNsPerIteration / first->cpuNsPerIteration);
+        std::printf(
+            "  OSC peer (liblo), 1000 methods  %8.1f ns per update; pool updates/s / peer's: %.2fx  goal >= 2x\n",
+            osc->cpuNsPerIteration, osc->cpuNsPerIteration / first->cpuNsPerIteration);
     else
         std::printf("  OSC peer: not run (needs liblo-dev at build time)\n");
     if (const auto* memory = reporter.find("BM_MemoryPerField/100000"))

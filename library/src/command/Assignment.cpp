@@ -29,7 +29,8 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
 void runText(DataNode* node, char* text, int instance, CommandThread& thread = fontis_cmd::detail::commandThread()) {
     fontis_cmd::ReentryGuard guard(thread);
     if (!guard.ok()) return;
-    fontis_cmd::forEachStatement(text, [&](char* stmt, char* equals) { runStatement(node, stmt, equals, instance, thread); });
+    fontis_cmd::forEachStatement(text,
+                                 [&](char* stmt, char* equals) { runStatement(node, stmt, equals, instance, thread); });
 }
 
 // Items of a list split in place at "," outside braces and quoted stretches.
@@ -152,8 +153,7 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
         return;
     }
     if (!DataNode::isBroadcastPending()) {
-        if (reportingSkipped(thread))
-            reportSkipped("field " + quotedName(path) + " does not exist", thread);
+        if (reportingSkipped(thread)) reportSkipped("field " + quotedName(path) + " does not exist", thread);
         return;
     }
     DataNode* below = DataNode::getBroadcastNode();

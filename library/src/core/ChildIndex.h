@@ -88,7 +88,8 @@ private:
             h ^= h >> 29;
         }
         std::uint64_t tail = 0;
-        for (std::size_t k = 0; k < n; ++k) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+        for (std::size_t k = 0; k < n; ++k)
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
         h = (h ^ tail) * kMul;
         h ^= h >> 32;
         h *= 0xD6E8FEB86659FD93ull;

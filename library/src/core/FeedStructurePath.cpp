@@ -33,10 +33,10 @@ bool resolvesHere(const DataField* f) {
 }
 
 // An array of the library's own, with its own record (not a table).
-bool plainArray(const DataField* f) { return &typeid(*f) == &typeid(FeedArray) && f->getType() == FeedArray::classType; }
-}  // namespace
+bool plainArray(const DataField* f) {
+    return &typeid(*f) == &typeid(FeedArray) && f->getType() == FeedArray::classType;
+}
 
-namespace {
 // A table key: leading white space and trailing blanks and tabs removed.
 char* trimKey(char* text) {
     char* key = skipBlanks(text);

@@ -19,8 +19,7 @@ __attribute__((no_sanitize("address"))) inline __m128i blockAt(const char* p) {
     if ((reinterpret_cast<std::uintptr_t>(p) & (kPage - 1)) <= kPage - 16)
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     alignas(16) char bytes[16] = {};
-    for (std::size_t i = 0; i < 16 && (bytes[i] = p[i]) != '\0'; ++i) {
-    }
+    for (std::size_t i = 0; i < 16 && (bytes[i] = p[i]) != '\0'; ++i) {}
     return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
