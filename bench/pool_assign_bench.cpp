@@ -304,23 +304,24 @@ int main(int argc, char** argv) {
         const auto* pool = reporter.find("BM_Pool/" + std::to_string(i));
         const auto* map = reporter.find("BM_Map/" + std::to_string(i));
         if (!pool || !map) continue;
-        std::printf("  %-13s pool %8.1f ns  map %6.1f ns  ratio %5.1fx  (%.2f M statements/s)\n", kShapes[i].name,
+        std::printf("  %-13s pool %8.1f ns  map %6.1f ns  ratio %5.1fx  (%.2f M statements/s)%s\n", kShapes[i].name,
                     pool->cpuNsPerIteration, map->cpuNsPerIteration, pool->cpuNsPerIteration / map->cpuNsPerIteration,
-                    1e3 / pool->cpuNsPerIteration);
+                    1e3 / pool->cpuNsPerIteration, i == 2 ? "  goal <= 3x" : "");
     }
     const auto* map = reporter.find("BM_MapDistinct");
     const auto* first = reporter.find("BM_PoolDistinct/1000");
     for (int fields : {1000, 100000, 1000000}) {
         const auto* pool = reporter.find("BM_PoolDistinct/" + std::to_string(fields));
         if (!pool || !map || !first) continue;
-        std::printf("  %7d fields, 1000 bound  pool %8.1f ns  map %6.1f ns  ratio %5.1fx  growth from 1000: %.2fx\n",
+        std::printf("  %7d fields, 1000 bound  pool %8.1f ns  map %6.1f ns  ratio %5.1fx  growth from 1000: %.2fx%s\n",
                     fields, pool->cpuNsPerIteration, map->cpuNsPerIteration,
                     pool->cpuNsPerIteration / map->cpuNsPerIteration,
-                    pool->cpuNsPerIteration / first->cpuNsPerIteration);
+                    pool->cpuNsPerIteration / first->cpuNsPerIteration, fields == 1000 ? "  goal <= 2x" : "");
     }
     if (const auto* osc = reporter.find("BM_OscDispatch"); osc && first)
-        std::printf("  OSC peer (liblo), 1000 methods  %8.1f ns per update; pool updates/s / peer's: %.2fx\n",
-                    osc->cpuNsPerIteration, osc->cpuNsPerIteration / first->cpuNsPerIteration);
+        std::printf(
+            "  OSC peer (liblo), 1000 methods  %8.1f ns per update; pool updates/s / peer's: %.2fx  goal >= 2x\n",
+            osc->cpuNsPerIteration, osc->cpuNsPerIteration / first->cpuNsPerIteration);
     else
         std::printf("  OSC peer: not run (needs liblo-dev at build time)\n");
     if (const auto* memory = reporter.find("BM_MemoryPerField/100000"))

@@ -1,7 +1,11 @@
 // The pool command language: one fixture pool, one table of statements.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "fontis/DataHashTable.h"
@@ -204,6 +208,42 @@ TEST_F(Commands, DeepNestingIsRefusedWhole) {
     }
     run('A', ("s = {" + inner + "}").c_str());
     EXPECT_EQ(request((path + "v").c_str()), "v=1;\n");
+}
+
+// A text is read in blocks, and a long one is copied elsewhere than a short one: the
+// same statements cut alike wherever they stand, quote pairs and braces included, and
+// a text too deep is refused whole wherever its braces lie.
+TEST_F(Commands, StatementsCutAlikeWhereverTheyStand) {
+    std::vector<std::size_t> leads;
+    for (std::size_t lead = 0; lead <= 40; ++lead) leads.push_back(lead);
+    for (std::size_t lead : {200, 230, 250, 260, 600}) leads.push_back(lead);
+    for (std::size_t lead : leads) {
+        TearDown();
+        SetUp();
+        const std::string blanks(lead, ' ');
+        run('A', (blanks + ";x = \"\"a;b\"\"; s = {a=1;t={u=\"\"2;\"\"}};x[1]=q2").c_str());
+        EXPECT_EQ(request("x;s/a;s/t/u"), "x[0-3]=a;b,q2,r,s;\na=1;\nu=2;;\n") << lead;
+        run('A', (blanks + "x[2] = 1; s = " + std::string(65, '{') + std::string(65, '}')).c_str());
+        EXPECT_EQ(request("x"), "x[0-3]=a;b,q2,r,s;\n") << lead;
+    }
+}
+
+// A text that ends at the end of a page, before a page nobody may read: it is read up
+// to its end and not beyond, wherever its last statement starts.
+TEST_F(Commands, TextAtTheEndOfAPageIsReadToItsEndOnly) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    char* fence = static_cast<char*>(pages) + page;
+    ASSERT_EQ(mprotect(fence, page, PROT_NONE), 0);
+    for (std::size_t lead = 0; lead < 40; ++lead) {
+        const std::string text = std::string(lead, ' ') + "x[3]=e" + std::to_string(lead);
+        char* at = fence - text.size() - 1;
+        std::memcpy(at, text.c_str(), text.size() + 1);
+        run('A', at);
+        EXPECT_EQ(request("x"), "x[0-3]=p,q,r,e" + std::to_string(lead) + ";\n") << lead;
+    }
+    munmap(pages, 2 * page);
 }
 
 TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {

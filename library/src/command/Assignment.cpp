@@ -9,6 +9,7 @@
 #include "command/CommandText.h"
 #include "command/RangeText.h"
 #include "command/SkippedStatements.h"
+#include "command/StatementCuts.h"
 #include "command/TextScan.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
@@ -19,11 +20,17 @@
 
 namespace {
 
-void runText(DataNode* node, char* text, int instance,
-             fontis_cmd::detail::CommandThread& thread = fontis_cmd::detail::commandThread()) {
+using fontis_cmd::detail::CommandThread;
+
+void runStatement(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread);
+void assign(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread);
+
+// Runs a text the caller may cut up, statement by statement.
+void runText(DataNode* node, char* text, int instance, CommandThread& thread = fontis_cmd::detail::commandThread()) {
     fontis_cmd::ReentryGuard guard(thread);
     if (!guard.ok()) return;
-    fontis_cmd::forEachStatement(text, [&](char* stmt) { node->executeCommand(stmt, instance); });
+    fontis_cmd::forEachStatement(text,
+                                 [&](char* stmt, char* equals) { runStatement(node, stmt, equals, instance, thread); });
 }
 
 // Items of a list split in place at "," outside braces and quoted stretches.
@@ -69,17 +76,17 @@ bool namesItself(const DataNode* node, const char* name) {
 void DataNode::parseCommand(const char* text, int instance) {
     if (!text) return;
     fontis_cmd::CommandTextScope budget;
-    if (fontis_cmd::atTopLevel(budget.thread()) && fontis_cmd::refuseDeepText(text)) return;
-    // The statements are cut up in place: a short text is copied to the stack.
-    const std::size_t length = std::strlen(text);
-    char onStack[256];
-    if (length < sizeof onStack) {
-        std::memcpy(onStack, text, length + 1);
-        runText(this, onStack, instance, budget.thread());
+    CommandThread& thread = budget.thread();
+    // One walk copies the text, cuts its statements and measures its nesting; an
+    // outside entry refuses a text too deep before any statement runs.
+    const fontis_cmd::StatementCuts statements(text);
+    if (fontis_cmd::atTopLevel(thread) && statements.deepest() > fontis::kMaxNestingDepth) {
+        fontis_cmd::reportDeepText();
         return;
     }
-    std::string buffer(text, length);
-    runText(this, buffer.data(), instance, budget.thread());
+    fontis_cmd::ReentryGuard guard(thread);
+    if (!guard.ok()) return;
+    statements.forEach([&](char* stmt, char* equals) { runStatement(this, stmt, equals, instance, thread); });
 }
 
 void DataNode::executeCommand(char* statement, int instance) {
@@ -88,28 +95,47 @@ void DataNode::executeCommand(char* statement, int instance) {
     fontis_cmd::ReentryGuard guard(budget.thread());
     if (!guard.ok()) return;
     if (guard.outermost() && fontis_cmd::refuseDeepText(statement)) return;
+    assign(this, statement, std::strchr(statement, '='), instance, budget.thread());
+}
 
-    const fontis_cmd::StatementBeingRun named(budget.thread(), statement);
+namespace {
+
+// A statement of a text being run: its own budget scope and level of re-entry, as an
+// outside statement has.
+void runStatement(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread) {
+    fontis_cmd::CommandTextScope budget(thread);
+    fontis_cmd::ReentryGuard guard(thread);
+    if (!guard.ok()) return;
+    assign(node, statement, equals, instance, thread);
+}
+
+// The assignment "path = value" (equals is its first "="), on node.
+void assign(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread) {
+    using namespace fontis_cmd;
+    const StatementBeingRun named(thread, statement);
 
     // Followers that are nodes repeat the statement first (the executor cuts it).
-    const std::vector<DataField*> targets = getLinkTargets();
-    for (DataField* t : targets) {
-        if (!t->isOfType(DataNode::getClassType())) continue;
-        if (!fontis_cmd::chargeBroadcastWrite()) break;
-        std::string copy(statement);
-        const fontis_cmd::MutedReports repeated(budget.thread());
-        static_cast<DataNode*>(t)->executeCommand(copy.data(), instance);
+    if (!node->getLinkTargets().empty()) {
+        const std::vector<DataField*> targets = node->getLinkTargets();
+        for (DataField* t : targets) {
+            if (!t->isOfType(DataNode::getClassType())) continue;
+            if (!chargeBroadcastWrite()) break;
+            std::string copy(statement);
+            const MutedReports repeated(thread);
+            static_cast<DataNode*>(t)->executeCommand(copy.data(), instance);
+        }
     }
 
-    char* value = splitAt(statement, '=');
-    if (!value) {
-        fontis_cmd::reportSkipped("it holds no \"=\"", budget.thread());
+    if (!equals) {
+        reportSkipped("it holds no \"=\"", thread);
         return;
     }
+    *equals = '\0';
+    char* value = equals + 1;
     // The path ends where "=" was: trimmed and its range found from that end, with no
     // further pass over it.
-    char* path = skipBlanks(statement);
-    char* end = value - 1;
+    char* path = fontis_cmd::skipWhite(statement);
+    char* end = equals;
     while (end > path && (end[-1] == ' ' || end[-1] == '\t')) *--end = '\0';
     char* range = nullptr;
     if (end > path && end[-1] == ']') {
@@ -120,37 +146,38 @@ void DataNode::executeCommand(char* statement, int instance) {
             }
         }
     }
-    value = skipBlanks(value);
+    value = fontis_cmd::skipWhite(value);
 
-    if (DataField* f = getField(path, instance, 0)) {
+    if (DataField* f = node->getField(path, instance, 0)) {
         f->parse(range, value);
         return;
     }
-    if (!isBroadcastPending()) {
-        if (fontis_cmd::reportingSkipped(budget.thread()))
-            fontis_cmd::reportSkipped("field " + fontis_cmd::quotedName(path) + " does not exist", budget.thread());
+    if (!DataNode::isBroadcastPending()) {
+        if (reportingSkipped(thread)) reportSkipped("field " + quotedName(path) + " does not exist", thread);
         return;
     }
-    DataNode* node = getBroadcastNode();
-    const std::string suffix = getBroadcastSuffix();
-    clearBroadcast();
-    if (!node || !*value) return;
+    DataNode* below = DataNode::getBroadcastNode();
+    const std::string suffix = DataNode::getBroadcastSuffix();
+    DataNode::clearBroadcast();
+    if (!below || !*value) return;
 
     std::vector<DataField*> children;
-    node->getFieldsVector(&children);
+    below->getFieldsVector(&children);
     std::vector<std::string> names;
     for (DataField* c : children) {
         if (!suffix.empty() && !c->isOfType(DataNode::getClassType())) continue;
-        if (!namesItself(node, c->getName())) continue;
+        if (!namesItself(below, c->getName())) continue;
         names.emplace_back(c->getName());
     }
     const std::string valueText(value);
     for (const std::string& name : names) {
-        if (!fontis_cmd::chargeBroadcastWrite()) return;
+        if (!chargeBroadcastWrite()) return;
         std::string stmt = suffix.empty() ? name + " = " + valueText : name + "/" + suffix + " = " + valueText;
-        node->executeCommand(stmt.data(), instance);
+        below->executeCommand(stmt.data(), instance);
     }
 }
+
+}  // namespace
 
 // ---- value writing, per class ----
 

@@ -19,7 +19,9 @@ inline void openBudget(CommandThread& thread) {
 // from inside another) share the outermost one.
 class CommandTextScope {
 public:
-    CommandTextScope() : m_thread(detail::commandThread()) {
+    CommandTextScope() : CommandTextScope(detail::commandThread()) {}
+    // With the thread's counters already found.
+    explicit CommandTextScope(detail::CommandThread& thread) : m_thread(thread) {
         if (m_thread.scopes++ == 0) detail::openBudget(m_thread);
     }
     ~CommandTextScope() { --m_thread.scopes; }

@@ -14,6 +14,10 @@ void detail::reportTooDeep() {
     DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
 }
 
+void reportDeepText() {
+    DataPrintf("Pool command refused: braces nested deeper than %d levels.\n", fontis::kMaxNestingDepth);
+}
+
 bool refuseDeepText(const char* text) {
     if (!text) return false;
     int depth = 0;
@@ -26,7 +30,7 @@ bool refuseDeepText(const char* text) {
         }
         if (quoted) continue;
         if (*p == '{' && ++depth > fontis::kMaxNestingDepth) {
-            DataPrintf("Pool command refused: braces nested deeper than %d levels.\n", fontis::kMaxNestingDepth);
+            reportDeepText();
             return true;
         }
         if (*p == '}') --depth;

@@ -46,5 +46,7 @@ inline bool atTopLevel(const detail::CommandThread& thread = detail::commandThre
 // True, with a message, when text nests braces deeper than fontis::kMaxNestingDepth
 // (outside quoted stretches). Outside entries check this before changing anything.
 bool refuseDeepText(const char* text);
+// The message of that refusal.
+void reportDeepText();
 
 }  // namespace fontis_cmd

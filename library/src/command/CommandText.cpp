@@ -5,10 +5,28 @@
 #include <string_view>
 
 #include "command/TextScan.h"
+#include "core/CharSet.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 
 namespace fontis_cmd {
+
+char* cutStatement(char* text, char** equals, int* deepest) {
+    static constexpr CharSet kStops(std::string_view("\0;=\"{}", 6));
+    StatementWalk walk;
+    char* rest = nullptr;
+    for (char* p = kStops.find(text); *p; p = kStops.find(p + 1)) {
+        const StatementWalk::Step step = walk.step(p);
+        if (step == StatementWalk::kCut) {
+            rest = p + 1;
+            break;
+        }
+        if (step == StatementWalk::kPair) ++p;
+    }
+    *equals = walk.equals;
+    if (deepest) *deepest = walk.deepest;
+    return rest;
+}
 
 char* cutInsideBraces(char* value) {
     if (!value) return nullptr;

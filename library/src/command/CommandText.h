@@ -7,9 +7,56 @@ class DataNode;
 namespace fontis_cmd {
 
 // Cuts text in place into statements at ";" outside braces and quoted stretches and
-// calls run(statement) for each non-empty one (leading white space skipped).
+// calls run(statement, equals) for each non-empty one (leading white space skipped),
+// equals being its first "=" (null when none), found on the same walk.
 template <typename F>
 void forEachStatement(char* text, F run);
+
+// skipBlanks for the executor's own walks, where no call is worth making for the one
+// character that is usually looked at.
+inline char* skipWhite(char* text) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+    return text;
+}
+
+// The state of a walk that cuts statements at ";" outside braces and quoted stretches.
+struct StatementWalk {
+    enum Step { kOn, kCut, kPair };
+    char* equals = nullptr;  // the first "=" of the statement
+    int depth = 0;
+    int deepest = 0;
+    bool quoted = false;
+    // Takes the steering character at p (one of ; = " { }). kCut: p ends the statement
+    // and is overwritten with the terminator; kPair: p and the quote after it are a pair,
+    // which opens or closes a quoted stretch (the next quote starts a new pair).
+    Step step(char* p) {
+        switch (*p) {
+            case '=':
+                if (!equals) equals = p;
+                return kOn;
+            case '"':
+                if (p[1] != '"') return kOn;
+                quoted = !quoted;
+                return kPair;
+            case '{':
+                if (!quoted && ++depth > deepest) deepest = depth;
+                return kOn;
+            case '}':
+                if (!quoted) --depth;
+                return kOn;
+            default:  // ';'
+                if (quoted || depth != 0) return kOn;
+                *p = '\0';
+                return kCut;
+        }
+    }
+};
+
+// Cuts text in place at its first ";" outside braces and quoted stretches (as
+// splitOutside does) and gives the text after it, null when there is none; the first
+// "=" before the cut, wherever it stands, is stored through equals (null when none), and
+// the deepest nesting of braces before the cut through deepest (when not null).
+char* cutStatement(char* text, char** equals, int* deepest = nullptr);
 
 // The text between the first "{" of value and its matching "}" (the "}" is overwritten
 // with the terminator; without a match the text runs to the end); null without "{".
@@ -37,9 +84,10 @@ template <typename F>
 void fontis_cmd::forEachStatement(char* text, F run) {
     char* s = text;
     while (s) {
-        char* rest = splitOutside(s, ';');
-        char* stmt = skipBlanks(s);
-        if (*stmt) run(stmt);
+        char* equals = nullptr;
+        char* rest = cutStatement(s, &equals);
+        char* stmt = skipWhite(s);
+        if (*stmt) run(stmt, equals);
         s = rest;
     }
 }

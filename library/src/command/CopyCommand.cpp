@@ -34,7 +34,7 @@ void DataNode::parseCopyCommand(const char* text) {
     fontis_cmd::CommandTextScope budget;
     if (!text) return;
     std::string buffer(text);
-    fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt) { executeCopyCommand(stmt); });
+    fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt, char*) { executeCopyCommand(stmt); });
 }
 
 void DataNode::executeCopyCommand(char* statement) {

@@ -11,7 +11,7 @@ void FeedStructure::parseLinkCommand(const char* text) {
     if (Fontis* root = Fontis::findRoot(this)) root->ClearLinks();
     if (!text) return;
     std::string buffer(text);
-    fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt) { executeLinkCommand(stmt); });
+    fontis_cmd::forEachStatement(buffer.data(), [&](char* stmt, char*) { executeLinkCommand(stmt); });
 }
 
 void FeedStructure::executeLinkCommand(char* statement) {

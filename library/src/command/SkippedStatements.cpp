@@ -21,16 +21,12 @@ bool reportingSkipped(const detail::CommandThread& thread) {
     return thread.skippedReport != nullptr && thread.reportsMuted == 0;
 }
 
-StatementBeingRun::StatementBeingRun(detail::CommandThread& thread, const char* statement) : m_thread(thread) {
-    if (!reportingSkipped(thread)) return;
+void StatementBeingRun::begin(const char* statement) {
+    if (!reportingSkipped(m_thread)) return;
     m_text = statement;
-    m_previous = thread.statement;
-    thread.statement = &m_text;
+    m_previous = m_thread.statement;
+    m_thread.statement = &m_text;
     m_active = true;
-}
-
-StatementBeingRun::~StatementBeingRun() {
-    if (m_active) m_thread.statement = m_previous;
 }
 
 void reportSkipped(const std::string& why, detail::CommandThread& thread) {

@@ -12,12 +12,18 @@ namespace fontis_cmd {
 // cuts the statement up in place), so that reasons found deeper name it.
 class StatementBeingRun {
 public:
-    StatementBeingRun(detail::CommandThread& thread, const char* statement);
-    ~StatementBeingRun();
+    StatementBeingRun(detail::CommandThread& thread, const char* statement) : m_thread(thread) {
+        if (thread.skippedReport) begin(statement);
+    }
+    ~StatementBeingRun() {
+        if (m_active) m_thread.statement = m_previous;
+    }
     StatementBeingRun(const StatementBeingRun&) = delete;
     StatementBeingRun& operator=(const StatementBeingRun&) = delete;
 
 private:
+    void begin(const char* statement);  // keeps the copy when a report would be delivered
+
     detail::CommandThread& m_thread;
     std::string m_text;
     const std::string* m_previous = nullptr;

@@ -49,6 +49,13 @@ DataField* FeedStructure::findChild(const char* name) const {
 
 DataField* FeedStructure::findChild(std::string_view name) const {
     if (m_index) return m_index->find(name);
+    // A few children (an object's members, most often) are quicker to look at in turn.
+    constexpr std::size_t kInTurn = 4;
+    if (m_children.size() <= kInTurn) {
+        for (const auto& [childName, child] : m_children)
+            if (sameName(childName, name)) return child;
+        return nullptr;
+    }
     auto it = m_children.find(name);
     return it == m_children.end() ? nullptr : it->second;
 }

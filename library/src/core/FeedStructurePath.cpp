@@ -1,12 +1,17 @@
 // Path resolution below a structure.
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
+#include "CharSet.h"
 #include "ClassKinds.h"
 #include "PoolSize.h"
 #include "Report.h"
 #include "fontis/DataValue.h"
+#include "fontis/FeedArray.h"
+#include "fontis/FeedObject.h"
 #include "fontis/FeedStructure.h"
+#include "fontis/Fontis.h"
 #include "fontis/Limits.h"
 #include "fontis/TextHelpers.h"
 #include "fontis/TypedSegments.h"
@@ -15,9 +20,23 @@ using fontis::detail::ClassKind;
 
 namespace {
 const ClassKind kTable("DataHashTable");
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Classes whose getField is this one: the walk goes on into them without a call. Their
+// records are not tables. (The same class is one type_info object in the library.)
+bool resolvesHere(const DataField* f) {
+    const std::type_info* t = &typeid(*f);
+    const DataType* record = f->getType();
+    return (t == &typeid(FeedObject) && record == FeedObject::classType) ||
+           (t == &typeid(FeedStructure) && record == FeedStructure::classType) ||
+           (t == &typeid(Fontis) && record == Fontis::classType);
 }
 
-namespace {
+// An array of the library's own, with its own record (not a table).
+bool plainArray(const DataField* f) {
+    return &typeid(*f) == &typeid(FeedArray) && f->getType() == FeedArray::classType;
+}
+
 // A table key: leading white space and trailing blanks and tabs removed.
 char* trimKey(char* text) {
     char* key = skipBlanks(text);
@@ -74,101 +93,150 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
 }  // namespace
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
-    if (!path || fontis::detail::refuseLongPath(path)) {
+    if (!path) {
         setBroadcastPending(false, nullptr);
         return nullptr;
     }
-    const std::size_t length = std::strlen(path);
-    // Only this level's segment is copied (it is cut up in place); the rest of the
-    // path is handed on as it stands.
-    const char* slash = static_cast<const char*>(std::memchr(path, '/', length));
-    const std::size_t segment = slash ? static_cast<std::size_t>(slash - path) : length;
+    // The walk goes down one segment a turn. Where the next level is a structure of the
+    // library's own (or an element of its own arrays) it goes on here: the rest of the
+    // path is a part of what was measured, and no further call is needed.
+    static constexpr CharSet kSegmentStops(std::string_view("\0/:[", 4));
+    std::size_t length = kNone;  // measured once the first segment is known
     char buffer[fontis::kMaxPathLength + 1];
-    std::memcpy(buffer, path, segment);
-    buffer[segment] = '\0';
-    setBroadcastNode(this);
-
-    // "[type:]name[index]", cut with the lengths at hand (the segment holds no NUL).
-    char* name = buffer;
-    std::size_t nameLength = segment;
-    const char* rest = slash ? slash + 1 : nullptr;
-    char* type = nullptr;
-    if (char* colon = static_cast<char*>(std::memchr(name, ':', nameLength))) {
-        *colon = '\0';
-        type = name;
-        nameLength -= static_cast<std::size_t>(colon + 1 - name);
-        name = colon + 1;
-    }
-    char* index = nullptr;
-    if (char* bracket = static_cast<char*>(std::memchr(name, '[', nameLength))) {
-        *bracket = '\0';
-        index = bracket + 1;
-        nameLength = static_cast<std::size_t>(bracket - name);
-    }
-    setBroadcastPending(false, nullptr);
-
-    if (name[0] == '*') {
-        setBroadcastPending(true, rest ? rest : "");
-        return nullptr;
-    }
-    if (std::strncmp(name, "..", 2) == 0 && getParent()) {
-        return rest ? getParent()->getField(rest, instance, resolveKey) : nullptr;
-    }
-
-    // "DataHashTable:name:ObjType": the table is filed (and looked up) under name alone,
-    // so resolving the segment again finds the same table.
-    const bool tableSegment = type && std::strcmp(type, "DataHashTable") == 0;
-    const char* tableType = nullptr;
-    if (tableSegment) {
-        if (char* colon = static_cast<char*>(std::memchr(name, ':', nameLength))) {
-            *colon = '\0';
-            tableType = colon + 1;
-            nameLength = static_cast<std::size_t>(colon - name);
+    for (FeedStructure* at = this;;) {
+        // "[type:]name[index]": one look at this level's segment finds its end, its first
+        // ":" and the first "[" after that.
+        std::size_t colon = kNone;
+        std::size_t bracket = kNone;
+        const char* stop = path;
+        for (;; ++stop) {
+            stop = kSegmentStops.find(stop);
+            if (*stop == ':') {
+                if (colon == kNone) {
+                    colon = static_cast<std::size_t>(stop - path);
+                    bracket = kNone;
+                }
+            } else if (*stop == '[') {
+                if (bracket == kNone) bracket = static_cast<std::size_t>(stop - path);
+            } else {
+                break;  // "/" or the end
+            }
         }
-    }
+        const std::size_t segment = static_cast<std::size_t>(stop - path);
+        if (length == kNone) {
+            // A path of one segment has just been measured.
+            length = *stop ? fontis::detail::boundedPathLength(path) : segment;
+            if (length > static_cast<std::size_t>(fontis::kMaxPathLength)) {
+                if (!*stop) fontis::detail::boundedPathLength(path);  // says why
+                setBroadcastPending(false, nullptr);
+                return nullptr;
+            }
+        }
+        setBroadcastNode(at);
+        setBroadcastPending(false, nullptr);
+        const char* rest = segment < length ? path + segment + 1 : nullptr;
 
-    if (name[0] == '\0') return nullptr;  // an empty name matches no child
-    if (m_children.empty() && !type) return nullptr;
+        // A segment with a type or an index is copied to be cut up in place; a plain name
+        // is read where it stands.
+        const char* name = path;
+        std::size_t nameLength = segment;
+        char* type = nullptr;
+        char* index = nullptr;
+        if (colon != kNone || bracket != kNone) {
+            std::memcpy(buffer, path, segment);
+            buffer[segment] = '\0';
+            char* cut = buffer;
+            if (colon != kNone) {
+                buffer[colon] = '\0';
+                type = buffer;
+                cut = buffer + colon + 1;
+                nameLength = segment - colon - 1;
+            }
+            if (bracket != kNone) {
+                buffer[bracket] = '\0';
+                index = buffer + bracket + 1;
+                nameLength = static_cast<std::size_t>(buffer + bracket - cut);
+            }
+            name = cut;
+        }
+        const std::string_view nameText(name, nameLength);
 
-    DataField* f = findChild(std::string_view(name, nameLength));
-    if (f && type) {
-        retype(f, type, tableSegment, tableType);
-        f->keepAlive();
-        f->setParent(this, -1);
-    } else if (!f && type) {
-        if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) return nullptr;
-        f = createTyped(type, name, tableSegment, tableType);
-        if (!f) return nullptr;
-        f->keepAlive();
-        if (!addField(f, -1)) {
-            DataField::destroy(f);
+        if (nameLength > 0 && name[0] == '*') {
+            setBroadcastPending(true, rest ? rest : "");
             return nullptr;
         }
-    } else if (!f) {
-        return nullptr;
-    }
+        if (nameText.substr(0, 2) == ".." && at->getParent()) {
+            return rest ? at->getParent()->getField(rest, instance, resolveKey) : nullptr;
+        }
 
-    const bool table = kTable.of(f);
-    const TypedSegmentHooks& hooks = getTypedSegmentHooks();
-    if (rest) {
-        if (table) {
-            if (!index) return f;
+        // "DataHashTable:name:ObjType": the table is filed (and looked up) under name alone,
+        // so resolving the segment again finds the same table.
+        const bool tableSegment = type && std::strcmp(type, "DataHashTable") == 0;
+        const char* tableType = nullptr;
+        if (tableSegment) {
+            // name lies in the buffer here: the segment has a type.
+            if (char* second = static_cast<char*>(std::memchr(buffer + colon + 1, ':', nameLength))) {
+                *second = '\0';
+                tableType = second + 1;
+                nameLength = static_cast<std::size_t>(second - name);
+            }
+        }
+
+        if (nameLength == 0) return nullptr;  // an empty name matches no child
+        if (at->m_children.empty() && !type) return nullptr;
+
+        DataField* f = at->findChild(std::string_view(name, nameLength));
+        if (f && type) {
+            retype(f, type, tableSegment, tableType);
+            f->keepAlive();
+            f->setParent(at, -1);
+        } else if (!f && type) {
+            if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) return nullptr;
+            f = createTyped(type, name, tableSegment, tableType);
+            if (!f) return nullptr;
+            f->keepAlive();
+            if (!at->addField(f, -1)) {
+                DataField::destroy(f);
+                return nullptr;
+            }
+        } else if (!f) {
+            return nullptr;
+        }
+
+        if (!rest) {
+            if (!index || !kTable.of(f)) return f;
             splitAt(index, ']');
-            if (std::strchr(index, ',')) return f;
-            DataNode* object = hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
-            return object ? object->getField(rest, instance, 1) : nullptr;
+            if (!resolveKey) return f;
+            const TypedSegmentHooks& hooks = getTypedSegmentHooks();
+            return hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
         }
-        if (f->isOfType(DataNode::getClassType())) {
-            int element = 0;
-            if (index) parseIndex(index, element);  // -1 without digits: no element
-            return static_cast<DataNode*>(f)->getField(rest, element, 1);
+        // Where the rest goes: into a structure or array element of the library's own
+        // here; through the child's getField otherwise.
+        const bool array = plainArray(f);
+        if (!array && !resolvesHere(f)) {
+            if (kTable.of(f)) {
+                if (!index) return f;
+                splitAt(index, ']');
+                if (std::strchr(index, ',')) return f;
+                const TypedSegmentHooks& hooks = getTypedSegmentHooks();
+                DataNode* object = hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
+                return object ? object->getField(rest, instance, 1) : nullptr;
+            }
+            if (!f->isOfType(DataNode::getClassType())) return f;
         }
-        return f;
+        int element = 0;
+        if (index) parseIndex(index, element);  // -1 without digits: no element
+        DataField* next = f;
+        if (array) {
+            // What the array's getField does: the element's getField takes the rest.
+            next = static_cast<FeedArray*>(f)->getObject(element);
+            if (!next) return nullptr;
+        }
+        if (!resolvesHere(next)) return static_cast<DataNode*>(next)->getField(rest, element, 1);
+        at = static_cast<FeedStructure*>(next);
+        length -= static_cast<std::size_t>(rest - path);
+        path = rest;
+        instance = element;
+        resolveKey = 1;
     }
-    if (table && index) {
-        splitAt(index, ']');
-        if (!resolveKey) return f;
-        return hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
-    }
-    return f;
 }

@@ -20,13 +20,17 @@ void report(const char* format, ...) {
     va_end(args);
 }
 
-bool refuseLongPath(const char* path) {
-    if (!path) return false;
+std::size_t boundedPathLength(const char* path) {
+    if (!path) return 0;
     const std::size_t length = strnlen(path, fontis::kMaxPathLength + 1);
-    if (length <= static_cast<std::size_t>(fontis::kMaxPathLength)) return false;
-    report("field path refused, longer than %d characters: \"%s\"", fontis::kMaxPathLength,
-           fontis::shownText(std::string_view(path, length), 60).c_str());
-    return true;
+    if (length > static_cast<std::size_t>(fontis::kMaxPathLength))
+        report("field path refused, longer than %d characters: \"%s\"", fontis::kMaxPathLength,
+               fontis::shownText(std::string_view(path, length), 60).c_str());
+    return length;
+}
+
+bool refuseLongPath(const char* path) {
+    return boundedPathLength(path) > static_cast<std::size_t>(fontis::kMaxPathLength);
 }
 
 }  // namespace fontis::detail
