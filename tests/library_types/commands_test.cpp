@@ -253,4 +253,27 @@ TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {
     EXPECT_EQ(tbl->getObject("new"), nullptr);
 }
 
+// A node class of a plug-in's own that overrides executeCommand is handed every
+// statement of a text, and a braced text on a field of its class too.
+class StatementWatcher : public FeedStructure {
+public:
+    using FeedStructure::FeedStructure;
+    void executeCommand(char* statement, int instance) override {
+        seen.emplace_back(statement);
+        FeedStructure::executeCommand(statement, instance);
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(Commands, ANodeClassOfItsOwnSeesEveryStatement) {
+    StatementWatcher node("watched");
+    node.getField("string:a", 0, 1);
+    node.getField("string:b", 0, 1);
+    node.parseCommand(" a = 1; b=2 ;c=3", 0);
+    EXPECT_EQ(node.seen, (std::vector<std::string>{"a = 1", "b=2 ", "c=3"}));
+    EXPECT_EQ(*node.getField("a", 0, 0)->getData(0), "1");
+    EXPECT_EQ(*node.getField("b", 0, 0)->getData(0), "2 ");
+    node.deleteChildren();
+}
+
 }  // namespace

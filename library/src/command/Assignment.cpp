@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "command/CommandBudget.h"
@@ -16,6 +17,7 @@
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/FeedStructure.h"
+#include "fontis/Fontis.h"
 #include "fontis/Limits.h"
 
 namespace {
@@ -23,6 +25,14 @@ namespace {
 using fontis_cmd::detail::CommandThread;
 
 void runStatement(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread);
+
+// The library's own node classes run a text's statements without the virtual
+// call; none of them overrides executeCommand.
+bool ofLibraryClass(const DataNode* node) {
+    const std::type_info& t = typeid(*node);
+    return t == typeid(Fontis) || t == typeid(FeedStructure) || t == typeid(FeedObject) || t == typeid(FeedArray) ||
+           t == typeid(DataHashTable) || t == typeid(DataNode);
+}
 void assign(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread);
 
 // Runs a text the caller may cut up, statement by statement.
@@ -103,6 +113,12 @@ namespace {
 // A statement of a text being run: its own budget scope and level of re-entry, as an
 // outside statement has.
 void runStatement(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread) {
+    // A node of a class from outside the library may override executeCommand:
+    // it is handed each statement, as the command's own entry point.
+    if (!ofLibraryClass(node)) {
+        node->executeCommand(statement, instance);
+        return;
+    }
     fontis_cmd::CommandTextScope budget(thread);
     fontis_cmd::ReentryGuard guard(thread);
     if (!guard.ok()) return;
