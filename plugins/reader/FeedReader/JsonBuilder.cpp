@@ -132,17 +132,24 @@ private:
         v.size = static_cast<std::uint32_t>(text.size());
     }
 
-    // The parser has bounded the depth already.
+    // The parser has bounded the depth already. Plain values are written in
+    // the loop over their container, without a call of their own.
     bool domValue(simdjson::dom::element e, std::uint32_t at) {
         if (m_stopped) return fail(Failure::Stopped);
         namespace dom = simdjson::dom;
-        JsonValue& v = m_values[at];
+        const auto value = [&](dom::element x, std::uint32_t i) {
+            if (m_stopped) return fail(Failure::Stopped);
+            const dom::element_type type = x.type();
+            if (type == dom::element_type::ARRAY || type == dom::element_type::OBJECT) return domValue(x, i);
+            domPlain(x, type, m_values[i]);
+            return true;
+        };
         switch (e.type()) {
             case dom::element_type::ARRAY: {
                 Open c = open(at, JsonKind::Array);
                 for (dom::element x : dom::array(e)) {
                     const std::uint32_t i = add();
-                    if (!domValue(x, i)) return false;
+                    if (!value(x, i)) return false;
                     link(c, i);
                 }
                 return true;
@@ -151,34 +158,45 @@ private:
                 Open c = open(at, JsonKind::Object);
                 for (dom::key_value_pair member : dom::object(e)) {
                     const std::uint32_t i = add();
-                    if (!domValue(member.value, i)) return false;
+                    if (!value(member.value, i)) return false;
                     placeMember(c, i, member.key);
                 }
                 return true;
             }
+            default:
+                domPlain(e, e.type(), m_values[at]);
+                return true;
+        }
+    }
+
+    static void domPlain(simdjson::dom::element e, simdjson::dom::element_type type, JsonValue& v) {
+        namespace dom = simdjson::dom;
+        switch (type) {
+            case dom::element_type::ARRAY:
+            case dom::element_type::OBJECT:
+                return;
             case dom::element_type::INT64:
                 v.kind = JsonKind::Signed;
                 v.integer = e.get_int64().value_unsafe();
-                return true;
+                return;
             case dom::element_type::UINT64:
                 v.kind = JsonKind::Unsigned;
                 v.whole = e.get_uint64().value_unsafe();
-                return true;
+                return;
             case dom::element_type::DOUBLE:
                 v.kind = JsonKind::Double;
                 v.number = e.get_double().value_unsafe();
-                return true;
+                return;
             case dom::element_type::STRING:
                 setText(v, JsonKind::String, e.get_string().value_unsafe());
-                return true;
+                return;
             case dom::element_type::BOOL:
                 v.kind = JsonKind::Boolean;
                 v.truth = e.get_bool().value_unsafe();
-                return true;
+                return;
             case dom::element_type::NULL_VALUE:
-                return true;
+                return;
         }
-        return true;
     }
 
     // The slower walk that keeps the text of numbers no machine number holds.

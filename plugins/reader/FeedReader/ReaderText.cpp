@@ -59,11 +59,11 @@ bool appendFewDecimals(double value, std::string& out) {
     for (std::size_t i = 0; i < std::size(kPowers); ++i) {
         const double scaled = a * kPowers[i];
         if (scaled >= kLimit) return false;
-        const double m = std::nearbyint(scaled);
-        if (m / kPowers[i] != a) continue;
+        // Adding a half is exact below 2^49; how a tie goes does not matter.
+        const auto m = static_cast<std::uint64_t>(scaled + 0.5);
+        if (static_cast<double>(m) / kPowers[i] != a) continue;
         char digits[24];
-        const std::size_t n =
-            static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(m)).ptr - digits);
+        const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
         const std::size_t places = i + 1;
         if (std::signbit(value)) out += '-';
         if (n > places) {
