@@ -1,6 +1,7 @@
 #include "JsonBuilder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -20,6 +21,16 @@ constexpr std::uint32_t kIndexedFrom = 16;
 constexpr std::size_t kValuesPerCancelCheck = 4096;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The parsers read up to SIMDJSON_PADDING bytes past the end of a text (what
+// they hold does not matter). Past a text that ends well inside a memory
+// page they can be read where they are: access is granted a page at a time,
+// and no page is smaller than 4096 bytes.
+bool paddingReadable(std::string_view text) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto last = reinterpret_cast<std::uintptr_t>(text.data() + text.size()) - 1;
+    return !text.empty() && last / kPage == (last + simdjson::SIMDJSON_PADDING) / kPage;
+}
 
 std::string_view trimTrailingBlanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
@@ -41,17 +52,25 @@ public:
         if (!m_doc.m_buffers) m_doc.m_buffers = std::make_unique<JsonDocument::Buffers>();  // moved from
         JsonDocument::Buffers& b = *m_doc.m_buffers;
         m_doc.m_textSize = text.size();
-        b.text.assign(text);
-        b.text.append(simdjson::SIMDJSON_PADDING, '\0');
-        const simdjson::padded_string_view padded(b.text.data(), text.size(), b.text.size());
+        const auto copy = [&] {
+            b.text.assign(text);
+            b.text.append(simdjson::SIMDJSON_PADDING, '\0');
+            return simdjson::padded_string_view(b.text.data(), text.size(), b.text.size());
+        };
+        // The DOM keeps no pointer into the text, so a text whose padding can
+        // be read where it lies is parsed without a copy.
+        const bool inPlace = paddingReadable(text);
+        const char* parsed = inPlace ? text.data() : copy().data();
         // The parser counts the document itself as a level.
         constexpr std::size_t kDomDepth = kMaxJsonDepth + 1;
         simdjson::error_code code = simdjson::SUCCESS;
         if (b.dom.max_depth() != kDomDepth || b.dom.capacity() < text.size())
             code = b.dom.allocate(text.size(), kDomDepth);
         simdjson::dom::element root;
-        if (code == simdjson::SUCCESS) code = b.dom.parse(padded.data(), padded.size(), false).get(root);
-        if (code == simdjson::NUMBER_ERROR) return buildOnDemand(b, padded);
+        if (code == simdjson::SUCCESS) code = b.dom.parse(parsed, text.size(), false).get(root);
+        // The slow walk keeps texts of numbers: they must lie in the document's own copy.
+        if (code == simdjson::NUMBER_ERROR)
+            return buildOnDemand(b, inPlace ? copy() : simdjson::padded_string_view(b.text.data(), text.size(), b.text.size()));
         if (failedWith(code)) return false;
         add();
         return domValue(root, 0);
