@@ -72,10 +72,10 @@ TEST(PoolTextCarried, WhatTwoQuotesSideBySideBecome) {
     }
 }
 
-// The texts are searched several bytes at a time: a quote pair or a NUL is
+// Short and long texts are searched in different ways: a quote pair or a NUL is
 // found wherever it stands, beside any byte.
 TEST(PoolTextCarried, QuotesAndNulsAreFoundAtEveryPlace) {
-    for (std::size_t size = 2; size <= 24; ++size)
+    for (std::size_t size = 2; size <= 40; ++size)
         for (std::size_t at = 0; at + 1 < size; ++at)
             for (const char filler : {'x', '\x80', '\xff', '!'}) {
                 std::string pair(size, filler), nul(size, filler);

@@ -61,7 +61,10 @@ bool appendFewDecimals(double value, std::string& out) {
         if (scaled >= kLimit) return false;
         // Adding a half is exact below 2^49; how a tie goes does not matter.
         const auto m = static_cast<std::uint64_t>(scaled + 0.5);
-        if (static_cast<double>(m) / kPowers[i] != a) continue;
+        // A decimal that reads back lies within 3/16 of the scaled value:
+        // farther, no division is needed to rule it out.
+        if (std::fabs(scaled - static_cast<double>(m)) >= 0.1875 || static_cast<double>(m) / kPowers[i] != a)
+            continue;
         char digits[24];
         const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
         const std::size_t places = i + 1;
