@@ -108,6 +108,7 @@ private:
 
     Open open(std::uint32_t at, JsonKind kind) {
         m_values[at].kind = kind;
+        m_values[at].first = 0;
         return Open{at};
     }
 
