@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "JsonDocumentBuffers.h"
@@ -80,11 +81,14 @@ public:
     simdjson::error_code code() const { return m_code; }
 
 private:
+    using NameIndex = std::unordered_map<std::string_view, std::uint32_t>;
     struct Open {
         std::uint32_t at;
         std::uint32_t last = 0, count = 0;
         std::uint64_t seen = 0;  // a bit for each length and first byte among the names
-        std::unordered_map<std::string_view, std::uint32_t> index{};  // of a large object only
+        // Of a large object only: most containers are small, and an empty map
+        // still costs its making and unmaking.
+        std::unique_ptr<NameIndex> index{};
     };
 
     bool failedWith(simdjson::error_code code) {
@@ -124,9 +128,11 @@ private:
         JsonValue& added = m_values[i];
         added.name = name.data();
         added.nameSize = static_cast<std::uint32_t>(name.size());
-        if (c.count == kIndexedFrom && c.index.empty())
+        if (c.count == kIndexedFrom && !c.index) {
+            c.index = std::make_unique<NameIndex>();
             for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next)
-                c.index.emplace(m_values[m].nameView(), m);
+                c.index->emplace(m_values[m].nameView(), m);
+        }
         std::uint32_t earlier = 0;
         // A name whose length and first byte no earlier name shares is new.
         const std::uint64_t sign = std::uint64_t{1}
@@ -136,7 +142,7 @@ private:
                 for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
                     if (m_values[m].nameView() == name) earlier = m;
             c.seen |= sign;
-        } else if (const auto [it, inserted] = c.index.emplace(name, i); !inserted) {
+        } else if (const auto [it, inserted] = c.index->emplace(name, i); !inserted) {
             earlier = it->second;
         }
         if (!earlier) return link(c, i);
