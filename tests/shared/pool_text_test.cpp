@@ -72,4 +72,25 @@ TEST(PoolTextCarried, WhatTwoQuotesSideBySideBecome) {
     }
 }
 
+// Short and long texts are searched in different ways: a quote pair or a NUL is
+// found wherever it stands, beside any byte.
+TEST(PoolTextCarried, QuotesAndNulsAreFoundAtEveryPlace) {
+    for (std::size_t size = 2; size <= 40; ++size)
+        for (std::size_t at = 0; at + 1 < size; ++at)
+            for (const char filler : {'x', '\x80', '\xff', '!'}) {
+                std::string pair(size, filler), nul(size, filler);
+                pair[at] = pair[at + 1] = '"';
+                nul[at] = '\0';
+                std::string pairWritten = pair, nulWritten = nul;
+                pairWritten[at + 1] = '\'';
+                nulWritten.erase(at, 1);
+                std::string out;
+                fontis::appendQuotedValue(out, pair);
+                EXPECT_EQ(out, "\"\"" + pairWritten + "\"\"") << testing::PrintToString(pair);
+                out.clear();
+                fontis::appendQuotedValue(out, nul);
+                EXPECT_EQ(out, "\"\"" + nulWritten + "\"\"") << testing::PrintToString(nul);
+            }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "JsonBuilder.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "JsonDocumentBuffers.h"
@@ -20,6 +22,16 @@ constexpr std::uint32_t kIndexedFrom = 16;
 constexpr std::size_t kValuesPerCancelCheck = 4096;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The parsers read up to SIMDJSON_PADDING bytes past the end of a text (what
+// they hold does not matter). Past a text that ends well inside a memory
+// page they can be read where they are: access is granted a page at a time,
+// and no page is smaller than 4096 bytes.
+bool paddingReadable(std::string_view text) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto last = reinterpret_cast<std::uintptr_t>(text.data() + text.size()) - 1;
+    return !text.empty() && last / kPage == (last + simdjson::SIMDJSON_PADDING) / kPage;
+}
 
 std::string_view trimTrailingBlanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
@@ -41,17 +53,25 @@ public:
         if (!m_doc.m_buffers) m_doc.m_buffers = std::make_unique<JsonDocument::Buffers>();  // moved from
         JsonDocument::Buffers& b = *m_doc.m_buffers;
         m_doc.m_textSize = text.size();
-        b.text.assign(text);
-        b.text.append(simdjson::SIMDJSON_PADDING, '\0');
-        const simdjson::padded_string_view padded(b.text.data(), text.size(), b.text.size());
+        const auto copy = [&] {
+            b.text.assign(text);
+            b.text.append(simdjson::SIMDJSON_PADDING, '\0');
+            return simdjson::padded_string_view(b.text.data(), text.size(), b.text.size());
+        };
+        // The DOM keeps no pointer into the text, so a text whose padding can
+        // be read where it lies is parsed without a copy.
+        const bool inPlace = paddingReadable(text);
+        const char* parsed = inPlace ? text.data() : copy().data();
         // The parser counts the document itself as a level.
         constexpr std::size_t kDomDepth = kMaxJsonDepth + 1;
         simdjson::error_code code = simdjson::SUCCESS;
         if (b.dom.max_depth() != kDomDepth || b.dom.capacity() < text.size())
             code = b.dom.allocate(text.size(), kDomDepth);
         simdjson::dom::element root;
-        if (code == simdjson::SUCCESS) code = b.dom.parse(padded.data(), padded.size(), false).get(root);
-        if (code == simdjson::NUMBER_ERROR) return buildOnDemand(b, padded);
+        if (code == simdjson::SUCCESS) code = b.dom.parse(parsed, text.size(), false).get(root);
+        // The slow walk keeps texts of numbers: they must lie in the document's own copy.
+        if (code == simdjson::NUMBER_ERROR)
+            return buildOnDemand(b, inPlace ? copy() : simdjson::padded_string_view(b.text.data(), text.size(), b.text.size()));
         if (failedWith(code)) return false;
         add();
         return domValue(root, 0);
@@ -61,11 +81,14 @@ public:
     simdjson::error_code code() const { return m_code; }
 
 private:
+    using NameIndex = std::unordered_map<std::string_view, std::uint32_t>;
     struct Open {
         std::uint32_t at;
         std::uint32_t last = 0, count = 0;
         std::uint64_t seen = 0;  // a bit for each length and first byte among the names
-        std::unordered_map<std::string_view, std::uint32_t> index{};  // of a large object only
+        // Of a large object only: most containers are small, and an empty map
+        // still costs its making and unmaking.
+        std::unique_ptr<NameIndex> index{};
     };
 
     bool failedWith(simdjson::error_code code) {
@@ -89,6 +112,7 @@ private:
 
     Open open(std::uint32_t at, JsonKind kind) {
         m_values[at].kind = kind;
+        m_values[at].first = 0;
         return Open{at};
     }
 
@@ -104,9 +128,11 @@ private:
         JsonValue& added = m_values[i];
         added.name = name.data();
         added.nameSize = static_cast<std::uint32_t>(name.size());
-        if (c.count == kIndexedFrom && c.index.empty())
+        if (c.count == kIndexedFrom && !c.index) {
+            c.index = std::make_unique<NameIndex>();
             for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next)
-                c.index.emplace(m_values[m].nameView(), m);
+                c.index->emplace(m_values[m].nameView(), m);
+        }
         std::uint32_t earlier = 0;
         // A name whose length and first byte no earlier name shares is new.
         const std::uint64_t sign = std::uint64_t{1}
@@ -116,7 +142,7 @@ private:
                 for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
                     if (m_values[m].nameView() == name) earlier = m;
             c.seen |= sign;
-        } else if (const auto [it, inserted] = c.index.emplace(name, i); !inserted) {
+        } else if (const auto [it, inserted] = c.index->emplace(name, i); !inserted) {
             earlier = it->second;
         }
         if (!earlier) return link(c, i);
@@ -132,17 +158,24 @@ private:
         v.size = static_cast<std::uint32_t>(text.size());
     }
 
-    // The parser has bounded the depth already.
+    // The parser has bounded the depth already. Plain values are written in
+    // the loop over their container, without a call of their own.
     bool domValue(simdjson::dom::element e, std::uint32_t at) {
         if (m_stopped) return fail(Failure::Stopped);
         namespace dom = simdjson::dom;
-        JsonValue& v = m_values[at];
+        const auto value = [&](dom::element x, std::uint32_t i) {
+            if (m_stopped) return fail(Failure::Stopped);
+            const dom::element_type type = x.type();
+            if (type == dom::element_type::ARRAY || type == dom::element_type::OBJECT) return domValue(x, i);
+            domPlain(x, type, m_values[i]);
+            return true;
+        };
         switch (e.type()) {
             case dom::element_type::ARRAY: {
                 Open c = open(at, JsonKind::Array);
                 for (dom::element x : dom::array(e)) {
                     const std::uint32_t i = add();
-                    if (!domValue(x, i)) return false;
+                    if (!value(x, i)) return false;
                     link(c, i);
                 }
                 return true;
@@ -151,34 +184,45 @@ private:
                 Open c = open(at, JsonKind::Object);
                 for (dom::key_value_pair member : dom::object(e)) {
                     const std::uint32_t i = add();
-                    if (!domValue(member.value, i)) return false;
+                    if (!value(member.value, i)) return false;
                     placeMember(c, i, member.key);
                 }
                 return true;
             }
+            default:
+                domPlain(e, e.type(), m_values[at]);
+                return true;
+        }
+    }
+
+    static void domPlain(simdjson::dom::element e, simdjson::dom::element_type type, JsonValue& v) {
+        namespace dom = simdjson::dom;
+        switch (type) {
+            case dom::element_type::ARRAY:
+            case dom::element_type::OBJECT:
+                return;
             case dom::element_type::INT64:
                 v.kind = JsonKind::Signed;
                 v.integer = e.get_int64().value_unsafe();
-                return true;
+                return;
             case dom::element_type::UINT64:
                 v.kind = JsonKind::Unsigned;
                 v.whole = e.get_uint64().value_unsafe();
-                return true;
+                return;
             case dom::element_type::DOUBLE:
                 v.kind = JsonKind::Double;
                 v.number = e.get_double().value_unsafe();
-                return true;
+                return;
             case dom::element_type::STRING:
                 setText(v, JsonKind::String, e.get_string().value_unsafe());
-                return true;
+                return;
             case dom::element_type::BOOL:
                 v.kind = JsonKind::Boolean;
                 v.truth = e.get_bool().value_unsafe();
-                return true;
+                return;
             case dom::element_type::NULL_VALUE:
-                return true;
+                return;
         }
-        return true;
     }
 
     // The slower walk that keeps the text of numbers no machine number holds.

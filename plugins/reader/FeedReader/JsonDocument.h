@@ -24,11 +24,12 @@ enum class JsonKind : std::uint8_t {
     Object,
 };
 
+// 32 bytes: a large document has millions of them, and writing and reading
+// them back costs more than anything else the reader does with them.
 struct JsonValue {
     JsonKind kind = JsonKind::Null;
     bool truth = false;       // a boolean's value
     std::uint32_t size = 0;   // members or elements; the length of a text
-    std::uint32_t first = 0;  // the first child (0: none; the root is no child)
     std::uint32_t next = 0;   // the next sibling (0: none)
     std::uint32_t nameSize = 0;
     const char* name = nullptr;  // a member's name; null for elements and the root
@@ -37,6 +38,7 @@ struct JsonValue {
         double number;               // Double
         std::int64_t integer;        // Signed
         std::uint64_t whole;         // Unsigned
+        std::uint32_t first;         // Array and Object: the first child (0: none; the root is no child)
     };
 
     std::string_view nameView() const { return name ? std::string_view(name, nameSize) : std::string_view(); }
@@ -85,7 +87,7 @@ public:
     bool empty() const { return m_values.empty(); }
     // The root; only when not empty.
     const JsonValue& root() const { return m_values.front(); }
-    JsonChildren children(const JsonValue& v) const { return {m_values.data(), v.first}; }
+    JsonChildren children(const JsonValue& v) const { return {m_values.data(), v.isContainer() ? v.first : 0}; }
     // An object's member of that name; null when there is none or v is no object.
     const JsonValue* member(const JsonValue& v, std::string_view name) const;
     // The element at `index` of an array; null past its end.

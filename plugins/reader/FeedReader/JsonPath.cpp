@@ -131,7 +131,7 @@ void appendNumberText(const JsonValue& number, std::string& out) {
         case JsonKind::Signed: appendInteger(number.integer, out); break;
         case JsonKind::Unsigned: appendInteger(number.whole, out); break;
         case JsonKind::Digits: out += number.textView(); break;
-        default: out += numberText(number.number); break;
+        default: appendNumberText(number.number, out); break;
     }
 }
 

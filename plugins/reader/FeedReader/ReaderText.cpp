@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "fontis_shared/Utf16Text.h"
 
@@ -40,11 +41,70 @@ std::string utf8ToReaderText(std::string_view text, std::int32_t encoding) {
     return toReaderText(fontis::toUtf16(text), encoding);
 }
 
-std::string numberText(double value) {
+namespace {
+
+// The shortest form of a double that is no whole number but has a few
+// decimals (a price, a coordinate, a ratio), found without the general
+// search: the first count of decimals j whose rounded scaled value m reads
+// back as the double. While |value| * 10^j stays below 2^49, a decimal of j
+// places that reads back is the only one and is m, so the first j gives the
+// fewest digits; from 0.001 up the plain notation is never longer than the
+// exponent form. False (nothing written) for any other double.
+bool appendFewDecimals(double value, std::string& out) {
+    static constexpr double kPowers[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr double kLimit = 562949953421312.0;  // 2^49
+    const double a = std::fabs(value);
+    if (!(a >= 1e-3)) return false;
+    for (std::size_t i = 0; i < std::size(kPowers); ++i) {
+        const double scaled = a * kPowers[i];
+        if (scaled >= kLimit) return false;
+        // Adding a half is exact below 2^49; how a tie goes does not matter.
+        const auto m = static_cast<std::uint64_t>(scaled + 0.5);
+        // A decimal that reads back lies within 3/16 of the scaled value:
+        // farther, no division is needed to rule it out.
+        if (std::fabs(scaled - static_cast<double>(m)) >= 0.1875 || static_cast<double>(m) / kPowers[i] != a)
+            continue;
+        char digits[24];
+        const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+        const std::size_t places = i + 1;
+        if (std::signbit(value)) out += '-';
+        if (n > places) {
+            out.append(digits, n - places);
+            out += '.';
+            out.append(digits + n - places, places);
+        } else {
+            out += "0.";
+            out.append(places - n, '0');
+            out.append(digits, n);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void appendNumberText(double value, std::string& out) {
     // Whole numbers within the exact range of a double print without exponent.
-    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
-        return std::to_string(static_cast<long long>(value));
-    return shortest(value);
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr);
+        return;
+    }
+    if (appendFewDecimals(value, out)) return;
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc())
+        out.append(buffer, end);
+    else
+        out += '0';
+}
+
+std::string numberText(double value) {
+    std::string text;
+    appendNumberText(value, text);
+    return text;
 }
 
 std::string numberText(float value) {

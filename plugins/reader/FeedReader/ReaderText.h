@@ -19,6 +19,8 @@ std::string utf8ToReaderText(std::string_view text, std::int32_t encoding);
 // float keeps its own shortest form (0.1f gives "0.1"). Not-a-number and the
 // infinities give "nan", "inf" and "-inf".
 std::string numberText(double value);
+// Appends numberText(value).
+void appendNumberText(double value, std::string& out);
 std::string numberText(float value);
 
 // A decimal as a database writes it ("-12.50", "99999999999999999999"): a

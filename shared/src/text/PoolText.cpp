@@ -55,6 +55,24 @@ bool holdsNone(std::string_view name, std::uint8_t refusal) {
     return true;
 }
 
+// Whether the text holds a double quote or a NUL byte: a short text eight
+// bytes at a time, a longer one with the library's wide search.
+bool holdsQuoteOrNul(std::string_view text) {
+    if (text.size() >= 32) return std::memchr(text.data(), '"', text.size()) || std::memchr(text.data(), '\0', text.size());
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u, kQuotes = kOnes * '"';
+    const auto anyZeroByte = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHigh) != 0; };
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (anyZeroByte(w) || anyZeroByte(w ^ kQuotes)) return true;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p == '"' || *p == '\0') return true;
+    return false;
+}
+
 }  // namespace
 
 bool isAssignablePath(std::string_view path) {
@@ -93,7 +111,7 @@ std::optional<std::string> numberAssignment(std::string_view name, double value)
 void appendQuotedValue(std::string& out, std::string_view text) {
     out += "\"\"";
     // Most texts hold neither a quote nor a NUL: they go as they are, at once.
-    if (text.empty() || (!std::memchr(text.data(), '"', text.size()) && !std::memchr(text.data(), '\0', text.size()))) {
+    if (!holdsQuoteOrNul(text)) {
         out += text;
         out += "\"\"";
         return;
