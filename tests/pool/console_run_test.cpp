@@ -67,6 +67,7 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
         {"}score=1;", "Fontis UDP: datagram does not parse: a \"}\" at offset 0 closes no \"{\""},
         {std::string("s\x01\x7f" "core=4;"), "Fontis UDP: s\\x01\\x7fcore=4;"},
         {longPath + "=1;", "Fontis: field path refused, longer than 511 characters: \"string:ppp"},
+        {"string:" + std::string(120, 'n') + "=1;", "Fontis: field name refused, longer than 99 characters: \"nnn"},
     };
     for (const Case& c : cases) {
         fontis_test::sendDatagram(port, c.datagram);

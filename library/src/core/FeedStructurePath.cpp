@@ -191,7 +191,10 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
             f->keepAlive();
             f->setParent(at, -1);
         } else if (!f && type) {
-            if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) return nullptr;
+            if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) {
+                fontis::detail::refuseLongName(std::string_view(name, nameLength));
+                return nullptr;
+            }
             f = createTyped(type, name, tableSegment, tableType);
             if (!f) return nullptr;
             f->keepAlive();

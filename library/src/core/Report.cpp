@@ -29,6 +29,11 @@ std::size_t boundedPathLength(const char* path) {
     return length;
 }
 
+void refuseLongName(std::string_view name) {
+    report("field name refused, longer than %d characters: \"%s\"", fontis::kMaxNameLength,
+           fontis::shownText(name, 60).c_str());
+}
+
 bool refuseLongPath(const char* path) {
     return boundedPathLength(path) > static_cast<std::size_t>(fontis::kMaxPathLength);
 }
