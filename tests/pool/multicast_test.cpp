@@ -107,12 +107,17 @@ TEST_F(PoolMulticastTest, PrefixesAndHostCommands) {
     ASSERT_TRUE(sendToGroup(port, "mcs=5"));
     ASSERT_TRUE(sendToGroup(port, "C mcd=mcs"));
     ASSERT_TRUE(sendToGroup(port, "0 MAIN*ONAIR GET_INFO"));
+    ASSERT_TRUE(sendToGroup(port, "nope=1;mcs={6"));
     ::usleep(20000);
     set("DebugMC", "1");
     ::testing::internal::CaptureStdout();
     h->run_frames(1);
+    // Each shown escaped, then what in it does not parse and what changed nothing.
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Fontis Multicast: mcs=5\nFontis Multicast: C mcd=mcs\nFontis Multicast: 0 MAIN*ONAIR GET_INFO\n");
+              "Fontis Multicast: mcs=5\nFontis Multicast: C mcd=mcs\nFontis Multicast: 0 MAIN*ONAIR GET_INFO\n"
+              "Fontis Multicast: nope=1;mcs={6\n"
+              "Fontis Multicast: datagram does not parse: a \"{\" is not closed\n"
+              "Fontis Multicast: statement \"nope=1\" changed nothing: field \"nope\" does not exist\n");
     EXPECT_EQ(query(fontis, "mcd"), "mcd=5;\n");
     EXPECT_TRUE(commandLogged("0 MAIN*ONAIR GET_INFO"));
 }

@@ -20,16 +20,16 @@ bool hasPrefix(const std::string& text) {
     return text.compare(0, 2, "0 ") == 0 || text.compare(0, 2, "C ") == 0 || text.compare(0, 2, "L ") == 0;
 }
 
-void sayUdp(const std::string& line) { std::printf("Fontis UDP: %s\n", line.c_str()); }
-
-// One datagram with the console told what became of it.
-void dispatchShown(const std::string& one, Fontis* pool) {
-    sayUdp(fontis::shownText(one, kShownBytes));
+// One datagram with the console told what became of it, each line after the
+// channel's label.
+void dispatchShown(const char* label, const std::string& one, Fontis* pool) {
+    const auto say = [label](const std::string& line) { std::printf("%s: %s\n", label, line.c_str()); };
+    say(fontis::shownText(one, kShownBytes));
     if (!hasPrefix(one)) {
         if (const std::string fault = fontis::assignmentTextFault(one); !fault.empty())
-            sayUdp("datagram does not parse: " + fault);
+            say("datagram does not parse: " + fault);
     }
-    const fontis::SkippedStatementReport report(sayUdp);
+    const fontis::SkippedStatementReport report(say);
     dispatchMessage(one.c_str(), pool);
     std::fflush(stdout);
 }
@@ -61,10 +61,18 @@ void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::D
     for (const auto& d : datagrams) {
         one.assign(text + d.offset, d.length);
         if (debug)
-            dispatchShown(one, pool);
+            dispatchShown("Fontis UDP", one, pool);
         else
             dispatchMessage(one.c_str(), pool);
     }
+}
+
+void dispatchMulticast(const char* text, Fontis* pool, bool debug) {
+    if (!text) return;
+    if (debug)
+        dispatchShown("Fontis Multicast", text, pool);
+    else
+        dispatchMessage(text, pool);
 }
 
 }  // namespace fontis_pool

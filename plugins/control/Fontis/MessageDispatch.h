@@ -23,4 +23,8 @@ void dispatchMessage(const char* text, Fontis* pool);
 void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool,
                        bool debug = false);
 
+// One multicast datagram (its text ends at its first NUL), dispatched alike;
+// with `debug` shown and reported as a UDP datagram is.
+void dispatchMulticast(const char* text, Fontis* pool, bool debug = false);
+
 }  // namespace fontis_pool

@@ -27,8 +27,7 @@ void pollMulticast(FontisParams* block, Fontis* pool) {
     if (block->Data1) {
         while (mc.receive(block->Data1, kData1Length + 1) > 0) {
             kestra::frame::noteParameterText(block->Data1);
-            if (block->DebugMC) std::printf("Fontis Multicast: %s\n", block->Data1);
-            dispatchMessage(block->Data1, pool);
+            dispatchMulticast(block->Data1, pool, block->DebugMC != 0);
         }
     }
     redrawScene();
