@@ -155,11 +155,15 @@ std::string keyframe_name(const char* name) {
     return !n.empty() && n[0] == '$' ? n.substr(1) : n;
 }
 
-// "-1 #<scene>*STAGE*DIRECTOR*<name>*KEY*$<key>*TIME|PAUSE_LENGTH SET <value>"
+// "-1 #<scene>*STAGE*DIRECTOR*<name>*KEY*$<key>*TIME|PAUSE_LENGTH SET <value>", or
+// "-1 #<scene>*STAGE*DIRECTOR*<name>*ACTION*<channel>*KEY*$<key>*TIME SET <value>"
+// for a keyframe of the director's channel of that name only.
 std::optional<CommandReply> stage_command(const Command& c) {
     const auto& m = c.members;
-    if (m.size() != 7 || m[1] != "STAGE" || m[2] != "DIRECTOR" || m[4] != "KEY" || c.verb != "SET") return std::nullopt;
-    if (m[6] != "TIME" && m[6] != "PAUSE_LENGTH") return std::nullopt;
+    if (m.size() < 7 || m[1] != "STAGE" || m[2] != "DIRECTOR" || c.verb != "SET") return std::nullopt;
+    const bool action = m.size() == 9 && m[4] == "ACTION" && m[6] == "KEY" && m[8] == "TIME";
+    if (!action && (m.size() != 7 || m[4] != "KEY" || (m[6] != "TIME" && m[6] != "PAUSE_LENGTH")))
+        return std::nullopt;
     if (m[0].size() < 2 || m[0][0] != '#') return CommandReply{0, ""};
     Id scene = Id(std::strtoul(m[0].c_str() + 1, nullptr, 10));
     Id stage = animation_state().stages.count(scene) ? animation_state().stages[scene] : director_stage(scene);
@@ -174,15 +178,18 @@ std::optional<CommandReply> stage_command(const Command& c) {
     double v = std::strtod(text, &end);
     if (end == text) return CommandReply{0, ""};
     if (frames) v *= state().refresh_rate;
-    std::string key = keyframe_name(m[5].c_str());
-    for (Id ch : dr->channels)
+    const std::string key = keyframe_name(m[action ? 7 : 5].c_str());
+    const bool time = m.back() == "TIME";
+    for (Id ch : dr->channels) {
+        if (action && animation_state().channels[ch].name != m[5]) continue;
         for (Id kf : animation_state().channels[ch].keyframes) {
             KeyframeRecord& k = animation_state().keyframes[kf];
             if (k.name != key) continue;
-            (m[6] == "TIME" ? k.time : k.pause_length) = v;
+            (time ? k.time : k.pause_length) = v;
             state().changed(kf);
             return CommandReply{1, ""};
         }
+    }
     return CommandReply{0, ""};
 }
 

@@ -18,7 +18,7 @@ TEST(SceneOutputsExample, EveryPluginActs) {
           // The file declares the director stopped, "$begin" at time 0, "$end" at 100 and the key off.
           "[frame 0] scene: director Intro: \"time 0, running\"",
           "[frame 0] Intro: channel Fade keyframe $begin: \"time 2, value 0\"",
-          "[frame 0] Intro: channel Fade keyframe $end: \"time 50, value 80\"",
+          "[frame 0] Intro: channel Fade keyframe $end: \"time 40, value 80\"",
           "[frame 0] Intro: key: \"rgb 0, key 1, auto alpha 0, alpha 100\""})
         EXPECT_NE(out.find(mark), std::string::npos) << mark << "\n" << out;
 }
