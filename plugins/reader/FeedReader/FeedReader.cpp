@@ -11,7 +11,7 @@
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/PoolText.h"
-#include "kestra/frame/ParameterText.h"
+#include "fontis_shared/PresetList.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
@@ -26,14 +26,9 @@ double nowMilliseconds() {
 
 std::string text(const char* p) { return p ? std::string(p) : std::string(); }
 
-// Copies at most 511 characters into a text parameter's host buffer.
-void copyIntoParameter(char* to, const std::string& from) {
-    if (!to) return;
-    const std::size_t n = std::min<std::size_t>(from.size(), 511);
-    std::memcpy(to, from.data(), n);
-    to[n] = '\0';
-    kestra::frame::noteParameterText(to);
-}
+// Copies at most 511 bytes, cut on a character boundary, into a text
+// parameter's host buffer.
+void copyIntoParameter(char* to, const std::string& from) { fontis::copyIntoParameter(to, 511, from.c_str()); }
 
 }  // namespace
 
