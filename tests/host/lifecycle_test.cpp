@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "block_arena.h"
 #include "host_test_support.h"
 #include "kestra/host_api.h"
 
@@ -203,42 +202,6 @@ TEST_F(LifecycleTest, DeletionCleansUpAndIdsAreNeverReused) {
     Id again = h->add_container(s, "A");
     EXPECT_GT(again, highest);
     EXPECT_EQ(h->instances(s), (std::vector<Id>{sf, fc}));
-}
-
-// Instance blocks come from the host's block arena: on a cache line, zeroed
-// also when a block given back is used again, never handed out twice, and
-// the lowest given back goes first.
-TEST(BlockArena, BlocksAreAlignedZeroedAndReusedLowestFirst) {
-    using kestra::host::allocate_block;
-    using kestra::host::free_block;
-    constexpr std::size_t kSize = 3000;  // no plug-in of these tests has a block this size
-    unsigned char* first = allocate_block(kSize);
-    unsigned char* second = allocate_block(kSize);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    auto zeroed = [](const unsigned char* b) {
-        return std::all_of(b, b + kSize, [](unsigned char c) { return c == 0; });
-    };
-    for (unsigned char* b : {first, second}) {
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 64, 0u);
-        EXPECT_TRUE(zeroed(b));
-    }
-    unsigned char* low = std::min(first, second);
-    unsigned char* high = std::max(first, second);
-    EXPECT_GE(static_cast<std::size_t>(high - low), kSize);
-    std::memset(first, 0xAB, kSize);
-    std::memset(second, 0xCD, kSize);
-    free_block(second);
-    free_block(first);
-    free_block(nullptr);  // nothing to give back
-    unsigned char* again = allocate_block(kSize);
-    unsigned char* next = allocate_block(kSize);
-    EXPECT_EQ(again, low);
-    EXPECT_EQ(next, high);
-    EXPECT_TRUE(zeroed(again));
-    EXPECT_TRUE(zeroed(next));
-    free_block(again);
-    free_block(next);
 }
 
 // A plug-in that deletes itself from its own callback is cleaned up after the

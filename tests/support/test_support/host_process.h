@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -178,6 +179,20 @@ private:
     bool m_ended = false;
     int m_status = -1;
 };
+
+// A folder `name` in the working folder holding links to these modules
+// (paths of .so files), for `--plugins`: the program loads just these.
+inline std::string moduleFolder(const std::string& name, const std::vector<std::string>& modules) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::current_path() / name;
+    fs::create_directories(dir);
+    for (const std::string& module : modules) {
+        const fs::path link = dir / fs::path(module).filename();
+        fs::remove(link);  // a link left by an older build may point elsewhere
+        fs::create_symlink(module, link);
+    }
+    return dir.string();
+}
 
 // The arguments that run examples/NAME/NAME.json driven by its input script
 // NAME.input for `frames` frames without pauses, with `options` added.
