@@ -1,13 +1,19 @@
 // The frame loop's cached order of calls follows every structural change:
 // containers, geometries and instances created and deleted, scenes loaded
 // and unloaded, instances switched on and off, through the test API and
-// through the host functions.
+// through the host functions; also when a change comes in the middle of a
+// frame of kestra-host.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "host_test_support.h"
 #include "kestra/host_api.h"
+#include "test_support/host_process.h"
 
 using namespace host_test;
 
@@ -148,6 +154,68 @@ TEST_F(CallOrderTest, InstancesSwitchedOnAndOffAreFollowed) {
     EXPECT_EQ(framed(), (std::vector<Id>{f[0], f[1], f[3]}));
     EXPECT_TRUE(switched);
     EXPECT_EQ(framed(), (std::vector<Id>{f[0], f[1], f[3]}));
+}
+
+// ---- changes in the middle of a frame, through kestra-host ----
+
+namespace fs = std::filesystem;
+
+// The containers whose HostProbeChange each frame of the run called, in the
+// order called.
+std::map<int, std::vector<std::string>> frame_calls(const std::string& output) {
+    std::map<int, std::vector<std::string>> out;
+    const std::string mark = " console: HostProbeChange FRAME ";
+    for (std::size_t at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1)) {
+        const std::size_t line = output.rfind('\n', at) + 1;  // npos + 1 is 0
+        int frame = -1;
+        if (std::sscanf(output.c_str() + line, "[frame %d]", &frame) != 1) continue;
+        const std::size_t name = output.find(" cont=", at) + 6;
+        out[frame].push_back(output.substr(name, output.find('\n', name) - name));
+    }
+    return out;
+}
+
+// The scene's first instance is switched off; A changes the scene in its call
+// of frame 2, after the frame passed that first instance. Every instance
+// switched on is called exactly once a frame: the calls after the change
+// resume behind A, not again at A; what the change creates or switches on
+// joins where the frame has not passed yet, or at the next frame.
+TEST(CallOrderRun, AChangeDuringAFrameAfterAnInstanceSwitchedOff) {
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* change;
+        const char* target;
+        Calls frame2, frame3;
+    };
+    const Case cases[] = {
+        {"create", "D", {"A", "B", "C"}, {"A", "B", "C", "D"}},
+        {"delete", "C", {"A", "B"}, {"A", "B"}},
+        {"off", "B", {"A", "C"}, {"A", "C"}},
+        {"on", "Off", {"A", "B", "C"}, {"Off", "A", "B", "C"}},
+        {"on", "C", {"A", "B", "C"}, {"A", "B", "C"}},  // on already
+    };
+    const std::string plugins = fontis_test::moduleFolder("probes", {FONTIS_PROBE_DIR "/HostProbeChange.so"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + " " + c.target);
+        const fs::path scene = fs::current_path() / "resume.json";
+        std::ofstream(scene) << R"({ "scene": "Show/Resume", "containers": [
+            { "name": "Off", "functions": [ { "plugin": "HostProbeChange", "params": { "Active": false } } ] },
+            { "name": "A", "functions": [ { "plugin": "HostProbeChange",
+                "params": { "Change": ")"
+                             << c.change << R"(", "At": 2, "Target": ")" << c.target << R"(" } } ] },
+            { "name": "B", "functions": [ { "plugin": "HostProbeChange" } ] },
+            { "name": "C", "functions": [ { "plugin": "HostProbeChange" } ] },
+            { "name": "D" } ] })";
+        const fontis_test::HostRun r =
+            fontis_test::runToEnd({KESTRA_HOST_PROGRAM, "run", scene.string(), "--frames", "3", "--fps", "0",
+                                   "--changes-only", "--plugins", plugins});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const auto calls = frame_calls(r.output);
+        EXPECT_EQ(calls.size(), 3u) << r.output;
+        EXPECT_EQ(calls.count(1) ? calls.at(1) : Calls{}, (Calls{"A", "B", "C"})) << r.output;
+        EXPECT_EQ(calls.count(2) ? calls.at(2) : Calls{}, c.frame2) << r.output;
+        EXPECT_EQ(calls.count(3) ? calls.at(3) : Calls{}, c.frame3) << r.output;
+    }
 }
 
 }  // namespace
