@@ -35,6 +35,12 @@
 #ifndef PROBE_INPUT
 #define PROBE_INPUT 0
 #endif
+// With PROBE_IDLE the module declares a handler class without per-frame work,
+// so the frame passes over its ready instances; the handler it makes still
+// records every perFrame that reaches it.
+#ifndef PROBE_IDLE
+#define PROBE_IDLE 0
+#endif
 
 namespace {
 
@@ -181,6 +187,9 @@ public:
 
 }  // namespace
 KESTRA_HANDLER_PLUGIN(InputProbe)
+#elif PROBE_IDLE
+kestraDataHandler* createHandler() { return new ProbeHandler(); }
+KESTRA_HANDLER_ENTRY_POINTS(kestraDataHandler)
 #elif PROBE_NO_INSTANCES
 kestraDataHandler* createHandler() {
     static int made = 0;
