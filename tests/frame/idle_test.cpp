@@ -91,12 +91,6 @@ TEST_F(FrameIdle, AWaitingSceneIsTraversedThroughAnIdleInstance) {
 
 // ---- through kestra-host, with the pool plug-in and its UDP listener ----
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 TEST(FrameIdleRun, AnIdleInstanceHearsItsFieldOverUdpWithoutPerFrameCalls) {
     const int port = test_support::reserveUdpPort();
     ASSERT_GT(port, 0);
@@ -117,15 +111,16 @@ TEST(FrameIdleRun, AnIdleInstanceHearsItsFieldOverUdpWithoutPerFrameCalls) {
     ASSERT_TRUE(host.waitFor("FrameProbeIdle onDataChange", 60)) << host.output;
     // Frames go on: the busy probe's perFrame of ten more frames.
     const std::size_t seen = host.output.size();
-    for (int reads = 0; reads < 1200 && occurrences(host.output.substr(seen), "console: FrameProbe perFrame") < 10;
+    for (int reads = 0;
+         reads < 1200 && fontis_test::occurrences(host.output.substr(seen), "console: FrameProbe perFrame") < 10;
          ++reads)
         host.readFor(50);
     const std::string& out = host.output;
     const std::size_t heard = out.find("FrameProbeIdle onDataChange");
     EXPECT_NE(out.find("score=7", heard), std::string::npos) << out;
     EXPECT_NE(out.find("FrameProbe onDataChange"), std::string::npos) << out;
-    EXPECT_EQ(occurrences(out, "FrameProbeIdle perFrame"), 0u) << out;
-    EXPECT_GE(occurrences(out, "console: FrameProbe perFrame"), 10u) << out;
+    EXPECT_EQ(fontis_test::occurrences(out, "FrameProbeIdle perFrame"), 0u) << out;
+    EXPECT_GE(fontis_test::occurrences(out, "console: FrameProbe perFrame"), 10u) << out;
 }
 
 }  // namespace

@@ -180,6 +180,13 @@ private:
     int m_status = -1;
 };
 
+// How many times `part` stands in `text` (overlapping ones too).
+inline std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // A folder `name` in the working folder holding links to these modules
 // (paths of .so files), for `--plugins`: the program loads just these.
 inline std::string moduleFolder(const std::string& name, const std::vector<std::string>& modules) {
