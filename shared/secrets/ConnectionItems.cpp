@@ -128,7 +128,9 @@ std::vector<ConnectionItem> optionItems(std::string_view s) {
                 item.value += s[i++];
             }
             item.contentEnd = i;
-            if (i < s.size()) ++i;  // the closing quote
+            // Text after the closing quote up to the next blank belongs to
+            // this value as written.
+            while (i < s.size() && !isBlank(s[i])) ++i;
         } else {
             while (i < s.size() && !isBlank(s[i])) {
                 if (s[i] == '\\' && i + 1 < s.size()) ++i;

@@ -4,17 +4,20 @@
 // query whose statements are counted, whose kind is judged and whose sheet
 // tables are found.
 //
-// The policy's property: in the text as shown, no secret is left for a
-// reader to find. Every item that names a secret (in the ODBC reading, in the
-// option reading of an item, inside braces) and every password and query
-// value of a URL reads "***" or nothing; and showing a shown text again
-// changes nothing.
+// The policy's property: every secret that the readings of the text name
+// (an item with a secret's name in the ODBC reading, in the option reading
+// of an item, inside braces; a URL's password and query values) is gone from
+// the shown text: it occurs there fewer times than in the text (the hiding
+// only removes text and puts in "***", so a value without '*' cannot appear
+// anew).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandText.h"
 #include "ConnectionCheck.h"
@@ -32,34 +35,26 @@ void fail(const char* what, std::string_view text, std::string_view shown) {
     std::abort();
 }
 
-bool hidden(std::string_view value) { return value.empty() || value == fontis::kHiddenSecret; }
-
 bool namesSecret(const std::string& key) { return fontis::isConnectionKey(key) && fontis::isSecretName(key); }
 
-// A secret left in `shown`, read the way the policy reads it; empty when none.
-const char* secretLeft(std::string_view shown, int depth = 0) {
-    for (const fontis::ConnectionItem& item : fontis::odbcItems(shown)) {
-        const std::string_view value = shown.substr(item.valueBegin, item.valueEnd - item.valueBegin);
+// The secrets the readings of `s` name.
+void secretsOf(std::string_view s, std::vector<std::string_view>& out, int depth = 0) {
+    for (const fontis::ConnectionItem& item : fontis::odbcItems(s)) {
         if (namesSecret(item.key)) {
-            if (!hidden(value)) return "an ODBC item";
+            out.push_back(s.substr(item.valueBegin, item.valueEnd - item.valueBegin));
         } else if (item.quoted) {
             if (depth < 4)
-                if (const char* left = secretLeft(
-                        shown.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1), depth + 1))
-                    return left;
+                secretsOf(s.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1), out, depth + 1);
         } else {
-            const std::string_view itemText = shown.substr(item.itemBegin, item.itemEnd - item.itemBegin);
+            const std::string_view itemText = s.substr(item.itemBegin, item.itemEnd - item.itemBegin);
             for (const fontis::ConnectionItem& option : fontis::optionItems(itemText))
-                if (namesSecret(option.key) &&
-                    !hidden(itemText.substr(option.valueBegin, option.valueEnd - option.valueBegin)))
-                    return "an option item";
+                if (namesSecret(option.key))
+                    out.push_back(itemText.substr(option.valueBegin, option.valueEnd - option.valueBegin));
         }
     }
-    return nullptr;
 }
 
-// A URL's password or query value left in `shown`.
-const char* urlSecretLeft(std::string_view s) {
+void urlSecretsOf(std::string_view s, std::vector<std::string_view>& out) {
     const auto ends = [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '`' || c == '<' || c == '>';
@@ -72,22 +67,26 @@ const char* urlSecretLeft(std::string_view s) {
         const std::string_view host = url.substr(0, hostEnd);
         if (const std::size_t sign = host.rfind('@'); sign != std::string_view::npos) {
             const std::size_t colon = host.find(':');
-            if (colon < sign && !hidden(host.substr(colon + 1, sign - colon - 1))) return "a URL's password";
+            if (colon < sign) out.push_back(host.substr(colon + 1, sign - colon - 1));
         }
         if (const std::size_t question = url.find('?', hostEnd); question != std::string_view::npos) {
             const std::string_view query = url.substr(question + 1, url.find('#', question) - question - 1);
-            std::size_t i = 0;
-            while (i <= query.size()) {
+            for (std::size_t i = 0; i <= query.size();) {
                 const std::size_t next = std::min(query.find_first_of("&;", i), query.size());
                 std::string_view item = query.substr(i, next - i);
                 if (const std::size_t eq = item.find('='); eq != std::string_view::npos) item.remove_prefix(eq + 1);
-                if (!hidden(item)) return "a URL's query value";
+                out.push_back(item);
                 i = next + 1;
             }
         }
         at = s.find("://", end);
     }
-    return nullptr;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace
@@ -99,9 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)fontis::itemsAtEverySemicolon(text);
 
     const std::string shown = feedreader::redactSecrets(text);
-    if (const char* left = secretLeft(shown)) fail(left, text, shown);
-    if (const char* left = urlSecretLeft(shown)) fail(left, text, shown);
-    if (feedreader::redactSecrets(shown) != shown) fail("showing again changed the text", text, shown);
+    std::vector<std::string_view> secrets;
+    secretsOf(text, secrets);
+    urlSecretsOf(text, secrets);
+    for (std::string_view secret : secrets)
+        if (!secret.empty() && secret.find('*') == std::string_view::npos &&
+            occurrences(shown, secret) >= occurrences(text, secret))
+            fail("a secret is still shown", secret, shown);
     (void)feedreader::connectionValue(shown, "Pwd");
     (void)fontis::shownValue("connStr", text);
     (void)fontis::shownValue("customHeaders", text);

@@ -47,6 +47,8 @@ TEST(ListingSecrets, WhatIsHidden) {
         {"api_key", "x", "***"},
         {"connStr", "host=db password=se cret user=u", "host=db password=*** cret user=u"},
         {"connStr", "host=db password='a b' user=u", "host=db password=*** user=u"},
+        // Text after the closing quote is hidden with the value it follows.
+        {"connStr", "host=db password='a b'c user=u", "host=db password=*** user=u"},
         {"connStr", "Server=s;Pwd=abc", "Server=s;Pwd=***"},
         {"connStr", "Server=s;PWD=;UID=u", "Server=s;PWD=;UID=u"},
         {"connStr", "PWD={a;b", "PWD=***"},
