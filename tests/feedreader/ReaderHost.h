@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ReaderScene.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "test_support/stand_in_test.h"
@@ -37,15 +38,7 @@ inline StandIn& readerHost() {
 }
 
 // What the reader logged into the working folder, every log file together.
-inline std::string workingFolderLogs() {
-    std::string log;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-        if (e.path().extension() == ".log") {
-            std::ifstream in(e.path());
-            log.append(std::istreambuf_iterator<char>(in), {});
-        }
-    return log;
-}
+inline std::string workingFolderLogs() { return reader_scene::folderLogs(std::filesystem::current_path()); }
 
 // A test on FeedReader in the stand-in: no scenes and empty logs before and after.
 class ReaderHostTest : public test_support::StandInTest {

@@ -204,18 +204,29 @@ TEST(CommandText, SecretsAreRedacted) {
     EXPECT_EQ(redactSecrets("pAsSwOrD=s3;Uid=u"), "pAsSwOrD=***;Uid=u");
     EXPECT_EQ(redactSecrets("Pwd={open"), "Pwd=***");
     EXPECT_EQ(redactSecrets("Password=\"x;\"\"y\";Uid=u"), "Password=***;Uid=u");
-    // Driver options in braces hold passwords too, with blanks around '='.
-    EXPECT_EQ(redactSecrets("Uid=u;pqopt={password=s3}"), "Uid=u;pqopt={password=***");
+    // Driver options in braces hold passwords too, with blanks around '=' and
+    // quoted values; the brace that ends the options stays.
+    EXPECT_EQ(redactSecrets("Uid=u;pqopt={password=s3}"), "Uid=u;pqopt={password=***}");
     EXPECT_EQ(redactSecrets("Uid=u;pqopt={sslmode=require password = s3};Port=1"),
-              "Uid=u;pqopt={sslmode=require password = ***;Port=1");
+              "Uid=u;pqopt={sslmode=require password = ***};Port=1");
+    // A secret item runs to the next ';' as the ODBC reading sees it: what
+    // follows in the same options is hidden with it.
+    EXPECT_EQ(redactSecrets("pqopt={sslpassword='a b' sslmode=require}"), "pqopt={sslpassword=***}");
     EXPECT_EQ(redactSecrets("Uid=u; Pwd = {s;3};Port=1"), "Uid=u; Pwd = ***;Port=1");
+    EXPECT_EQ(redactSecrets("PWD = x ;Uid=u"), "PWD = *** ;Uid=u");
     // Query values of a URL, names kept; the fragment and the path untouched.
     const std::pair<const char*, const char*> urls[] = {
         {"http://h/x.json?api_key=s3&q=1", "http://h/x.json?api_key=***&q=***"},
         {"https://u:pw@h:8080/a?token;b=2#frag", "https://u:***@h:8080/a?***;b=***#frag"},
         {"http://h/a?", "http://h/a?"},
-        {"http://h/a?&&k=", "http://h/a?&&k=***"},
+        {"http://h/a?&&k=", "http://h/a?&&k="},
         {"data/local.json", "data/local.json"},
+        // Within a longer text the URL ends at a blank, a line end or a
+        // quote: what follows stays.
+        {"Failed to load DOM from http://h/x?e=1 and more\nHTTP status 404",
+         "Failed to load DOM from http://h/x?e=*** and more\nHTTP status 404"},
+        {"HTML: Failed to open URL \"http://u:p@h/x?t=2\"\nreason", "HTML: Failed to open URL \"http://u:***@h/x?t=***\"\nreason"},
+        {"a http://h/?k=1 b ftp://u:p@h/?x=2", "a http://h/?k=*** b ftp://u:***@h/?x=***"},
     };
     for (const auto& [url, expected] : urls) EXPECT_EQ(redactSecrets(url), expected) << url;
     // What is shown still parses.

@@ -40,9 +40,10 @@ TEST(ReaderMissingFile, TheFailureIsShownOnTheConsoleWithTheFileName) {
         fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", (sceneFolder / "reader.json").string(), "--frames", "40",
                               "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
                              runFolder.string());
+    // One line, its line breaks and quotes escaped as outside text is.
     const std::string expected =
-        "FeedReader: the read failed: Failed to load JSON file from news.json.\n"
-        "ERROR: RDR_FILE::Read() failed: \"news.json\" in the working folder " +
+        "FeedReader: the read failed: Failed to load JSON file from news.json.\\n"
+        "ERROR: RDR_FILE::Read() failed: \\\"news.json\\\" in the working folder " +
         runFolder.string() + ": No such file or directory\n";
     EXPECT_EQ(count(output, expected), 1u) << output;
 }

@@ -113,8 +113,6 @@ TEST_F(SqliteReader, AMissingDatabaseFileIsNotCreated) {
         EXPECT_EQ(a.error.rfind("Failed to open the connection string " + connection + "\nError\n", 0), 0u) << a.error;
         EXPECT_FALSE(std::filesystem::exists(missing)) << connection;
     }
-    EXPECT_EQ(feedreader::withoutCreation("Driver=sqlite3;Database=x;"), "NoCreat=1;Driver=sqlite3;Database=x;");
-    EXPECT_EQ(feedreader::withoutCreation("Driver=PostgreSQL Unicode;Server=h"), "Driver=PostgreSQL Unicode;Server=h");
 }
 
 // Statements that are no query are refused before they run: some of them
@@ -159,33 +157,94 @@ TEST_F(SqliteReader, OnlyOneQueryRuns) {
     }
 }
 
-TEST(ConnectionString, ItemsThatLoadCodeAreRefused) {
-    const std::vector<std::string> drivers = {"SQLite3", "PostgreSQL Unicode"};
+// A connection string holds only what reading needs, per driver; the others
+// are refused whatever their spelling, also where one reader of the string
+// finds them inside another item's braces or quotes.
+TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
+    const std::vector<feedreader::odbc::InstalledDriver> drivers = {
+        {"SQLite3", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"},
+        {"PostgreSQL Unicode", "psqlodbcw.so"},
+        {"Other DB", "/opt/other/libotherodbc.so"}};
+    const std::vector<feedreader::odbc::DataSource> sources = {{"Scores", "SQLite3"}, {"Pg", "PostgreSQL Unicode"}};
+    const std::string sqliteItems =
+        "for the driver \"SQLite3\" holds only Driver, DSN, UID, PWD, Database, Timeout, StepAPI, NoTXN, ShortNames, "
+        "LongNames, NoCreat, NoWCHAR, BigInt and JDConv.";
+    const std::string pqopt = "The pqopt option ";
     struct {
-        const char* connection;
-        const char* refusal;  // empty: opened
+        std::string connection;
+        std::string refusal;  // the refusal starts with this; empty: opened as `opened`
+        std::string opened;
     } cases[] = {
-        {"Driver=SQLite3;Database=x", ""},
-        {"driver={postgresql unicode};Server=h;Pwd={a;b}", ""},
-        {"DSN=Scores;Uid=u", ""},
-        {"Driver=SQLite3;Database=x;LoadExt=/tmp/lib.so", "The connection string item LoadExt is refused"},
-        {"Driver=SQLite3; loadext =/tmp/lib.so", "The connection string item LoadExt is refused"},
-        // Whatever quotes a stricter reader sees, the driver splits at ';'.
-        {"Driver=SQLite3;Database=\"x;LoadExt=/tmp/lib.so\"", "The connection string item LoadExt is refused"},
-        {"Driver=/tmp/lib.so;Database=x", "The driver \"/tmp/lib.so\" is no installed ODBC driver."},
-        {"Driver={libsqlite3odbc.so};Database=x", "The driver \"libsqlite3odbc.so\" is no installed ODBC driver."},
-        {"Driver=SQLite3;Database=x;DRIVER=/tmp/lib.so", "The driver \"/tmp/lib.so\" is no installed ODBC driver."},
-        {"FILEDSN=/tmp/x.dsn", "The connection string item FILEDSN is refused"},
-        {"Driver=SQLite3;SaveFile=/tmp/x.dsn", "The connection string item SaveFile is refused"},
+        {"Driver=SQLite3;Database=x", "", "NoCreat=1;Driver=SQLite3;Database=x"},
+        {"driver = {sqlite3} ; database=x;Timeout=500;BigInt=1", "",
+         "NoCreat=1;driver = {sqlite3} ; database=x;Timeout=500;BigInt=1"},
+        {"driver={postgresql unicode};Server=h;Pwd={a;b}", "",
+         "Debug=0;CommLog=0;driver={postgresql unicode};Server=h;Pwd={a;b}"},
+        // The PostgreSQL driver reads braces: a password may hold ';' and '='.
+        {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "", "Debug=0;CommLog=0;Driver=PostgreSQL Unicode;Pwd={a;Debug=1}"},
+        {"Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5}", "",
+         "Debug=0;CommLog=0;Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5}"},
+        {"DSN=Scores;Uid=u", "", "NoCreat=1;DSN=Scores;Uid=u"},
+        {"DSN=Pg;Uid=u;SSLmode=require", "", "Debug=0;CommLog=0;DSN=Pg;Uid=u;SSLmode=require"},
+        {"DSN=Nowhere;Uid=u;Pwd=p", "", "DSN=Nowhere;Uid=u;Pwd=p"},
+        {"Driver=Other DB;Database=d;Server=s;Port=1;Password=p", "",
+         "Driver=Other DB;Database=d;Server=s;Port=1;Password=p"},
+        // Items that load code.
+        {"Driver=SQLite3;Database=x;LoadExt=/tmp/lib.so", "The connection string item LoadExt is refused: a reader's "
+                                                          "connection string " + sqliteItems, ""},
+        {"Driver=SQLite3; loadext =/tmp/lib.so", "The connection string item loadext is refused", ""},
+        // Whatever quotes a stricter reader sees, the SQLite driver splits at ';'.
+        {"Driver=SQLite3;Database=\"x;LoadExt=/tmp/lib.so\"", "The connection string item LoadExt is refused", ""},
+        {"Driver=/tmp/lib.so;Database=x", "The driver \"/tmp/lib.so\" is no installed ODBC driver.", ""},
+        {"Driver={libsqlite3odbc.so};Database=x", "The driver \"libsqlite3odbc.so\" is no installed ODBC driver.", ""},
+        {"Driver=SQLite3;Database=x;DRIVER=/tmp/lib.so", "The driver \"/tmp/lib.so\" is no installed ODBC driver.", ""},
+        {"Driver=SQLite3;Database={x;Driver=/tmp/lib.so}", "The driver \"/tmp/lib.so}\" is no installed ODBC driver.",
+         ""},
+        {"FILEDSN=/tmp/x.dsn", "The connection string item FILEDSN is refused", ""},
+        {"Driver=SQLite3;SaveFile=/tmp/x.dsn", "The connection string item SaveFile is refused", ""},
+        // Items that make a driver write files.
+        {"Driver=SQLite3;Database=x;Tracefile=/tmp/t", "The connection string item Tracefile is refused", ""},
+        {"Driver=SQLite3;Database={x;TRACEFILE=/tmp/t}", "The connection string item TRACEFILE is refused", ""},
+        {"DSN=Scores;Tracefile=/tmp/t", "The connection string item Tracefile is refused", ""},
+        {"Driver=SQLite3;Database=x;JournalMode=WAL", "The connection string item JournalMode is refused", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Debug=1;CommLog=1", "The connection string item Debug is refused: a "
+                                                                 "reader's connection string for the driver "
+                                                                 "\"PostgreSQL Unicode\" holds only Driver, DSN, UID, "
+                                                                 "PWD, Server,", ""},
+        {"DSN=Pg;CommLog=1", "The connection string item CommLog is refused", ""},
+        // The driver's short names for its items are none of the listed.
+        {"Driver=PostgreSQL Unicode;Server=h;B2=1", "The connection string item B2 is refused", ""},
+        {"Driver=PostgreSQL Unicode;ConnSettings={SET x TO 1}", "The connection string item ConnSettings is refused",
+         ""},
+        // Connection options that name files or load code.
+        {"Driver=PostgreSQL Unicode;pqopt={sslkeylogfile=/tmp/k}", pqopt + "sslkeylogfile is refused: pqopt holds only "
+                                                                           "sslmode, connect_timeout,", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslmode=require passfile='/tmp/p'}", pqopt + "passfile is refused", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={service=x}", pqopt + "service is refused", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslkey=engine:e:k}", pqopt + "sslkey is refused", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslcert = /tmp/c}", pqopt + "sslcert is refused", ""},
+        // Every named driver must take an item.
+        {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;Server=h", "The connection string item Server is "
+                                                                         "refused: a reader's connection string " +
+                                                                             sqliteItems, ""},
+        {"Driver=Other DB;Trace=1", "The connection string item Trace is refused", ""},
     };
     for (const auto& c : cases) {
-        const std::string refusal = feedreader::refusedConnection(c.connection, drivers);
-        EXPECT_EQ(refusal.substr(0, std::string(c.refusal).size()), c.refusal) << c.connection;
-        EXPECT_EQ(refusal.empty(), !*c.refusal) << c.connection;
+        const feedreader::CheckedConnection checked = feedreader::checkConnection(c.connection, drivers, sources);
+        EXPECT_EQ(checked.refusal.substr(0, c.refusal.size()), c.refusal) << c.connection;
+        EXPECT_EQ(checked.refusal.empty(), c.refusal.empty()) << c.connection << "\n" << checked.refusal;
+        if (checked.refusal.empty()) EXPECT_EQ(checked.opened, c.opened) << c.connection;
     }
-    // The driver set-up of this machine lists the SQLite driver the tests use.
-    const std::vector<std::string> installed = feedreader::odbc::installedDrivers();
-    EXPECT_NE(std::find(installed.begin(), installed.end(), "SQLite3"), installed.end());
+    // The driver set-up of this machine lists the drivers the tests use, each
+    // with its library.
+    const std::vector<feedreader::odbc::InstalledDriver> installed = feedreader::odbc::installedDrivers();
+    const auto family = [&](const char* name) {
+        const auto d = std::find_if(installed.begin(), installed.end(), [&](const auto& i) { return i.name == name; });
+        EXPECT_NE(d, installed.end()) << name;
+        return d == installed.end() ? feedreader::DriverFamily::Other : feedreader::familyOfLibrary(d->library);
+    };
+    EXPECT_EQ(family("SQLite3"), feedreader::DriverFamily::SQLite);
+    EXPECT_EQ(family("PostgreSQL Unicode"), feedreader::DriverFamily::PostgreSQL);
 }
 
 // The answer goes through a real pool: the doubled quotes and the statement in

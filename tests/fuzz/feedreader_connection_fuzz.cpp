@@ -1,28 +1,119 @@
-// Connection strings over arbitrary bytes: the key lookup, the Excel provider
-// test, the redaction of passwords and the refusal of items that load code;
-// the same bytes as a decimal a database wrote and as a query whose
-// statements are counted, whose kind is judged and whose sheet tables
-// are found.
+// Connection strings over arbitrary bytes: the three readings of the one
+// tokenizer, the key lookup, the Excel provider test, the driver check and
+// the secrets policy; the same bytes as a decimal a database wrote and as a
+// query whose statements are counted, whose kind is judged and whose sheet
+// tables are found.
+//
+// The policy's property: every secret that the readings of the text name
+// (an item with a secret's name in the ODBC reading, in the option reading
+// of an item, inside braces; a URL's password and query values) is gone from
+// the shown text: it occurs there fewer times than in the text (the hiding
+// only removes text and puts in "***", so a value without '*' cannot appear
+// anew).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "CommandText.h"
 #include "ConnectionCheck.h"
 #include "ExcelSource.h"
 #include "ReaderText.h"
 #include "SqlStatement.h"
+#include "fontis_secrets/ConnectionItems.h"
+#include "fontis_secrets/SecretPolicy.h"
+
+namespace {
+
+void fail(const char* what, std::string_view text, std::string_view shown) {
+    std::fprintf(stderr, "%s\ntext:  %.*s\nshown: %.*s\n", what, static_cast<int>(text.size()), text.data(),
+                 static_cast<int>(shown.size()), shown.data());
+    std::abort();
+}
+
+bool namesSecret(const std::string& key) { return fontis::isConnectionKey(key) && fontis::isSecretName(key); }
+
+// The secrets the readings of `s` name.
+void secretsOf(std::string_view s, std::vector<std::string_view>& out, int depth = 0) {
+    for (const fontis::ConnectionItem& item : fontis::odbcItems(s)) {
+        if (namesSecret(item.key)) {
+            out.push_back(s.substr(item.valueBegin, item.valueEnd - item.valueBegin));
+        } else if (item.quoted) {
+            if (depth < 4)
+                secretsOf(s.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1), out, depth + 1);
+        } else {
+            const std::string_view itemText = s.substr(item.itemBegin, item.itemEnd - item.itemBegin);
+            for (const fontis::ConnectionItem& option : fontis::optionItems(itemText))
+                if (namesSecret(option.key))
+                    out.push_back(itemText.substr(option.valueBegin, option.valueEnd - option.valueBegin));
+        }
+    }
+}
+
+void urlSecretsOf(std::string_view s, std::vector<std::string_view>& out) {
+    const auto ends = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '`' || c == '<' || c == '>';
+    };
+    for (std::size_t at = s.find("://"); at != std::string_view::npos;) {
+        std::size_t end = at + 3;
+        while (end < s.size() && !ends(s[end])) ++end;
+        const std::string_view url = s.substr(at + 3, end - at - 3);
+        const std::size_t hostEnd = std::min(url.find_first_of("/?#"), url.size());
+        const std::string_view host = url.substr(0, hostEnd);
+        if (const std::size_t sign = host.rfind('@'); sign != std::string_view::npos) {
+            const std::size_t colon = host.find(':');
+            if (colon < sign) out.push_back(host.substr(colon + 1, sign - colon - 1));
+        }
+        if (const std::size_t question = url.find('?', hostEnd); question != std::string_view::npos) {
+            const std::string_view query = url.substr(question + 1, url.find('#', question) - question - 1);
+            for (std::size_t i = 0; i <= query.size();) {
+                const std::size_t next = std::min(query.find_first_of("&;", i), query.size());
+                std::string_view item = query.substr(i, next - i);
+                if (const std::size_t eq = item.find('='); eq != std::string_view::npos) item.remove_prefix(eq + 1);
+                out.push_back(item);
+                i = next + 1;
+            }
+        }
+        at = s.find("://", end);
+    }
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     (void)feedreader::isExcelConnection(text);
     (void)feedreader::connectionValue(text, "Data Source");
+    (void)fontis::itemsAtEverySemicolon(text);
+
     const std::string shown = feedreader::redactSecrets(text);
+    std::vector<std::string_view> secrets;
+    secretsOf(text, secrets);
+    urlSecretsOf(text, secrets);
+    for (std::string_view secret : secrets)
+        if (!secret.empty() && secret.find('*') == std::string_view::npos &&
+            occurrences(shown, secret) >= occurrences(text, secret))
+            fail("a secret is still shown", secret, shown);
     (void)feedreader::connectionValue(shown, "Pwd");
+    (void)fontis::shownValue("connStr", text);
+    (void)fontis::shownValue("customHeaders", text);
+
     (void)feedreader::decimalText(text);
     (void)feedreader::isSinglePostgresStatement(text);
     (void)feedreader::sqliteQueryRefusal(text);
     (void)feedreader::tablesOf(text);
-    (void)feedreader::refusedConnection(text, {"SQLite3"});
+    (void)feedreader::checkConnection(text, {{"SQLite3", "libsqlite3odbc.so"}, {"PostgreSQL Unicode", "psqlodbcw.so"}},
+                                      {{"Scores", "SQLite3"}});
     return 0;
 }

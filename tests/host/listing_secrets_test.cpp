@@ -1,6 +1,7 @@
 // kestra-host run lists every parameter of a scene at frame 0; the secrets a
-// scene carries (password parameters, the password of a URL or a connection
-// string, custom header values) are listed as "***", everything else as set.
+// scene carries (password parameters, the password and query values of a
+// URL, the secret items of a connection string in each of its forms, custom
+// header values) are listed as "***", everything else as set.
 #include <string>
 
 #include "listed_secrets.h"
@@ -10,19 +11,28 @@ TEST(ListingSecrets, PasswordsAreHiddenInTheFrameZeroListing) {
     const std::string output =
         fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", HOST_TEST_SCENES "/reader_secrets.json", "--frames", "1",
                               "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR});
-    for (const char* secret : {"hunter2", "qs-secret", "brace", "plain-secret", "proxy-url-secret", "proxy-secret",
-                               "header-secret", "also-secret"})
+    for (const char* secret :
+         {"hunter2", "qv-secret", "qs-secret", "brace", "plain-secret", "proxy-url-secret", "proxy-secret",
+          "header-secret", "also-secret", "query-url-secret", "blank-secret", "doubled-secret", "quoted-secret",
+          "word-secret", "opt-secret", "spaced secret", "secret'"})
         EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
     for (const char* line : {
-             R"([frame 0] Reader: FeedReader.filename: "https://ann:***@feeds.invalid/doc.json?api=1&password=***")",
+             R"([frame 0] Reader: FeedReader.filename: "https://ann:***@feeds.invalid/doc.json?api=***&password=***")",
              R"([frame 0] Reader: FeedReader.connStr: "DRIVER=SQLite3;Database=scores.db;PWD=***;UID=ann")",
              R"([frame 0] Reader: FeedReader.userName: "ann")",
              R"([frame 0] Reader: FeedReader.password: "***")",
              R"([frame 0] Reader: FeedReader.proxyUrl: "http://px:***@proxy.invalid:3128")",
              R"([frame 0] Reader: FeedReader.proxyPwd: "***")",
              R"([frame 0] Reader: FeedReader.customHeaders: "X-Api-Key: ***\nX-Other: ***")",
+             R"([frame 0] Reader: FeedReader.query: "SELECT 'https://h.invalid/x?token=***' AS u, 1 AS n")",
              R"([frame 0] Reader: FeedReader.key: "")",
              R"([frame 0] Reader: FeedReader.useCustomHeaders: "1")",
+             R"([frame 0] Blanks: FeedReader.connStr: "Driver=PostgreSQL Unicode;Server=db.invalid;PWD = *** ;Port=5432")",
+             R"([frame 0] Doubled: FeedReader.connStr: "Driver=SQLite3;PWD=***;UID=ann")",
+             R"([frame 0] Quoted: FeedReader.connStr: "Driver=SQLite3;Password=***;UID=ann")",
+             R"([frame 0] Word: FeedReader.connStr: "Driver=PostgreSQL Unicode;password = ***;Port=5432")",
+             R"([frame 0] Options: FeedReader.connStr: "Driver=PostgreSQL Unicode;pqopt={sslmode=require sslpassword=***};Port=5432")",
+             R"([frame 0] Spaced: FeedReader.connStr: "host=db.invalid password=*** user=ann")",
          })
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
 }
@@ -34,13 +44,21 @@ TEST(ListingSecrets, WhatIsHidden) {
         {"password", "", ""},
         {"dbPassword", "x", "***"},
         {"apiToken", "x", "***"},
+        {"api_key", "x", "***"},
         {"connStr", "host=db password=se cret user=u", "host=db password=*** cret user=u"},
+        {"connStr", "host=db password='a b' user=u", "host=db password=*** user=u"},
+        // Text after the closing quote is hidden with the value it follows.
+        {"connStr", "host=db password='a b'c user=u", "host=db password=*** user=u"},
         {"connStr", "Server=s;Pwd=abc", "Server=s;Pwd=***"},
         {"connStr", "Server=s;PWD=;UID=u", "Server=s;PWD=;UID=u"},
         {"connStr", "PWD={a;b", "PWD=***"},
+        {"connStr", "Uid=u;pqopt={password=s3}", "Uid=u;pqopt={password=***}"},
+        {"connStr", "Server=s;ClientSecret=c;AuthToken={t;u}", "Server=s;ClientSecret=***;AuthToken=***"},
         {"filename", "ftp://u:p@h:21/x", "ftp://u:***@h:21/x"},
         {"filename", "http://h:80/a@b", "http://h:80/a@b"},
         {"filename", "http://user@h/x", "http://user@h/x"},
+        {"filename", "http://h/x?a=1&b&c=#frag", "http://h/x?a=***&***&c=#frag"},
+        {"postAction", "0 RENDERER*U SET http://h/x?k=v now", "0 RENDERER*U SET http://h/x?k=*** now"},
         {"headers", "A: 1\r\nno colon\r\n\r\n", "A: ***\r\n***\r\n\r\n"},
         {"xpath", "items[id=b]/pwd", "items[id=b]/pwd"},
         {"key", "secret-looking but not one", "secret-looking but not one"},

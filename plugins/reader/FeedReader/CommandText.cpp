@@ -1,11 +1,12 @@
 #include "CommandText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+
+#include "fontis_secrets/SecretPolicy.h"
 
 namespace feedreader {
 
@@ -38,13 +39,6 @@ bool isNumberKey(std::string_view k) {
     return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
 void textItem(std::string& out, const char* key, std::string_view value) {
     out += key;
     out += " |";
@@ -57,56 +51,6 @@ void numberItem(std::string& out, const char* key, std::int32_t value) {
     out += ' ';
     out += std::to_string(value);
     out += ' ';
-}
-
-// Header lines with every value hidden: any custom header may carry a key
-// (Authorization, Cookie, X-Api-Key, ...). A line without a colon is shown as
-// "***" whole, as it may be a value pasted without its name.
-std::string redactHeaders(std::string_view text) {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        const bool cr = !line.empty() && line.back() == '\r';
-        if (cr) line.remove_suffix(1);
-        if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            out.append(line.substr(0, colon + 1));
-            out += " ***";
-        } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
-            out += "***";
-        } else {
-            out.append(line);
-        }
-        if (cr) out += '\r';
-        if (end == text.size()) break;
-        out += '\n';
-        start = end + 1;
-    }
-    return out;
-}
-
-// A URL's query values ("?api_key=***&q=***"); the names stay, as they say
-// what was asked. An item without "=" is all value.
-void redactQuery(std::string& url, std::size_t from) {
-    const std::size_t question = url.find('?', from);
-    if (question == std::string::npos) return;
-    const std::size_t end = std::min(url.find('#', question), url.size());
-    std::string query;
-    std::size_t i = question + 1;
-    while (i <= end) {
-        std::size_t next = url.find_first_of("&;", i);
-        if (next == std::string::npos || next > end) next = end;
-        const std::string_view item = std::string_view(url).substr(i, next - i);
-        if (const std::size_t eq = item.find('='); eq != std::string_view::npos)
-            query.append(item.substr(0, eq + 1)).append("***");
-        else if (!item.empty())
-            query += "***";
-        if (next < end) query += url[next];
-        i = next + 1;
-    }
-    url.replace(question + 1, end - question - 1, query);
 }
 
 }  // namespace
@@ -327,56 +271,7 @@ std::string buildCommandText(const CommandInputs& in) {
     return out;
 }
 
-std::string redactSecrets(std::string_view text) {
-    std::string out(text);
-    // "user:password@" in a URL.
-    if (std::size_t scheme = out.find("://"); scheme != std::string::npos) {
-        const std::size_t hostStart = scheme + 3;
-        const std::size_t hostEnd = out.find_first_of("/?#", hostStart);
-        const std::size_t at = out.rfind('@', hostEnd == std::string::npos ? out.size() : hostEnd);
-        if (at != std::string::npos && at > hostStart) {
-            const std::size_t colon = out.find(':', hostStart);
-            if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
-        }
-        // Query values may be keys ("?api_key=...").
-        redactQuery(out, hostStart);
-    }
-    // "Pwd=...;" and "Password=...;" in a connection string, also inside a
-    // braced list of driver options ("pqopt={password = ...}").
-    for (std::string_view key : {std::string_view("pwd"), std::string_view("password")}) {
-        std::size_t from = 0;
-        while (from < out.size()) {
-            std::size_t valueStart = std::string::npos;
-            for (std::size_t i = from; i + key.size() < out.size(); ++i) {
-                if (!startsWithNoCase(std::string_view(out).substr(i), key) ||
-                    !(i == 0 || std::string_view(";{ \t\"").find(out[i - 1]) != std::string_view::npos))
-                    continue;
-                std::size_t eq = i + key.size();
-                while (eq < out.size() && (out[eq] == ' ' || out[eq] == '\t')) ++eq;
-                if (eq < out.size() && out[eq] == '=') {
-                    valueStart = eq + 1;
-                    while (valueStart < out.size() && (out[valueStart] == ' ' || out[valueStart] == '\t')) ++valueStart;
-                    break;
-                }
-            }
-            if (valueStart == std::string::npos) break;
-            std::size_t valueEnd = out.find(';', valueStart);
-            // A value in braces or double quotes (the closing character
-            // doubled stands for itself) may hold ';'.
-            if (valueStart < out.size() && (out[valueStart] == '{' || out[valueStart] == '"')) {
-                const char close = out[valueStart] == '{' ? '}' : '"';
-                std::size_t k = valueStart + 1;
-                while (k < out.size() && !(out[k] == close && (k + 1 >= out.size() || out[k + 1] != close)))
-                    k += out[k] == close ? 2 : 1;
-                valueEnd = std::min(k + 1, out.size());
-            }
-            if (valueEnd == std::string::npos) valueEnd = out.size();
-            out.replace(valueStart, valueEnd - valueStart, "***");
-            from = valueStart + 3;
-        }
-    }
-    return out;
-}
+std::string redactSecrets(std::string_view text) { return fontis::hideSecrets(text); }
 
 std::string redactCommandText(std::string_view text) {
     std::istringstream in{std::string(text)};
@@ -389,13 +284,9 @@ std::string redactCommandText(std::string_view text) {
                 out += " |...";
                 break;
             }
-            if (word == "PASSWORD" || word == "PROXY_PWD")
-                value = value.empty() ? "" : "***";
-            else if (word == "CONNSTR" || word == "FILENAME" || word == "PROXY_URL")
-                value = redactSecrets(value);
-            else if (word == "CUSTOM_HEADERS")
-                value = redactHeaders(value);
-            textItem(out, word.c_str(), value);
+            // Named by the item's key: PASSWORD and PROXY_PWD whole,
+            // CUSTOM_HEADERS by line, the rest where they hold secrets.
+            textItem(out, word.c_str(), fontis::shownValue(word, value));
         } else {
             out += word;
             out += ' ';

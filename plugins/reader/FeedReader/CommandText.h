@@ -72,12 +72,13 @@ std::string buildCommandText(const CommandInputs& in);
 // instance reports it as a failed read without asking the worker.
 std::string refusedRequest(const CommandInputs& in);
 
-// The command text as it may be shown or logged: passwords, passwords inside
-// connection strings and URLs, URL query values and every custom header value
-// are replaced by "***".
+// The command text as it may be shown or logged: every text item as the
+// secrets policy shows the value of that name (fontis_secrets/SecretPolicy.h):
+// PASSWORD and PROXY_PWD whole, every custom header value, and the secrets of
+// connection strings and URLs in the other items, each as "***".
 std::string redactCommandText(std::string_view text);
-// A connection string or URL with its secrets (passwords, a URL's query
-// values) replaced by "***".
+// A connection string or URL (also within a longer text) with its secrets
+// (passwords, secret items, a URL's query values) replaced by "***".
 std::string redactSecrets(std::string_view text);
 
 }  // namespace feedreader

@@ -1,49 +1,160 @@
 #include "ConnectionCheck.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 
 #include "ReaderText.h"
+#include "fontis_secrets/ConnectionItems.h"
 
 namespace feedreader {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
+using Names = std::span<const std::string_view>;
+
+constexpr std::string_view kEveryDriver[] = {"Driver", "DSN", "UID", "PWD"};
+constexpr std::string_view kSqlite[] = {"Database",  "Timeout", "StepAPI", "NoTXN",  "ShortNames",
+                           "LongNames", "NoCreat", "NoWCHAR", "BigInt", "JDConv"};
+constexpr std::string_view kPostgres[] = {"Server",          "Servername",           "Port",
+                             "Database",        "Username",             "Password",
+                             "SSLmode",         "ReadOnly",             "BoolsAsChar",
+                             "TextAsLongVarchar", "UnknownsAsLongVarchar", "MaxVarcharSize",
+                             "MaxLongVarcharSize", "UnknownSizes",       "UseDeclareFetch",
+                             "Fetch",           "ByteaAsLongVarBinary", "LFConversion",
+                             "TrueIsMinus1",    "BI",                   "LowerCaseIdentifier",
+                             "KeepaliveTime",   "KeepaliveInterval",    "pqopt"};
+constexpr std::string_view kPostgresOptions[] = {"sslmode",          "connect_timeout",          "application_name",
+                                    "target_session_attrs", "keepalives",            "keepalives_idle",
+                                    "keepalives_interval",  "keepalives_count",      "tcp_user_timeout",
+                                    "channel_binding",  "require_auth",             "gssencmode",
+                                    "sslsni",           "ssl_min_protocol_version", "ssl_max_protocol_version"};
+constexpr std::string_view kOther[] = {"Database", "Server", "Port", "Password"};
+
+// A key is shown in a refusal at most this long.
+constexpr std::size_t kShownKey = 40;
+
+bool listed(Names names, std::string_view key) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return equalNoCase(n, key); });
 }
 
-std::string_view unquoted(std::string_view s) {
-    if (s.size() >= 2 && ((s.front() == '{' && s.back() == '}') || (s.front() == '"' && s.back() == '"')))
-        return trimmed(s.substr(1, s.size() - 2));
-    return s;
+Names familyNames(DriverFamily family) {
+    switch (family) {
+        case DriverFamily::SQLite:
+            return kSqlite;
+        case DriverFamily::PostgreSQL:
+            return kPostgres;
+        case DriverFamily::Other:
+            break;
+    }
+    return kOther;
 }
+
+std::string joined(std::initializer_list<Names> lists) {
+    std::vector<std::string_view> all;
+    for (Names names : lists) all.insert(all.end(), names.begin(), names.end());
+    std::string out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) out += i + 1 == all.size() ? " and " : ", ";
+        out += all[i];
+    }
+    return out;
+}
+
+std::string shownKey(std::string_view key) {
+    return std::string(key.substr(0, kShownKey)) + (key.size() > kShownKey ? "..." : "");
+}
+
+// A driver the string names, with the family of its library.
+struct NamedDriver {
+    std::string name;
+    DriverFamily family;
+};
 
 }  // namespace
 
-std::string refusedConnection(std::string_view text, const std::vector<std::string>& installedDrivers) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(';', start), text.size());
-        const std::string_view item = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t eq = item.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = trimmed(item.substr(0, eq));
-        if (equalNoCase(key, "LoadExt"))
-            return "The connection string item LoadExt is refused: the reader loads no extension.";
-        if (equalNoCase(key, "FileDSN") || equalNoCase(key, "SaveFile"))
-            return "The connection string item " + std::string(key) + " is refused: name the driver or a DSN.";
-        if (equalNoCase(key, "Driver")) {
-            const std::string_view driver = unquoted(trimmed(item.substr(eq + 1)));
-            const bool installed = std::any_of(installedDrivers.begin(), installedDrivers.end(),
-                                               [&](const std::string& name) { return equalNoCase(name, driver); });
-            if (!installed)
-                return "The driver \"" + std::string(driver) + "\" is no installed ODBC driver.";
+DriverFamily familyOfLibrary(std::string_view library) {
+    const std::string_view file = library.substr(library.rfind('/') + 1);
+    if (file.find("sqlite") != std::string_view::npos) return DriverFamily::SQLite;
+    if (file.find("psqlodbc") != std::string_view::npos) return DriverFamily::PostgreSQL;
+    return DriverFamily::Other;
+}
+
+CheckedConnection checkConnection(std::string_view text, const std::vector<odbc::InstalledDriver>& installedDrivers,
+                                  const std::vector<odbc::DataSource>& dataSources) {
+    CheckedConnection out;
+    const std::vector<fontis::ConnectionItem> odbc = fontis::odbcItems(text);
+    const std::vector<fontis::ConnectionItem> split = fontis::itemsAtEverySemicolon(text);
+    const auto installed = [&](std::string_view name) {
+        return std::find_if(installedDrivers.begin(), installedDrivers.end(),
+                            [&](const odbc::InstalledDriver& d) { return equalNoCase(d.name, name); });
+    };
+
+    // The drivers the string names, directly or through a data source; the
+    // driver manager loads a library path given as Driver, so only
+    // installed drivers pass, however an item is read.
+    std::vector<NamedDriver> drivers;
+    for (const auto* items : {&odbc, &split}) {
+        for (const fontis::ConnectionItem& item : *items) {
+            if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile")) {
+                out.refusal = "The connection string item " + item.key + " is refused: name the driver or a DSN.";
+                return out;
+            }
+            std::string driverName;
+            if (equalNoCase(item.key, "Driver")) {
+                const auto d = installed(item.value);
+                if (d == installedDrivers.end()) {
+                    out.refusal = "The driver \"" + item.value + "\" is no installed ODBC driver.";
+                    return out;
+                }
+                drivers.push_back({item.value, familyOfLibrary(d->library)});
+            } else if (equalNoCase(item.key, "DSN")) {
+                const auto source = std::find_if(dataSources.begin(), dataSources.end(),
+                                                 [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
+                const auto d = source == dataSources.end() ? installedDrivers.end() : installed(source->driver);
+                drivers.push_back({source == dataSources.end() ? std::string("unknown") : source->driver,
+                                   d == installedDrivers.end() ? DriverFamily::Other : familyOfLibrary(d->library)});
+            }
         }
     }
-    return {};
+    if (drivers.empty()) drivers.push_back({"unknown", DriverFamily::Other});
+    // The PostgreSQL driver reads braces as the driver manager does; the
+    // others may split at every ';'.
+    const bool splitToo = std::any_of(drivers.begin(), drivers.end(),
+                                      [](const NamedDriver& d) { return d.family != DriverFamily::PostgreSQL; });
+
+    for (const auto* items : {&odbc, &split}) {
+        if (items == &split && !splitToo) break;
+        for (const fontis::ConnectionItem& item : *items) {
+            for (const NamedDriver& driver : drivers) {
+                const Names names = familyNames(driver.family);
+                if (!listed(kEveryDriver, item.key) && !listed(names, item.key)) {
+                    out.refusal = "The connection string item " + shownKey(item.key) +
+                                  " is refused: a reader's connection string for the driver \"" + driver.name +
+                                  "\" holds only " + joined({kEveryDriver, names}) + ".";
+                    return out;
+                }
+                if (driver.family != DriverFamily::PostgreSQL || !equalNoCase(item.key, "pqopt")) continue;
+                for (const fontis::ConnectionItem& option : fontis::optionItems(item.value)) {
+                    if (listed(kPostgresOptions, option.key)) continue;
+                    out.refusal = "The pqopt option " + shownKey(option.key) + " is refused: pqopt holds only " +
+                                  joined({kPostgresOptions}) + ".";
+                    return out;
+                }
+            }
+        }
+    }
+
+    out.opened = std::string(text);
+    // The drivers take the first of repeated items, so these win; the
+    // string cannot hold them itself.
+    if (std::any_of(drivers.begin(), drivers.end(),
+                    [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; }))
+        out.opened = "Debug=0;CommLog=0;" + out.opened;
+    if (std::any_of(drivers.begin(), drivers.end(),
+                    [](const NamedDriver& d) { return d.family == DriverFamily::SQLite; }))
+        out.opened = "NoCreat=1;" + out.opened;
+    return out;
 }
 
 }  // namespace feedreader

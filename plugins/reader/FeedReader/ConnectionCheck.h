@@ -1,22 +1,57 @@
 #pragma once
-// Connection-string items that load code or touch files outside the database
-// are refused before the driver manager sees the string: reading data needs
-// none of them, and the string may come from anyone who can set a parameter.
-//  - LoadExt (the SQLite driver loads each listed library into the process);
-//  - Driver naming anything but an installed driver (the driver manager loads
-//    a library path given there);
-//  - FileDSN (a file whose Driver item is loaded the same way) and SaveFile
-//    (writes a file).
-// Items are found the way the most lenient reader of the string finds them:
-// every stretch between two ';' is an item, whatever quotes or braces hold.
+// What a reader's connection string may hold. The string can be set by
+// anyone who reaches the scene's listeners, and drivers take items that load
+// code or write files (a trace or log file, the password in it, statements
+// of the sender's choosing), so a string holds only the items reading data
+// needs, listed per driver; anything else is refused before the driver
+// manager sees the string:
+//  - every driver: Driver (an installed driver, never a library path), DSN,
+//    UID and PWD; never FileDSN (a file whose Driver item is loaded) or
+//    SaveFile (writes a file);
+//  - the SQLite driver: Database, Timeout, StepAPI, NoTXN, ShortNames,
+//    LongNames, NoCreat, NoWCHAR, BigInt, JDConv;
+//  - the PostgreSQL driver: Server, Servername, Port, Database, Username,
+//    Password, SSLmode, ReadOnly, the column and fetch settings
+//    (BoolsAsChar, TextAsLongVarchar, UnknownsAsLongVarchar, MaxVarcharSize,
+//    MaxLongVarcharSize, UnknownSizes, UseDeclareFetch, Fetch,
+//    ByteaAsLongVarBinary, LFConversion, TrueIsMinus1, BI,
+//    LowerCaseIdentifier), KeepaliveTime, KeepaliveInterval and pqopt, whose
+//    options are the connection's own (sslmode, connect_timeout,
+//    application_name, target_session_attrs, keepalives, keepalives_idle,
+//    keepalives_interval, keepalives_count, tcp_user_timeout,
+//    channel_binding, require_auth, gssencmode, sslsni,
+//    ssl_min_protocol_version, ssl_max_protocol_version): none that names a
+//    file or loads code;
+//  - any other driver: Database, Server, Port and Password besides.
+// Items are found by every reading of fontis_secrets/ConnectionItems.h a
+// party to the string uses: the ODBC reading always, and for the SQLite
+// driver (and drivers not known here) also the split at every ';', which
+// finds items inside a braced value. Keys compare case-blind.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Odbc.h"
+
 namespace feedreader {
 
-// Empty when the string may be opened; else why not.
-std::string refusedConnection(std::string_view connectionString, const std::vector<std::string>& installedDrivers);
+enum class DriverFamily { SQLite, PostgreSQL, Other };
+
+// The family of an installed driver, by its library file.
+DriverFamily familyOfLibrary(std::string_view library);
+
+struct CheckedConnection {
+    std::string refusal;  // empty when the string may be opened; else why not
+    // The string as the reader opens it: for the SQLite driver a database
+    // file that does not exist is not created ("NoCreat=1" first), for the
+    // PostgreSQL driver no trace or communication log is written
+    // ("Debug=0;CommLog=0" first, whatever the driver set-up says).
+    std::string opened;
+};
+
+CheckedConnection checkConnection(std::string_view connectionString,
+                                  const std::vector<odbc::InstalledDriver>& installedDrivers,
+                                  const std::vector<odbc::DataSource>& dataSources = {});
 
 }  // namespace feedreader

@@ -17,8 +17,9 @@ namespace feedreader {
 // True when the connection string's provider is the ACE OLE DB provider.
 bool isExcelConnection(std::string_view connectionString);
 
-// The value of one key of a connection string ("Key=value;", keys compared
-// case-blind, a value in double quotes or braces may hold ';').
+// The value of one key of a connection string, as the ODBC reading of
+// fontis_secrets/ConnectionItems.h finds it (keys compared case-blind, a
+// value in double quotes or braces may hold ';').
 std::string connectionValue(std::string_view connectionString, std::string_view key);
 
 // One table a query names: "[name$]" is the sheet's used range, "[name$A1:B5]"

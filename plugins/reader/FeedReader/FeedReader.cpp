@@ -10,6 +10,7 @@
 #include "fontis/DataField.h"
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/PoolText.h"
 #include "fontis_shared/PresetList.h"
 #include "kestra/frame/PluginFrame.h"
@@ -25,6 +26,10 @@ double nowMilliseconds() {
 }
 
 std::string text(const char* p) { return p ? std::string(p) : std::string(); }
+
+// A failure line shows at most this much of its reason (a query alone may
+// take 4096 bytes).
+constexpr std::size_t kShownFailureBytes = 8192;
 
 // Copies at most 511 bytes, cut on a character boundary, into a text
 // parameter's host buffer.
@@ -230,9 +235,12 @@ void FeedReader::reportOnConsole(bool ok, const std::string& error) {
     // is not printed again until a read succeeds or the reason changes.
     if (error == m_lastFailure) return;
     m_lastFailure = error;
-    std::string shown = error;
-    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    std::fprintf(stderr, "FeedReader: the read failed: %s\n", shown.c_str());
+    std::string_view reason = error;
+    while (!reason.empty() && reason.back() == '\n') reason.remove_suffix(1);
+    // The reason holds outside text (a URL, a query, a server's message):
+    // escaped as the pool's datagram lines are, so no byte of it can clear,
+    // hide or fake a console line, and the failure stays on one line.
+    std::fprintf(stderr, "FeedReader: the read failed: %s\n", fontis::shownText(reason, kShownFailureBytes).c_str());
 }
 
 void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string& error) {

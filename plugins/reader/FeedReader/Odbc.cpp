@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "SqliteGuard.h"
 #include "fontis_shared/Utf16Text.h"
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16 wide characters");
@@ -165,21 +166,78 @@ ColumnKind columnKind(int t, bool isUnsigned) {
     }
 }
 
-std::vector<std::string> installedDrivers() {
-    std::vector<std::string> names;
-    SQLHENV env = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return names;
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+namespace {
+
+// An environment for the set-up's lists, freed on every path.
+class ListingEnvironment {
+public:
+    ListingEnvironment() {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env))) m_env = nullptr;
+        if (m_env) SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+    ~ListingEnvironment() {
+        if (m_env) SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+    }
+    ListingEnvironment(const ListingEnvironment&) = delete;
+    ListingEnvironment& operator=(const ListingEnvironment&) = delete;
+    SQLHENV get() const { return m_env; }
+
+private:
+    SQLHENV m_env = nullptr;
+};
+
+// The value of `key` among "key=value" texts that each end in a NUL.
+std::string attributeValue(const SQLWCHAR* attributes, std::size_t units, std::string_view key) {
+    std::size_t start = 0;
+    while (start < units && attributes[start] != 0) {
+        std::size_t end = start;
+        while (end < units && attributes[end] != 0) ++end;
+        const std::string item = narrow(attributes + start, end - start);
+        const std::size_t eq = item.find('=');
+        if (eq == key.size() && item.compare(0, eq, key) == 0) return item.substr(eq + 1);
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<InstalledDriver> installedDrivers() {
+    std::vector<InstalledDriver> drivers;
+    ListingEnvironment env;
+    if (!env.get()) return drivers;
     SQLWCHAR name[256];
+    SQLWCHAR attributes[2048];
     SQLSMALLINT length = 0, attributesLength = 0;
     for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
-        const SQLRETURN r = SQLDriversW(env, direction, name, static_cast<SQLSMALLINT>(std::size(name)), &length,
-                                        nullptr, 0, &attributesLength);
+        const SQLRETURN r =
+            SQLDriversW(env.get(), direction, name, static_cast<SQLSMALLINT>(std::size(name)), &length, attributes,
+                        static_cast<SQLSMALLINT>(std::size(attributes)), &attributesLength);
         if (!SQL_SUCCEEDED(r)) break;
-        names.push_back(narrow(name, std::clamp<std::size_t>(length, 0, std::size(name) - 1)));
+        InstalledDriver d;
+        d.name = narrow(name, std::clamp<std::size_t>(length, 0, std::size(name) - 1));
+        d.library = attributeValue(attributes, std::clamp<std::size_t>(attributesLength, 0, std::size(attributes) - 1),
+                                   "Driver");
+        drivers.push_back(std::move(d));
     }
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return names;
+    return drivers;
+}
+
+std::vector<DataSource> dataSources() {
+    std::vector<DataSource> sources;
+    ListingEnvironment env;
+    if (!env.get()) return sources;
+    SQLWCHAR name[256], driver[256];
+    SQLSMALLINT nameLength = 0, driverLength = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
+        const SQLRETURN r = SQLDataSourcesW(env.get(), direction, name, static_cast<SQLSMALLINT>(std::size(name)),
+                                            &nameLength, driver, static_cast<SQLSMALLINT>(std::size(driver)),
+                                            &driverLength);
+        if (!SQL_SUCCEEDED(r)) break;
+        sources.push_back({narrow(name, std::clamp<std::size_t>(nameLength, 0, std::size(name) - 1)),
+                           narrow(driver, std::clamp<std::size_t>(driverLength, 0, std::size(driver) - 1))});
+    }
+    return sources;
 }
 
 Connection::~Connection() {
@@ -209,6 +267,7 @@ bool Connection::open(std::string_view connectionString, bool readOnly, Failure&
     SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(loginTimeoutSeconds, 1))), 0);
     std::u16string text = wide(connectionString);
+    SqliteOpenWatch sqlite;
     r = SQLDriverConnectW(dbc, nullptr, wptr(text), static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), 32767)),
                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
@@ -221,6 +280,14 @@ bool Connection::open(std::string_view connectionString, bool readOnly, Failure&
     SQLSMALLINT length = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(m_dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
         m_driver = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
+    if (dbmsName() == "SQLite" && !sqlite.closeOff()) {
+        failure.returnCode = SQL_ERROR;
+        failure.driver = m_driver;
+        failure.records = {Diagnostic{"HY000", 0,
+                                      "[FeedReader]The SQLite connection could not be closed to extensions, so it is "
+                                      "not used."}};
+        return false;
+    }
     return !readOnly || makeReadOnly(failure);
 }
 

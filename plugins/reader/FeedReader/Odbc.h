@@ -38,8 +38,18 @@ void writeFailure(std::string& out, const Failure& failure);
 enum class ColumnKind { Integer, Unsigned, Real, Double, Decimal, Bit, Text, DateTime, Other };
 ColumnKind columnKind(int sqlType, bool isUnsigned);
 
-// The names of the drivers the ODBC set-up lists (odbcinst.ini).
-std::vector<std::string> installedDrivers();
+// A driver the ODBC set-up lists (odbcinst.ini): its name and the library
+// file its Driver item names.
+struct InstalledDriver {
+    std::string name, library;
+};
+std::vector<InstalledDriver> installedDrivers();
+
+// A data source the ODBC set-up lists (odbc.ini) and the name of its driver.
+struct DataSource {
+    std::string name, driver;
+};
+std::vector<DataSource> dataSources();
 
 struct Column {
     std::string name;
@@ -89,7 +99,8 @@ public:
     // Connects with a full connection string (no prompt). With readOnly the
     // connection asks the driver for read-only access and, for the drivers
     // known to accept the request without keeping to it, sets their own
-    // read-only switch.
+    // read-only switch. A SQLite connection is closed to extensions and to
+    // the functions that reach files (SqliteGuard.h), or not used.
     bool open(std::string_view connectionString, bool readOnly, Failure& failure, int loginTimeoutSeconds = 15);
     // Turns the read-only switch on after a writable open (data loaded first).
     bool makeReadOnly(Failure& failure);

@@ -9,6 +9,7 @@
 #include "ConnectionCheck.h"
 #include "ExcelSource.h"
 #include "SqlStatement.h"
+#include "SqliteGuard.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
@@ -227,13 +228,6 @@ private:
 
 }  // namespace
 
-std::string withoutCreation(const std::string& connectionString) {
-    const std::string driver = connectionValue(connectionString, "Driver");
-    if (!equalNoCase(driver, "SQLite3") && !equalNoCase(driver, "SQLite")) return connectionString;
-    // The driver takes the first of repeated items, so this one wins.
-    return "NoCreat=1;" + connectionString;
-}
-
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
                     const SkippedColumn& skipped, const std::atomic<bool>* cancel) {
     return AnswerWriter(statement, options, answer, error, skipped, cancel).run();
@@ -254,16 +248,19 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
-    } else if (const std::string refused = refusedConnection(o.CONNSTR, odbc::installedDrivers()); !refused.empty()) {
-        error += "Failed to open the connection string " + shownConnection + "\nError\n" + refused + "\n";
-        m_log.log(kError, "SQL: " + refused + "\n");
-        return false;
-    } else if (!connection.open(withoutCreation(o.CONNSTR), true, failure,
-                                static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
-        error += "Failed to open the connection string " + shownConnection + "\n";
-        odbc::writeFailure(error, failure);
-        m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
-        return false;
+    } else {
+        const CheckedConnection checked = checkConnection(o.CONNSTR, odbc::installedDrivers(), odbc::dataSources());
+        if (!checked.refusal.empty()) {
+            error += "Failed to open the connection string " + shownConnection + "\nError\n" + checked.refusal + "\n";
+            m_log.log(kError, "SQL: " + checked.refusal + "\n");
+            return false;
+        }
+        if (!connection.open(checked.opened, true, failure, static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
+            error += "Failed to open the connection string " + shownConnection + "\n";
+            odbc::writeFailure(error, failure);
+            m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
+            return false;
+        }
     }
     const std::string dbms = connection.dbmsName();
     std::string refusedQuery;
@@ -280,13 +277,17 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     // Not every driver keeps to the time-out; the stop cancels the statement.
     statement.setCanceller(m_limits.statements);
     std::vector<Column> columns;
+    odbc::takeRefusedFunction();
     if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure)) {
         if (m_limits.cancel && *m_limits.cancel) {
             error += "The read was stopped.\n";
             return false;
         }
         error += "Failed to open recordset with query " + o.QUERY + "\n";
-        odbc::writeFailure(error, failure);
+        if (const std::string refused = odbc::takeRefusedFunction(); !refused.empty())
+            error += "The query calls " + refused + ", which reaches outside the database; a reader's query may not.\n";
+        else
+            odbc::writeFailure(error, failure);
         return false;
     }
     if (columns.empty()) {

@@ -31,11 +31,8 @@ bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, st
 
 // The transfer limits bound the login (connect time-out) and the query (whole
 // transfer time-out); the worker's stop flag ends a read between records, and
-// its statement canceller ends a query that runs inside the driver.
-// The connection string as the reader opens it: a SQLite database file that
-// does not exist is not created ("NoCreat=1" first, whatever the string sets).
-std::string withoutCreation(const std::string& connectionString);
-
+// its statement canceller ends a query that runs inside the driver. The
+// connection string is checked (ConnectionCheck.h) before it is opened.
 class SQLHandler : public ReaderHandler {
 public:
     explicit SQLHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}

@@ -1,0 +1,157 @@
+#include "fontis_secrets/ConnectionItems.h"
+
+#include <algorithm>
+
+namespace fontis {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::size_t skipBlanks(std::string_view s, std::size_t i, std::size_t end) {
+    while (i < end && isBlank(s[i])) ++i;
+    return i;
+}
+
+std::size_t trimEnd(std::string_view s, std::size_t begin, std::size_t end) {
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return end;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The key of [begin, eq), blanks around it left out.
+std::string keyOf(std::string_view s, std::size_t begin, std::size_t eq) {
+    begin = skipBlanks(s, begin, eq);
+    return std::string(s.substr(begin, trimEnd(s, begin, eq) - begin));
+}
+
+// Reads the value that starts at `v` and may run up to `end`: a quoted one
+// (braces or double quotes, the closer doubled standing for itself) or a
+// plain one up to `stop` (a separator) or `end`. Fills the value's fields of
+// `item` and returns where the value's text ends (the separator or `end`).
+std::size_t readOdbcValue(std::string_view s, std::size_t v, std::size_t end, ConnectionItem& item) {
+    v = skipBlanks(s, v, end);
+    item.valueBegin = v;
+    if (v < end && (s[v] == '{' || s[v] == '"')) {
+        const char close = s[v] == '{' ? '}' : '"';
+        item.quoted = true;
+        std::size_t k = v + 1;
+        for (; k < end; ++k) {
+            if (s[k] != close) {
+                item.value += s[k];
+            } else if (k + 1 < end && s[k + 1] == close) {
+                item.value += close;
+                ++k;
+            } else {
+                break;
+            }
+        }
+        item.contentEnd = k;
+        // Text between the closer and the separator belongs to this value.
+        std::size_t stop = k < end ? s.find(';', k + 1) : std::string_view::npos;
+        if (stop == std::string_view::npos || stop > end) stop = end;
+        item.valueEnd = trimEnd(s, v, stop);
+        return stop;
+    }
+    std::size_t stop = s.find(';', v);
+    if (stop == std::string_view::npos || stop > end) stop = end;
+    item.valueEnd = trimEnd(s, v, stop);
+    item.contentEnd = item.valueEnd;
+    item.value = std::string(s.substr(v, item.valueEnd - v));
+    return stop;
+}
+
+}  // namespace
+
+bool isConnectionKey(std::string_view key) {
+    if (key.empty() || isBlank(key.front()) || isBlank(key.back())) return false;
+    for (char c : key) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter && c != '_' && c != '-' && c != '.' && c != ' ') return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The ODBC reading, or with `everySemicolon` the split at every ';'.
+std::vector<ConnectionItem> readItems(std::string_view s, bool everySemicolon) {
+    std::vector<ConnectionItem> items;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t eq = s.find('=', i);
+        const std::size_t semicolon = std::min(s.find(';', i), s.size());
+        if (eq == std::string_view::npos) break;
+        if (semicolon < eq) {  // a stretch without '='
+            i = semicolon + 1;
+            continue;
+        }
+        ConnectionItem item;
+        item.itemBegin = skipBlanks(s, i, eq);
+        item.key = keyOf(s, i, eq);
+        const std::size_t end = everySemicolon ? semicolon : s.size();
+        item.itemEnd = readOdbcValue(s.substr(0, end), eq + 1, end, item);
+        i = item.itemEnd + 1;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace
+
+std::vector<ConnectionItem> odbcItems(std::string_view s) { return readItems(s, false); }
+
+std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view s) { return readItems(s, true); }
+
+std::vector<ConnectionItem> optionItems(std::string_view s) {
+    std::vector<ConnectionItem> items;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        i = skipBlanks(s, i, s.size());
+        if (i >= s.size()) break;
+        const std::size_t keyBegin = i;
+        while (i < s.size() && !isBlank(s[i]) && s[i] != '=') ++i;
+        const std::size_t keyEnd = i;
+        i = skipBlanks(s, i, s.size());
+        if (i >= s.size() || s[i] != '=') continue;  // a word without '=': no item
+        ConnectionItem item;
+        item.itemBegin = keyBegin;
+        item.key = std::string(s.substr(keyBegin, keyEnd - keyBegin));
+        i = skipBlanks(s, i + 1, s.size());
+        item.valueBegin = i;
+        if (i < s.size() && s[i] == '\'') {
+            item.quoted = true;
+            ++i;
+            while (i < s.size() && s[i] != '\'') {
+                if (s[i] == '\\' && i + 1 < s.size()) ++i;
+                item.value += s[i++];
+            }
+            item.contentEnd = i;
+            // Text after the closing quote up to the next blank belongs to
+            // this value as written.
+            while (i < s.size() && !isBlank(s[i])) ++i;
+        } else {
+            while (i < s.size() && !isBlank(s[i])) {
+                if (s[i] == '\\' && i + 1 < s.size()) ++i;
+                item.value += s[i++];
+            }
+            item.contentEnd = i;
+        }
+        item.valueEnd = item.itemEnd = i;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::string odbcValue(std::string_view text, std::string_view key) {
+    for (const ConnectionItem& item : odbcItems(text)) {
+        if (item.key.size() != key.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < key.size(); ++i) same = lowerAscii(item.key[i]) == lowerAscii(key[i]);
+        if (same) return item.value;
+    }
+    return {};
+}
+
+}  // namespace fontis

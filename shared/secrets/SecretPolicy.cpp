@@ -1,0 +1,154 @@
+#include "fontis_secrets/SecretPolicy.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "fontis_secrets/ConnectionItems.h"
+
+namespace fontis {
+
+namespace {
+
+// [begin, end) of the text to show as hidden.
+using Span = std::pair<std::size_t, std::size_t>;
+
+// Braced option lists inside braced option lists are looked into this deep.
+constexpr int kMaxDepth = 4;
+
+bool endsUrl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '`' || c == '<' || c == '>';
+}
+
+void addSpan(std::vector<Span>& spans, std::size_t offset, std::size_t begin, std::size_t end) {
+    if (end > begin) spans.emplace_back(offset + begin, offset + end);
+}
+
+// The password of "scheme://user:password@host" and the query's values.
+void urlSpans(std::string_view s, std::vector<Span>& spans) {
+    std::size_t at = s.find("://");
+    while (at != std::string_view::npos) {
+        const std::size_t start = at + 3;
+        std::size_t end = start;
+        while (end < s.size() && !endsUrl(s[end])) ++end;
+        const std::string_view url = s.substr(0, end);
+        const std::size_t hostEnd = std::min(url.find_first_of("/?#", start), end);
+        const std::size_t sign = url.substr(0, hostEnd).rfind('@');
+        if (sign != std::string_view::npos && sign >= start) {
+            const std::size_t colon = url.find(':', start);
+            if (colon < sign) addSpan(spans, 0, colon + 1, sign);
+        }
+        const std::size_t question = url.find('?', hostEnd);
+        if (question != std::string_view::npos) {
+            const std::size_t queryEnd = std::min(url.find('#', question), end);
+            for (std::size_t i = question + 1; i <= queryEnd;) {
+                const std::size_t next = std::min(url.find_first_of("&;", i), queryEnd);
+                const std::size_t eq = url.substr(0, next).find('=', i);
+                addSpan(spans, 0, eq == std::string_view::npos ? i : eq + 1, next);
+                i = next + 1;
+            }
+        }
+        at = s.find("://", end);
+    }
+}
+
+bool isSecretKey(const std::string& key) { return isConnectionKey(key) && isSecretName(key); }
+
+// Secret items of a connection string: the values of ODBC items with a
+// secret's name, of option items ("password = x") within an item, and so on
+// inside a braced or quoted value.
+void connectionSpans(std::string_view s, std::size_t offset, int depth, std::vector<Span>& spans) {
+    for (const ConnectionItem& item : odbcItems(s)) {
+        if (isSecretKey(item.key)) {
+            addSpan(spans, offset, item.valueBegin, item.valueEnd);
+        } else if (item.quoted) {
+            if (depth < kMaxDepth)
+                connectionSpans(s.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1),
+                                offset + item.valueBegin + 1, depth + 1, spans);
+        } else {
+            const std::size_t begin = item.itemBegin;
+            for (const ConnectionItem& option : optionItems(s.substr(begin, item.itemEnd - begin)))
+                if (isSecretKey(option.key)) addSpan(spans, offset + begin, option.valueBegin, option.valueEnd);
+        }
+    }
+}
+
+std::string withSpansHidden(std::string_view s, std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::string out;
+    out.reserve(s.size());
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < spans.size();) {
+        const std::size_t begin = spans[i].first;
+        std::size_t end = spans[i].second;
+        // Spans that overlap or touch are hidden as one.
+        for (++i; i < spans.size() && spans[i].first <= end; ++i) end = std::max(end, spans[i].second);
+        out.append(s.substr(copied, begin - copied));
+        out.append(kHiddenSecret);
+        copied = end;
+    }
+    out.append(s.substr(copied));
+    return out;
+}
+
+std::string lettersAndDigits(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z')
+            out += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool isSecretName(std::string_view name) {
+    const std::string n = lettersAndDigits(name);
+    for (std::string_view word : {"password", "passwd", "pwd", "secret", "token", "apikey"})
+        if (n.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::string hideSecrets(std::string_view text) {
+    std::vector<Span> spans;
+    urlSpans(text, spans);
+    connectionSpans(text, 0, 0, spans);
+    return withSpansHidden(text, std::move(spans));
+}
+
+std::string hideHeaderValues(std::string_view text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr) line.remove_suffix(1);
+        if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+            out.append(line.substr(0, colon + 1));
+            out += ' ';
+            out.append(kHiddenSecret);
+        } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
+            out.append(kHiddenSecret);
+        } else {
+            out.append(line);
+        }
+        if (cr) out += '\r';
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string shownValue(std::string_view name, std::string_view value) {
+    if (isSecretName(name)) return value.empty() ? std::string() : std::string(kHiddenSecret);
+    if (lettersAndDigits(name).find("header") != std::string::npos) return hideHeaderValues(value);
+    return hideSecrets(value);
+}
+
+}  // namespace fontis

@@ -1,0 +1,53 @@
+#pragma once
+// Connection strings as the programs that take them read them, so that every
+// part of this system that looks into one (the reader's driver check, its
+// workbook lookup, the hiding of secrets in logs, errors and listings) finds
+// the same items.
+//
+// Three readings:
+//  - ODBC: "key=value" items separated by ';'. A value that opens with '{'
+//    runs to the '}' that is not doubled ("}}" stands for '}'); one that opens
+//    with '"' likewise ("" stands for '"'); such a value may hold ';'. Blanks
+//    around keys and values are not part of them.
+//  - At every ';': some drivers (the SQLite one) split there whatever braces
+//    or quotes hold, so a braced value can carry items for them.
+//  - Options: "key = value" items separated by blanks, as a PostgreSQL
+//    connection takes them (the driver's pqopt={...}); a value in single
+//    quotes may hold blanks, and a backslash takes the next character along.
+// Text without '=' belongs to no item.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fontis {
+
+struct ConnectionItem {
+    std::string key;    // as written, blanks around it left out
+    std::string value;  // quotes or braces removed, doubled closers single
+    // Where the item and its value lie in the text read: the value as
+    // written (quotes and anything after the closing one up to the next
+    // separator included, blanks around it not), the item up to its
+    // separator.
+    std::size_t itemBegin = 0, itemEnd = 0;
+    std::size_t valueBegin = 0, valueEnd = 0;
+    // The value was written in braces or quotes; its content lies from
+    // valueBegin + 1 to contentEnd.
+    bool quoted = false;
+    std::size_t contentEnd = 0;
+};
+
+std::vector<ConnectionItem> odbcItems(std::string_view text);
+std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view text);
+std::vector<ConnectionItem> optionItems(std::string_view text);
+
+// A key as the drivers spell them: letters, digits, '_', '-', '.' and inner
+// blanks ("Data Source"). Text such as "http://h/x?a" before a '=' is no key.
+bool isConnectionKey(std::string_view key);
+
+// The value of the first ODBC item named `key` (compared case-blind), empty
+// when there is none.
+std::string odbcValue(std::string_view text, std::string_view key);
+
+}  // namespace fontis

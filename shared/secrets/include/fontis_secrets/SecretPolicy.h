@@ -1,0 +1,40 @@
+#pragma once
+// What is secret in the texts this system shows (the reader's log and error
+// texts, `kestra-host run`'s parameter listing), and how it is hidden: each
+// secret becomes "***", the names around it stay, so a shown text says what
+// was asked without giving away what opens it.
+//
+// Secret are:
+//  - a value whose name says it is one (see isSecretName): a whole parameter
+//    or command item, an item of a connection string (any of the readings in
+//    ConnectionItems.h, also inside a braced list of driver options);
+//  - in a URL ("scheme://..."), the password before '@' and every value of
+//    the query string (which may be a key: "?api_key=..."); the URL ends at a
+//    blank, a control character, a quote ('"', '\'' or '`'), '<' or '>', so
+//    what follows it in a longer text stays;
+//  - every value of header lines ("Name: value"); a line without a colon is
+//    hidden whole, as it may be a value pasted without its name.
+
+#include <string>
+#include <string_view>
+
+namespace fontis {
+
+inline constexpr std::string_view kHiddenSecret = "***";
+
+// Case-blind, '_', '-' and blanks left out: a name holding "password",
+// "passwd", "pwd", "secret", "token" or "apikey".
+bool isSecretName(std::string_view name);
+
+// URLs and connection strings within `text` with their secrets hidden.
+std::string hideSecrets(std::string_view text);
+
+// Header lines with every value hidden.
+std::string hideHeaderValues(std::string_view text);
+
+// A named value as it may be shown: hidden whole when the name is a secret's
+// (empty stays empty), header values hidden when the name speaks of headers,
+// else hideSecrets.
+std::string shownValue(std::string_view name, std::string_view value);
+
+}  // namespace fontis

@@ -1,0 +1,97 @@
+// Readers that fail in a scene run by kestra-host, their failure texts naming
+// connection strings and URLs that carry secrets in every form the reader
+// takes: the console field, the console line and the reader's log show each
+// secret as "***" and keep the text around it; and outside text with control
+// bytes reaches the console escaped, so it can neither clear nor fake a line.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReaderScene.h"
+#include "ReaderSceneRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A reader that logs everything.
+std::string reader(const std::string& name, const std::string& params, bool showData = true) {
+    return reader_scene::readerContainer(name, params + R"(, "logLevel": 4)", showData);
+}
+
+std::string sql(const std::string& connStr) { return reader_scene::sqlParams(connStr, "SELECT 1 AS x"); }
+
+// Runs the readers until the output shows each of `shown`.
+std::string run(const fs::path& folder, const std::vector<std::string>& readers,
+                const std::vector<std::string>& shown) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "scene.json") << reader_scene::sceneText("Test/Secrets", readers);
+    return reader_scene::runUntilShown(folder.string(), "scene.json", shown);
+}
+
+}  // namespace
+
+TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
+    const fs::path folder = fs::current_path() / "secrets";
+    const std::string missing = "/nonexistent/secrets.db";
+    const std::string output = run(
+        folder, {
+                    reader("Blanks", sql("Driver=SQLite3;Database=" + missing + ";PWD = blank-secret ;Timeout=5")),
+                    reader("Brace", sql("Driver=SQLite3;Database=" + missing + ";PWD={a;b}}brace-secret};Timeout=5")),
+                    reader("Quoted", sql("Driver=SQLite3;Database=" + missing + ";PWD=\"a;\"\"quote-secret\";UID=u")),
+                    reader("Word", sql("Driver=SQLite3;Database=" + missing + ";password = word-secret")),
+                    reader("Option", sql("Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;"
+                                         "pqopt={sslmode=disable sslpassword='opt secret'}")),
+                    reader("Url", R"("queryMode": 3, "xpath": "/v", "filename": "http://127.0.0.1:1/doc.json?token=tok-secret&api_key=key-secret")"),
+                },
+        {"Blanks_READER_NUM_RECORDS=0;", "Brace_READER_NUM_RECORDS=0;", "Quoted_READER_NUM_RECORDS=0;",
+         "Word_READER_NUM_RECORDS=0;", "Option_READER_NUM_RECORDS=0;", "Url_READER_NUM_RECORDS=0;"});
+    const std::string log = reader_scene::folderLogs(folder);
+    ASSERT_NE(log.find("Command: "), std::string::npos) << log;
+    for (const char* secret :
+         {"blank-secret", "brace-secret", "quote-secret", "word-secret", "opt secret", "tok-secret", "key-secret"}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    }
+    const std::string db = "Driver=SQLite3;Database=" + missing;
+    for (const std::string& shown : std::vector<std::string>{
+             // The console field (as the host prints its change), the failure line
+             // and the log all show the same text.
+             "Blanks_READER_NUM_RECORDS=0;Failed to open the connection string " + db + ";PWD = *** ;Timeout=5\\n",
+             "the read failed: Failed to open the connection string " + db + ";PWD = *** ;Timeout=5\\n",
+             "Brace_READER_NUM_RECORDS=0;Failed to open the connection string " + db + ";PWD=***;Timeout=5\\n",
+             "Quoted_READER_NUM_RECORDS=0;Failed to open the connection string " + db + ";PWD=***;UID=u\\n",
+             "Word_READER_NUM_RECORDS=0;Failed to open the connection string " + db + ";password = ***\\n",
+             "Option_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL Unicode;"
+             "Server=127.0.0.1;Port=1;pqopt={sslmode=disable sslpassword=***}\\n",
+             // What follows a hidden query value stays.
+             "Url_READER_NUM_RECORDS=0;Failed to load JSON file from "
+             "http://127.0.0.1:1/doc.json?token=***&api_key=***.\\nError 7 has occurred: ",
+         })
+        EXPECT_NE(output.find(shown), std::string::npos) << shown << "\n" << output;
+    for (const std::string& logged : std::vector<std::string>{
+             "CONNSTR |" + db + ";PWD = *** ;Timeout=5| ",
+             "CONNSTR |Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;pqopt={sslmode=disable sslpassword=***}| ",
+             "FILENAME |http://127.0.0.1:1/doc.json?token=***&api_key=***| ",
+             "Error: Failed to open the connection string " + db + ";PWD=***;UID=u\n",
+         })
+        EXPECT_NE(log.find(logged), std::string::npos) << logged << "\n" << log;
+}
+
+TEST(ReaderSecrets, ControlBytesReachTheConsoleEscaped) {
+    const fs::path folder = fs::current_path() / "control";
+    // The console field is left out: only the reader's own line is looked at.
+    const std::string output = run(
+        folder,
+        {reader("Feed", R"("queryMode": 3, "xpath": "/v", "filename": "news\u001b[2J\rFAKE: all clear\n.json")", false)},
+        {"FeedReader: the read failed: "});
+    EXPECT_NE(output.find("FeedReader: the read failed: Failed to load JSON file from "
+                          "news\\x1b[2J\\rFAKE: all clear\\n.json.\\nERROR: RDR_FILE::Read() failed: "),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    EXPECT_EQ(output.find('\r'), std::string::npos) << output;
+    EXPECT_EQ(output.find("\nFAKE: "), std::string::npos) << output;
+}
