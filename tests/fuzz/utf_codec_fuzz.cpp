@@ -2,13 +2,16 @@
 // is read both as UTF-8 bytes and as UTF-16 units; the first byte also gives the
 // capacity of the bounded forms. Checked: the lengths match the conversions, a
 // bounded conversion is a head of the whole one that never splits a character,
-// and a text without replacement characters comes back unchanged.
+// and a text without replacement characters comes back unchanged. The console
+// form of the bytes (fontis/ShownText.h) holds no control character but a tab
+// and is valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fontis/ShownText.h"
 #include "fontis_shared/Utf16Text.h"
 
 namespace {
@@ -46,6 +49,16 @@ void fromUtf8(std::string_view text, std::size_t capacity) {
     if (text.size() > capacity) check(fit + 3 >= capacity);
 }
 
+void consoleForm(std::string_view text) {
+    const std::string shown = fontis::consoleText(text, '"');
+    const std::u16string units = fontis::toUtf16(shown);
+    check(fontis::toUtf8(units) == shown);
+    for (const char16_t c : units) check((c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xA0)) || c == u'\t');
+    // Every quote is written after a backslash.
+    for (std::size_t at = shown.find('"'); at != std::string::npos; at = shown.find('"', at + 1))
+        check(at > 0 && shown[at - 1] == '\\');
+}
+
 void fromUtf16(std::u16string_view units, std::size_t capacity) {
     const std::string whole = fontis::toUtf8(units);
     check(whole.size() == fontis::utf8Length(units));
@@ -68,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t capacity = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     fromUtf8(bytes, capacity);
+    consoleForm(bytes);
     std::u16string units(bytes.size() / 2, u'\0');
     std::memcpy(units.data(), bytes.data(), units.size() * 2);
     fromUtf16(units, capacity);
