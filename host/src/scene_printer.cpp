@@ -17,8 +17,10 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <string_view>
 #include <utility>
 
+#include "fontis/ShownText.h"
 #include "host_state.h"
 #include "kestra/stand_in.h"
 #include "listed_secrets.h"
@@ -205,18 +207,7 @@ std::string listed_numbers(std::initializer_list<double> values) {
     return out;
 }
 
-std::string quoted_text(const std::string& v) {
-    std::string out = "\"";
-    for (char ch : v) {
-        if (ch == '\n')
-            out += "\\n";
-        else if (ch == '"')
-            out += "\\\"";
-        else
-            out += ch;
-    }
-    return out + "\"";
-}
+std::string quoted_text(const std::string& v) { return "\"" + fontis::consoleText(v, '"') + "\""; }
 
 SceneListing scene_listing(Id scene, bool hidden) {
     SceneListing out;
@@ -390,9 +381,20 @@ void ScenePrinter::print_logs(const std::string& prefix) {
     StandIn& host = StandIn::get();
     const auto& lines = host.console();
     for (; console_ < lines.size(); ++console_) {
-        std::string line = lines[console_];
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        out_ << prefix << "console: " << line << "\n";
+        std::string_view text = lines[console_];
+        while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        // A print may be several lines (a pool dump): its line ends stay, every
+        // other control byte is escaped, so that text from outside in it
+        // cannot steer the terminal.
+        out_ << prefix << "console: ";
+        for (size_t at = 0;;) {
+            const size_t end = text.find('\n', at);
+            out_ << fontis::consoleText(text.substr(at, end - at));
+            if (end == std::string_view::npos) break;
+            out_ << '\n';
+            at = end + 1;
+        }
+        out_ << '\n';
     }
     const auto& cmds = host.commands();
     for (; commands_ < cmds.size(); ++commands_)
@@ -402,7 +404,7 @@ void ScenePrinter::print_logs(const std::string& prefix) {
     for (; world_positions_ < wps.size(); ++world_positions_) {
         const auto& w = wps[world_positions_];
         const auto* fn = host.instance(w.function);
-        out_ << prefix << (fn ? host.container_path(fn->container) : std::string("?"))
+        out_ << prefix << (fn ? fontis::consoleText(host.container_path(fn->container)) : std::string("?"))
              << ": world position: " << listed_numbers({w.longitude, w.latitude, w.altitude})
              << (w.reply ? "" : " (no altitude)") << "\n";
     }
@@ -414,7 +416,8 @@ void ScenePrinter::start() {
     if (!options_.changes_only) {
         SceneListing all;
         for (const auto& [unit, entries] : units_) all.insert(entries.begin(), entries.end());
-        for (const auto& [key, value] : all) out_ << "[frame 0] " << key << ": " << quoted_text(value) << "\n";
+        for (const auto& [key, value] : all)
+            out_ << "[frame 0] " << fontis::consoleText(key) << ": " << quoted_text(value) << "\n";
     }
     State& s = state();
     s.changed_containers.clear();
@@ -450,16 +453,17 @@ void ScenePrinter::frame(long number) {
     }
 
     SceneListing changed, gone;
+    // Names of containers and shared-memory keys may come from outside too.
     auto compare = [&](const Unit& before, const Unit& after) {
         for (const auto& [key, value] : after) {
             auto it = before.find(key);
             if (it == before.end())
-                changed[key] = key + ": (new) -> " + quoted_text(value);
+                changed[key] = fontis::consoleText(key) + ": (new) -> " + quoted_text(value);
             else if (it->second != value)
-                changed[key] = key + ": " + quoted_text(it->second) + " -> " + quoted_text(value);
+                changed[key] = fontis::consoleText(key) + ": " + quoted_text(it->second) + " -> " + quoted_text(value);
         }
         for (const auto& [key, value] : before)
-            if (!after.count(key)) gone[key] = key + ": " + quoted_text(value) + " -> (gone)";
+            if (!after.count(key)) gone[key] = fontis::consoleText(key) + ": " + quoted_text(value) + " -> (gone)";
     };
     static const Unit kEmpty;
     for (const auto& [unit, after] : now) {

@@ -23,7 +23,9 @@ namespace kestra::host {
 using SceneListing = std::map<std::string, std::string>;
 SceneListing scene_listing(Id scene, bool hidden = false);
 
-// A value as the printer shows it: in double quotes, with \" and \n escaped.
+// A value as the printer shows it: in double quotes, with \" and \n escaped,
+// and the other control bytes but a tab too (\r, \xNN), so that a value from
+// outside cannot steer the operator's terminal; printable UTF-8 stays.
 std::string quoted_text(const std::string& value);
 
 class ScenePrinter {
