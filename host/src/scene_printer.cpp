@@ -298,7 +298,7 @@ void ScenePrinter::watch_all() {
     for (const auto& [id, inst] : state().instances) {
         if (!inst || inst->deleted || inst->scene != scene_ || !inst->cls || !inst->block) continue;
         const Id unit = inst->container != kNone ? inst->container : scene_;
-        found.push_back({Watched{&inst->texts, unit, layout_of(inst->cls)}, inst->block});
+        found.push_back({Watched{&inst->texts, unit, layout_of(inst->cls), false, inst->geometry}, inst->block});
     }
     // By class, so that the look runs over the same ranges for many blocks.
     std::stable_sort(found.begin(), found.end(),
@@ -337,7 +337,7 @@ void ScenePrinter::look_all(std::set<Id>& dirty) {
                 copy += r.length;
             }
             if (!changed) continue;
-            dirty.insert(watched_[i].unit);
+            mark(dirty, i);
             if (!watched_[i].foreign && points_away(i)) pointer_changed(i);
         }
     }
@@ -366,14 +366,22 @@ bool ScenePrinter::look_foreign(Foreign& f) {
     return changed;
 }
 
-bool ScenePrinter::unit_of_text(const char* text, Id* unit) {
+void ScenePrinter::mark(std::set<Id>& dirty, size_t index) const {
+    const Watched& w = watched_[index];
+    dirty.insert(w.unit);
+    if (const Geometry* g = state().geometry(w.geometry))
+        for (Id sharer : g->sharers)
+            if (const Container* c = state().container(sharer); c && c->scene == scene_) dirty.insert(sharer);
+}
+
+bool ScenePrinter::owner_of_text(const char* text, size_t* watched) {
     if (text_owner_.empty())
         for (size_t i = 0; i < watched_.size(); ++i)
             for (const Layout::Text& t : watched_[i].layout->texts)
                 if (t.index < watched_[i].host_texts->size()) text_owner_[(*watched_[i].host_texts)[t.index]] = i;
     auto it = text_owner_.find(text);
     if (it == text_owner_.end()) return false;
-    *unit = watched_[it->second].unit;
+    *watched = it->second;
     return true;
 }
 
@@ -442,10 +450,10 @@ void ScenePrinter::frame(long number) {
         for (Id c : s.changed_containers)
             if (const Container* ct = s.container(c); ct && ct->scene == scene_) dirty.insert(c);
         for (const char* text : s.written_texts)
-            if (Id unit; unit_of_text(text, &unit)) dirty.insert(unit);
+            if (size_t owner; owner_of_text(text, &owner)) mark(dirty, owner);
         look_all(dirty);
         for (Foreign& f : foreign_)
-            if (look_foreign(f)) dirty.insert(watched_[f.watched].unit);
+            if (look_foreign(f)) mark(dirty, f.watched);
         // Cameras, directors and shared memory change without a container: the
         // scene's own unit is looked at every frame.
         dirty.insert(scene_);

@@ -1,5 +1,6 @@
-// What kestra-host run prints while datagrams on loopback change its scene:
-// text from outside that holds terminal control sequences.
+// What kestra-host run prints while datagrams on loopback change its scene: a
+// change of a geometry that two containers show, and text from outside that
+// holds terminal control sequences.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,26 @@ private:
 
 constexpr const char* kPool = R"({ "plugin": "Fontis",
       "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )";
+
+// FeedGeom gives Shown the geometry of the first child of Shapes: a change of
+// that geometry's text is a change of both containers.
+TEST(PrinterRun, AChangeOfASharedGeometryIsPrintedForEveryContainerShowingIt) {
+    ListeningRun run("shared_geometry.json", std::string(R"({ "scene": "Test/Shared", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [
+    { "name": "Shapes", "children": [
+      { "name": "Circle", "geometry": { "type": "TEXT", "params": { "text": "" } },
+        "functions": [ { "plugin": "FeedText", "params": { "FieldName": "label" } } ] } ] },
+    { "name": "Shown",
+      "functions": [ { "plugin": "FeedGeom", "params": { "FieldName": "pick", "GroupParent": "Shapes" } } ] } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    ASSERT_TRUE(run.send("label=one;", "Shapes/Circle: geometry TEXT.text: \"\" -> \"one\"\n")) << run.output();
+    // The host call that gives Shown the geometry marks Shown.
+    ASSERT_TRUE(run.send("pick=0;", "Shown: geometry TEXT.text: (new) -> \"one\"\n")) << run.output();
+    EXPECT_NE(run.output().find("Shown: geometry: (new) -> \"TEXT\"\n"), std::string::npos) << run.output();
+    ASSERT_TRUE(run.send("label=two;", "Shapes/Circle: geometry TEXT.text: \"one\" -> \"two\"\n")) << run.output();
+    EXPECT_TRUE(run.waitFor("Shown: geometry TEXT.text: \"one\" -> \"two\"\n")) << run.output();
+}
 
 // A served value, a datagram's command and a container's name may hold
 // terminal control sequences (clear the screen, set the window title, blink).

@@ -167,6 +167,36 @@ TEST_F(ScenePrinterTest, TextsAPlugInWritesItselfArePrinted) {
         EXPECT_EQ(printers.noted.str().find(idle), std::string::npos) << idle << "\n" << printers.noted.str();
 }
 
+// Another container shows the geometry plug-in's geometry too: what the
+// plug-in writes into its block itself, in place and in a buffer of its own,
+// and what the editor sets, is printed for both containers.
+TEST_F(ScenePrinterTest, AGeometryPluginsWritesArePrintedForEveryContainerShowingIt) {
+    const Id shape = h->find_container(scene, "Shape");
+    const Id mirror = h->add_container(scene, "Mirror");
+    PrinterPair printers(scene);
+    const Id geometry = h->container(shape)->geometry;
+    auto dispatch = [=](const char* code, const char* data) {
+        return [=] {
+            _api__geom_dispatcher(geometry, KESTRA_CODE(code[0], code[1], code[2], code[3]),
+                                  reinterpret_cast<uint64_t>(data), nullptr);
+        };
+    };
+    printers.step([&] { _api__container_set_geometry(mirror, geometry); });
+    printers.step([&] { h->set_param(shape_geometry, "Step", "2"); });
+    printers.step([] {});  // the plug-in counts in its block
+    printers.step(dispatch("WTXT", "in place"));
+    printers.step(dispatch("OWNT", "own"));
+    printers.step(dispatch("OWNT", "own again"));
+    printers.expect_printed({
+        "[frame 1] Mirror: geometry: (new) -> \"HostProbeGeom\"",
+        "[frame 2] Mirror: geometry: HostProbeGeom.Step: \"0\" -> \"2\"",
+        "[frame 3] Mirror: geometry: HostProbeGeom.Count: ",
+        "[frame 4] Mirror: geometry: HostProbeGeom.Label: \"probe\" -> \"in place\"",
+        "[frame 5] Mirror: geometry: HostProbeGeom.Label: \"in place\" -> \"own\"",
+        "[frame 6] Mirror: geometry: HostProbeGeom.Label: \"own\" -> \"own again\"",
+    });
+}
+
 TEST_F(ScenePrinterTest, TheListingAtFrameZeroIsTheScenesListing) {
     std::ostringstream out, quiet;
     ScenePrinter all(scene, out, {});

@@ -74,6 +74,7 @@ private:
         Id unit = kNone;
         const Layout* layout = nullptr;
         bool foreign = false;  // a text pointer leads away from the host's buffer
+        Id geometry = kNone;   // of a geometry plug-in's instance: other containers may show it too
     };
     // The watched instances of one class: [begin, end) of watched_ and blocks_.
     struct Group {
@@ -91,13 +92,15 @@ private:
     void watch_all();
     // Adds the unit of each instance whose numbers or text pointers changed since the last look.
     void look_all(std::set<Id>& dirty);
+    // Adds the watched instance's unit and every container that shares its geometry.
+    void mark(std::set<Id>& dirty, size_t watched) const;
     void pointer_changed(size_t watched);
     bool look_foreign(Foreign& f);  // true when one of its texts changed
     bool points_away(size_t watched) const;
     std::vector<std::string> texts_of(size_t watched) const;
     const Layout* layout_of(const PluginClass* cls);
-    // The unit of a text buffer the host handed a watched instance; false when none.
-    bool unit_of_text(const char* text, Id* unit);
+    // The watched instance a text buffer of the host belongs to; false when none.
+    bool owner_of_text(const char* text, size_t* watched);
     std::map<Id, Unit> all_units() const;
     Unit unit_listing(Id unit) const;
 
