@@ -57,7 +57,17 @@ std::string consoleText(std::string_view text, char quote) {
         }
         std::size_t used = 1;
         const char32_t cp = c < 0x80 ? c : decodeUtf8(bytes + i, text.size() - i, used);
-        if (cp != kInvalidUtf8 && cp >= 0xA0) {
+        if (cp == kInvalidUtf8) {
+            // Text in another encoding stays, but 0x80 to 0x9F are C1
+            // controls to a terminal that reads bytes.
+            for (std::size_t k = 0; k < used; ++k) {
+                const unsigned char b = bytes[i + k];
+                if (b >= 0x80 && b < 0xA0)
+                    appendEscaped(out, b);
+                else
+                    out += static_cast<char>(b);
+            }
+        } else if (cp >= 0xA0) {
             out.append(text.substr(i, used));
         } else {
             for (std::size_t k = 0; k < used; ++k) appendEscaped(out, bytes[i + k]);

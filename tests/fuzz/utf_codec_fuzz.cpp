@@ -4,7 +4,7 @@
 // bounded conversion is a head of the whole one that never splits a character,
 // and a text without replacement characters comes back unchanged. The console
 // form of the bytes (fontis/ShownText.h) holds no control character but a tab
-// and is valid UTF-8.
+// (nor a byte a terminal of bytes takes for one), and of valid UTF-8 is valid.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fontis/ShownText.h"
+#include "fontis/Utf8Decode.h"
 #include "fontis_shared/Utf16Text.h"
 
 namespace {
@@ -51,9 +52,16 @@ void fromUtf8(std::string_view text, std::size_t capacity) {
 
 void consoleForm(std::string_view text) {
     const std::string shown = fontis::consoleText(text, '"');
-    const std::u16string units = fontis::toUtf16(shown);
-    check(fontis::toUtf8(units) == shown);
-    for (const char16_t c : units) check((c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xA0)) || c == u'\t');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(shown.data());
+    for (std::size_t at = 0, used = 0; at < shown.size(); at += used) {
+        const char32_t c = fontis::decodeUtf8(bytes + at, shown.size() - at, used);
+        if (c == fontis::kInvalidUtf8)
+            for (std::size_t k = 0; k < used; ++k) check(bytes[at + k] >= 0xA0);
+        else
+            check((c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xA0)) || c == U'\t');
+    }
+    // A text of valid UTF-8 comes out valid.
+    if (fontis::toUtf8(fontis::toUtf16(text)) == text) check(fontis::toUtf8(fontis::toUtf16(shown)) == shown);
     // Every quote is written after a backslash.
     for (std::size_t at = shown.find('"'); at != std::string::npos; at = shown.find('"', at + 1))
         check(at > 0 && shown[at - 1] == '\\');

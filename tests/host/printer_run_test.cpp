@@ -70,7 +70,7 @@ TEST(PrinterRun, AChangeOfASharedGeometryIsPrintedForEveryContainerShowingIt) {
 
 // A served value, a datagram's command and a container's name may hold
 // terminal control sequences (clear the screen, set the window title, blink).
-// What the host prints of them is escaped, printable UTF-8 stays as it is,
+// What the host prints of them is escaped, printable text stays as it is,
 // and the output holds no control byte but line ends and tabs.
 TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
     const std::string folder = std::filesystem::current_path().string();
@@ -88,10 +88,11 @@ TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
     const size_t at = run.output().find(scene_id) + scene_id.size();
     const std::string id = run.output().substr(at, run.output().find('"', at) - at);
 
-    const std::string value = "\x1b[2J\x1b]0;owned\x07 Grüße\r[frame 9] fake\x9b\xc2\x9b";
+    // Latin-1 text stays too, but for the bytes that are C1 controls in it.
+    const std::string value = "\x1b[2J\x1b]0;owned\x07 Grüße\r[frame 9] fake\x9b\xc2\x9b H\xf6he";
     EXPECT_TRUE(run.send("score=\"\"" + value + "\"\";",
                          "Score: geometry TEXT.text: \"\" -> \"\\x1b[2J\\x1b]0;owned\\x07 Grüße\\r[frame 9] "
-                         "fake\\x9b\\xc2\\x9b\"\n"))
+                         "fake\\x9b\\xc2\\x9b H\xf6he\"\n"))
         << run.output();
     EXPECT_TRUE(run.send("0 MAIN\x1b[5m GET", "command: \"0 MAIN\\x1b[5m GET\"")) << run.output();
     // The pool's dump, printed through the host's console, holds the value.

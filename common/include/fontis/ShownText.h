@@ -17,9 +17,10 @@ std::string shownText(std::string_view text, std::size_t limit = 200);
 // The whole text for a console line, readable text kept as it is: printable
 // characters, UTF-8 ones too, backslashes and tabs (which only move along the
 // line) stay; line feed and carriage return become \n and \r; every other
-// control character (C0, DEL, C1) and every byte of no valid UTF-8 character
-// becomes \xNN, one a byte. A `quote` other than 0 is written after a
-// backslash.
+// control character (C0, DEL, C1 in UTF-8) becomes \xNN, one a byte, and so
+// does a byte 0x80 to 0x9F outside a valid UTF-8 character (a C1 control to
+// a terminal that reads bytes); other bytes of another encoding stay. A
+// `quote` other than 0 is written after a backslash.
 std::string consoleText(std::string_view text, char quote = 0);
 
 }  // namespace fontis
