@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "fontis/ShownText.h"
 #include "input_script.h"
 #include "kestra/plugin_abi.h"
 #include "kestra/scene_printer.h"
@@ -232,13 +233,14 @@ int run(const Options& o) {
             return kFailed;
         }
         if (!kestra::host::parse_input_script(text, input, error)) {
-            std::cerr << "kestra-host: " << o.input << ": " << error << "\n";
+            std::cerr << "kestra-host: " << o.input << ": " << fontis::consoleText(error) << "\n";
             return kFailed;
         }
     }
     Id scene = host.load_scene_file(o.positional[0], &error);
     if (scene == kestra::host::kNone) {
-        std::cerr << "kestra-host: " << error << "\n";
+        // The message quotes the file, which may hold any bytes.
+        std::cerr << "kestra-host: " << fontis::consoleText(error) << "\n";
         if (error.find("unknown plug-in") != std::string::npos)
             std::cerr << "kestra-host: loaded plug-ins: " << known_plugins() << "\n";
         const std::string no_param = " has no parameter ";
@@ -252,7 +254,7 @@ int run(const Options& o) {
     // The scene being run is the one on air, on the render layer.
     host.set_on_air(true);
     host.set_layer("REND", scene);
-    std::cout << "scene \"" << host.scene(scene)->name << "\" loaded\n";
+    std::cout << "scene " << kestra::host::quoted_text(host.scene(scene)->name) << " loaded\n";
     ScenePrinter printer(scene, std::cout, {.changes_only = o.changes_only, .hidden = o.hidden});
     printer.start();
     std::signal(SIGINT, on_signal);

@@ -30,10 +30,16 @@ void State::drop_id(Id id) {
 void State::changed(Id object) {
     auto it = objects_.find(object);
     if (it == objects_.end()) return;
-    if (it->second.kind == ObjectKind::Container)
+    if (it->second.kind == ObjectKind::Container) {
         changed_containers.insert(object);
-    else if (it->second.container != kNone)
-        changed_containers.insert(it->second.container);
+        return;
+    }
+    if (it->second.container == kNone) return;
+    changed_containers.insert(it->second.container);
+    // A geometry, and its plug-in's instance, show on every container that shares it.
+    Id shown = it->second.kind == ObjectKind::Geometry ? object : kNone;
+    if (const Instance* inst = shown == kNone ? instance(object) : nullptr) shown = inst->geometry;
+    if (const Geometry* g = geometry(shown)) changed_containers.insert(g->sharers.begin(), g->sharers.end());
 }
 
 const ObjectRecord* State::object(Id id) const {

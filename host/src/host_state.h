@@ -151,7 +151,9 @@ public:
     bool written_texts_overflow = false;
     void text_written(const char* text);
     // Notes a change of the object's container (the object itself when it is
-    // a container); objects of no container are not printed and not noted.
+    // a container), and of every container that shares it (a geometry, or the
+    // instance of a geometry plug-in); objects of no container are not
+    // printed and not noted.
     void changed(Id object);
     // ---- structure (host/src/call_order.cpp) ----
     // Counts structural changes: a scene, container, geometry or instance

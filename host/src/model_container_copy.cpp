@@ -87,6 +87,7 @@ int32_t _api__container_set_geometry(kestra_id container, kestra_id geometry) {
     state().container(container)->geometry = geometry;
     if (Geometry* g = state().geometry(geometry); g->container != container) g->sharers.push_back(container);
     state().structure_changed();
+    state().changed(container);  // it shows another geometry now
     return 1;
 }
 

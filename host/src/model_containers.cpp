@@ -233,6 +233,7 @@ void delete_geometry(Id container) {
         auto& list = shared->sharers;
         list.erase(std::remove(list.begin(), list.end(), container), list.end());
         s.structure_changed();
+        s.changed(container);
         return;
     }
     // Containers that shared this geometry lose it with its owner.

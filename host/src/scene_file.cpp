@@ -25,6 +25,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "host_state.h"
 #include "kestra/api/parts.h"
@@ -302,12 +303,33 @@ std::string without_exception_id(const std::string& what) {
     return what;
 }
 
+// An object's members in the order added. ordered_json looks through the
+// whole object for a name on every insert, so n members would cost n squared:
+// here a name is found in an index. A name added again takes the new value in
+// its first place, as ordered_json does.
+class Members {
+public:
+    void add(const std::string& name, std::string value) {
+        auto& members = object_.get_ref<ordered_json::object_t&>();
+        auto [at, made] = index_.try_emplace(name, members.size());
+        if (made)
+            members.emplace_back(name, std::move(value));
+        else
+            (members.begin() + std::ptrdiff_t(at->second))->second = std::move(value);
+    }
+    ordered_json take() { return std::move(object_); }
+
+private:
+    ordered_json object_ = ordered_json::object();
+    std::unordered_map<std::string, size_t> index_;
+};
+
 ordered_json params_json(const Instance& inst) {
-    ordered_json params = ordered_json::object();
-    if (!inst.cls) return params;
-    for (const ParamDef& p : inst.cls->params)
-        if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params[p.name] = param_text(inst, p);
-    return params;
+    Members params;
+    if (inst.cls)
+        for (const ParamDef& p : inst.cls->params)
+            if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params.add(p.name, param_text(inst, p));
+    return params.take();
 }
 
 ordered_json functions_json(const std::vector<Id>& ids) {
@@ -342,9 +364,9 @@ ordered_json container_json(Id id) {
         if (const Instance* inst = s.instance(g->instance)) {
             gj["params"] = params_json(*inst);
         } else {
-            ordered_json params = ordered_json::object();
-            for (const auto& [name, value] : g->params) params[name] = value;
-            gj["params"] = std::move(params);
+            Members params;
+            for (const auto& [name, value] : g->params) params.add(name, value);
+            gj["params"] = params.take();
         }
         j["geometry"] = std::move(gj);
     }

@@ -17,8 +17,10 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <string_view>
 #include <utility>
 
+#include "fontis/ShownText.h"
 #include "host_state.h"
 #include "kestra/stand_in.h"
 #include "listed_secrets.h"
@@ -205,18 +207,7 @@ std::string listed_numbers(std::initializer_list<double> values) {
     return out;
 }
 
-std::string quoted_text(const std::string& v) {
-    std::string out = "\"";
-    for (char ch : v) {
-        if (ch == '\n')
-            out += "\\n";
-        else if (ch == '"')
-            out += "\\\"";
-        else
-            out += ch;
-    }
-    return out + "\"";
-}
+std::string quoted_text(const std::string& v) { return "\"" + fontis::consoleText(v, '"') + "\""; }
 
 SceneListing scene_listing(Id scene, bool hidden) {
     SceneListing out;
@@ -307,7 +298,7 @@ void ScenePrinter::watch_all() {
     for (const auto& [id, inst] : state().instances) {
         if (!inst || inst->deleted || inst->scene != scene_ || !inst->cls || !inst->block) continue;
         const Id unit = inst->container != kNone ? inst->container : scene_;
-        found.push_back({Watched{&inst->texts, unit, layout_of(inst->cls)}, inst->block});
+        found.push_back({Watched{&inst->texts, unit, layout_of(inst->cls), false, inst->geometry}, inst->block});
     }
     // By class, so that the look runs over the same ranges for many blocks.
     std::stable_sort(found.begin(), found.end(),
@@ -346,7 +337,7 @@ void ScenePrinter::look_all(std::set<Id>& dirty) {
                 copy += r.length;
             }
             if (!changed) continue;
-            dirty.insert(watched_[i].unit);
+            mark(dirty, i);
             if (!watched_[i].foreign && points_away(i)) pointer_changed(i);
         }
     }
@@ -375,14 +366,22 @@ bool ScenePrinter::look_foreign(Foreign& f) {
     return changed;
 }
 
-bool ScenePrinter::unit_of_text(const char* text, Id* unit) {
+void ScenePrinter::mark(std::set<Id>& dirty, size_t index) const {
+    const Watched& w = watched_[index];
+    dirty.insert(w.unit);
+    if (const Geometry* g = state().geometry(w.geometry))
+        for (Id sharer : g->sharers)
+            if (const Container* c = state().container(sharer); c && c->scene == scene_) dirty.insert(sharer);
+}
+
+bool ScenePrinter::owner_of_text(const char* text, size_t* watched) {
     if (text_owner_.empty())
         for (size_t i = 0; i < watched_.size(); ++i)
             for (const Layout::Text& t : watched_[i].layout->texts)
                 if (t.index < watched_[i].host_texts->size()) text_owner_[(*watched_[i].host_texts)[t.index]] = i;
     auto it = text_owner_.find(text);
     if (it == text_owner_.end()) return false;
-    *unit = watched_[it->second].unit;
+    *watched = it->second;
     return true;
 }
 
@@ -390,9 +389,20 @@ void ScenePrinter::print_logs(const std::string& prefix) {
     StandIn& host = StandIn::get();
     const auto& lines = host.console();
     for (; console_ < lines.size(); ++console_) {
-        std::string line = lines[console_];
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        out_ << prefix << "console: " << line << "\n";
+        std::string_view text = lines[console_];
+        while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        // A print may be several lines (a pool dump): its line ends stay, every
+        // other control byte is escaped, so that text from outside in it
+        // cannot steer the terminal.
+        out_ << prefix << "console: ";
+        for (size_t at = 0;;) {
+            const size_t end = text.find('\n', at);
+            out_ << fontis::consoleText(text.substr(at, end - at));
+            if (end == std::string_view::npos) break;
+            out_ << '\n';
+            at = end + 1;
+        }
+        out_ << '\n';
     }
     const auto& cmds = host.commands();
     for (; commands_ < cmds.size(); ++commands_)
@@ -402,7 +412,7 @@ void ScenePrinter::print_logs(const std::string& prefix) {
     for (; world_positions_ < wps.size(); ++world_positions_) {
         const auto& w = wps[world_positions_];
         const auto* fn = host.instance(w.function);
-        out_ << prefix << (fn ? host.container_path(fn->container) : std::string("?"))
+        out_ << prefix << (fn ? fontis::consoleText(host.container_path(fn->container)) : std::string("?"))
              << ": world position: " << listed_numbers({w.longitude, w.latitude, w.altitude})
              << (w.reply ? "" : " (no altitude)") << "\n";
     }
@@ -414,7 +424,8 @@ void ScenePrinter::start() {
     if (!options_.changes_only) {
         SceneListing all;
         for (const auto& [unit, entries] : units_) all.insert(entries.begin(), entries.end());
-        for (const auto& [key, value] : all) out_ << "[frame 0] " << key << ": " << quoted_text(value) << "\n";
+        for (const auto& [key, value] : all)
+            out_ << "[frame 0] " << fontis::consoleText(key) << ": " << quoted_text(value) << "\n";
     }
     State& s = state();
     s.changed_containers.clear();
@@ -439,10 +450,10 @@ void ScenePrinter::frame(long number) {
         for (Id c : s.changed_containers)
             if (const Container* ct = s.container(c); ct && ct->scene == scene_) dirty.insert(c);
         for (const char* text : s.written_texts)
-            if (Id unit; unit_of_text(text, &unit)) dirty.insert(unit);
+            if (size_t owner; owner_of_text(text, &owner)) mark(dirty, owner);
         look_all(dirty);
         for (Foreign& f : foreign_)
-            if (look_foreign(f)) dirty.insert(watched_[f.watched].unit);
+            if (look_foreign(f)) mark(dirty, f.watched);
         // Cameras, directors and shared memory change without a container: the
         // scene's own unit is looked at every frame.
         dirty.insert(scene_);
@@ -450,16 +461,17 @@ void ScenePrinter::frame(long number) {
     }
 
     SceneListing changed, gone;
+    // Names of containers and shared-memory keys may come from outside too.
     auto compare = [&](const Unit& before, const Unit& after) {
         for (const auto& [key, value] : after) {
             auto it = before.find(key);
             if (it == before.end())
-                changed[key] = key + ": (new) -> " + quoted_text(value);
+                changed[key] = fontis::consoleText(key) + ": (new) -> " + quoted_text(value);
             else if (it->second != value)
-                changed[key] = key + ": " + quoted_text(it->second) + " -> " + quoted_text(value);
+                changed[key] = fontis::consoleText(key) + ": " + quoted_text(it->second) + " -> " + quoted_text(value);
         }
         for (const auto& [key, value] : before)
-            if (!after.count(key)) gone[key] = key + ": " + quoted_text(value) + " -> (gone)";
+            if (!after.count(key)) gone[key] = fontis::consoleText(key) + ": " + quoted_text(value) + " -> (gone)";
     };
     static const Unit kEmpty;
     for (const auto& [unit, after] : now) {

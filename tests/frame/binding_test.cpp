@@ -13,7 +13,7 @@ namespace {
 class FrameBinding : public FrameTest {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(test_support::writeTypesFile("types.ft", "Person = { string name; };\n"));
+        ASSERT_TRUE(test_support::writeTypesFile(ownFile("types.ft"), "Person = { string name; };\n"));
     }
     Id loadScene(const std::string& json) {
         std::string error;

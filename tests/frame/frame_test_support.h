@@ -25,6 +25,10 @@ inline StandIn& host() {
                           "FrameProbeF6", "FeedArray", "FeedStructure", "FrameProbeNone"});
 }
 
+// A file in the test's own folder (its working folder under ctest), also when
+// the program is started elsewhere, say in the repository.
+inline std::string ownFile(const std::string& name) { return std::string(FRAME_TEST_FOLDER) + "/" + name; }
+
 inline InstanceBlock* blockOf(Id instance) { return static_cast<InstanceBlock*>(host().block(instance)); }
 inline kestraDataHandler* handlerOf(Id instance) {
     InstanceBlock* b = blockOf(instance);

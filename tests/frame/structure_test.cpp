@@ -16,7 +16,7 @@ namespace {
 class FrameStructure : public FrameTest {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(test_support::writeTypesFile("types.ft", "Person = { string name; };\n"));
+        ASSERT_TRUE(test_support::writeTypesFile(ownFile("types.ft"), "Person = { string name; };\n"));
     }
     // A{FeedArray "list[3]", probe "name"} with children c0..c2 (probe "name").
     void SetUp() override {

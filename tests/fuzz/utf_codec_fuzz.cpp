@@ -2,13 +2,17 @@
 // is read both as UTF-8 bytes and as UTF-16 units; the first byte also gives the
 // capacity of the bounded forms. Checked: the lengths match the conversions, a
 // bounded conversion is a head of the whole one that never splits a character,
-// and a text without replacement characters comes back unchanged.
+// and a text without replacement characters comes back unchanged. The console
+// form of the bytes (fontis/ShownText.h) holds no control character but a tab
+// (nor a byte a terminal of bytes takes for one), and of valid UTF-8 is valid.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fontis/ShownText.h"
+#include "fontis/Utf8Decode.h"
 #include "fontis_shared/Utf16Text.h"
 
 namespace {
@@ -46,6 +50,23 @@ void fromUtf8(std::string_view text, std::size_t capacity) {
     if (text.size() > capacity) check(fit + 3 >= capacity);
 }
 
+void consoleForm(std::string_view text) {
+    const std::string shown = fontis::consoleText(text, '"');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(shown.data());
+    for (std::size_t at = 0, used = 0; at < shown.size(); at += used) {
+        const char32_t c = fontis::decodeUtf8(bytes + at, shown.size() - at, used);
+        if (c == fontis::kInvalidUtf8)
+            for (std::size_t k = 0; k < used; ++k) check(bytes[at + k] >= 0xA0);
+        else
+            check((c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xA0)) || c == U'\t');
+    }
+    // A text of valid UTF-8 comes out valid.
+    if (fontis::toUtf8(fontis::toUtf16(text)) == text) check(fontis::toUtf8(fontis::toUtf16(shown)) == shown);
+    // Every quote is written after a backslash.
+    for (std::size_t at = shown.find('"'); at != std::string::npos; at = shown.find('"', at + 1))
+        check(at > 0 && shown[at - 1] == '\\');
+}
+
 void fromUtf16(std::u16string_view units, std::size_t capacity) {
     const std::string whole = fontis::toUtf8(units);
     check(whole.size() == fontis::utf8Length(units));
@@ -68,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t capacity = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     fromUtf8(bytes, capacity);
+    consoleForm(bytes);
     std::u16string units(bytes.size() / 2, u'\0');
     std::memcpy(units.data(), bytes.data(), units.size() * 2);
     fromUtf16(units, capacity);

@@ -1,8 +1,12 @@
 // Scene files: the round trip, and errors that say where and change nothing.
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host_test_support.h"
 #include "kestra/host_api.h"
@@ -202,6 +206,43 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
     std::string error;
     EXPECT_EQ(h->load_scene_file("/nonexistent/scene.json", &error), kestra::host::kNone);
     EXPECT_EQ(error, "/nonexistent/scene.json: cannot open the scene file (No such file or directory)");
+}
+
+// Saving an object of many members takes time that grows with its size: 4n
+// members cost about four times n, not sixteen (the processor time of this
+// thread, the least of a few saves, so that a busy machine does not count).
+TEST_F(SceneFileTest, ManyKeysSaveInTimeThatGrowsWithTheirNumber) {
+    auto scene_of = [](int keys) {
+        std::string text = R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "Opaque", "params": {)";
+        for (int i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        return text + "} } } ] }";
+    };
+    auto thread_seconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    auto save_cost = [&](int keys) {
+        std::string error;
+        const Id s = h->load_scene_text(scene_of(keys), &error);
+        EXPECT_NE(s, kestra::host::kNone) << error;
+        double least = 1e9;
+        std::string saved;
+        for (int run = 0; run < 3; ++run) {
+            const double start = thread_seconds();
+            saved = h->save_scene_text(s);
+            least = std::min(least, thread_seconds() - start);
+        }
+        // Every member is saved.
+        const auto params = nlohmann::json::parse(saved)["containers"][0]["geometry"]["params"];
+        EXPECT_EQ(params.size(), size_t(keys));
+        EXPECT_EQ(params.value("k" + std::to_string(keys - 1), ""), std::to_string(keys - 1));
+        h->unload_scene(s);
+        return least;
+    };
+    constexpr int kKeys = 5000;
+    const double n = save_cost(kKeys), four_n = save_cost(4 * kKeys);
+    EXPECT_LT(four_n, 10 * n) << "n: " << n << " s, 4n: " << four_n << " s";
 }
 
 }  // namespace

@@ -167,6 +167,69 @@ TEST_F(ScenePrinterTest, TextsAPlugInWritesItselfArePrinted) {
         EXPECT_EQ(printers.noted.str().find(idle), std::string::npos) << idle << "\n" << printers.noted.str();
 }
 
+// Another container shows the geometry plug-in's geometry too: what the
+// plug-in writes into its block itself, in place and in a buffer of its own,
+// and what the editor sets, is printed for both containers.
+TEST_F(ScenePrinterTest, AGeometryPluginsWritesArePrintedForEveryContainerShowingIt) {
+    const Id shape = h->find_container(scene, "Shape");
+    const Id mirror = h->add_container(scene, "Mirror");
+    PrinterPair printers(scene);
+    const Id geometry = h->container(shape)->geometry;
+    auto dispatch = [=](const char* code, const char* data) {
+        return [=] {
+            _api__geom_dispatcher(geometry, KESTRA_CODE(code[0], code[1], code[2], code[3]),
+                                  reinterpret_cast<uint64_t>(data), nullptr);
+        };
+    };
+    printers.step([&] { _api__container_set_geometry(mirror, geometry); });
+    printers.step([&] { h->set_param(shape_geometry, "Step", "2"); });
+    printers.step([] {});  // the plug-in counts in its block
+    printers.step(dispatch("WTXT", "in place"));
+    printers.step(dispatch("OWNT", "own"));
+    printers.step(dispatch("OWNT", "own again"));
+    printers.expect_printed({
+        "[frame 1] Mirror: geometry: (new) -> \"HostProbeGeom\"",
+        "[frame 2] Mirror: geometry: HostProbeGeom.Step: \"0\" -> \"2\"",
+        "[frame 3] Mirror: geometry: HostProbeGeom.Count: ",
+        "[frame 4] Mirror: geometry: HostProbeGeom.Label: \"probe\" -> \"in place\"",
+        "[frame 5] Mirror: geometry: HostProbeGeom.Label: \"in place\" -> \"own\"",
+        "[frame 6] Mirror: geometry: HostProbeGeom.Label: \"own\" -> \"own again\"",
+    });
+}
+
+// More texts told of in one frame than the host keeps, with the plug-in's own
+// write before or after the others, and with as many as the host keeps on
+// either side of the bound: the write is printed in its frame.
+TEST_F(ScenePrinterTest, AWriteAmongMoreTextsThanTheHostKeepsIsPrinted) {
+    h->set_param(probe, "Step", "0");
+    PrinterPair printers(scene);
+    printers.step([] {});
+    static char flood[2000];
+    struct Case {
+        const char* text;
+        size_t before, after;  // texts told of before and after the write
+    } cases[] = {
+        {"after 2000", 2000, 0}, {"before 2000", 0, 2000}, {"after 1023", 1023, 0}, {"after 1024", 1024, 0},
+        {"before 1023", 0, 1023}, {"before 1024", 0, 1024}, {"around", 1000, 1000},
+    };
+    std::vector<std::string> expected;
+    std::string last = "probe";
+    for (const Case& c : cases) {
+        printers.step([&] {
+            for (size_t i = 0; i < c.before; ++i) kestra_parameter_text_written(&flood[i]);
+            _api__function_dispatcher(probe, KESTRA_CODE('W', 'T', 'X', 'T'), reinterpret_cast<uint64_t>(c.text),
+                                      nullptr);
+            for (size_t i = 0; i < c.after; ++i) kestra_parameter_text_written(&flood[i]);
+        });
+        expected.push_back("[frame " + std::to_string(printers.frame) + "] Score: HostProbe.Label: \"" + last +
+                           "\" -> \"" + c.text + "\"\n");
+        last = c.text;
+    }
+    EXPECT_EQ(printers.noted.str(), printers.compared.str());
+    for (const std::string& line : expected)
+        EXPECT_NE(printers.noted.str().find(line), std::string::npos) << line << printers.noted.str();
+}
+
 TEST_F(ScenePrinterTest, TheListingAtFrameZeroIsTheScenesListing) {
     std::ostringstream out, quiet;
     ScenePrinter all(scene, out, {});

@@ -23,7 +23,9 @@ namespace kestra::host {
 using SceneListing = std::map<std::string, std::string>;
 SceneListing scene_listing(Id scene, bool hidden = false);
 
-// A value as the printer shows it: in double quotes, with \" and \n escaped.
+// A value as the printer shows it: in double quotes, with \" and \n escaped,
+// and the other control bytes but a tab too (\r, \xNN), so that a value from
+// outside cannot steer the operator's terminal; printable UTF-8 stays.
 std::string quoted_text(const std::string& value);
 
 class ScenePrinter {
@@ -72,6 +74,7 @@ private:
         Id unit = kNone;
         const Layout* layout = nullptr;
         bool foreign = false;  // a text pointer leads away from the host's buffer
+        Id geometry = kNone;   // of a geometry plug-in's instance: other containers may show it too
     };
     // The watched instances of one class: [begin, end) of watched_ and blocks_.
     struct Group {
@@ -89,13 +92,15 @@ private:
     void watch_all();
     // Adds the unit of each instance whose numbers or text pointers changed since the last look.
     void look_all(std::set<Id>& dirty);
+    // Adds the watched instance's unit and every container that shares its geometry.
+    void mark(std::set<Id>& dirty, size_t watched) const;
     void pointer_changed(size_t watched);
     bool look_foreign(Foreign& f);  // true when one of its texts changed
     bool points_away(size_t watched) const;
     std::vector<std::string> texts_of(size_t watched) const;
     const Layout* layout_of(const PluginClass* cls);
-    // The unit of a text buffer the host handed a watched instance; false when none.
-    bool unit_of_text(const char* text, Id* unit);
+    // The watched instance a text buffer of the host belongs to; false when none.
+    bool owner_of_text(const char* text, size_t* watched);
     std::map<Id, Unit> all_units() const;
     Unit unit_listing(Id unit) const;
 

@@ -1,5 +1,7 @@
 #include "fontis_shared/Utf16Text.h"
 
+#include "fontis/Utf8Decode.h"
+
 namespace fontis {
 
 namespace {
@@ -7,48 +9,8 @@ namespace {
 // One code point from the head of `s` (n > 0 bytes); `used` is at least 1.
 // An invalid sequence gives U+FFFD and uses its maximal valid subpart.
 char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& used) {
-    const unsigned char c = s[0];
-    used = 1;
-    if (c < 0x80) {
-        return c;
-    }
-    int need = 0;
-    char32_t cp = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        need = 1;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        need = 2;
-        cp = c & 0x0F;
-        if (c == 0xE0) {
-            lo = 0xA0;  // no overlong forms
-        } else if (c == 0xED) {
-            hi = 0x9F;  // no encoded surrogates
-        }
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        need = 3;
-        cp = c & 0x07;
-        if (c == 0xF0) {
-            lo = 0x90;
-        } else if (c == 0xF4) {
-            hi = 0x8F;  // nothing above U+10FFFF
-        }
-    } else {
-        return kReplacementChar;
-    }
-    for (int i = 1; i <= need; ++i) {
-        if (static_cast<std::size_t>(i) >= n || s[i] < lo || s[i] > hi) {
-            used = static_cast<std::size_t>(i);
-            return kReplacementChar;
-        }
-        cp = (cp << 6) | (s[i] & 0x3F);
-        lo = 0x80;
-        hi = 0xBF;
-    }
-    used = static_cast<std::size_t>(need) + 1;
-    return cp;
+    const char32_t cp = decodeUtf8(s, n, used);
+    return cp == kInvalidUtf8 ? kReplacementChar : cp;
 }
 
 // One code point from the head of `u` (n > 0 units); unpaired surrogates give U+FFFD.

@@ -1,0 +1,110 @@
+// What kestra-host run prints while datagrams on loopback change its scene: a
+// change of a geometry that two containers show, and text from outside that
+// holds terminal control sequences.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+
+namespace {
+
+// Writes the scene (its text given the pool listener's port) into the working
+// folder and runs it until it is loaded.
+class ListeningRun {
+public:
+    ListeningRun(const std::string& file, const std::string& scene_before_port, const std::string& scene_after_port,
+                 const std::vector<std::string>& environment = {})
+        : port_(test_support::reserveUdpPort()) {
+        std::ofstream(file) << scene_before_port << port_ << scene_after_port;
+        host_ = std::make_unique<fontis_test::HostProcess>(
+            std::vector<std::string>{KESTRA_HOST_PROGRAM, "run", file, "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR},
+            std::string(), environment);
+    }
+    bool loaded() { return host_->waitFor("\" loaded\n", 60); }
+    // Sends the datagram and reads until what follows holds `printed`.
+    bool send(const std::string& datagram, const std::string& printed) {
+        const size_t from = host_->output.size();
+        fontis_test::sendDatagram(port_, datagram);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (host_->output.find(printed, from) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            host_->readFor(50);
+        }
+        return true;
+    }
+    bool waitFor(const std::string& printed) { return host_->waitFor(printed, 30); }
+    const std::string& output() const { return host_->output; }
+
+private:
+    int port_;
+    std::unique_ptr<fontis_test::HostProcess> host_;
+};
+
+constexpr const char* kPool = R"({ "plugin": "Fontis",
+      "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )";
+
+// FeedGeom gives Shown the geometry of the first child of Shapes: a change of
+// that geometry's text is a change of both containers.
+TEST(PrinterRun, AChangeOfASharedGeometryIsPrintedForEveryContainerShowingIt) {
+    ListeningRun run("shared_geometry.json", std::string(R"({ "scene": "Test/Shared", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [
+    { "name": "Shapes", "children": [
+      { "name": "Circle", "geometry": { "type": "TEXT", "params": { "text": "" } },
+        "functions": [ { "plugin": "FeedText", "params": { "FieldName": "label" } } ] } ] },
+    { "name": "Shown",
+      "functions": [ { "plugin": "FeedGeom", "params": { "FieldName": "pick", "GroupParent": "Shapes" } } ] } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    ASSERT_TRUE(run.send("label=one;", "Shapes/Circle: geometry TEXT.text: \"\" -> \"one\"\n")) << run.output();
+    // The host call that gives Shown the geometry marks Shown.
+    ASSERT_TRUE(run.send("pick=0;", "Shown: geometry TEXT.text: (new) -> \"one\"\n")) << run.output();
+    EXPECT_NE(run.output().find("Shown: geometry: (new) -> \"TEXT\"\n"), std::string::npos) << run.output();
+    ASSERT_TRUE(run.send("label=two;", "Shapes/Circle: geometry TEXT.text: \"one\" -> \"two\"\n")) << run.output();
+    EXPECT_TRUE(run.waitFor("Shown: geometry TEXT.text: \"one\" -> \"two\"\n")) << run.output();
+}
+
+// A served value, a datagram's command and a container's name may hold
+// terminal control sequences (clear the screen, set the window title, blink).
+// What the host prints of them is escaped, printable text stays as it is,
+// and the output holds no control byte but line ends and tabs.
+TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
+    const std::string folder = std::filesystem::current_path().string();
+    ListeningRun run("control_bytes.json", std::string(R"({ "scene": "Test/Controls", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [
+    { "name": "Score", "geometry": { "type": "TEXT", "params": { "text": "" } },
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "score" } } ] },
+    { "name": "Red\u001b[31mName" } ] })",
+                     {"FONTIS_DUMP_DIR=" + folder});
+    ASSERT_TRUE(run.loaded()) << run.output();
+    EXPECT_TRUE(run.waitFor("[frame 0] Red\\x1b[31mName: active: \"1\"\n")) << run.output();
+    const std::string scene_id = "[frame 0] scene: id: \"#";
+    ASSERT_TRUE(run.waitFor(scene_id)) << run.output();
+    const size_t at = run.output().find(scene_id) + scene_id.size();
+    const std::string id = run.output().substr(at, run.output().find('"', at) - at);
+
+    // Latin-1 text stays too, but for the bytes that are C1 controls in it.
+    const std::string value = "\x1b[2J\x1b]0;owned\x07 Grüße\r[frame 9] fake\x9b\xc2\x9b H\xf6he";
+    EXPECT_TRUE(run.send("score=\"\"" + value + "\"\";",
+                         "Score: geometry TEXT.text: \"\" -> \"\\x1b[2J\\x1b]0;owned\\x07 Grüße\\r[frame 9] "
+                         "fake\\x9b\\xc2\\x9b H\xf6he\"\n"))
+        << run.output();
+    EXPECT_TRUE(run.send("0 MAIN\x1b[5m GET", "command: \"0 MAIN\\x1b[5m GET\"")) << run.output();
+    // The pool's dump, printed through the host's console, holds the value.
+    EXPECT_TRUE(run.send("0 #" + id + "*FUNCTION*Fontis*Dump INVOKE", "\\x1b]0;owned\\x07 Grüße")) << run.output();
+    EXPECT_NE(run.output().find("console: Fontis ={\n"), std::string::npos) << run.output();
+
+    for (const char c : run.output()) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 || c == '\n' || c == '\t') << "byte " << int(byte) << " in\n" << run.output();
+        if (byte < 0x20 && c != '\n' && c != '\t') break;
+    }
+    EXPECT_EQ(run.output().find("\x9b"), std::string::npos) << run.output();
+}
+
+}  // namespace
