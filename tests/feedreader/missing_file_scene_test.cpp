@@ -41,7 +41,7 @@ TEST(ReaderMissingFile, TheFailureIsShownOnTheConsoleWithTheFileName) {
                               "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
                              runFolder.string());
     const std::string expected =
-        "FeedReader: the read failed: Failed to load JSON file from news.json.\n"
+        "FeedReader on container \"Feed\": the read failed: Failed to load JSON file from news.json.\n"
         "ERROR: RDR_FILE::Read() failed: \"news.json\" in the working folder " +
         runFolder.string() + ": No such file or directory\n";
     EXPECT_EQ(count(output, expected), 1u) << output;
