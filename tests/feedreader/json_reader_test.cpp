@@ -3,8 +3,10 @@
 // document, parse failures, and outside text that must not run pool commands.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -322,17 +324,36 @@ TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
     }
 }
 
-// The library's builder searched every earlier member for each new one: this
-// took 10 to 17 s for this one (more under the sanitizers); time in the
-// document's size now, well inside the bound.
+namespace {
+
+// The processor time this thread spends on a parse of `doc`, the least of
+// three runs (other work on the machine does not count).
+double parseSeconds(const std::string& doc) {
+    double least = 0;
+    for (int run = 0; run < 3; ++run) {
+        timespec start{}, end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        JsonDocument parsed;
+        std::string error;
+        EXPECT_TRUE(parseDocument(doc, parsed, error)) << error;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+        least = run == 0 ? seconds : std::min(least, seconds);
+    }
+    return least;
+}
+
+}  // namespace
+
+// The library's builder searched every earlier member for each new one
+// (100,000 keys took 10 to 17 s): four times the keys took sixteen times as
+// long. Time in the document's size now: about four times as long.
 TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearTime) {
-    const std::string doc = manyKeys(100000);
-    const auto start = std::chrono::steady_clock::now();
+    const std::string small = manyKeys(25000), large = manyKeys(100000);
+    EXPECT_LT(parseSeconds(large), 8 * parseSeconds(small));
     JsonDocument parsed;
     std::string error;
-    ASSERT_TRUE(parseDocument(doc, parsed, error)) << error;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
+    ASSERT_TRUE(parseDocument(large, parsed, error)) << error;
     EXPECT_EQ(parsed.root().size, 100000u);
     EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k0")), "last");
     EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k99999")), "99999");

@@ -15,14 +15,17 @@ namespace feedreader {
 class FeedReaderClient {
 public:
     virtual ~FeedReaderClient() = default;
+    // Called with each answer's notice (often empty) just before the answer.
+    virtual void receiveNotice(const std::string&) {}
     virtual void receiveAnswer(bool ok, const std::string& answer, const std::string& error) = 0;
 };
 
 struct FeedReaderCommand {
     std::weak_ptr<FeedReaderClient> client;
-    std::string text;   // the command text, or the answer text
-    std::string error;  // answers only
-    bool ok = false;    // answers only
+    std::string text;    // the command text, or the answer text
+    std::string error;   // answers only
+    bool ok = false;     // answers only
+    std::string notice;  // answers only: what the read has to tell although it went through
 };
 
 template <typename T, int N = 10>

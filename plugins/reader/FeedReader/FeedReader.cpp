@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "JsonReader.h"
 #include "ReaderWorker.h"
+#include "fontis/CommandDiagnostics.h"
 #include "fontis/DataField.h"
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
@@ -35,6 +38,22 @@ constexpr std::size_t kShownFailureBytes = 8192;
 // parameter's host buffer.
 void copyIntoParameter(char* to, const std::string& from) { fontis::copyIntoParameter(to, 511, from.c_str()); }
 
+// What a skipped statement's report line says after the statement: `why` of
+// `statement "..." changed nothing: why` (the statement shown escaped, so its
+// own quotes follow a backslash).
+std::string skipReason(const std::string& line) {
+    constexpr std::string_view kStart = "statement \"", kMiddle = "\" changed nothing: ";
+    if (line.compare(0, kStart.size(), kStart) != 0) return line;
+    for (std::size_t i = kStart.size(); i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            return line.compare(i, kMiddle.size(), kMiddle) == 0 ? line.substr(i + kMiddle.size()) : line;
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 // The worker holds only weak pointers to this, so an answer for a deleted
@@ -42,12 +61,14 @@ void copyIntoParameter(char* to, const std::string& from) { fontis::copyIntoPara
 class FeedReader::ClientProxy : public feedreader::FeedReaderClient {
 public:
     explicit ClientProxy(FeedReader& owner) : m_owner(owner) {}
+    void receiveNotice(const std::string& notice) override { m_notice = notice; }
     void receiveAnswer(bool ok, const std::string& answer, const std::string& error) override {
-        m_owner.onAnswer(ok, answer, error);
+        m_owner.onAnswer(ok, answer, error, std::exchange(m_notice, {}));
     }
 
 private:
     FeedReader& m_owner;
+    std::string m_notice;  // of the answer being delivered
 };
 
 // clang-format off
@@ -208,7 +229,16 @@ void FeedReader::sendCommand() {
         onAnswer(false, {}, refused);
         return;
     }
-    m_worker->pushCommand(m_proxy, feedreader::buildCommandText(in));
+    if (m_worker->pushCommand(m_proxy, feedreader::buildCommandText(in))) {
+        m_dropShown = false;
+        return;
+    }
+    // Every reader of the process shares the worker's queue: while it stays
+    // full, each reader says once that its requests go.
+    if (m_dropShown) return;
+    m_dropShown = true;
+    say(std::to_string(feedreader::CircBuffer<feedreader::FeedReaderCommand>::kSlots) +
+        " requests are waiting already; this one is dropped.");
 }
 
 void FeedReader::perFrame() {
@@ -235,18 +265,60 @@ void FeedReader::reportOnConsole(bool ok, const std::string& error) {
     // is not printed again until a read succeeds or the reason changes.
     if (error == m_lastFailure) return;
     m_lastFailure = error;
-    std::string_view reason = error;
-    while (!reason.empty() && reason.back() == '\n') reason.remove_suffix(1);
-    // The reason holds outside text (a URL, a query, a server's message):
-    // escaped as the pool's datagram lines are, so no byte of it can clear,
-    // hide or fake a console line, and the failure stays on one line.
-    std::fprintf(stderr, "FeedReader: the read failed: %s\n", fontis::shownText(reason, kShownFailureBytes).c_str());
+    // A read that ends early without a reason (rows past the last) says nothing.
+    if (!error.empty()) say("the read failed: " + error);
 }
 
-void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string& error) {
+void FeedReader::reportNotice(const std::string& notice) {
+    if (notice == m_lastNotice) return;
+    m_lastNotice = notice;
+    if (!notice.empty()) say(notice + ".");
+}
+
+void FeedReader::parseAnswer(Fontis& pool, const std::string& answer) {
+    std::string first;
+    std::size_t skipped = 0;
+    {
+        const fontis::SkippedStatementReport report([&](const std::string& line) {
+            if (skipped++ == 0) first = line;
+        });
+        pool.parseCommand(answer.c_str(), 0);
+    }
+    const std::string reason = skipped ? skipReason(first) : std::string();
+    if (reason == m_lastSkipReason) return;
+    m_lastSkipReason = reason;
+    if (reason.empty()) return;
+    // The report line shows its outside text escaped already.
+    std::string line = label() + ": the answer's " + first;
+    if (skipped == 2) line += " (and 1 more statement that changed nothing)";
+    if (skipped > 2) line += " (and " + std::to_string(skipped - 1) + " more statements that changed nothing)";
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string FeedReader::label() const {
+    return std::string("FeedReader on container \"") + fontis::shownText(getContainerName(), 80) + "\"";
+}
+
+void FeedReader::say(const std::string& message) const {
+    std::string text = message;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    // Lines after the first continue the message: they go as they are, escaped.
+    std::string out = label() + ": ";
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        out += feedreader::shownLine(std::string_view(text).substr(from, end - from));
+        out += '\n';
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    std::fputs(out.c_str(), stderr);
+}
+
+void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string& error, const std::string& notice) {
     const FeedReaderParams* p = params();
     if (!p) return;
     reportOnConsole(ok, error);
+    reportNotice(notice);
     const std::string prefix = text(p->varsPrefix);
     const std::string failed = prefix + "READER_NUM_RECORDS=0;";
     // The pool of the instance that asked, whichever instance's frame delivers.
@@ -261,7 +333,7 @@ void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string&
     if (p->mode != feedreader::kSharedMemory) {
         if (pool) {
             if (ok)
-                pool->parseCommand(answer.c_str(), 0);
+                parseAnswer(*pool, answer);
             else if (fontis::isPoolPathName(prefix + "READER_NUM_RECORDS"))
                 pool->parseCommand(failed.c_str(), 0);
         }

@@ -50,8 +50,9 @@ public:
 
     // Builds the command text and queues it; nothing without a worker.
     void sendCommand();
-    // One answer of the worker, on the host thread.
-    void onAnswer(bool ok, const std::string& answer, const std::string& error);
+    // One answer of the worker, on the host thread, with what the read has to
+    // tell although it went through.
+    void onAnswer(bool ok, const std::string& answer, const std::string& error, const std::string& notice = {});
 
     // What the parameters give the command text.
     feedreader::CommandInputs commandInputs() const;
@@ -65,6 +66,15 @@ private:
     void autoLoad();
     // A failed read on the process's error output, once per distinct reason.
     void reportOnConsole(bool ok, const std::string& error);
+    // The answer's notice, once per distinct notice.
+    void reportNotice(const std::string& notice);
+    // Feeds a successful answer to the pool and says, once per reason, when
+    // statements of it changed nothing.
+    void parseAnswer(Fontis& pool, const std::string& answer);
+    // `FeedReader on container "NAME"`, the start of every line it prints.
+    std::string label() const;
+    // A message on the error output after the label, its outside text escaped.
+    void say(const std::string& message) const;
 
     class ClientProxy;
     std::shared_ptr<feedreader::FeedReaderThread> m_worker;
@@ -72,5 +82,8 @@ private:
     fontis::PluginAction m_postAction;
     std::optional<double> m_lastAutoLoadMs;  // none: never loaded automatically
     fontis::SharedMemoryVariable m_shm;
-    std::string m_lastFailure;  // the failure last printed, empty after a success
+    std::string m_lastFailure;     // the failure last printed, empty after a success
+    std::string m_lastNotice;      // the notice last printed, empty after an answer without one
+    std::string m_lastSkipReason;  // why statements last changed nothing, empty after an answer that set all
+    bool m_dropShown = false;      // a dropped request was told of, and none has been queued since
 };

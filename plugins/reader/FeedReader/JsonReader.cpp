@@ -113,7 +113,7 @@ bool parseDocument(std::string_view text, JsonDocument& out, std::string& error,
 }
 
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedName& skipped) {
+                 const SkippedName& skipped, std::size_t* selected) {
     const std::string& T = o.TABLE;
     const std::string countName = recordCountName(o);
     if (!answerTargetUsable(o, error)) return false;
@@ -125,6 +125,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
         return true;
     }
     const std::vector<const JsonValue*> matches = searchPath(parsePath(o.XPATH), doc);
+    if (selected) *selected = matches.size();
     const long long m = static_cast<long long>(matches.size());
     const long long first = std::max<long long>(o.FROM_ROW, 0);
     const long long end = std::min<long long>(static_cast<long long>(o.FROM_ROW) + o.NUM_ROWS, m);
@@ -253,15 +254,23 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
     if (!load(o, text, reason)) {
         // The reason (an HTTP status, a time-out) follows on its own line.
         error += "Failed to load JSON file from " + shownName + ".\n" + reason + "\n";
-        m_log.log(kError, "JSON: " + reason + "\n");
+        m_log.log(kError, shownLine("JSON: " + shownName + ": " + reason) + "\n");
         return false;
     }
-    if (!parseDocument(text, m_document, error, m_limits.cancel)) return false;
-    const bool written = writeAnswer(m_document, o, answer, error, [this](std::string_view name) {
-        m_log.log(kWarning,
-                  "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-    });
+    if (!parseDocument(text, m_document, error, m_limits.cancel)) {
+        error += "\nThe JSON file was read from " + shownName + ".\n";
+        return false;
+    }
+    std::size_t selected = 0;
+    const bool written = writeAnswer(
+        m_document, o, answer, error,
+        [this](std::string_view name) {
+            m_log.log(kWarning,
+                      "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+        },
+        &selected);
     m_document.clear();
+    if (written && !o.XPATH.empty() && selected == 0) noticeNothingSelected(o);
     return written;
 }
 

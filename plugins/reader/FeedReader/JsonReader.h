@@ -32,8 +32,10 @@ void dumpNode(const JsonDocument& doc, const JsonValue& node, std::string_view d
 
 // The answer text for a parsed document and the options (the steps after the
 // load and parse). False with a reason for options that cannot give pool text.
+// `selected` takes the number of values XPATH selects (none asked for when it
+// is empty).
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                 const SkippedName& skipped = {});
+                 const SkippedName& skipped = {}, std::size_t* selected = nullptr);
 
 // Parses a document; false with "Error parsing JSON: " and the reason (also
 // when `cancel` is set while it parses).

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "CommandText.h"
 
@@ -19,11 +21,26 @@ public:
     virtual ~ReaderHandler() = default;
     virtual bool read(const ReaderOptions& options, std::string& answer, std::string& error) = 0;
 
+    // What the last read has to tell although it went through (a path that
+    // selects nothing), empty when nothing; the worker hands it to the
+    // instance with the answer.
+    std::string takeNotice() { return std::exchange(m_notice, {}); }
+
 protected:
     // Logs a custom header line left out of a request (a WARNING).
     std::function<void(const std::string&)> headerLeftOutLog();
 
+    // "the XPath "P" selects nothing in NAME" for the read's notice.
+    void noticeNothingSelected(const ReaderOptions& options);
+
     ReaderLogger& m_log;
+    std::string m_notice;
 };
+
+// A line of a message as the console and the log show it: outside text in it
+// (names, paths, a server's or parser's words) has its control bytes,
+// backslashes and bytes beyond ASCII escaped as the pool's console shows
+// datagrams; the double quotes that our own texts put around names stay.
+std::string shownLine(std::string_view line);
 
 }  // namespace feedreader

@@ -1,7 +1,6 @@
 #include "ReaderWorker.h"
 
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 
 #include "CommandText.h"
@@ -65,10 +64,7 @@ std::shared_ptr<FeedReaderThread> FeedReaderThread::getInstance() {
 }
 
 bool FeedReaderThread::pushCommand(std::weak_ptr<FeedReaderClient> client, std::string text) {
-    if (m_commands.push(FeedReaderCommand{std::move(client), std::move(text), {}, false})) return true;
-    std::fprintf(stderr, "FeedReader: %d requests are waiting already; this one is dropped.\n",
-                 CircBuffer<FeedReaderCommand>::kSlots);
-    return false;
+    return m_commands.push(FeedReaderCommand{std::move(client), std::move(text), {}, false, {}});
 }
 
 bool FeedReaderThread::deliverAnswer() {
@@ -82,6 +78,7 @@ bool FeedReaderThread::deliverAnswer() {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{m_delivering};
+    client->receiveNotice(answer->notice);
     client->receiveAnswer(answer->ok, answer->text, answer->error);
     return true;
 }
@@ -93,18 +90,22 @@ ReaderHandler& FeedReaderThread::handlerFor(const std::string& mode) {
     return *m_xml;
 }
 
-bool FeedReaderThread::execute(const std::string& command, std::string& answer, std::string& error) {
+bool FeedReaderThread::execute(const std::string& command, std::string& answer, std::string& error,
+                               std::string* notice) {
     ReaderOptions options;
     options.parse(command);
     m_log.setLevel(options.LOG_LEVEL);
     m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
+    ReaderHandler& handler = handlerFor(options.MODE);
     bool ok = false;
     try {
-        ok = handlerFor(options.MODE).read(options, answer, error);
+        ok = handler.read(options, answer, error);
     } catch (const std::exception& e) {
         error += std::string("Reader failure: ") + e.what() + "\n";
         ok = false;
     }
+    std::string told = handler.takeNotice();
+    if (notice) *notice = std::move(told);
     // A large answer is copied into the message only when the log keeps it.
     if (m_log.level() >= kDebug) {
         if (ok)
@@ -121,7 +122,7 @@ void FeedReaderThread::run() {
             if (!command->client.expired()) {
                 FeedReaderCommand answer;
                 answer.client = command->client;
-                answer.ok = execute(command->text, answer.text, answer.error);
+                answer.ok = execute(command->text, answer.text, answer.error, &answer.notice);
                 // Wait for room in the answer queue, but never past a stop.
                 while (!m_stop && !m_answers.push(answer)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }

@@ -46,8 +46,8 @@ public:
     // thread behind; the next instance makes a new one.
     static std::shared_ptr<FeedReaderThread> getInstance();
 
-    // Host thread: queues a command. False (dropped, with a message on the
-    // error output) when all ten slots are taken.
+    // Host thread: queues a command. False (dropped) when all ten slots are
+    // taken; the instance says so.
     bool pushCommand(std::weak_ptr<FeedReaderClient> client, std::string text);
     // Host thread: hands at most one waiting answer to its instance. Returns
     // at once when none waits, the worker holds the queue, or a delivery is
@@ -56,7 +56,8 @@ public:
     bool deliverAnswer();
 
     // One request as the worker runs it: parse, log, choose a handler, read.
-    bool execute(const std::string& command, std::string& answer, std::string& error);
+    // `notice` takes what the handler has to tell although the read went through.
+    bool execute(const std::string& command, std::string& answer, std::string& error, std::string* notice = nullptr);
 
     int waitingCommands() const { return m_commands.count(); }
     int waitingAnswers() const { return m_answers.count(); }

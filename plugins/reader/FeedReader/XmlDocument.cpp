@@ -1,22 +1,176 @@
 #include "XmlDocument.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
-
-#include "MarkupScan.h"
+#include <cstring>
+#include <unordered_map>
 
 namespace feedreader {
 
 namespace {
 
-std::string lastErrorText(const char* fallback) {
-    const xmlError* e = xmlGetLastError();
-    if (!e || !e->message) return fallback;
-    std::string text = e->message;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return "line " + std::to_string(e->line) + ": " + text;
+// The parser keeps a start tag's attributes in one array of `maxatts` slots,
+// which grows only while a tag gathers them: XML keeps five slots for each
+// and grows to twice what the tag needs, HTML keeps two and doubles. Past
+// these sizes one start tag has gathered more attributes than the bound.
+constexpr std::size_t kXmlSlotsPastBound = 10 * kMaxAttributesPerElement + 20;
+constexpr std::size_t kHtmlSlotsPastBound = 4 * kMaxAttributesPerElement + 8;
+
+struct ParserFree {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+std::string tooManyAttributes() {
+    return "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
 }
+
+// One parse of a text, handed to the parser piece by piece as it asks. The
+// parse of the document is the outermost; a declared entity's text gets a
+// parse of its own inside it, whose refusal refuses the document.
+class BoundedParse {
+public:
+    BoundedParse(std::string_view text, MarkupWork& work, BoundedParse* outer = nullptr)
+        : m_text(text), m_work(work), m_outer(outer) {}
+
+    XmlDocument parseXml(int options) {
+        m_slotsPastBound = kXmlSlotsPastBound;
+        std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
+        if (!ctxt) return nullptr;
+        xmlSAXHandler* sax = ctxt->sax;
+        sax->startElementNs = startElementNs;
+        sax->attributeDecl = attributeDecl;
+        sax->entityDecl = entityDecl;
+        return run(ctxt.get(),
+                   [&] { return xmlCtxtReadIO(ctxt.get(), read, nullptr, this, nullptr, nullptr, options); });
+    }
+
+    XmlDocument parseHtml(int options) {
+        m_slotsPastBound = kHtmlSlotsPastBound;
+        std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(htmlNewParserCtxt());
+        if (!ctxt) return nullptr;
+        ctxt->sax->startElement = startElement;
+        return run(ctxt.get(),
+                   [&] { return htmlCtxtReadIO(ctxt.get(), read, nullptr, this, nullptr, "UTF-8", options); });
+    }
+
+    bool refused() const { return outermost().m_refused; }
+
+    // The parser's reason for a failed parse ("line 3: ...").
+    std::string reason(const char* fallback) const {
+        if (refused()) return tooManyAttributes();
+        if (m_message.empty()) return fallback;
+        return "line " + std::to_string(m_line) + ": " + m_message;
+    }
+
+private:
+    template <typename Parse>
+    XmlDocument run(xmlParserCtxt* ctxt, Parse parse) {
+        m_ctxt = ctxt;
+        // Every context of this parse, an entity's included, carries it here.
+        ctxt->_private = this;
+        XmlDocument doc(parse());
+        if (ctxt->lastError.message) {
+            m_message = ctxt->lastError.message;
+            while (!m_message.empty() && (m_message.back() == '\n' || m_message.back() == '\r')) m_message.pop_back();
+            m_line = ctxt->lastError.line;
+        }
+        if (refused()) doc.reset();
+        return doc;
+    }
+
+    const BoundedParse& outermost() const { return m_outer ? m_outer->outermost() : *this; }
+    BoundedParse& outermost() { return m_outer ? m_outer->outermost() : *this; }
+
+    static BoundedParse& of(void* ctx) {
+        return *static_cast<BoundedParse*>(static_cast<xmlParserCtxt*>(ctx)->_private);
+    }
+
+    // Refuses the document and stops the parser that called back.
+    void refuse(void* ctx) {
+        outermost().m_refused = true;
+        xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+    }
+
+    // Counts an element's attributes; false (the parse stopped) past the bound.
+    bool admit(void* ctx, std::size_t attributes) {
+        m_work.mostAttributes = std::max(m_work.mostAttributes, attributes);
+        if (attributes <= kMaxAttributesPerElement) return true;
+        refuse(ctx);
+        return false;
+    }
+
+    // The parser asks for more text. A start tag whose attributes have grown
+    // past the bound gets none: the parser stops where it is, with what it
+    // has gathered so far.
+    static int read(void* self, char* buffer, int length) {
+        BoundedParse& p = *static_cast<BoundedParse*>(self);
+        if (p.m_ctxt && p.m_ctxt->maxatts > 0 && static_cast<std::size_t>(p.m_ctxt->maxatts) > p.m_slotsPastBound) {
+            p.outermost().m_refused = true;
+            return 0;
+        }
+        const std::size_t n = std::min(static_cast<std::size_t>(std::max(length, 0)), p.m_text.size() - p.m_at);
+        std::memcpy(buffer, p.m_text.data() + p.m_at, n);
+        p.m_at += n;
+        p.m_work.bytesRead += n;
+        return static_cast<int>(n);
+    }
+
+    static void startElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                               int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                               const xmlChar** attributeList) {
+        if (!of(ctx).admit(ctx, static_cast<std::size_t>(std::max(attributes, 0)))) return;
+        xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
+                              attributeList);
+    }
+
+    static void startElement(void* ctx, const xmlChar* name, const xmlChar** attributeList) {
+        std::size_t attributes = 0;
+        if (attributeList)
+            while (attributeList[2 * attributes]) ++attributes;
+        if (!of(ctx).admit(ctx, attributes)) return;
+        xmlSAX2StartElement(ctx, name, attributeList);
+    }
+
+    // A DTD's attribute list: its defaults join every element of that name.
+    static void attributeDecl(void* ctx, const xmlChar* element, const xmlChar* name, int type, int def,
+                              const xmlChar* defaultValue, xmlEnumeration* tree) {
+        BoundedParse& p = of(ctx);
+        std::size_t& declared = p.m_declared[reinterpret_cast<const char*>(element)];
+        if (!p.admit(ctx, ++declared)) {
+            xmlFreeEnumeration(tree);
+            return;
+        }
+        xmlSAX2AttributeDecl(ctx, element, name, type, def, defaultValue, tree);
+    }
+
+    // An internal entity's text is parsed as markup where it is referenced,
+    // by a parser this one cannot feed: it is parsed here first, bounded.
+    static void entityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                           xmlChar* content) {
+        xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+        if (type != XML_INTERNAL_GENERAL_ENTITY || !content) return;
+        BoundedParse& p = of(ctx);
+        const std::string element = "<e>" + std::string(reinterpret_cast<const char*>(content)) + "</e>";
+        BoundedParse entity(element, p.m_work, &p);
+        entity.parseXml(XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_RECOVER);
+        if (p.refused()) xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    MarkupWork& m_work;
+    BoundedParse* m_outer;
+    xmlParserCtxt* m_ctxt = nullptr;
+    std::size_t m_slotsPastBound = 0;
+    std::unordered_map<std::string, std::size_t> m_declared;
+    bool m_refused = false;
+    std::string m_message;
+    int m_line = 0;
+};
 
 bool tooLarge(std::string_view text, std::string& reason) {
     if (text.size() <= static_cast<std::size_t>(INT_MAX)) return false;
@@ -24,40 +178,32 @@ bool tooLarge(std::string_view text, std::string& reason) {
     return true;
 }
 
-bool tooManyAttributes(std::string_view text, bool html, std::string& reason) {
-    if (mostAttributesInOneTag(text, html) <= kMaxAttributesPerElement) return false;
-    reason = "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
-    return true;
-}
-
 }  // namespace
 
-XmlDocument parseXml(std::string_view text, std::string& reason) {
+XmlDocument parseXml(std::string_view text, std::string& reason, MarkupWork* work) {
     if (tooLarge(text, reason)) return nullptr;
     if (text.empty()) {
         reason = "the document is empty";
         return nullptr;
     }
-    if (tooManyAttributes(text, false, reason)) return nullptr;
-    xmlResetLastError();
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    XmlDocument doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
-    if (!doc) reason = lastErrorText("the document is no XML");
+    MarkupWork ownWork;
+    BoundedParse parse(text, work ? *work : ownWork);
+    XmlDocument doc = parse.parseXml(XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) reason = parse.reason("the document is no XML");
     return doc;
 }
 
-XmlDocument parseHtml(std::string_view text, std::string& reason) {
+XmlDocument parseHtml(std::string_view text, std::string& reason, MarkupWork* work) {
     if (tooLarge(text, reason)) return nullptr;
     if (text.empty()) {
         reason = "the page is empty";
         return nullptr;
     }
-    if (tooManyAttributes(text, true, reason)) return nullptr;
-    xmlResetLastError();
-    const int options =
-        HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER;
-    XmlDocument doc(htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options));
-    if (!doc) reason = lastErrorText("the page cannot be parsed");
+    MarkupWork ownWork;
+    BoundedParse parse(text, work ? *work : ownWork);
+    XmlDocument doc = parse.parseHtml(HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NOERROR |
+                                      HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
+    if (!doc) reason = parse.reason("the page cannot be parsed");
     return doc;
 }
 

@@ -156,7 +156,7 @@ std::string xmlFieldName(const xmlNode* node) {
 }
 
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                    const SkippedXmlName& skipped) {
+                    const SkippedXmlName& skipped, std::size_t* selected) {
     if (!answerTargetUsable(o, error)) return false;
     if (o.FROM_ROW < 0) {
         error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
@@ -179,6 +179,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
         return false;
     }
     const long long count = rows->nodesetval ? rows->nodesetval->nodeNr : 0;
+    if (selected) *selected = static_cast<std::size_t>(count);
     if (o.FROM_ROW >= count) return false;
     const long long first = o.FROM_ROW;
     const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
@@ -333,11 +334,17 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
                                           "Before DATAFIELDARRAY\n", "Before SHAREDMEM\n"};
     if (o.TGT_MODE >= 0 && o.TGT_MODE <= 4) m_log.log(kDebug, kBefore[o.TGT_MODE]);
     const std::size_t errorBefore = error.size();
-    const bool ok = writeXmlAnswer(doc.get(), o, answer, error, [this](std::string_view name) {
-        m_log.log(kWarning, "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-    });
+    std::size_t selected = 1;  // stays so when the XPath is not evaluated
+    const bool ok = writeXmlAnswer(
+        doc.get(), o, answer, error,
+        [this](std::string_view name) {
+            m_log.log(kWarning,
+                      "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+        },
+        &selected);
     if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
         m_log.log(kError, error.substr(errorBefore));
+    if (selected == 0) noticeNothingSelected(o);
     m_log.log(kDebug, ok ? "Cleanup success=1\n" : "Cleanup success=0\n");
     return ok;
 }

@@ -22,9 +22,9 @@ using SkippedXmlName = std::function<void(std::string_view)>;
 // The answer for a loaded document and the options (the steps after the load).
 // False with a reason for an unusable NAMESPACES list, XPath or KEY, a negative
 // FROM_ROW or bad target names; false with nothing written when FROM_ROW is not
-// below the number of selected nodes.
+// below the number of selected nodes. `selected` takes that number.
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedXmlName& skipped = {});
+                    const SkippedXmlName& skipped = {}, std::size_t* selected = nullptr);
 
 // The field name of a row's child: a text child takes its parent's name; a
 // namespace prefix is dropped.

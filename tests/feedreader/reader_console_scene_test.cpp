@@ -1,0 +1,147 @@
+// What readers say on the console of kestra-host, in scenes of several
+// readers: every failure names the reader's container; a path that selects
+// nothing and an answer whose statements change nothing are told once however
+// often an automatic load repeats them; outside text in the lines is shown
+// escaped. And with one source that accepts and never answers holding the
+// worker that every reader shares, the readers pressed (by datagrams) while
+// the queue stays full each say once that their requests are dropped.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "LoopbackHttp.h"
+#include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
+
+using test_http::LoopbackHttp;
+using test_http::Reply;
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A container with a reader; `params` adds to the reader's parameters.
+std::string reader(const std::string& container, const std::string& params) {
+    return R"({ "name": ")" + container + R"(", "functions": [ { "plugin": "FeedReader", "params": { )" + params +
+           R"( } } ] })";
+}
+
+}  // namespace
+
+TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        if (e.path().extension() == ".log") fs::remove(e.path());  // of an earlier run
+    LoopbackHttp server([](const std::string&) { return Reply(404, "not here"); });
+    const std::string url = server.url("/missing.json?key=hunter2");
+    const std::string shownUrl = server.url("/missing.json?key=***");
+    std::ofstream("weather.json") << R"({"temperature": 21,)";
+    std::ofstream("news.json") << R"({"items":[{"title":"a"},{"title":"b"}]})";
+    std::ofstream("list.xml") << "<list><item><name>Ann</name></item></list>";
+    const std::string again = R"("autoLoad": true, "autoLoadInterval": 0.3, "logLevel": 0)";
+    std::ofstream("console.json")
+        << R"({ "scene": "Feed/Console", "containers": [ )"
+        << reader("Scores", R"("queryMode": 3, "filename": "scores.json", )" + again) << ",\n"
+        << reader("Weather", R"("queryMode": 3, "filename": "weather.json", )" + again) << ",\n"
+        << reader("News", R"("queryMode": 3, "filename": "news.json", "xpath": "items/titel", "mode": 3, )" + again)
+        << ",\n"
+        << reader("List", R"("queryMode": 2, "filename": "list.xml", "xpath": "/list/nothing", "mode": 3, )" + again)
+        << ",\n"
+        << reader("Lost", R"("queryMode": 3, "filename": "news.json", "xpath": "items/title", "mode": 3, )"
+                          R"("table": "headlines", )" +
+                              again)
+        << ",\n"
+        << reader("Odd\\u0007", R"("queryMode": 3, "filename": "\u001b[2Jgone.json", )" + again) << ",\n"
+        << reader("Missing", R"("queryMode": 3, "filename": ")" + url +
+                                 R"(", "autoLoad": true, "autoLoadInterval": 0.3, "logLevel": 1)")
+        << " ] }";
+
+    const std::string output = fontis_test::runHost(
+        {KESTRA_HOST_PROGRAM, "run", "console.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string missing =
+        "FeedReader on container \"Missing\": the read failed: Failed to load JSON file from " + shownUrl + ".\n";
+    EXPECT_EQ(count(output, missing + "HTTP status 404\n"), 1u) << missing << "\n" << output;
+    for (const std::string line : {
+             "FeedReader on container \"Scores\": the read failed: Failed to load JSON file from scores.json.\n",
+             "FeedReader on container \"Weather\": the read failed: Error parsing JSON: ",
+             "\nThe JSON file was read from weather.json.\n",
+             "FeedReader on container \"News\": the XPath \"items/titel\" selects nothing in news.json.\n",
+             "FeedReader on container \"List\": the XPath \"/list/nothing\" selects nothing in list.xml.\n",
+             // Neither the field nor the record count exists in the pool.
+             "FeedReader on container \"Lost\": the answer's statement \"headlines[0-1]=",
+             "FeedReader on container \"Odd\\x07\": the read failed: Failed to load JSON file from "
+             "\\x1b[2Jgone.json.\n",
+         })
+        EXPECT_EQ(count(output, line), 1u) << line << "\n" << output;
+    // The log's line of the failed transfer names the URL, its query value hidden.
+    std::string log;
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        if (e.path().extension() == ".log") {
+            std::ifstream in(e.path());
+            log.append(std::istreambuf_iterator<char>(in), {});
+        }
+    EXPECT_NE(log.find("ERROR: \t\t\tJSON: " + shownUrl + ": HTTP status 404\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+    // The readers' own lines hold no control byte and no query value (the
+    // host's listing is its own).
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("FeedReader on container", 0) != 0) continue;
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }), 0)
+            << line;
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+    }
+}
+
+TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
+    // Accepts, and holds every answer back until it stops.
+    LoopbackHttp stalled([](const std::string&) { return Reply(200, "{}", {}, 600000); });
+    std::ofstream("local.json") << R"({"v":[1]})";
+    const int port = test_support::reserveUdpPort();
+    ASSERT_GT(port, 0);
+    std::ofstream("queue.json") << R"({ "scene": "Feed/Queue",
+  "functions": [ { "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )"
+                                << port << R"( } } ],
+  "containers": [ )" << reader("Stalled", R"("queryMode": 3, "filename": ")" + stalled.url("/feed.json") + "\"")
+                                << ",\n"
+                                << reader("Local", R"("queryMode": 3, "filename": "local.json", "xpath": "/v")")
+                                << " ] }";
+
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "queue.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
+    ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
+    host.readFor(300);
+    // The containers' ids, from the listing.
+    auto idOf = [&](const std::string& name) {
+        std::smatch m;
+        const std::regex id(name + ": id\\W+#(\\d+)");
+        return std::regex_search(host.output, m, id) ? m[1].str() : std::string();
+    };
+    const std::string stalledId = idOf("Stalled"), localId = idOf("Local");
+    ASSERT_FALSE(stalledId.empty()) << host.output;
+    ASSERT_FALSE(localId.empty()) << host.output;
+    auto press = [&](const std::string& id) {
+        fontis_test::sendDatagram(port, "0 #" + id + "*FUNCTION*FeedReader*load INVOKE");
+    };
+
+    // The worker takes the stalled read and waits on it.
+    press(stalledId);
+    ASSERT_TRUE(stalled.waitForRequests(1, 30));
+    // Ten requests fill the queue; the others go, and so do the stalled reader's.
+    for (int i = 0; i < 14; ++i) press(localId);
+    for (int i = 0; i < 3; ++i) press(stalledId);
+    const std::string dropped = "10 requests are waiting already; this one is dropped.\n";
+    EXPECT_TRUE(host.waitFor("FeedReader on container \"Stalled\": " + dropped, 30)) << host.output;
+    host.readFor(500);
+    EXPECT_EQ(count(host.output, "FeedReader on container \"Local\": " + dropped), 1u) << host.output;
+    EXPECT_EQ(count(host.output, "FeedReader on container \"Stalled\": " + dropped), 1u) << host.output;
+    EXPECT_EQ(count(host.output, dropped), 2u) << host.output;
+}

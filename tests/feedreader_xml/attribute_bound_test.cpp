@@ -1,0 +1,123 @@
+// The bound on the attributes of one element, kept by the parse itself: an
+// element the parser would build with more attributes than the bound refuses
+// the document with a clear reason, wherever the parser meets it (in the text,
+// in a DTD's attribute list, in a declared entity's text, in HTML markup that
+// only looks like a comment or declaration), while text that holds no element
+// costs nothing. The parser stops once it has gathered that many: the work
+// for 4n attributes is the work for n.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "XmlTestSupport.h"
+
+using namespace feedreader;
+
+namespace {
+
+// `n` attributes a0, a1, ..., quoted (XML) or bare (HTML).
+std::string attributes(std::size_t n, bool quoted = true) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += " a" + std::to_string(i) + (quoted ? "=''" : "");
+    return out;
+}
+
+// A DTD's attribute list giving element r `n` defaults.
+std::string attributeList(std::size_t n) {
+    std::string out = "<!DOCTYPE r [<!ATTLIST r";
+    for (std::size_t i = 0; i < n; ++i) out += " a" + std::to_string(i) + " CDATA 'x'";
+    return out + ">]><r/>";
+}
+
+const std::string kReason = "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+
+// The documents that hold an element of `n` attributes where the parser
+// builds it.
+struct Shape {
+    const char* name;
+    bool html;
+    std::string (*document)(std::size_t n);
+};
+const Shape kShapes[] = {
+    {"XML element", false, [](std::size_t n) { return "<r><e" + attributes(n) + "/></r>"; }},
+    {"XML entity", false,
+     [](std::size_t n) { return "<!DOCTYPE r [<!ENTITY e \"<a" + attributes(n) + "/>\">]><r>&e;</r>"; }},
+    {"XML attribute list", false, attributeList},
+    {"HTML element", true, [](std::size_t n) { return "<p><e" + attributes(n, false) + "></p>"; }},
+    // HTML has no CDATA section: the parser reads the tag inside.
+    {"HTML CDATA", true, [](std::size_t n) { return "<p><![CDATA[<e" + attributes(n, false) + ">]]></p>"; }},
+    // "<!x " is text to the HTML parser, and the tag after it a tag.
+    {"HTML declaration", true, [](std::size_t n) { return "<p><!x <e" + attributes(n, false) + "></p>"; }},
+};
+
+XmlDocument parse(const Shape& shape, const std::string& text, std::string& error, MarkupWork* work = nullptr) {
+    return shape.html ? parseHtml(text, error, work) : parseXml(text, error, work);
+}
+
+}  // namespace
+
+TEST(AttributeBound, AnElementPastTheBoundRefusesTheDocumentWhereverTheParserMeetsIt) {
+    for (const Shape& shape : kShapes) {
+        std::string error;
+        EXPECT_TRUE(parse(shape, shape.document(kMaxAttributesPerElement), error)) << shape.name << ": " << error;
+        error.clear();
+        EXPECT_FALSE(parse(shape, shape.document(kMaxAttributesPerElement + 1), error)) << shape.name;
+        EXPECT_EQ(error, kReason) << shape.name;
+    }
+}
+
+TEST(AttributeBound, TextThatHoldsNoElementIsNotCounted) {
+    const std::string many = attributes(kMaxAttributesPerElement + 1);
+    const std::string bare = attributes(kMaxAttributesPerElement + 1, false);
+    const struct Case {
+        std::string text;
+        bool html;
+    } cases[] = {
+        {"<r><!-- <e" + many + "> --></r>", false},
+        {"<r><![CDATA[<e" + many + ">]]></r>", false},
+        {"<r><?pi <e" + many + "> ?></r>", false},
+        {"<p><!-- <e" + bare + "> --></p>", true},
+        {"<script>if (a<e" + bare + ") x()</script><style>p<e" + bare + "{}</style>", true},
+        // Entities and attribute lists within the bound read as before.
+        {"<!DOCTYPE r [<!ENTITY e \"<a b='1'>t</a>\"><!ATTLIST r c CDATA 'x'>]><r>&e;</r>", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(c.html ? parseHtml(c.text, error) : parseXml(c.text, error))
+            << c.text.substr(0, 60) << ": " << error;
+    }
+}
+
+// Without the bound the parser's time grew with the square of the attributes
+// (80,000 took the library 11.5 s as XML, 30 s as HTML): now it gathers no
+// more for 4n attributes than for n, and reads the longer text only once.
+TEST(AttributeBound, TheParseStopsAtTheBoundHoweverManyAttributesFollow) {
+    const std::size_t n = 4 * kMaxAttributesPerElement;
+    for (const Shape& shape : kShapes) {
+        const std::string small = shape.document(n), large = shape.document(4 * n);
+        MarkupWork forSmall, forLarge;
+        std::string error;
+        EXPECT_FALSE(parse(shape, small, error, &forSmall)) << shape.name;
+        EXPECT_FALSE(parse(shape, large, error, &forLarge)) << shape.name;
+        EXPECT_EQ(forLarge.mostAttributes, forSmall.mostAttributes) << shape.name;
+        EXPECT_LE(forSmall.mostAttributes, 3 * kMaxAttributesPerElement) << shape.name;
+        EXPECT_LE(forLarge.bytesRead - forSmall.bytesRead, large.size() - small.size()) << shape.name;
+    }
+}
+
+TEST(AttributeBound, TheReaderNamesTheDocumentAndTheReason) {
+    xml_test::Readers readers;
+    std::ofstream("attributes.xml") << kShapes[1].document(kMaxAttributesPerElement + 1);
+    ReaderOptions o = xml_test::options("/r", 3);
+    o.FILENAME = "attributes.xml";
+    std::string answer, error;
+    EXPECT_FALSE(readers.xml.read(o, answer, error));
+    EXPECT_EQ(error, "Failed to load DOM from attributes.xml.\n" + kReason + "\n");
+
+    std::ofstream("attributes.html") << kShapes[4].document(kMaxAttributesPerElement + 1);
+    o = xml_test::htmlOptions(4, "");
+    o.FILENAME = "attributes.html";
+    error.clear();
+    EXPECT_FALSE(readers.html.read(o, answer, error));
+    EXPECT_EQ(error, "HTML: Failed to open URL \"attributes.html\"\n" + kReason);
+}

@@ -1,0 +1,50 @@
+// Documents that hold an element of more attributes than the bound where the
+// library's parser builds it, though a look at the text would see none (a
+// declared entity's text, an HTML "CDATA section", a tag after "<!x "), read
+// by readers in a scene run by kestra-host: each read fails with the reason,
+// and the run ends as it should.
+#include <fstream>
+#include <string>
+
+#include "test_support/host_process.h"
+
+namespace {
+
+std::string attributes(int n, bool quoted) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + (quoted ? "=''" : "");
+    return out;
+}
+
+std::string reader(const std::string& container, int queryMode, const std::string& file) {
+    return R"({ "name": ")" + container + R"(", "functions": [ { "plugin": "FeedReader", "params": { "queryMode": )" +
+           std::to_string(queryMode) + R"(, "filename": ")" + file +
+           R"(", "xpath": "/r", "mode": 4, "logLevel": 0, "autoLoad": true, "autoLoadInterval": 1.0 } } ] })";
+}
+
+}  // namespace
+
+TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsThem) {
+    const int n = 40000;
+    std::ofstream("entity.xml") << "<!DOCTYPE r [<!ENTITY e \"<a" << attributes(n, true) << "/>\">]><r>&e;</r>";
+    std::ofstream("cdata.html") << "<p><![CDATA[<e" << attributes(n, false) << ">]]></p>";
+    std::ofstream("declaration.html") << "<p><!x <e" << attributes(n, false) << "></p>";
+    std::ofstream("fine.xml") << "<!DOCTYPE r [<!ENTITY e \"<a b='1'/>\">]><r>&e;</r>";
+    std::ofstream("markup.json") << R"({ "scene": "Feed/Markup", "containers": [ )" << reader("Entity", 2, "entity.xml")
+                                 << ",\n"
+                                 << reader("Cdata", 4, "cdata.html") << ",\n"
+                                 << reader("Declaration", 4, "declaration.html") << ",\n"
+                                 << reader("Fine", 2, "fine.xml") << " ] }";
+
+    const std::string output = fontis_test::runHost(
+        {KESTRA_HOST_PROGRAM, "run", "markup.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string reason = "an element holds more than 4096 attributes\n";
+    for (const std::string& expected :
+         {"FeedReader on container \"Entity\": the read failed: Failed to load DOM from entity.xml.\n" + reason,
+          "FeedReader on container \"Cdata\": the read failed: HTML: Failed to open URL \"cdata.html\"\n" + reason,
+          "FeedReader on container \"Declaration\": the read failed: HTML: Failed to open URL "
+          "\"declaration.html\"\n" +
+              reason})
+        EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+    EXPECT_EQ(output.find("container \"Fine\": the read failed"), std::string::npos) << output;
+}
