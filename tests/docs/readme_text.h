@@ -67,15 +67,29 @@ inline void addCodeSpans(const std::string& line, std::set<std::string>& spans) 
     for (std::sregex_iterator it(line.begin(), line.end(), kSpan), end; it != end; ++it) spans.insert((*it)[1]);
 }
 
-// A snippet is a ```json block that holds a scene; a ```console block right
-// after it (no other block between) shows what running it prints.
+// A snippet is a ```json block, or an indented block, that holds a scene; a
+// ```console block right after it (no other block between) shows what running
+// it prints.
 inline Readme readReadme(const fs::path& folder) {
     Readme readme;
     readme.plugin = folder.filename().string();
     std::ifstream in(folder / "README.md");
-    std::string fence, block;
-    bool inBlock = false, inParameters = false, afterSnippet = false;
+    std::string fence, block, indented;
+    bool inBlock = false, inParameters = false, afterSnippet = false, afterBlank = true;
+    auto endIndented = [&] {
+        if (indented.find("\"scene\"") != std::string::npos) {
+            readme.snippets.push_back({indented, {}, {}});
+            afterSnippet = true;
+        }
+        indented.clear();
+    };
     for (std::string line; std::getline(in, line);) {
+        if (!inBlock && (!indented.empty() || afterBlank) && line.rfind("    ", 0) == 0) {
+            indented += line.substr(4) + "\n";
+            continue;
+        }
+        if (!indented.empty() && !line.empty()) endIndented();
+        afterBlank = line.empty();
         if (line.rfind("```", 0) == 0) {
             if (!inBlock) {
                 fence = line;
@@ -112,6 +126,7 @@ inline Readme readReadme(const fs::path& folder) {
         std::smatch row;
         if (std::regex_match(line, row, kRow)) readme.tableNames.push_back(row[1]);
     }
+    endIndented();
     return readme;
 }
 
