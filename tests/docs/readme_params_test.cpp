@@ -56,16 +56,11 @@ bool namesParameter(const std::string& tableName, const std::string& parameter) 
 
 TEST(PluginReadmes, ParameterSectionsNameWhatASceneFileTakes) {
     const std::vector<Readme> readmes = allReadmes();
-    // Each plug-in is listed from a folder holding its module alone, which
-    // loads faster than the whole set.
+    // Each plug-in is listed from a folder holding its module alone.
     auto command = [&](std::size_t i) {
         const std::string plugin = readmes[i].plugin;
-        const fs::path modules = fs::current_path() / "modules" / plugin;
-        fs::create_directories(modules);
-        const fs::path module = fs::path(FONTIS_PLUGIN_DIR) / (plugin + ".so");
-        EXPECT_TRUE(fs::exists(module)) << module;
-        if (!fs::exists(fs::symlink_status(modules / module.filename())))
-            fs::create_symlink(module, modules / module.filename());
+        EXPECT_TRUE(fs::exists(fs::path(FONTIS_PLUGIN_DIR) / (plugin + ".so"))) << plugin;
+        const fs::path modules = moduleFolder(fs::current_path() / "modules" / plugin, {plugin});
         return Command{{KESTRA_HOST_PROGRAM, "params", plugin, "--plugins", modules.string()}, fs::current_path()};
     };
     inBatches(readmes.size(), command, [&](std::size_t i, int status, const std::string& output) {

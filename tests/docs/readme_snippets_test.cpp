@@ -5,6 +5,7 @@
 // what the root holds for it (./types.ft, examples/).
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,7 +46,9 @@ TEST(PluginReadmes, SceneSnippetsLoadAndRunAsShown) {
         fs::path folder;
     };
     // Each snippet runs as snippet.json in a folder of its own that holds what
-    // the repository root holds for it and the files its README gives.
+    // the repository root holds for it and the files its README gives, with
+    // the modules of the plug-ins it names and of the two that plug-ins make
+    // on a scene when it has none.
     const std::vector<Readme> readmes = allReadmes();
     std::vector<Run> runs;
     fs::remove_all(fs::current_path() / "snippets");
@@ -59,16 +62,21 @@ TEST(PluginReadmes, SceneSnippetsLoadAndRunAsShown) {
                 fs::create_directory_symlink(fs::path(FONTIS_SOURCE_DIR) / "examples", folder / "examples");
             for (const GivenFile& file : readme.files) std::ofstream(folder / file.name) << file.text;
             std::ofstream(folder / "snippet.json") << snippet.text;
+            std::set<std::string> plugins{"Fontis", "FeedInteractive"};
+            static const std::regex kPlugin("\"plugin\": \"(\\w+)\"");
+            for (std::sregex_iterator it(snippet.text.begin(), snippet.text.end(), kPlugin), end; it != end; ++it)
+                plugins.insert((*it)[1]);
+            moduleFolder(folder / "modules", plugins);
             runs.push_back({readme.plugin, &snippet, folder});
         }
     EXPECT_GE(runs.size(), readmes.size());
 
-    // Each runs as its README shows it run, with this build's modules.
+    // Each runs as its README shows it run.
     auto command = [&](std::size_t i) {
         std::vector<std::string> args{KESTRA_HOST_PROGRAM, "run", "snippet.json"};
         const std::optional<std::vector<std::string>> shown = runOptions(runs[i].snippet->run);
         for (const std::string& option : shown ? *shown : kDefaultRun) args.push_back(option);
-        args.insert(args.end(), {"--plugins", FONTIS_PLUGIN_DIR});
+        args.insert(args.end(), {"--plugins", (runs[i].folder / "modules").string()});
         return Command{args, runs[i].folder};
     };
     inBatches(runs.size(), command, [&](std::size_t i, int status, const std::string& output) {

@@ -146,6 +146,19 @@ inline std::vector<Readme> allReadmes() {
     return readmes;
 }
 
+// A folder of links to the modules of the named plug-ins, made in `folder`:
+// a host run loads them much faster than the whole set. A name without a
+// module (one the host provides itself) is left out.
+inline fs::path moduleFolder(const fs::path& folder, const std::set<std::string>& plugins) {
+    fs::create_directories(folder);
+    for (const std::string& plugin : plugins) {
+        const fs::path module = fs::path(FONTIS_PLUGIN_DIR) / (plugin + ".so");
+        if (fs::exists(module) && !fs::exists(fs::symlink_status(folder / module.filename())))
+            fs::create_symlink(module, folder / module.filename());
+    }
+    return folder;
+}
+
 // One run of kestra-host: its arguments and the folder it starts in.
 struct Command {
     std::vector<std::string> args;
