@@ -1,92 +1,96 @@
-// Every plug-in folder has a README, and every scene snippet in those READMEs
-// loads and runs in kestra-host as written (from the repository root, where
-// ./types.ft is read, as a user runs it).
-#include <unistd.h>
-
-#include <algorithm>
+// Every plug-in folder has a README with a "## Parameters" section and scene
+// snippets, and every snippet loads and runs in kestra-host as written,
+// printing the lines the README shows after it. A user runs them from the
+// repository root; here each runs in a folder of this test's own that holds
+// what the root holds for it (./types.ft, examples/).
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "test_support/host_process.h"
+#include "readme_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The ```json blocks of a README that hold a scene.
-std::vector<std::string> sceneSnippets(const fs::path& readme) {
-    std::ifstream in(readme);
-    std::vector<std::string> snippets;
-    std::string block;
-    bool inJson = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("```", 0) == 0) {
-            if (inJson && block.find("\"scene\"") != std::string::npos) snippets.push_back(block);
-            inJson = !inJson && line == "```json";
-            block.clear();
-            continue;
-        }
-        if (inJson) block += line + "\n";
-    }
-    return snippets;
-}
-
-std::vector<fs::path> pluginFolders() {
-    std::vector<fs::path> folders;
-    for (const auto& kind : fs::directory_iterator(fs::path(FONTIS_SOURCE_DIR) / "plugins"))
-        if (kind.is_directory())
-            for (const auto& plugin : fs::directory_iterator(kind.path()))
-                if (plugin.is_directory() && fs::exists(plugin.path() / "CMakeLists.txt")) folders.push_back(plugin.path());
-    return folders;
-}
+using namespace readme_text;
 
 }  // namespace
 
-TEST(PluginReadmes, EveryPluginHasOne) {
+TEST(PluginReadmes, EveryPluginHasOneWithParametersAndASnippet) {
     const std::vector<fs::path> folders = pluginFolders();
     EXPECT_GT(folders.size(), 60u);
-    for (const fs::path& folder : folders) EXPECT_TRUE(fs::exists(folder / "README.md")) << folder;
+    for (const fs::path& folder : folders) {
+        SCOPED_TRACE(folder.string());
+        ASSERT_TRUE(fs::exists(folder / "README.md"));
+        const Readme readme = readReadme(folder);
+        EXPECT_TRUE(readme.hasParameters) << "no \"## Parameters\" section";
+        EXPECT_FALSE(readme.snippets.empty()) << "no ```json block with a scene";
+        for (const Snippet& snippet : readme.snippets) {
+            if (snippet.run.empty()) continue;
+            EXPECT_TRUE(runOptions(snippet.run).has_value())
+                << "a snippet's run is shown as\n  " << snippet.run << "\nnot as\n  " << kRunStart << "..." << kRunEnd;
+        }
+        for (const std::string& run : readme.strayRuns)
+            ADD_FAILURE() << "a console block that follows no snippet runs one: " << run;
+    }
 }
 
-TEST(PluginReadmes, SceneSnippetsLoadAndRun) {
-    struct Snippet {
+TEST(PluginReadmes, SceneSnippetsLoadAndRunAsShown) {
+    struct Run {
         std::string plugin;
-        std::string text;
-        fs::path scene;
+        const Snippet* snippet;
+        fs::path folder;
     };
-    const fs::path scratch = fs::temp_directory_path() / ("readme_snippets_" + std::to_string(getpid()));
-    fs::create_directories(scratch);
-    std::vector<Snippet> snippets;
-    for (const fs::path& folder : pluginFolders())
-        for (const std::string& text : sceneSnippets(folder / "README.md")) {
-            const std::string plugin = folder.filename().string();
-            snippets.push_back({plugin, text, scratch / (plugin + std::to_string(snippets.size()) + ".json")});
-            std::ofstream(snippets.back().scene) << text;
+    // Each snippet runs as snippet.json in a folder of its own that holds what
+    // the repository root holds for it and the files its README gives, with
+    // the modules of the plug-ins it names and of the two that plug-ins make
+    // on a scene when it has none.
+    const std::vector<Readme> readmes = allReadmes();
+    std::vector<Run> runs;
+    fs::remove_all(fs::current_path() / "snippets");
+    for (const Readme& readme : readmes)
+        for (const Snippet& snippet : readme.snippets) {
+            const fs::path folder = fs::current_path() / "snippets" / (readme.plugin + std::to_string(runs.size()));
+            fs::create_directories(folder);
+            fs::copy_file(fs::path(FONTIS_SOURCE_DIR) / "types.ft", folder / "types.ft",
+                          fs::copy_options::overwrite_existing);
+            if (!fs::exists(fs::symlink_status(folder / "examples")))
+                fs::create_directory_symlink(fs::path(FONTIS_SOURCE_DIR) / "examples", folder / "examples");
+            for (const GivenFile& file : readme.files) std::ofstream(folder / file.name) << file.text;
+            std::ofstream(folder / "snippet.json") << snippet.text;
+            std::set<std::string> plugins{"Fontis", "FeedInteractive"};
+            static const std::regex kPlugin("\"plugin\": \"(\\w+)\"");
+            for (std::sregex_iterator it(snippet.text.begin(), snippet.text.end(), kPlugin), end; it != end; ++it)
+                plugins.insert((*it)[1]);
+            moduleFolder(folder / "modules", plugins);
+            runs.push_back({readme.plugin, &snippet, folder});
         }
-    EXPECT_GE(snippets.size(), 35u);
+    EXPECT_GE(runs.size(), readmes.size());
 
-    // A few hosts at a time: each run is short, most of it loading the modules.
-    constexpr std::size_t kAtOnce = 4;
-    for (std::size_t first = 0; first < snippets.size(); first += kAtOnce) {
-        std::vector<std::unique_ptr<fontis_test::HostProcess>> hosts;
-        const std::size_t end = std::min(snippets.size(), first + kAtOnce);
-        for (std::size_t i = first; i < end; ++i)
-            hosts.push_back(std::make_unique<fontis_test::HostProcess>(
-                std::vector<std::string>{KESTRA_HOST_PROGRAM, "run", snippets[i].scene.string(), "--frames", "3",
-                                         "--fps", "0", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
-                FONTIS_SOURCE_DIR));
-        for (std::size_t i = first; i < end; ++i) {
-            const Snippet& snippet = snippets[i];
-            fontis_test::HostProcess& host = *hosts[i - first];
-            SCOPED_TRACE(snippet.plugin + "/README.md:\n" + snippet.text);
-            EXPECT_NE(snippet.text.find("\"plugin\": \"" + snippet.plugin + "\""), std::string::npos)
-                << "the snippet does not use " << snippet.plugin;
-            EXPECT_EQ(host.finish(), 0) << host.output;
-            EXPECT_NE(host.output.find("\" loaded"), std::string::npos) << host.output;
-        }
-    }
-    fs::remove_all(scratch);
+    // Each runs as its README shows it run.
+    auto command = [&](std::size_t i) {
+        std::vector<std::string> args{KESTRA_HOST_PROGRAM, "run", "snippet.json"};
+        const std::optional<std::vector<std::string>> shown = runOptions(runs[i].snippet->run);
+        for (const std::string& option : shown ? *shown : kDefaultRun) args.push_back(option);
+        args.insert(args.end(), {"--plugins", (runs[i].folder / "modules").string()});
+        return Command{args, runs[i].folder};
+    };
+    inBatches(runs.size(), command, [&](std::size_t i, int status, const std::string& output) {
+        const Run& run = runs[i];
+        SCOPED_TRACE(run.plugin + "/README.md:\n" + run.snippet->text);
+        EXPECT_NE(run.snippet->text.find("\"plugin\": \"" + run.plugin + "\""), std::string::npos)
+            << "the snippet does not use " << run.plugin;
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("\" loaded"), std::string::npos) << output;
+        std::set<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) lines.insert(line);
+        for (const std::string& shown : run.snippet->printed)
+            EXPECT_TRUE(lines.count(shown)) << "the README shows the line\n  " << shown << "\nbut the run printed\n"
+                                            << output;
+    });
 }
