@@ -30,7 +30,7 @@ double nowMilliseconds() {
 
 std::string text(const char* p) { return p ? std::string(p) : std::string(); }
 
-// A failure line shows at most this much of its reason (a query alone may
+// A console message shows at most this much of its text (a query alone may
 // take 4096 bytes).
 constexpr std::size_t kShownFailureBytes = 8192;
 
@@ -300,7 +300,7 @@ std::string FeedReader::label() const {
 }
 
 void FeedReader::say(const std::string& message) const {
-    std::string text = message;
+    std::string text = message.substr(0, kShownFailureBytes);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     // Lines after the first continue the message: they go as they are, escaped.
     std::string out = label() + ": ";
