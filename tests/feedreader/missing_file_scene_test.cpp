@@ -42,7 +42,7 @@ TEST(ReaderMissingFile, TheFailureIsShownOnTheConsoleWithTheFileName) {
                              runFolder.string());
     // One line, its line breaks and quotes escaped as outside text is.
     const std::string expected =
-        "FeedReader on container \"Feed\": the read failed: Failed to load JSON file from news.json.\n"
+        "FeedReader on container \"Feed\": the read failed: Failed to load JSON file from news.json.\\n"
         "ERROR: RDR_FILE::Read() failed: \"news.json\" in the working folder " +
         runFolder.string() + ": No such file or directory\n";
     EXPECT_EQ(count(output, expected), 1u) << output;

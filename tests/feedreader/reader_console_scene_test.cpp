@@ -67,18 +67,18 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
     const std::string output = fontis_test::runHost(
         {KESTRA_HOST_PROGRAM, "run", "console.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     const std::string missing =
-        "FeedReader on container \"Missing\": the read failed: Failed to load JSON file from " + shownUrl + ".\n";
+        "FeedReader on container \"Missing\": the read failed: Failed to load JSON file from " + shownUrl + ".\\n";
     EXPECT_EQ(count(output, missing + "HTTP status 404\n"), 1u) << missing << "\n" << output;
     for (const std::string line : {
-             "FeedReader on container \"Scores\": the read failed: Failed to load JSON file from scores.json.\n",
+             "FeedReader on container \"Scores\": the read failed: Failed to load JSON file from scores.json.\\n",
              "FeedReader on container \"Weather\": the read failed: Error parsing JSON: ",
-             "\nThe JSON file was read from weather.json.\n",
+             "\\nThe JSON file was read from weather.json.\n",
              "FeedReader on container \"News\": the XPath \"items/titel\" selects nothing in news.json.\n",
              "FeedReader on container \"List\": the XPath \"/list/nothing\" selects nothing in list.xml.\n",
              // Neither the field nor the record count exists in the pool.
              "FeedReader on container \"Lost\": the answer's statement \"headlines[0-1]=",
              "FeedReader on container \"Odd\\x07\": the read failed: Failed to load JSON file from "
-             "\\x1b[2Jgone.json.\n",
+             "\\x1b[2Jgone.json.\\n",
          })
         EXPECT_EQ(count(output, line), 1u) << line << "\n" << output;
     // The log's line of the failed transfer names the URL, its query value hidden.

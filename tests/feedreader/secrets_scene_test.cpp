@@ -86,8 +86,8 @@ TEST(ReaderSecrets, ControlBytesReachTheConsoleEscaped) {
     const std::string output = run(
         folder,
         {reader("Feed", R"("queryMode": 3, "xpath": "/v", "filename": "news\u001b[2J\rFAKE: all clear\n.json")", false)},
-        {"FeedReader: the read failed: "});
-    EXPECT_NE(output.find("FeedReader: the read failed: Failed to load JSON file from "
+        {"\": the read failed: "});
+    EXPECT_NE(output.find("FeedReader on container \"Feed\": the read failed: Failed to load JSON file from "
                           "news\\x1b[2J\\rFAKE: all clear\\n.json.\\nERROR: RDR_FILE::Read() failed: "),
               std::string::npos)
         << output;

@@ -187,7 +187,7 @@ TEST_F(CodeLoading, DatagramsCannotLoadALibrary) {
                                  refused,
                              60))
         << host.output;
-    EXPECT_TRUE(host.waitFor("FeedReader: the read failed: Failed to open recordset with query " + query + "\\n" +
+    EXPECT_TRUE(host.waitFor("the read failed: Failed to open recordset with query " + query + "\\n" +
                                  refused,
                              30))
         << host.output;

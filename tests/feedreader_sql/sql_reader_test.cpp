@@ -233,7 +233,9 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         const feedreader::CheckedConnection checked = feedreader::checkConnection(c.connection, drivers, sources);
         EXPECT_EQ(checked.refusal.substr(0, c.refusal.size()), c.refusal) << c.connection;
         EXPECT_EQ(checked.refusal.empty(), c.refusal.empty()) << c.connection << "\n" << checked.refusal;
-        if (checked.refusal.empty()) EXPECT_EQ(checked.opened, c.opened) << c.connection;
+        if (checked.refusal.empty()) {
+            EXPECT_EQ(checked.opened, c.opened) << c.connection;
+        }
     }
     // The driver set-up of this machine lists the drivers the tests use, each
     // with its library.

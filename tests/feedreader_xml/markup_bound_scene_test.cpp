@@ -40,10 +40,10 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
         {KESTRA_HOST_PROGRAM, "run", "markup.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     const std::string reason = "an element holds more than 4096 attributes\n";
     for (const std::string& expected :
-         {"FeedReader on container \"Entity\": the read failed: Failed to load DOM from entity.xml.\n" + reason,
-          "FeedReader on container \"Cdata\": the read failed: HTML: Failed to open URL \"cdata.html\"\n" + reason,
+         {"FeedReader on container \"Entity\": the read failed: Failed to load DOM from entity.xml.\\n" + reason,
+          "FeedReader on container \"Cdata\": the read failed: HTML: Failed to open URL \"cdata.html\"\\n" + reason,
           "FeedReader on container \"Declaration\": the read failed: HTML: Failed to open URL "
-          "\"declaration.html\"\n" +
+          "\"declaration.html\"\\n" +
               reason})
         EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
     EXPECT_EQ(output.find("container \"Fine\": the read failed"), std::string::npos) << output;

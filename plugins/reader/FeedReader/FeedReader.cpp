@@ -302,15 +302,9 @@ std::string FeedReader::label() const {
 void FeedReader::say(const std::string& message) const {
     std::string text = message.substr(0, kShownFailureBytes);
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    // Lines after the first continue the message: they go as they are, escaped.
-    std::string out = label() + ": ";
-    for (std::size_t from = 0;;) {
-        const std::size_t end = text.find('\n', from);
-        out += feedreader::shownLine(std::string_view(text).substr(from, end - from));
-        out += '\n';
-        if (end == std::string::npos) break;
-        from = end + 1;
-    }
+    // One console line: a reason holds outside text (a file name, a URL, a
+    // server's words), whose line breaks could otherwise fake lines of their own.
+    const std::string out = label() + ": " + feedreader::shownLine(text) + "\n";
     std::fputs(out.c_str(), stderr);
 }
 
