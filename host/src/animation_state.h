@@ -2,6 +2,7 @@
 // (host/src/model_animation.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,7 +19,7 @@ struct DirectorRun {
     double from = 0;
     int64_t elapsed_ms = 0;
     std::optional<double> stepped;  // the time the last step gave (another: set meanwhile)
-    std::optional<double> shown;    // the time its channels were last applied at
+    bool moved = false;             // started, or its time set, once at least
 };
 
 struct AnimationState {
@@ -26,8 +27,9 @@ struct AnimationState {
     std::map<Id, DirectorRecord> directors;
     std::map<Id, ChannelRecord> channels;
     std::map<Id, KeyframeRecord> keyframes;
-    std::map<Id, DirectorRun> runs;   // by director
-    std::optional<int64_t> clock_ms;  // the frame clock at the last step
+    std::map<Id, DirectorRun> runs;            // by director
+    std::map<Id, std::array<float, 4>> given;  // by channel: the values it gave last
+    std::optional<int64_t> clock_ms;           // the frame clock at the last step
 };
 
 AnimationState& animation_state();

@@ -4,6 +4,7 @@
 // channels of a director that ran or whose time was set give their values
 // between keyframes to what they animate.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ const bool hooks_installed = [] {
                     state().drop_id(kf);
                 }
                 ps.channels.erase(ch);
+                ps.given.erase(ch);
                 state().drop_id(ch);
             }
             state().drop_id(d->first);
@@ -99,10 +101,16 @@ void apply_to_parameter(Id container, const std::string& animates, float value) 
     }
 }
 
+// Gives what the channel animates its value at `time` when that differs from
+// the value it gave last: a value another changed since stays until the
+// animation's value changes.
 void apply_channel(const ChannelRecord& ch, double time) {
     if (ch.animates.empty() || !state().container(ch.container)) return;
-    float v[4];
-    if (!sample(ch, time, v)) return;
+    std::array<float, 4> v;
+    if (!sample(ch, time, v.data())) return;
+    auto [given, first] = animation_state().given.try_emplace(ch.id, v);
+    if (!first && given->second == v) return;
+    given->second = v;
     const int32_t code = animated_part(ch.animates);
     if (code == 0) {
         apply_to_parameter(ch.container, ch.animates, v[0]);
@@ -113,16 +121,17 @@ void apply_channel(const ChannelRecord& ch, double time) {
             state().changed(ch.container);
         }
     } else if (TransformPart* t = transform_of(part_of(ch.container, code), code)) {
-        if (std::memcmp(t->v, v, sizeof t->v) != 0) {
-            std::memcpy(t->v, v, sizeof t->v);
+        if (std::memcmp(t->v, v.data(), sizeof t->v) != 0) {
+            std::memcpy(t->v, v.data(), sizeof t->v);
             state().changed(ch.container);
         }
     }
 }
 
 // One frame of a director: a running one moves on by the clock's step and
-// stops at its end (its start backwards); then, when it ran or its time was
-// set since its channels were last applied, they are applied.
+// stops at its end (its start backwards); then, once anything has moved it,
+// its channels give their values at its time (a value changes when the time
+// or a keyframe does).
 void step_director(DirectorRecord& d, DirectorRun& run, int64_t step_ms) {
     const bool ran = d.running;
     if (d.running) {
@@ -133,19 +142,20 @@ void step_director(DirectorRecord& d, DirectorRun& run, int64_t step_ms) {
         run.elapsed_ms += step_ms;
         const double moved = double(run.elapsed_ms) / 1000.0;
         double t = d.reverse ? run.from - moved : run.from + moved;
-        if (!d.reverse && t >= d.end) {
+        // (A time that is not a number ends the run too.)
+        if (!d.reverse && !(t < d.end)) {
             t = d.end;
             d.running = false;
-        } else if (d.reverse && t <= d.start) {
+        } else if (d.reverse && !(t > d.start)) {
             t = d.start;
             d.running = false;
         }
         d.time = t;
         run.stepped = t;
     }
-    // A director nothing has moved yet stands where it was made.
-    if (!ran && run.shown.value_or(d.start) == d.time) return;
-    run.shown = d.time;
+    // A director nothing has moved yet leaves everything as the scene was made.
+    if (!ran && !run.moved && d.time == d.start) return;
+    run.moved = true;
     for (Id ch : d.channels)
         if (auto it = animation_state().channels.find(ch); it != animation_state().channels.end())
             apply_channel(it->second, d.time);

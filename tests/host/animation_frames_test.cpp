@@ -91,6 +91,22 @@ TEST_F(AnimationFrames, ATimeSetOnAStoppedDirectorShowsItsValuesAtTheNextFrame) 
     _api__director_set_time(d, 0.1);
     frames(1);
     EXPECT_FLOAT_EQ(alpha(), 50);
+    // A keyframe changed: the value the director holds follows.
+    kestra_id out = KESTRA_NO_ID;
+    ASSERT_EQ(_api__channel_search_keyframe(h->director(d)->channels[0], "$out", &out), 1);
+    _api__keyframe_float_set(out, 30);
+    frames(1);
+    EXPECT_FLOAT_EQ(alpha(), 30);
+}
+
+TEST_F(AnimationFrames, ADirectorNothingMovedLeavesTheSceneAsMade) {
+    kestra_id in = KESTRA_NO_ID;
+    ASSERT_EQ(_api__channel_search_keyframe(h->director(d)->channels[0], "$in", &in), 1);
+    _api__keyframe_float_set(in, 10);
+    _api__director_set_time(d, 0);  // its start: still where it was made
+    frames(3);
+    EXPECT_EQ(alpha(), 100);
+    EXPECT_EQ(turn(), 0);
 }
 
 TEST_F(AnimationFrames, ContinueRunsOnFromWhereTheDirectorStandsAndStopHoldsIt) {

@@ -2,7 +2,8 @@
 // steps 20 ms a frame: its time moves on frame by frame and stops at its end,
 // and its channels' values between keyframes reach the container's alpha and
 // position and its functions' parameters (FeedAnim passes its value on to a
-// pool field that a FeedText shows).
+// pool field that a FeedText shows); a keyframe written later moves the value
+// the stopped director holds.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,7 +20,8 @@ std::string sceneText(int port) {
            std::to_string(port) + R"( } } ],
   "containers": [
     { "name": "Logo", "parts": [ "ALPHA" ],
-      "functions": [ { "plugin": "FeedDirector", "params": { "FieldName": "intro" } } ] },
+      "functions": [ { "plugin": "FeedDirector", "params": { "FieldName": "intro" } },
+                     { "plugin": "FeedKeyFrame", "params": { "FieldName": "peak", "Keyframe": "out" } } ] },
     { "name": "Gauge", "geometry": { "type": "TEXT", "params": { "text": "" } },
       "functions": [ { "plugin": "FeedAnim", "params": { "FieldName": "level", "AnimType": 1 } },
                      { "plugin": "FeedText", "params": { "FieldName": "level" } } ] },
@@ -79,6 +81,10 @@ TEST(AnimationScene, ADirectorStartedByADatagramRunsToItsEndAndItsChannelsAnimat
     ASSERT_TRUE(host.waitFor(started, 60)) << host.output;
     ASSERT_TRUE(host.waitFor("\"time 0.2, stopped\"", 60)) << host.output;
     host.readFor(300);  // frames after the end
+    // A keyframe written while the director stands at its end: the value it
+    // holds follows.
+    fontis_test::sendDatagram(port, "peak=60;");
+    ASSERT_TRUE(host.waitFor("Logo: alpha: \"100\" -> \"60\"", 60)) << host.output;
     const std::string& out = host.output;
     const long k = frameOf(out, started);
     ASSERT_GT(k, 0) << out;
@@ -122,7 +128,7 @@ TEST(AnimationScene, ADirectorStartedByADatagramRunsToItsEndAndItsChannelsAnimat
     const std::pair<const char*, size_t> counts[] = {{"scene: director Intro:", 11},
                                                      {"Count: FeedAnim.IntValue:", 3},
                                                      {"Switch: FeedDirector.UseContainer:", 1},
-                                                     {"Logo: alpha:", 5}};
+                                                     {"Logo: alpha:", 6}};
     for (const auto& [key, expected] : counts) {
         size_t lines = 0;
         for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) ++lines;
