@@ -1,8 +1,8 @@
 // The animation system: a stage per scene, named directors, channels that
 // animate a container, and keyframes with typed values. At the start of every
-// frame a running director's time moves on with the frame clock, and the
-// channels of a director that ran or whose time was set give their values
-// between keyframes to what they animate.
+// frame a running director's time moves on with the frame clock; once a
+// director was started or its time set, its channels give their values
+// between keyframes to what they animate whenever those values change.
 #include <algorithm>
 #include <array>
 #include <cmath>
