@@ -1,7 +1,12 @@
 // The animation system: a stage per scene, named directors, channels that
-// animate a container, and keyframes with typed values. Times are kept as
-// set; frames do not advance them.
+// animate a container, and keyframes with typed values. At the start of every
+// frame a running director's time moves on with the frame clock; once a
+// director was started or its time set, its channels give their values
+// between keyframes to what they animate whenever those values change.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +14,8 @@
 #include "host_state.h"
 #include "kestra/host_api.h"
 #include "parts_state.h"
+#include "surface_state.h"
+#include "transformation_state.h"
 
 namespace kestra::host {
 
@@ -28,9 +35,11 @@ const bool hooks_installed = [] {
                     state().drop_id(kf);
                 }
                 ps.channels.erase(ch);
+                ps.given.erase(ch);
                 state().drop_id(ch);
             }
             state().drop_id(d->first);
+            ps.runs.erase(d->first);
             d = ps.directors.erase(d);
         }
         auto st = ps.stages.find(scene);
@@ -39,10 +48,139 @@ const bool hooks_installed = [] {
             ps.stages.erase(st);
         }
     });
+    state().before_frame.push_back(step_directors);
     return true;
 }();
 
+bool is_bool_keyframe(const KeyframeRecord& k) { return k.type == 24; }
+
+// The channel's values at `time`: linear between the keyframes around it (a
+// boolean keeps the earlier keyframe's value up to the next one), the first
+// keyframe's before it and the last one's after it. False without keyframes.
+bool sample(const ChannelRecord& ch, double time, float out[4]) {
+    const AnimationState& as = animation_state();
+    std::vector<const KeyframeRecord*> keys;
+    for (Id kf : ch.keyframes)
+        if (auto it = as.keyframes.find(kf); it != as.keyframes.end()) keys.push_back(&it->second);
+    if (keys.empty()) return false;
+    std::stable_sort(keys.begin(), keys.end(), [](const auto* a, const auto* b) { return a->time < b->time; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](double t, const KeyframeRecord* k) { return t < k->time; });
+    const KeyframeRecord* from = after == keys.begin() ? keys.front() : *(after - 1);
+    const KeyframeRecord* to = after == keys.end() ? keys.back() : *after;
+    double f = 0;
+    if (from != to && !is_bool_keyframe(*from) && !is_bool_keyframe(*to))
+        f = (time - from->time) / (to->time - from->time);  // `to` lies after `time`, `from` not
+    for (int i = 0; i < 4; ++i) out[i] = float(double(from->v[i]) + (double(to->v[i]) - double(from->v[i])) * f);
+    return true;
+}
+
+// Gives the container's function of that plug-in the value (a whole number
+// rounded to the nearest, a boolean on when not 0).
+void apply_to_parameter(Id container, const std::string& animates, float value) {
+    const size_t dot = animates.find('.');
+    const Container* c = state().container(container);
+    if (!c || dot == std::string::npos) return;
+    const std::string plugin = animates.substr(0, dot), name = animates.substr(dot + 1);
+    for (Id f : c->functions) {
+        Instance* inst = state().instance(f);
+        if (!inst || inst->deleted || inst->plugin != plugin || !inst->cls) continue;
+        const ParamDef* p = inst->cls->find(name);
+        if (!p) return;
+        char text[64];
+        if (p->kind == ParamKind::Float)
+            std::snprintf(text, sizeof text, "%.9g", double(value));
+        else if (p->kind == ParamKind::Int && std::isfinite(value) && std::fabs(value) < 2147483647.0f)
+            std::snprintf(text, sizeof text, "%ld", std::lround(value));
+        else if (p->kind == ParamKind::Bool)
+            std::snprintf(text, sizeof text, "%d", value != 0 ? 1 : 0);
+        else
+            return;
+        if (param_text(*inst, *p) != text) store_param_text(*inst, *p, text, nullptr);
+        return;
+    }
+}
+
+// Gives what the channel animates its value at `time` when that differs from
+// the value it gave last: a value another changed since stays until the
+// animation's value changes.
+void apply_channel(const ChannelRecord& ch, double time) {
+    if (ch.animates.empty() || !state().container(ch.container)) return;
+    std::array<float, 4> v;
+    if (!sample(ch, time, v.data())) return;
+    auto [given, first] = animation_state().given.try_emplace(ch.id, v);
+    if (!first && given->second == v) return;
+    given->second = v;
+    const int32_t code = animated_part(ch.animates);
+    if (code == 0) {
+        apply_to_parameter(ch.container, ch.animates, v[0]);
+    } else if (code == kClassAlpha) {
+        AlphaPart* a = find_in(surface_state().alphas, part_of(ch.container, kClassAlpha));
+        if (a && a->value != v[0]) {
+            a->value = v[0];
+            state().changed(ch.container);
+        }
+    } else if (TransformPart* t = transform_of(part_of(ch.container, code), code)) {
+        if (std::memcmp(t->v, v.data(), sizeof t->v) != 0) {
+            std::memcpy(t->v, v.data(), sizeof t->v);
+            state().changed(ch.container);
+        }
+    }
+}
+
+// One frame of a director: a running one moves on by the clock's step and
+// stops at its end (its start backwards); then, once anything has moved it,
+// its channels give their values at its time (a value changes when the time
+// or a keyframe does).
+void step_director(DirectorRecord& d, DirectorRun& run, int64_t step_ms) {
+    const bool ran = d.running;
+    if (d.running) {
+        if (run.stepped != d.time) {
+            run.from = d.time;
+            run.elapsed_ms = 0;
+        }
+        run.elapsed_ms += step_ms;
+        const double moved = double(run.elapsed_ms) / 1000.0;
+        double t = d.reverse ? run.from - moved : run.from + moved;
+        // (A time that is not a number ends the run too.)
+        if (!d.reverse && !(t < d.end)) {
+            t = d.end;
+            d.running = false;
+        } else if (d.reverse && !(t > d.start)) {
+            t = d.start;
+            d.running = false;
+        }
+        d.time = t;
+        run.stepped = t;
+    }
+    // A director nothing has moved yet leaves everything as the scene was made.
+    if (!ran && !run.moved && d.time == d.start) return;
+    run.moved = true;
+    for (Id ch : d.channels)
+        if (auto it = animation_state().channels.find(ch); it != animation_state().channels.end())
+            apply_channel(it->second, d.time);
+}
+
 }  // namespace
+
+int32_t animated_part(const std::string& animates) {
+    static const std::pair<const char*, int32_t> kParts[] = {{"alpha", kClassAlpha},
+                                                             {"position", kClassPosition},
+                                                             {"rotation", kClassRotation},
+                                                             {"scaling", kClassScaling},
+                                                             {"center", kClassCenter}};
+    for (const auto& [word, code] : kParts)
+        if (animates == word) return code;
+    return 0;
+}
+
+void step_directors() {
+    AnimationState& as = animation_state();
+    const int64_t now = kestraHostMonotonicMs();
+    const int64_t step = as.clock_ms ? std::max<int64_t>(0, now - *as.clock_ms) : 0;
+    as.clock_ms = now;
+    for (auto& [id, d] : as.directors) step_director(d, as.runs[id], step);
+}
 
 AnimationState& animation_state() {
     static auto* s = new AnimationState();
@@ -162,8 +300,7 @@ std::optional<CommandReply> stage_command(const Command& c) {
     const auto& m = c.members;
     if (m.size() < 7 || m[1] != "STAGE" || m[2] != "DIRECTOR" || c.verb != "SET") return std::nullopt;
     const bool action = m.size() == 9 && m[4] == "ACTION" && m[6] == "KEY" && m[8] == "TIME";
-    if (!action && (m.size() != 7 || m[4] != "KEY" || (m[6] != "TIME" && m[6] != "PAUSE_LENGTH")))
-        return std::nullopt;
+    if (!action && (m.size() != 7 || m[4] != "KEY" || (m[6] != "TIME" && m[6] != "PAUSE_LENGTH"))) return std::nullopt;
     if (m[0].size() < 2 || m[0][0] != '#') return CommandReply{0, ""};
     Id scene = Id(std::strtoul(m[0].c_str() + 1, nullptr, 10));
     Id stage = animation_state().stages.count(scene) ? animation_state().stages[scene] : director_stage(scene);

@@ -35,7 +35,8 @@ bool installSteppingClock() {
     State& s = state();
     s.pinned_wall_ms = start;
     s.pinned_monotonic_ms = 0;
-    s.before_frame.push_back([start, step] {
+    // First of the frame's steps: the others (the directors') read the clock.
+    s.before_frame.insert(s.before_frame.begin(), [start, step] {
         const long long frames = state().frame_number - 1;
         state().pinned_wall_ms = start + step * frames;
         state().pinned_monotonic_ms = step * frames;

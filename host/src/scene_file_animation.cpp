@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <set>
+#include <map>
 
 #include "animation_state.h"
 #include "host_state.h"
@@ -13,7 +13,7 @@ namespace kestra::host {
 
 namespace {
 
-using json = nlohmann::json;                  // as the file is read
+using json = nlohmann::json;                // as the file is read
 using saved_json = nlohmann::ordered_json;  // as it is written: members in order
 
 // A fault found while reading: the place and what is wrong with it.
@@ -127,31 +127,81 @@ KeyframeDesc keyframe_of(const json& j, const std::string& at) {
     return k;
 }
 
-// The paths of the file's containers ("A", "A/B"), as the host names them.
-void container_paths(const json& list, const std::string& parent, std::set<std::string>& out) {
+// The file's containers by path ("A", "A/B"), as the host names them.
+using ContainerPaths = std::map<std::string, const json*>;
+
+void container_paths(const json& list, const std::string& parent, ContainerPaths& out) {
     for (const json& c : list) {
         const std::string path =
             parent.empty() ? c["name"].get<std::string>() : parent + "/" + c["name"].get<std::string>();
-        out.insert(path);
+        out[path] = &c;
         if (c.contains("children")) container_paths(c["children"], path, out);
     }
 }
 
-ChannelDesc channel_of(const json& j, const std::string& at, const std::set<std::string>& paths) {
-    object_at(j, at, {"name", "container", "keyframes"});
+// The kinds of parameter a channel's values can go to.
+bool animatable(ParamKind kind) {
+    return kind == ParamKind::Float || kind == ParamKind::Int || kind == ParamKind::Bool;
+}
+
+// A function's parameter "Plugin.Parameter" on the container: checked
+// against the container's functions in the file and the plug-in's class.
+void check_animated_parameter(const std::string& animates, const std::string& container, const json& c,
+                              const std::string& at) {
+    const size_t dot = animates.find('.');
+    if (dot == std::string::npos)
+        fault(at, "\"" + animates +
+                      "\" is not alpha, position, rotation, scaling, center or Plugin.Parameter (a parameter of a "
+                      "function of the container)");
+    const std::string plugin = animates.substr(0, dot), name = animates.substr(dot + 1);
+    bool found = false;
+    if (c.contains("functions"))
+        for (const json& f : c["functions"]) found = found || f["plugin"].get<std::string>() == plugin;
+    if (!found) fault(at, "the container \"" + container + "\" has no function of plug-in \"" + plugin + "\"");
+    const PluginClass* cls = state().find_class(plugin);
+    const ParamDef* p = cls ? cls->find(name) : nullptr;
+    if (!p) fault(at, "plug-in " + plugin + " has no parameter \"" + name + "\"");
+    if (!animatable(p->kind)) fault(at, "\"" + name + "\" of " + plugin + " is not a number or a boolean");
+}
+
+// What a channel animates, and whether its keyframes' kinds fit it: alpha
+// takes float or int keyframes, the transformations xyz ones, a parameter
+// float, int or bool ones.
+void check_animates(const ChannelDesc& ch, const json& c, const std::string& at) {
+    const int32_t part = animated_part(ch.animates);
+    if (part == 0) check_animated_parameter(ch.animates, ch.container, c, at + ".animates");
+    for (size_t i = 0; i < ch.keyframes.size(); ++i) {
+        const int32_t t = ch.keyframes[i].type;
+        const bool xyz = kind_of_type(t)->values == 3;
+        const bool fits = part == kClassAlpha ? t == 22 || t == 23 : part != 0 ? xyz : t == 22 || t == 23 || t == 24;
+        if (!fits)
+            fault(at + ".keyframes[" + std::to_string(i) + "].type",
+                  "\"" + std::string(kind_of_type(t)->word) + "\" does not fit what the channel animates (\"" +
+                      ch.animates + "\")");
+    }
+}
+
+ChannelDesc channel_of(const json& j, const std::string& at, const ContainerPaths& paths) {
+    object_at(j, at, {"name", "container", "animates", "keyframes"});
     ChannelDesc ch;
     ch.name = name_at(j, at);
     if (!j.contains("container")) fault(at, "missing \"container\"");
     if (!j["container"].is_string()) fault(at + ".container", "must be a text (the container's path, \"A/B\")");
     ch.container = j["container"].get<std::string>();
-    if (!paths.count(ch.container)) fault(at + ".container", "no container \"" + ch.container + "\" in the scene");
+    const auto c = paths.find(ch.container);
+    if (c == paths.end()) fault(at + ".container", "no container \"" + ch.container + "\" in the scene");
+    if (j.contains("animates")) {
+        if (!j["animates"].is_string()) fault(at + ".animates", "must be a text");
+        ch.animates = j["animates"].get<std::string>();
+    }
     const json& keyframes = list_at(j, "keyframes", at);
     for (size_t i = 0; i < keyframes.size(); ++i)
         ch.keyframes.push_back(keyframe_of(keyframes[i], at + ".keyframes[" + std::to_string(i) + "]"));
+    if (!ch.animates.empty()) check_animates(ch, *c->second, at);
     return ch;
 }
 
-DirectorDesc director_of(const json& j, const std::string& at, const std::set<std::string>& paths) {
+DirectorDesc director_of(const json& j, const std::string& at, const ContainerPaths& paths) {
     object_at(j, at, {"name", "start", "end", "channels"});
     DirectorDesc d;
     d.name = name_at(j, at);
@@ -176,7 +226,7 @@ std::string read_scene_directors(const json& scene, std::vector<DirectorDesc>& o
         if (!scene.contains("directors")) return "";
         const json& directors = scene["directors"];
         if (!directors.is_array()) fault("directors", "must be a list");
-        std::set<std::string> paths;
+        ContainerPaths paths;
         if (scene.contains("containers")) container_paths(scene["containers"], "", paths);
         for (size_t i = 0; i < directors.size(); ++i) {
             const std::string at = "directors[" + std::to_string(i) + "]";
@@ -198,6 +248,8 @@ void make_scene_directors(Id scene, const std::vector<DirectorDesc>& directors) 
         for (const ChannelDesc& ch : d.channels) {
             // A plug-in's start-up may have deleted the container again.
             const Id channel = host.add_channel(director, container_at_path(scene, ch.container), ch.name);
+            if (auto made = animation_state().channels.find(channel); made != animation_state().channels.end())
+                made->second.animates = ch.animates;
             for (const KeyframeDesc& k : ch.keyframes) host.add_keyframe(channel, k.name, k.type, k.time, k.values);
         }
     }
@@ -219,6 +271,7 @@ saved_json scene_directors_json(Id scene) {
             saved_json cj = saved_json::object();
             cj["name"] = ch.name;
             cj["container"] = container_path(ch.container);
+            if (!ch.animates.empty()) cj["animates"] = ch.animates;
             saved_json keyframes = saved_json::array();
             for (Id kid : ch.keyframes) {
                 const KeyframeRecord& k = anim.keyframes.at(kid);

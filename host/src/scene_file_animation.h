@@ -1,11 +1,15 @@
 // The animation of a scene file: directors with their channels and keyframes.
 //
-//   "directors": [ { "name": "Intro", "start": 0, "end": 100,
-//     "channels": [ { "name": "Fade", "container": "Logo/Text",
-//       "keyframes": [ { "name": "end", "type": "float", "time": 100, "value": 80 } ] } ] } ]
+//   "directors": [ { "name": "Intro", "start": 0, "end": 2,
+//     "channels": [ { "name": "Fade", "container": "Logo/Text", "animates": "alpha",
+//       "keyframes": [ { "name": "end", "type": "float", "time": 2, "value": 80 } ] } ] } ]
 //
-// A channel names the container it animates by its path. Keyframe types are
-// "float", "int", "bool", "xyz" (value: three numbers) and "color" (four).
+// A channel names the container it animates by its path, and what of it
+// takes its values: "alpha", "position", "rotation", "scaling", "center" or
+// "Plugin.Parameter" (a number or boolean parameter of the container's
+// function of that plug-in); without "animates" it holds keyframes only.
+// Keyframe types are "float", "int", "bool", "xyz" (value: three numbers) and
+// "color" (four).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -26,6 +30,7 @@ struct KeyframeDesc {
 struct ChannelDesc {
     std::string name;
     std::string container;  // path "A/B"
+    std::string animates;   // "" for nothing
     std::vector<KeyframeDesc> keyframes;
 };
 

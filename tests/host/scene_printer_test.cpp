@@ -40,6 +40,11 @@ protected:
         intro = h->add_director(scene, "Intro", 0, 50);
         end = h->add_keyframe(h->add_channel(intro, logo, "Fade"), "end", 22, 50, {100});
         h->load(scene);
+        h->pin_clock(0, 0);  // a running director's time stays where it started
+    }
+    void TearDown() override {
+        h->unpin_clock();
+        HostTest::TearDown();
     }
     Id scene = -1, score = -1, probe = -1, still = -1, logo = -1, shape_geometry = -1, intro = -1, end = -1;
 };

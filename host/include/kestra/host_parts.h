@@ -98,8 +98,9 @@ struct ImageRecord {
     std::vector<uint8_t> data;
 };
 
-// Time in the host's time unit as the plug-ins give it; the stand-in keeps
-// directors' times as set and does not advance them with frames.
+// Times in seconds. A running director's time moves on with the host's frame
+// clock (host/src/model_animation.cpp) and stops at its end (at its start when
+// running backwards).
 struct DirectorRecord {
     Id id = kNone;
     Id scene = kNone;
@@ -116,6 +117,10 @@ struct ChannelRecord {
     Id director = kNone;
     Id container = kNone;  // the animated container
     std::string name;
+    // What of the container its values go to: "alpha", "position", "rotation",
+    // "scaling", "center", or "Plugin.Parameter" (a parameter of the
+    // container's function of that plug-in); empty: nothing.
+    std::string animates;
     std::vector<Id> keyframes;
 };
 

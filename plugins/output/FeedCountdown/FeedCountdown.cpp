@@ -192,43 +192,47 @@ void FeedCountdown::perFrame() {
     _api__scene_redraw();
 }
 
+// The larger units first and the tenths last: a handler told of a change
+// (an action on _SECS that shows "$(CD1_HOURS):$(CD1_MINS):$(CD1_SECS)") finds
+// every larger part of the same moment written already, also on the first
+// frame, when none was written before.
 void FeedCountdown::writeVariables(const CountdownParts& c, bool secondsStyleChanged, bool hoursStyleChanged) {
     const FeedCountdownParams* p = params();
     const bool zeroAll = p->LeadingZero != 0;
     const bool zeroMinsSecs = zeroAll || p->LeadingZeroMinsSecs != 0;
     const fontis::PublishedVariables& v = m_variables;
 
-    if (c.tenths != m_tenths) {
-        v.write(kTenths, number(c.tenths, false).c_str());
-        m_tenths = c.tenths;
-    }
-    if (c.seconds != m_seconds || secondsStyleChanged) {
-        v.write(kSecs, number(c.seconds, zeroMinsSecs).c_str());
-        m_seconds = c.seconds;
-    }
-    if (c.minutes != m_minutes || secondsStyleChanged) {
-        v.write(kMins, number(c.minutes, zeroMinsSecs).c_str());
-        m_minutes = c.minutes;
-    }
-    if (c.hours != m_hours || hoursStyleChanged) {
-        v.write(kHours, number(c.hours, zeroAll).c_str());
-        m_hours = c.hours;
-    }
-    if (c.days != m_days) {
-        v.write(kDays, number(c.days, false).c_str());
-        m_days = c.days;
-    }
-    if (c.totalSeconds != m_secondsTotal) {
-        v.write(kSecsTotal, number(c.totalSeconds, false).c_str());
-        m_secondsTotal = c.totalSeconds;
+    if (c.totalHours != m_hoursTotal) {
+        v.write(kHoursTotal, number(c.totalHours, false).c_str());
+        m_hoursTotal = c.totalHours;
     }
     if (c.totalMinutes != m_minutesTotal) {
         v.write(kMinsTotal, number(c.totalMinutes, false).c_str());
         m_minutesTotal = c.totalMinutes;
     }
-    if (c.totalHours != m_hoursTotal) {
-        v.write(kHoursTotal, number(c.totalHours, false).c_str());
-        m_hoursTotal = c.totalHours;
+    if (c.totalSeconds != m_secondsTotal) {
+        v.write(kSecsTotal, number(c.totalSeconds, false).c_str());
+        m_secondsTotal = c.totalSeconds;
+    }
+    if (c.days != m_days) {
+        v.write(kDays, number(c.days, false).c_str());
+        m_days = c.days;
+    }
+    if (c.hours != m_hours || hoursStyleChanged) {
+        v.write(kHours, number(c.hours, zeroAll).c_str());
+        m_hours = c.hours;
+    }
+    if (c.minutes != m_minutes || secondsStyleChanged) {
+        v.write(kMins, number(c.minutes, zeroMinsSecs).c_str());
+        m_minutes = c.minutes;
+    }
+    if (c.seconds != m_seconds || secondsStyleChanged) {
+        v.write(kSecs, number(c.seconds, zeroMinsSecs).c_str());
+        m_seconds = c.seconds;
+    }
+    if (c.tenths != m_tenths) {
+        v.write(kTenths, number(c.tenths, false).c_str());
+        m_tenths = c.tenths;
     }
 }
 
