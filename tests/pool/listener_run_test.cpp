@@ -88,6 +88,19 @@ TEST(PoolListenerRun, PortSetAtRunTimeMovesTheListener) {
     }
 }
 
+// A new UDPHost moves the listener too; a name is shown with its address.
+TEST(PoolListenerRun, HostSetAtRunTimeMovesTheListener) {
+    const std::string folder = makeFolder();
+    int port = -1;
+    const auto host = pool_run::startListening(folder, [](int p) { return scene(p); }, {}, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+    fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*UDPHost SET localhost");
+    EXPECT_TRUE(host->waitFor("Fontis: listening for UDP on localhost:" + std::to_string(port) + " (127.0.0.1)\n", 30))
+        << host->output;
+    fontis_test::sendDatagram(port, "score=local;");
+    EXPECT_TRUE(scoreShows(*host, "local")) << host->output;
+}
+
 // A port outside the parameter's limits is refused with the limits, and the
 // listener stays where it is.
 TEST(PoolListenerRun, PortOutsideTheLimitsIsRefused) {
