@@ -43,9 +43,20 @@ struct Command {
 };
 
 struct CommandReply {
+    CommandReply() = default;
+    CommandReply(int32_t r, std::string a, std::string why = "")
+        : result(r), answer(std::move(a)), reason(std::move(why)) {}
     int32_t result = 0;
     std::string answer;
+    std::string reason;  // why it failed; outside texts in it quoted with quoted_text
 };
+
+// The replies of every command handler: success with an answer, failure with
+// its reason, and the reason for a verb the path does not take (`verbs`:
+// the ones it does, "GET, SET").
+CommandReply command_done(std::string answer = "");
+CommandReply command_failed(std::string reason);
+CommandReply verb_refused(const Command& c, const char* verbs);
 
 // Answers a command when it knows it; returns nullopt to let the next one try.
 using CommandHandler = std::function<std::optional<CommandReply>(const Command&)>;
@@ -82,6 +93,18 @@ public:
     // Instances deleted while being called: cleaned up when the outermost call
     // returns (host/src/model_instances.cpp).
     std::vector<Id> pending_cleanup;
+    // SET commands to instances that were being called: stored, with their
+    // change callbacks, when the outermost call returns, as an editor change
+    // reaches a plug-in between its calls (host/src/model_instances.cpp).
+    struct PendingSet {
+        Id instance = kNone;
+        std::string param;
+        std::string text;
+    };
+    std::vector<PendingSet> pending_sets;
+    size_t pending_set_bytes = 0;                        // their values together
+    static constexpr size_t kPendingSetBytes = 4u << 20;  // at most; a SET past it is refused
+    bool applying_sets = false;  // sets queued meanwhile wait for the next outermost return
     ContextFrame current() const;
     bool on_stack(Id instance) const;
 
@@ -211,12 +234,13 @@ Id create_instance(const std::string& plugin, Id container, Id scene, Id geometr
 // Removes the instance from the scene at once; PLUGIN_CLEANUP_FUNCTION runs
 // now, or when the instance is no longer being called.
 void delete_instance(Id id);
-void run_deferred_cleanups();
+// The pending SET commands, then the pending clean-ups; when no call runs.
+void run_deferred();
 
 // Inline: the frame pops a context for every instance it calls.
 ContextGuard::~ContextGuard() {
     s_.context.pop_back();
-    if (s_.context.empty() && !s_.pending_cleanup.empty()) run_deferred_cleanups();
+    if (s_.context.empty() && (!s_.pending_cleanup.empty() || !s_.pending_sets.empty())) run_deferred();
 }
 
 // Plug-in name from "BUILT_IN*FUNCTION*<name>" or a plain name.
@@ -229,6 +253,13 @@ std::string param_text(const Instance& inst, const ParamDef& p);
 bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error);
 // Stores and raises PLUGIN_CHANGED_CALLBACK unless the instance is being called.
 bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error);
+// Whether the text is a value of the parameter's kind, without storing it;
+// false with the reason.
+bool param_value_fits(const ParamDef& p, const std::string& text, std::string* error);
+// A SET command's value (checked with param_value_fits first): stored with
+// the change callback now, or, when the instance is being called, once the
+// outermost call returns. False with the reason when too much already waits.
+bool set_param_by_command(Instance& inst, const ParamDef& p, const std::string& text, std::string* error);
 int param_index(const PluginClass& cls, const ParamDef& p);
 
 // ---- messages to built-in geometries (host/src/model_geometry_messages.cpp) ----

@@ -8,13 +8,20 @@
 #include "host_state.h"
 #include "kestra/host_api.h"
 #include "kestra/scene_printer.h"
+#include "scene_file_reading.h"
 
 namespace kestra::host {
 
+CommandReply command_done(std::string answer) { return CommandReply{1, std::move(answer), ""}; }
+CommandReply command_failed(std::string reason) { return CommandReply{0, "", std::move(reason)}; }
+CommandReply verb_refused(const Command& c, const char* verbs) {
+    return command_failed("verb " + quoted_text(c.verb) + " does not apply here (" + verbs + ")");
+}
+
 namespace {
 
-CommandReply ok(std::string answer = "") { return CommandReply{1, std::move(answer)}; }
-CommandReply fail() { return CommandReply{0, ""}; }
+CommandReply ok(std::string answer = "") { return command_done(std::move(answer)); }
+CommandReply fail(std::string reason) { return command_failed(std::move(reason)); }
 
 bool is_integer(const std::string& t) {
     size_t i = (t.size() > 1 && t[0] == '-') ? 1 : 0;
@@ -90,6 +97,48 @@ Id parse_object(const std::string& member) {
     return state().valid(Id(n)) ? Id(n) : kNone;
 }
 
+// Why parse_object found nothing.
+std::string no_object(const std::string& member) {
+    if (member.size() < 2 || member[0] != '#' || !is_integer(member.substr(1)))
+        return quoted_text(member) + " is no object id (\"#\" and a number)";
+    return "no object " + member;
+}
+
+// "#5" and what it is: "container #5 \"Board/Score\"", "scene #1 \"Show\"".
+std::string object_text(Id id) {
+    State& s = state();
+    const std::string number = "#" + std::to_string(int32_t(id));
+    if (s.container(id)) return "container " + number + " " + quoted_text(container_path(id));
+    if (const Scene* sc = s.scene(id)) return "scene " + number + " " + quoted_text(sc->name);
+    return number;
+}
+
+// "plug-in \"FeedText\" has no parameter \"foo\"; its parameters: FieldName, ..."
+std::string no_parameter(const std::string& owner, const PluginClass& cls, const std::string& name) {
+    std::string names;
+    for (const ParamDef& p : cls.params)
+        if (p.kind != ParamKind::UserData) names += (names.empty() ? "" : ", ") + p.name;
+    return owner + " has no parameter " + quoted_text(name) + "; its parameters: " + (names.empty() ? "none" : names);
+}
+
+// A SET of a plug-in's parameter: refused with the reason when the text is no
+// value of its kind or lies outside its limits (the editor would clamp it, and
+// a sender would never learn that its number was not taken).
+CommandReply set_parameter(Instance& inst, const ParamDef& p, const std::string& text) {
+    if (p.kind == ParamKind::PushButton) return fail(quoted_text(p.name) + " is a push button: INVOKE presses it");
+    std::string why;
+    if (!param_value_fits(p, text, &why)) return fail("value refused: " + why);
+    if (const std::string outside = scene_file::outside_limits(p, text); !outside.empty())
+        return fail("value refused: " + outside);
+    if (!set_param_by_command(inst, p, text, &why)) return fail(why);
+    return ok();
+}
+
+CommandReply get_parameter(const Instance& inst, const ParamDef& p) {
+    if (p.kind == ParamKind::PushButton) return fail(quoted_text(p.name) + " is a push button: it has no value");
+    return ok(param_text(inst, p));
+}
+
 // What the stored values may take together (paths and texts): senders on the
 // network reach them with host commands.
 constexpr size_t kStoredBytes = 4u << 20;
@@ -101,9 +150,10 @@ CommandReply stored(const Command& c) {
         const size_t old = it == s.stored_values.end() ? 0 : it->first.size() + it->second.size();
         const size_t wanted = c.path.size() + c.args.size();
         if (s.stored_bytes - old + wanted > kStoredBytes) {
-            std::fprintf(stderr, "kestra-host: %s SET refused: stored values would take more than %zu bytes\n",
-                         quoted_text(c.path.substr(0, 80)).c_str(), kStoredBytes);
-            return fail();
+            const std::string why = "stored values would take more than " + std::to_string(kStoredBytes) + " bytes";
+            std::fprintf(stderr, "kestra-host: %s SET refused: %s\n", quoted_text(c.path.substr(0, 80)).c_str(),
+                         why.c_str());
+            return fail(why);
         }
         s.stored_bytes = s.stored_bytes - old + wanted;
         s.stored_values[c.path] = c.args;
@@ -114,7 +164,7 @@ CommandReply stored(const Command& c) {
         return ok(it == s.stored_values.end() ? "" : it->second);
     }
     if (c.verb == "INVOKE") return ok();
-    return fail();
+    return verb_refused(c, "GET, SET, INVOKE");
 }
 
 Instance* function_on(Id object, const std::string& plugin) {
@@ -127,18 +177,22 @@ Instance* function_on(Id object, const std::string& plugin) {
 }
 
 CommandReply function_command(Id object, const Command& c) {
-    if (c.members.size() != 4) return fail();
+    if (c.members.size() != 4) return fail("a function's parameter is named #id*FUNCTION*Plugin*Parameter");
+    if (!state().container(object) && !state().scene(object))
+        return fail("#" + std::to_string(int32_t(object)) + " is no container or scene");
     Instance* inst = function_on(object, c.members[2]);
-    if (!inst || !inst->cls) return fail();
+    if (!inst) return fail("no function " + quoted_text(c.members[2]) + " on " + object_text(object));
+    if (!inst->cls) return fail("no loaded module registered the plug-in " + quoted_text(c.members[2]));
     const ParamDef* p = inst->cls->find(c.members[3]);
-    if (!p) return fail();
-    if (c.verb == "GET") return p->kind == ParamKind::PushButton ? fail() : ok(param_text(*inst, *p));
-    if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
-    if (c.verb == "INVOKE" && p->kind == ParamKind::PushButton) {
+    if (!p) return fail(no_parameter("plug-in " + quoted_text(inst->cls->name), *inst->cls, c.members[3]));
+    if (c.verb == "GET") return get_parameter(*inst, *p);
+    if (c.verb == "SET") return set_parameter(*inst, *p, c.args);
+    if (c.verb == "INVOKE") {
+        if (p->kind != ParamKind::PushButton) return fail(quoted_text(p->name) + " is no push button to INVOKE");
         call_exec_action(*inst, p->action);
         return ok();
     }
-    return fail();
+    return verb_refused(c, "GET, SET, INVOKE");
 }
 
 CommandReply geometry_command(Id object, const Command& c) {
@@ -147,19 +201,24 @@ CommandReply geometry_command(Id object, const Command& c) {
     if (!g)
         if (Container* ct = s.container(object)) g = s.geometry(ct->geometry);
     if (c.members.size() == 2) return stored(c);  // "#id*GEOM SET GEOM*..."
-    if (!g || c.members.size() != 3) return fail();
+    if (!g)
+        return fail(s.container(object) ? object_text(object) + " has no geometry"
+                                         : "#" + std::to_string(int32_t(object)) + " is no container or geometry");
+    if (c.members.size() != 3) return fail("a geometry's parameter is named #id*GEOM*Parameter");
     const std::string& name = c.members[2];
+    const std::string owner = "geometry " + quoted_text(g->type);
     if (Instance* inst = s.instance(g->instance)) {
-        const ParamDef* p = inst->cls ? inst->cls->find(name) : nullptr;
-        if (!p) return fail();
-        if (c.verb == "GET") return ok(param_text(*inst, *p));
-        if (c.verb == "SET") return set_param_as_editor(*inst, *p, c.args, nullptr) ? ok() : fail();
-        return fail();
+        if (!inst->cls) return fail("no loaded module registered the plug-in " + quoted_text(g->type));
+        const ParamDef* p = inst->cls->find(name);
+        if (!p) return fail(no_parameter(owner, *inst->cls, name));
+        if (c.verb == "GET") return get_parameter(*inst, *p);
+        if (c.verb == "SET") return set_parameter(*inst, *p, c.args);
+        return verb_refused(c, "GET, SET");
     }
     // A built-in geometry whose class the host knows has only its parameters;
     // other built-in types keep any name.
     const PluginClass* known = builtin_geometry_class(g->type);
-    if (known && !known->find(name)) return fail();
+    if (known && !known->find(name)) return fail(no_parameter(owner, *known, name));
     if (c.verb == "SET") {
         g->params[name] = c.args;
         state().changed(g->id);
@@ -167,14 +226,15 @@ CommandReply geometry_command(Id object, const Command& c) {
     }
     if (c.verb == "GET") {
         auto it = g->params.find(name);
-        return it == g->params.end() ? fail() : ok(it->second);
+        return it == g->params.end() ? fail(owner + " holds no value " + quoted_text(name) + " yet") : ok(it->second);
     }
-    return fail();
+    return verb_refused(c, "GET, SET");
 }
 
 CommandReply screen_command(Id object, const Command& c) {
     Container* ct = state().container(object);
-    if (!ct || c.members.size() != 3) return fail();
+    if (!ct) return fail("#" + std::to_string(int32_t(object)) + " is no container");
+    if (c.members.size() != 3) return fail("a transformation is named #id*TRANSFORMATION*Kind");
     float* v = c.members[2] == "SCREEN_POSITION" ? ct->screen_position
                : c.members[2] == "SCREEN_SIZE"   ? ct->screen_size
                                                  : nullptr;
@@ -186,30 +246,30 @@ CommandReply screen_command(Id object, const Command& c) {
     }
     if (c.verb == "SET") {
         float x, y;
-        if (std::sscanf(c.args.c_str(), "%f %f", &x, &y) != 2) return fail();
+        if (std::sscanf(c.args.c_str(), "%f %f", &x, &y) != 2) return fail("SET takes two numbers, x and y");
         v[0] = x;
         v[1] = y;
         return ok();
     }
-    return fail();
+    return verb_refused(c, "GET, SET");
 }
 
 CommandReply script_command(const Command& c) {
     size_t pos = 0;
     std::string name = token(c.args, pos);
     auto it = state().scripts.find(name);
-    if (it == state().scripts.end()) return fail();
+    if (it == state().scripts.end()) return fail("no script " + quoted_text(name));
     std::string rest = pos < c.args.size() ? c.args.substr(pos + 1) : "";
     return ok(it->second(rest));
 }
 
 CommandReply pick_command(const Command& c) {
     int x, y;
-    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return fail();
+    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return fail(c.verb + " takes two whole numbers, x and y");
     State& s = state();
     auto it = s.picks.find({x, y});
     const State::Pick* pick = it != s.picks.end() ? &it->second : (s.default_pick ? &*s.default_pick : nullptr);
-    if (!pick) return fail();
+    if (!pick) return fail("nothing to pick at " + std::to_string(x) + " " + std::to_string(y));
     // Nothing under the mouse: the renderer answers without an object.
     if (pick->id == kNone) return ok("none");
     char buf[64];
@@ -228,7 +288,8 @@ CommandReply builtin(const Command& c) {
         Id id = layer != s.layers.end() ? layer->second
                 : c.path[0] == '#'      ? parse_object(c.path)
                                         : find_container_by_name(c.path, s.current().scene);
-        if (id == kNone) return fail();
+        if (id == kNone)
+            return fail(c.path[0] == '#' ? no_object(c.path) : "no object named " + quoted_text(c.path));
         return ok("#" + std::to_string(id));
     }
     if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO") return ok("Hostname: " + host_name() + "\nIP : " + s.host_ip);
@@ -239,17 +300,18 @@ CommandReply builtin(const Command& c) {
         if (c.members.size() >= 4 && c.members[c.members.size() - 3] == "SCRIPT" &&
             c.members[c.members.size() - 2] == "INSTANCE")
             return stored(c);
-        return fail();
+        return fail("unknown path " + quoted_text(c.path) + ": paths begin with \"#\" and an object id");
     }
     Id object = parse_object(c.members[0]);
-    if (object == kNone || c.members.size() < 2) return fail();
+    if (object == kNone) return fail(no_object(c.members[0]));
+    if (c.members.size() < 2) return fail("the path names an object but none of its members (FUNCTION, GEOM, ...)");
     const std::string& m = c.members[1];
     if (m == "FUNCTION") return function_command(object, c);
     if (m == "GEOM") return geometry_command(object, c);
     if (m == "TRANSFORMATION") return screen_command(object, c);
     if (m == "SCRIPT" && c.members.size() == 2 && c.verb == "INVOKE") return script_command(c);
     if (kStoredMembers.count(m)) return stored(c);
-    return fail();
+    return fail("the host knows no member " + quoted_text(m) + " of an object");
 }
 
 }  // namespace
@@ -260,7 +322,7 @@ CommandReply run_command(const std::string& text) {
     CommandReply reply;
     bool parsed = parse(text, c);
     if (s.command_failure && s.command_failure(text)) {
-        reply = fail();
+        reply = fail("failed on purpose (the test's failure rule)");
     } else if (parsed) {
         bool handled = false;
         for (auto& handler : s.command_handlers)
@@ -271,14 +333,17 @@ CommandReply run_command(const std::string& text) {
             }
         if (!handled) reply = builtin(c);
     } else {
-        reply = fail();
+        reply = fail("not a command: [request] path VERB [arguments]");
     }
+    if (!reply.result && reply.reason.empty()) reply.reason = "refused";
     CommandRecord rec;
     rec.text = text;
     rec.has_request = c.has_request;
     rec.request = c.request;
     rec.result = reply.result;
     rec.answer = reply.answer;
+    rec.verb = parsed ? c.verb : "";
+    rec.reason = reply.reason;
     rec.caller = s.current().instance;
     s.command_log.push_back(std::move(rec));
     return reply;

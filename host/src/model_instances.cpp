@@ -10,6 +10,7 @@
 
 #include "block_arena.h"
 #include "host_state.h"
+#include "kestra/scene_printer.h"
 
 namespace kestra::host {
 
@@ -256,7 +257,30 @@ void delete_instance(Id id) {
     finish(id);
 }
 
-void run_deferred_cleanups() {
+namespace {
+
+// The sets queued so far, each with its change callback; a set that a
+// callback queues waits for the next outermost return, so a plug-in that sets
+// itself from its own callback moves one step per call, never in a loop here.
+void apply_pending_sets() {
+    State& s = state();
+    if (s.applying_sets || s.pending_sets.empty()) return;
+    s.applying_sets = true;
+    std::vector<State::PendingSet> sets;
+    sets.swap(s.pending_sets);
+    s.pending_set_bytes = 0;
+    for (const State::PendingSet& set : sets) {
+        Instance* inst = s.instance(set.instance);  // gone meanwhile: nothing to set
+        const ParamDef* p = inst && inst->cls ? inst->cls->find(set.param) : nullptr;
+        if (p) set_param_by_command(*inst, *p, set.text, nullptr);
+    }
+    s.applying_sets = false;
+}
+
+}  // namespace
+
+void run_deferred() {
+    apply_pending_sets();
     std::vector<Id>& pending = state().pending_cleanup;
     while (!pending.empty()) {
         Id id = pending.front();
@@ -293,27 +317,32 @@ std::string param_text(const Instance& cinst, const ParamDef& p) {
 
 namespace {
 
-bool store_value(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
+// Reads the text as a value of the parameter's kind and, given an instance,
+// stores it there; without one it only checks.
+bool store_value(Instance* inst, const ParamDef& p, const std::string& text, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
+    auto put = [&](auto value) {
+        if (inst) at<decltype(value)>(*inst, p) = value;
+        return true;
+    };
+    const auto shown = [&] { return quoted_text(text); };
     long long v = 0;
     switch (p.kind) {
         case ParamKind::Int:
-            if (!parse_int(text, v)) return fail("\"" + text + "\" is not an integer");
+            if (!parse_int(text, v)) return fail(shown() + " is not an integer");
             if (p.int_min < p.int_max) v = std::clamp<long long>(v, p.int_min, p.int_max);
-            at<int32_t>(inst, p) = int32_t(v);
-            return true;
+            return put(int32_t(v));
         case ParamKind::Bool:
             if (text == "true")
                 v = 1;
             else if (text == "false")
                 v = 0;
             else if (!parse_int(text, v))
-                return fail("\"" + text + "\" is not a boolean (0, 1, true, false)");
-            at<int32_t>(inst, p) = v ? 1 : 0;
-            return true;
+                return fail(shown() + " is not a boolean (0, 1, true, false)");
+            return put(int32_t(v ? 1 : 0));
         case ParamKind::Radio:
         case ParamKind::List: {
             // A radio's index may lie past its list: a plug-in may understand
@@ -322,28 +351,26 @@ bool store_value(Instance& inst, const ParamDef& p, const std::string& text, std
             if (const int entry = entry_index(p.entries, text); entry >= 0)
                 v = entry;
             else if (!parse_int(text, v) || v < 0 || v > INT32_MAX || (listed_only && v >= (long long)p.entries.size()))
-                return fail("\"" + text + "\" is neither an entry nor an entry index; " + entries_text(p.entries));
-            at<int32_t>(inst, p) = int32_t(v);
-            return true;
+                return fail(shown() + " is neither an entry nor an entry index; " + entries_text(p.entries));
+            return put(int32_t(v));
         }
         case ParamKind::Float: {
             char* end = nullptr;
             float f = std::strtof(text.c_str(), &end);
-            if (end == text.c_str() || *end != 0 || !std::isfinite(f)) return fail("\"" + text + "\" is not a number");
+            if (end == text.c_str() || *end != 0 || !std::isfinite(f)) return fail(shown() + " is not a number");
             if (p.float_min < p.float_max) f = std::clamp(f, p.float_min, p.float_max);
-            at<float>(inst, p) = f;
-            return true;
+            return put(f);
         }
         case ParamKind::Color:
-            if (!parse_int(text, v) || v < 0 || v > 0xFFFFFFFFll) return fail("\"" + text + "\" is not a colour value");
-            at<uint32_t>(inst, p) = uint32_t(v);
-            return true;
+            if (!parse_int(text, v) || v < 0 || v > 0xFFFFFFFFll) return fail(shown() + " is not a colour value");
+            return put(uint32_t(v));
         case ParamKind::PushButton:
         case ParamKind::UserData:
-            return fail("\"" + p.name + "\" holds no value");
+            return fail(quoted_text(p.name) + " holds no value");
         default:
-            set_text(inst, p, text,
-                     p.kind == ParamKind::String && p.max_length > 0 ? size_t(p.max_length) : size_t(-1));
+            if (inst)
+                set_text(*inst, p, text,
+                         p.kind == ParamKind::String && p.max_length > 0 ? size_t(p.max_length) : size_t(-1));
             return true;
     }
 }
@@ -351,7 +378,7 @@ bool store_value(Instance& inst, const ParamDef& p, const std::string& text, std
 }  // namespace
 
 bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
-    if (!store_value(inst, p, text, error)) return false;
+    if (!store_value(&inst, p, text, error)) return false;
     state().changed(inst.id);  // the change printer lists the instance's container again
     return true;
 }
@@ -359,6 +386,28 @@ bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text
 bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
     if (!store_param_text(inst, p, text, error)) return false;
     if (!state().on_stack(inst.id)) call_changed(inst, p.number);
+    return true;
+}
+
+bool param_value_fits(const ParamDef& p, const std::string& text, std::string* error) {
+    return store_value(nullptr, p, text, error);
+}
+
+bool set_param_by_command(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
+    State& s = state();
+    if (s.on_stack(inst.id)) {
+        // Senders on the network reach this: what waits is bounded.
+        if (s.pending_set_bytes + text.size() > State::kPendingSetBytes) {
+            if (error)
+                *error = "more than " + std::to_string(State::kPendingSetBytes) +
+                         " bytes of values wait for plug-ins being called";
+            return false;
+        }
+        s.pending_set_bytes += text.size();
+        s.pending_sets.push_back({inst.id, p.name, text});
+        return true;
+    }
+    if (store_param_text(inst, p, text, error)) call_changed(inst, p.number);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "host_state.h"
 #include "kestra/host_api.h"
+#include "kestra/scene_printer.h"
 #include "kestra/stand_in.h"
 
 namespace kestra::host {
@@ -73,7 +74,7 @@ std::optional<CommandReply> script_command(const Command& c) {
     ScriptInstance* s = script_of(Id(std::strtol(c.members[0].c_str() + 1, nullptr, 10)));
     if (!s) return std::nullopt;  // the generic stored-path form
     ScriptParam* p = s->find(c.members[3]);
-    if (!p) return CommandReply{0, ""};
+    if (!p) return command_failed("the script instance has no parameter " + quoted_text(c.members[3]));
     if (c.verb == "SET") {
         p->value = c.args;
         if (is_text_type(p->def.type) && p->value.size() > size_t(p->def.size)) p->value.resize(size_t(p->def.size));
@@ -81,7 +82,7 @@ std::optional<CommandReply> script_command(const Command& c) {
     }
     if (c.verb == "GET") return CommandReply{1, p->value};
     if (c.verb == "INVOKE") return CommandReply{1, ""};
-    return CommandReply{0, ""};
+    return verb_refused(c, "GET, SET, INVOKE");
 }
 
 const bool command_installed = [] {

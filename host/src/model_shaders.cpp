@@ -6,6 +6,7 @@
 
 #include "host_state.h"
 #include "kestra/host_api.h"
+#include "kestra/scene_printer.h"
 #include "kestra/stand_in.h"
 
 namespace kestra::host {
@@ -40,18 +41,18 @@ std::optional<CommandReply> shader_command(const Command& c) {
     Shader& s = it->second;
     const std::string& name = c.members[2];
     if (name.empty()) {
-        if (c.verb != "GET") return CommandReply{0, ""};
+        if (c.verb != "GET") return verb_refused(c, "GET");
         return CommandReply{1, "#" + std::to_string(s.id) + "*SHADER*" + s.cls};
     }
     const PluginClass* cls = parameter_class(s.cls);
-    if (cls && !cls->find(name)) return CommandReply{0, ""};
+    if (cls && !cls->find(name)) return command_failed("shader " + quoted_text(s.cls) + " has no parameter " + quoted_text(name));
     if (c.verb == "SET") {
         s.values[name] = c.args;
         return CommandReply{1, ""};
     }
     if (c.verb == "GET") return CommandReply{1, s.values[name]};
     if (c.verb == "INVOKE") return CommandReply{1, ""};
-    return CommandReply{0, ""};
+    return verb_refused(c, "GET, SET, INVOKE");
 }
 
 const bool command_installed = [] {

@@ -9,6 +9,7 @@
 
 #include "host_state.h"
 #include "kestra/host_api.h"
+#include "kestra/scene_printer.h"
 
 using namespace kestra::host;
 
@@ -47,15 +48,15 @@ std::optional<CommandReply> cursor_command(const Command& c) {
     const Id g = text_geometry(c.members[0]);
     if (g == kNone) return std::nullopt;
     if (c.verb == "SET") {
-        if (!is_cursor(c.args)) return CommandReply{0, ""};
+        if (!is_cursor(c.args)) return command_failed("the cursor is line.column (line from 1, column from 0)");
         cursors()[g] = c.args;
         return CommandReply{1, ""};
     }
     if (c.verb == "GET") {
         auto it = cursors().find(g);
-        return it == cursors().end() ? CommandReply{0, ""} : CommandReply{1, it->second};
+        return it == cursors().end() ? command_failed("no cursor set yet") : command_done(it->second);
     }
-    return CommandReply{0, ""};
+    return verb_refused(c, "GET, SET");
 }
 
 const bool installed = [] {

@@ -405,9 +405,16 @@ void ScenePrinter::print_logs(const std::string& prefix) {
         out_ << '\n';
     }
     const auto& cmds = host.commands();
-    for (; commands_ < cmds.size(); ++commands_)
-        out_ << prefix << "command: " << quoted_text(cmds[commands_].text) << " -> "
-             << (cmds[commands_].result ? "ok" : "failed") << "\n";
+    for (; commands_ < cmds.size(); ++commands_) {
+        const CommandRecord& cmd = cmds[commands_];
+        out_ << prefix << "command: " << quoted_text(cmd.text) << " -> " << (cmd.result ? "ok" : "failed");
+        // A failure says why; a query shows its answer.
+        if (!cmd.result)
+            out_ << ": " << cmd.reason;
+        else if (cmd.verb == "GET" || cmd.verb == "GET_OBJECT")
+            out_ << ": " << quoted_text(cmd.answer);
+        out_ << "\n";
+    }
     const auto& wps = host.world_positions();
     for (; world_positions_ < wps.size(); ++world_positions_) {
         const auto& w = wps[world_positions_];

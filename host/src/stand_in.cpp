@@ -214,7 +214,7 @@ StandIn::Context::~Context() {
     if (!active_) return;
     State& s = state();
     s.context.pop_back();
-    if (s.context.empty()) run_deferred_cleanups();
+    if (s.context.empty()) run_deferred();
 }
 
 StandIn::Context::Context(Context&& other) noexcept { other.active_ = false; }

@@ -117,6 +117,53 @@ TEST_F(CommandsTest, CommandsFromPlugins) {
     EXPECT_STREQ(first, "");
 }
 
+// A SET of a plug-in that is being called (here by the plug-in itself) reaches
+// it as an editor change does, between its calls: the value and the change
+// callback come once the outermost call has returned, never inside it.
+TEST_F(CommandsTest, SetOfAPlugInBeingCalledComesAfterTheCall) {
+    const std::string set = "-1 #" + id(a) + "*FUNCTION*HostProbe*Count SET 9";
+    h->dispatch(fa, KESTRA_CODE('C', 'M', 'N', 'D'), reinterpret_cast<uint64_t>(set.c_str()));
+    EXPECT_EQ(lines(), (std::vector<std::string>{probe_line("HostProbe", "DISPATCHER", fa, a, s, "code=CMND"),
+                                                 probe_line("HostProbe", "COMMAND", fa, a, s, "result=1 answer="),
+                                                 probe_line("HostProbe", "CHANGED", fa, a, s, "n=1")}));
+    EXPECT_EQ(h->param(fa, "Count"), "9");
+
+    // Refused at once with the reason; nothing comes later.
+    const std::string wrong = "-1 #" + id(a) + "*FUNCTION*HostProbe*Count SET 1001";
+    h->clear_logs();
+    h->dispatch(fa, KESTRA_CODE('C', 'M', 'N', 'D'), reinterpret_cast<uint64_t>(wrong.c_str()));
+    EXPECT_EQ(lines(), (std::vector<std::string>{probe_line("HostProbe", "DISPATCHER", fa, a, s, "code=CMND"),
+                                                 probe_line("HostProbe", "COMMAND", fa, a, s, "result=0 answer=")}));
+    ASSERT_EQ(h->commands().size(), 1u);
+    EXPECT_EQ(h->commands()[0].reason, "value refused: 1001 is outside the limits of Count: from 0 to 1000");
+    EXPECT_EQ(h->param(fa, "Count"), "9");
+}
+
+// What waits for a plug-in being called is bounded: senders on the network
+// reach it. Past 4 MiB of values a SET is refused with the reason; the ones
+// taken all arrive, in order, once the call is over.
+TEST_F(CommandsTest, ValuesWaitingForAPlugInAreBounded) {
+    const std::string value(60000, 'v');
+    int taken = 0, refused = 0;
+    {
+        const auto inside = h->enter(fa);
+        for (int i = 0; i < 80; ++i) {
+            const std::string text = value + std::to_string(i);
+            (h->send_command("-1 #" + id(a) + "*FUNCTION*HostProbe*Notes SET " + text).result ? taken : refused)++;
+        }
+        EXPECT_EQ(h->param(fa, "Notes"), "hello");  // nothing before the call is over
+    }
+    int fits = 0;
+    for (std::size_t room = 4u << 20; fits < 80 && value.size() + std::to_string(fits).size() <= room; ++fits)
+        room -= value.size() + std::to_string(fits).size();
+    EXPECT_EQ(taken, fits);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(refused, 80 - taken);
+    EXPECT_EQ(h->commands().back().reason, "more than 4194304 bytes of values wait for plug-ins being called");
+    EXPECT_EQ(h->param(fa, "Notes"), value + std::to_string(taken - 1));
+    EXPECT_EQ(calls("CHANGED").size(), std::size_t(taken));
+}
+
 TEST_F(CommandsTest, FailureHookAndUnknownCommands) {
     h->set_command_failure([](const std::string& text) { return text.find("ONAIR") != std::string::npos; });
     EXPECT_EQ(h->send_command("0 MAIN*ONAIR GET_INFO").result, 0);

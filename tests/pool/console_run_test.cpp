@@ -83,19 +83,20 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
 }
 
 // A port that another program holds: the console names the address and the
-// port and says why, and a bind that works prints nothing that reads like an
-// error.
+// port, says why and that the listener is off, and nothing that reads as if
+// it listened.
 TEST(PoolConsole, NamesThePortItCannotListenOn) {
     const std::string folder = makeFolder();
     HeldPort taken;
     ASSERT_GT(taken.port, 0);
     writeFile(folder + "/scene.json", scene(taken.port));
     const std::string out = fontis_test::runHost(pool_run::hostArgs(folder, {"--frames", "3", "--fps", "0"}), folder);
-    EXPECT_NE(out.find("DataSocket::bind(): cannot listen for UDP on 127.0.0.1, port " + std::to_string(taken.port) +
-                       ": Address already in use (error 98)"),
+    EXPECT_NE(out.find("Fontis: cannot listen for UDP on 127.0.0.1:" + std::to_string(taken.port) +
+                       ": Address already in use (error 98); the UDP listener is off\n"),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("isBound="), std::string::npos) << out;
+    EXPECT_EQ(out.find("listening for UDP"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 // Pool commands over an IPv4 multicast group, sent and received on this
 // machine. Skipped where the machine cannot join a group and loop a datagram
 // back to itself (some containers and CI runners).
-#include <poll.h>
-
-#include <cstring>
-
+#include "group_sender.h"
 #include "pool_test_support.h"
 #include "test_support/machine_skip.h"
 
@@ -14,68 +11,16 @@ namespace {
 
 constexpr const char* kGroup = "239.255.71.17";
 
-// Everything stays on this machine: the group is joined and sent to on the
-// loopback interface, with TTL 0.
-constexpr const char* kInterface = "127.0.0.1";
-
-int groupSender() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const unsigned char loop = 1;
-    const unsigned char ttl = 0;
-    in_addr loopback{};
-    loopback.s_addr = htonl(INADDR_LOOPBACK);
-    ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
-    ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
-    ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof loopback);
-    return fd;
-}
-
-bool sendToGroup(int port, const std::string& text) {
-    const int fd = groupSender();
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, kGroup, &a.sin_addr);
-    const ssize_t n = ::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::close(fd);
-    return n == static_cast<ssize_t>(text.size());
-}
-
-// Empty when this machine can join the group and hear its own datagram; else why not.
-std::string multicastUnavailable(int port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    std::string reason;
-    ip_mreq m{};
-    ::inet_pton(AF_INET, kGroup, &m.imr_multiaddr);
-    m.imr_interface.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-        reason = std::string("bind failed: ") + std::strerror(errno);
-    else if (::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) != 0)
-        reason = std::string("cannot join a multicast group: ") + std::strerror(errno);
-    else if (!sendToGroup(port, "probe"))
-        reason = std::string("cannot send to a multicast group: ") + std::strerror(errno);
-    else {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 500) != 1) reason = "a multicast datagram does not loop back on this machine";
-    }
-    ::close(fd);
-    return reason;
-}
+bool sendToGroup(int port, const std::string& text) { return pool_group::sendToGroup(kGroup, port, text); }
 
 class PoolMulticastTest : public PoolTest {
 protected:
     void SetUp() override {
         // The pool plug-in's listener joins on the interface this names.
-        ::setenv("FONTIS_MULTICAST_INTERFACE", kInterface, 1);
+        ::setenv("FONTIS_MULTICAST_INTERFACE", pool_group::kInterface, 1);
         PoolTest::SetUp();
         port = freeUdpPort(7601);
-        const std::string why = multicastUnavailable(port);
+        const std::string why = pool_group::multicastUnavailable(kGroup, port);
         if (!why.empty()) MACHINE_SKIP() << why;
         set("MCAddress", kGroup);
         set("MCPort", std::to_string(port));

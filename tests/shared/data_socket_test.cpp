@@ -153,12 +153,10 @@ TEST(DataSocket, NeverBoundNeverPolls) {
 
 TEST(DataSocket, LongHostIsRefused) {
     DataSocket socket;
-    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(socket.setHost(std::string(40, 'h').c_str()));
     socket.setPort(freeUdpPort());
     EXPECT_FALSE(socket.bind());
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("refused"), std::string::npos) << err;
+    EXPECT_EQ(socket.failure(), "a host name of 40 characters is longer than 31");
     EXPECT_FALSE(socket.isOpen());
 
     EXPECT_TRUE(socket.setHost(std::string(31, 'h').c_str()));
@@ -171,11 +169,13 @@ TEST(DataSocket, UnknownHostClosesTheSocket) {
     // nothing off this machine, not even a name query.
     socket.setHost("no-such..host");
     socket.setPort(freeUdpPort());
+    // The owner names the host and itself: the listener prints nothing.
     ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(socket.bind());
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
-                  "DataSocket::bind(): gethostbyname() returned error: \"no-such..host\" is unknown"),
-              std::string::npos);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(socket.failure(), "the host name is unknown");
     EXPECT_FALSE(socket.isOpen());
     EXPECT_FALSE(socket.receive());
 }
@@ -188,16 +188,11 @@ TEST(DataSocket, BindFailureClosesTheSocket) {
     DataSocket second;
     second.setHost(kLoopback);
     second.setPort(port);
-    ::testing::internal::CaptureStderr();
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(second.bind());
     }
-    // Which address and port, and why.
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("DataSocket::bind(): cannot listen for UDP on 127.0.0.1, port " + std::to_string(port) +
-                        ": Address already in use (error 98)\n"),
-              std::string::npos)
-        << said;
+    EXPECT_EQ(second.failure(), "Address already in use (error 98)");
+    EXPECT_EQ(second.address(), "127.0.0.1");
     EXPECT_FALSE(second.isOpen());
     EXPECT_EQ(fontis::test::openDescriptorCount(), before);
 }

@@ -25,6 +25,7 @@ TEST(MultiCast, ShortAddressIsNotAGroup) {
     group.setAddress("1.1.1.1");
     EXPECT_FALSE(group.open());
     EXPECT_FALSE(group.isOpen());
+    EXPECT_EQ(group.failure(), "the group address is too short");
     char buffer[16];
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(group.receive(buffer, sizeof buffer), -1);
@@ -52,23 +53,21 @@ TEST(MultiCast, FailedJoinLeavesNoDescriptor) {
     group.setPort(freeUdpPort());
     group.setAddress("10.10.10.10");  // long enough, but not a group
     const int before = openDescriptorCount();
-    ::testing::internal::CaptureStdout();
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(group.open());
     }
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("join group failed\n"), std::string::npos);
+    EXPECT_EQ(group.failure().rfind("cannot join the group: ", 0), 0u) << group.failure();
     EXPECT_FALSE(group.isOpen());
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
 TEST(MultiCast, OverlongAddressIsRefused) {
     CMultiCast group;
-    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(group.setAddress(std::string(36, '1').c_str()));
-    ::testing::internal::GetCapturedStdout();
     EXPECT_STREQ(group.getAddress(), "");
     group.setPort(freeUdpPort());
     EXPECT_FALSE(group.open());
+    EXPECT_EQ(group.failure(), "a group address of 36 characters is longer than 35");
 }
 
 // Joins kGroup on a free port; skips the test when this machine cannot join.

@@ -187,7 +187,9 @@ struct CommandRecord {
     int32_t request = 0;
     int32_t result = 0;
     std::string answer;
-    Id caller = kNone;  // calling instance
+    std::string verb;    // as parsed; empty when the text is no command
+    std::string reason;  // why it failed, for the operator ("" on success)
+    Id caller = kNone;   // calling instance
 };
 
 struct DispatchRecord {

@@ -21,8 +21,7 @@ void clearData1(FontisParams* block) {
 // is the one in use.
 void applyChannels(FontisParams* block) {
     if (block->EnableUDP) {
-        configureUdp(*block);
-        udpListener().bind();
+        bindUdp(*block);
         redrawScene();
     }
     if (block->EnableMC) reopenMulticast(*block);

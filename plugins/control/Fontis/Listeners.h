@@ -12,9 +12,12 @@ struct FontisParams;
 fontis::DataSocket& udpListener();
 fontis::CMultiCast& multicastListener();
 
-// The UDP listener takes the instance's UDPHost and UDPPort.
-void configureUdp(const FontisParams& block);
-// Closes the multicast listener, takes MCPort and MCAddress and opens it.
+// The UDP listener takes the instance's UDPHost and UDPPort and binds again.
+// With EnableUDP on the console is told where it listens, or why it is off
+// (with EnableUDP off the socket is bound but not read, and nothing is said).
+void bindUdp(const FontisParams& block);
+// Closes the multicast listener, takes MCPort and MCAddress and opens it; the
+// console is told where it listens, or why it is off.
 void reopenMulticast(const FontisParams& block);
 
 }  // namespace fontis_pool

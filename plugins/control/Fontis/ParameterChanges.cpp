@@ -82,15 +82,11 @@ void parameterChanged(FontisParams* block, Param param) {
             }
             break;
         case Param::EnableUDP:
-            configureUdp(*block);
-            udpListener().bind();
+            bindUdp(*block);
             break;
         case Param::UDPHost:
         case Param::UDPPort:
-            if (block->EnableUDP) {
-                configureUdp(*block);
-                udpListener().bind();
-            }
+            if (block->EnableUDP) bindUdp(*block);
             break;
         case Param::EnableMC:
         case Param::MCPort:

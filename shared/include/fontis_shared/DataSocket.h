@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fontis::net {
@@ -28,15 +29,17 @@ public:
     // datagrams, within the system limit net.core.rmem_max) for the next poll.
     static constexpr int kMaxDatagramsPerPoll = 4096;
 
-    // `capacity` is the text room of one poll (kBufferSize in the plug-in).
-    explicit DataSocket(std::size_t capacity = kBufferSize);
+    // `capacity` is the text room of one poll (kBufferSize in the plug-in);
+    // `label` is the name the messages of receive() and takeMessage() begin
+    // with (the owner's).
+    explicit DataSocket(std::size_t capacity = kBufferSize, std::string label = "UDP listener");
     ~DataSocket();
     DataSocket(const DataSocket&) = delete;
     DataSocket& operator=(const DataSocket&) = delete;
 
     // Local host name or address to bind to; "" or null = every address.
-    // A name longer than kMaxHostLength is refused with a message: the host
-    // becomes unusable and bind() refuses until a valid host is set.
+    // A name longer than kMaxHostLength is refused: the host becomes unusable
+    // and bind() refuses (failure() says why) until a valid host is set.
     bool setHost(const char* host);
     const char* getHost() const { return host_; }
     // 0 switches the listener off; -1 until set.
@@ -46,8 +49,16 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
     // (Re)binds: any open socket is closed first, so unread datagrams are
-    // dropped. Every failure leaves no socket open. Returns isBound().
+    // dropped. Every failure leaves no socket open and is told by failure(),
+    // not printed: the owner names itself in the message. Returns isBound().
     bool bind();
+    // Why the last bind() left the listener off ("" after one that bound or
+    // had nothing to do): "the host name is unknown", "Address already in use
+    // (error 98)", ... It never holds the host text, which the owner shows.
+    const std::string& failure() const { return failure_; }
+    // The local address of the last bind() that resolved one, dotted
+    // ("0.0.0.0" for every address).
+    const std::string& address() const { return address_; }
 
     // Zero-wait poll. Takes waiting datagrams (at most kMaxDatagramsPerPoll,
     // as far as they fit, read in batches) into the message, one ';' between datagrams (none
@@ -87,7 +98,10 @@ private:
 
     int fd_ = -1;
     char host_[kMaxHostLength + 1] = {};
-    bool hostRefused_ = false;
+    std::size_t refusedHostLength_ = 0;  // > 0: the last setHost was refused
+    std::string failure_;
+    std::string address_;
+    std::string label_;
     int port_ = -1;
     std::size_t capacity_;
     std::vector<char> buffer_;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 struct sockaddr_in;
 
@@ -29,15 +30,16 @@ public:
     // datagrams (within the system limit net.core.rmem_max).
     static constexpr int kMaxDatagramsPerPoll = 4096;
 
-    CMultiCast();
+    // `label` is the name the messages of receive() begin with (the owner's).
+    explicit CMultiCast(std::string label = "multicast listener");
     virtual ~CMultiCast();
     CMultiCast(const CMultiCast&) = delete;
     CMultiCast& operator=(const CMultiCast&) = delete;
 
     void setPort(int port) { port_ = port; }
     int getPort() const { return port_; }
-    // A text longer than kMaxAddressLength is refused with a message and
-    // leaves no address (open() then fails).
+    // A text longer than kMaxAddressLength is refused and leaves no address
+    // (open() then fails and failure() says why).
     bool setAddress(const char* address);
     const char* getAddress() const { return address_; }
     bool isOpen() const { return open_; }
@@ -51,9 +53,14 @@ public:
 
     // Closes any open socket, then opens, joins the group on any local
     // interface and turns multicast loop-back on. Every failure leaves no
-    // socket open. Returns isOpen().
+    // socket open and is told by failure(), not printed: the owner names
+    // itself in the message. Returns isOpen().
     bool open();
     void close();
+    // Why the last open() left the listener closed ("" after one that opened):
+    // "the group address is too short", "cannot join the group: No such
+    // device (error 19)", ... It never holds the address text.
+    const std::string& failure() const { return failure_; }
 
     // Hands out one datagram (read in batches) into `buffer` (room for `size` bytes, terminator
     // included) and terminates it. Returns its length, 0 when nothing is
@@ -75,6 +82,9 @@ private:
     int fd_ = -1;
     int port_ = -1;
     char address_[kMaxAddressLength + 1] = {};
+    std::size_t refusedAddressLength_ = 0;  // > 0: the last setAddress was refused
+    std::string failure_;
+    std::string label_;
     std::uint32_t interface_ = 0;  // network order; 0 = not set
     bool open_ = false;
     int takenSinceIdle_ = 0;

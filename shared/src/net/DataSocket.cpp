@@ -14,8 +14,9 @@
 
 namespace fontis {
 
-DataSocket::DataSocket(std::size_t capacity)
-    : capacity_(capacity), buffer_(capacity + 1, '\0'), batch_(std::make_unique<net::DatagramBatch>()) {}
+DataSocket::DataSocket(std::size_t capacity, std::string label)
+    : label_(std::move(label)),
+      capacity_(capacity), buffer_(capacity + 1, '\0'), batch_(std::make_unique<net::DatagramBatch>()) {}
 
 DataSocket::~DataSocket() { closeSocket(); }
 
@@ -31,38 +32,36 @@ bool DataSocket::setHost(const char* host) {
     const char* text = host != nullptr ? host : "";
     const std::size_t len = std::strlen(text);
     if (len > kMaxHostLength) {
-        std::fprintf(stderr, "DataSocket::setHost(): host name of %zu characters refused (at most %zu)\n", len,
-                     kMaxHostLength);
         host_[0] = '\0';
-        hostRefused_ = true;
+        refusedHostLength_ = len;
         return false;
     }
     std::memcpy(host_, text, len + 1);
-    hostRefused_ = false;
+    refusedHostLength_ = 0;
     return true;
 }
 
-bool DataSocket::bind() {
-    if (port_ == 0) {
-        // Off: let go of any earlier port as well.
-        closeSocket();
-        return false;
-    }
-    closeSocket();
 
-    if (hostRefused_) {
-        std::fprintf(stderr, "DataSocket::bind(): no usable host name, not bound\n");
+bool DataSocket::bind() {
+    failure_.clear();
+    address_.clear();
+    // Off (port 0): let go of any earlier port as well.
+    closeSocket();
+    if (port_ == 0) return false;
+
+    if (refusedHostLength_ > 0) {
+        failure_ = "a host name of " + std::to_string(refusedHostLength_) + " characters is longer than " +
+                   std::to_string(kMaxHostLength);
         return false;
     }
     if (port_ < 1 || port_ > 65535) {
-        std::fprintf(stderr, "DataSocket::bind(): port %d is out of range, not bound\n", port_);
+        failure_ = "port " + std::to_string(port_) + " is out of range";
         return false;
     }
 
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0) {
-        const int err = errno;
-        std::fprintf(stderr, "DataSocket::bind(): socket() failed: %d\n%s\n", err, std::strerror(err));
+        failure_ = "no socket: " + net::errorText(errno);
         fd_ = -1;
         return false;
     }
@@ -79,7 +78,7 @@ bool DataSocket::bind() {
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* found = nullptr;
         if (::getaddrinfo(host_, nullptr, &hints, &found) != 0 || found == nullptr) {
-            std::fprintf(stderr, "DataSocket::bind(): gethostbyname() returned error: \"%s\" is unknown\n", host_);
+            failure_ = "the host name is unknown";
             closeSocket();
             return false;
         }
@@ -87,16 +86,13 @@ bool DataSocket::bind() {
         ::freeaddrinfo(found);
     }
 
+    char address[INET_ADDRSTRLEN] = "?";
+    ::inet_ntop(AF_INET, &local.sin_addr, address, sizeof address);
+    address_ = address;
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        const int err = errno;
-        // Name the address and port the user chose: a port another program holds
-        // is the common case, and nothing arrives until it is changed.
-        char address[INET_ADDRSTRLEN] = "?";
-        ::inet_ntop(AF_INET, &local.sin_addr, address, sizeof address);
-        std::string where = host_[0] == '\0' ? std::string("every address") : std::string(host_);
-        if (host_[0] != '\0' && std::strcmp(host_, address) != 0) where += std::string(" (") + address + ")";
-        std::fprintf(stderr, "DataSocket::bind(): cannot listen for UDP on %s, port %d: %s (error %d)\n",
-                     where.c_str(), port_, std::strerror(err), err);
+        // A port another program holds is the common case: nothing arrives
+        // until it is changed.
+        failure_ = net::errorText(errno);
         closeSocket();
         return false;
     }
@@ -109,8 +105,8 @@ bool DataSocket::takeFront(std::size_t& used) {
     if (bytes > capacity_ || bytes > net::DatagramBatch::kSlotSize) {
         // Could never fit; a cut command must not run.
         batch_->pop();
-        std::fprintf(stderr, "DataSocket::receive(): datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
-                     bytes, capacity_);
+        std::fprintf(stderr, "%s: UDP datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
+                     label_.c_str(), bytes, capacity_);
         return true;
     }
     if (bytes == 0) {
@@ -171,7 +167,7 @@ int DataSocket::takeMessage(char* dest, std::size_t destSize) {
     }
     length_ = 0;
     if (static_cast<std::size_t>(moved) >= destSize) {
-        std::fprintf(stderr, "DataSocket::takeMessage(): message of %d bytes dropped, room for %zu\n", moved,
+        std::fprintf(stderr, "%s: UDP message of %d bytes dropped, room for %zu\n", label_.c_str(), moved,
                      destSize - 1);
         buffer_[0] = '\0';
         datagrams_.clear();

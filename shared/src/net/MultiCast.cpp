@@ -35,7 +35,7 @@ std::uint32_t chosenInterface(std::uint32_t chosen) {
 
 }  // namespace
 
-CMultiCast::CMultiCast() : batch_(std::make_unique<net::DatagramBatch>()) {}
+CMultiCast::CMultiCast(std::string label) : label_(std::move(label)), batch_(std::make_unique<net::DatagramBatch>()) {}
 
 CMultiCast::~CMultiCast() { close(); }
 
@@ -45,13 +45,12 @@ bool CMultiCast::setAddress(const char* address) {
     const char* text = address != nullptr ? address : "";
     const std::size_t len = std::strlen(text);
     if (len > kMaxAddressLength) {
-        std::printf("CMultiCast::setAddress(): group address of %zu characters refused (at most %zu)\n", len,
-                    kMaxAddressLength);
-        std::fflush(stdout);
         address_[0] = '\0';
+        refusedAddressLength_ = len;
         return false;
     }
     std::memcpy(address_, text, len + 1);
+    refusedAddressLength_ = 0;
     return true;
 }
 
@@ -80,54 +79,43 @@ bool CMultiCast::fillAddress(sockaddr_in& out, const char* dotted, int port) {
 bool CMultiCast::open() {
     // Closing first also covers a reopen that fails below: no socket is left behind.
     close();
-    if (port_ <= 0 || port_ > 65535 || std::strlen(address_) < kShortestGroupAddress) {
+    failure_.clear();
+    const auto fail = [this](std::string why) {
+        failure_ = std::move(why);
+        close();
         return false;
-    }
+    };
+    if (refusedAddressLength_ > 0)
+        return fail("a group address of " + std::to_string(refusedAddressLength_) + " characters is longer than " +
+                    std::to_string(kMaxAddressLength));
+    if (port_ <= 0 || port_ > 65535) return fail("port " + std::to_string(port_) + " is out of range");
+    if (std::strlen(address_) < kShortestGroupAddress) return fail("the group address is too short");
 
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0) {
         fd_ = -1;
-        std::printf("open client failed\n\n");
-        std::fflush(stdout);
-        return false;
+        return fail("no socket: " + net::errorText(errno));
     }
     const int on = 1;
-    if (::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
-        std::printf("setsockopt() SO_REUSEADDR failed\n\n");
-        std::fflush(stdout);
-        close();
-        return false;
-    }
+    if (::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        return fail("cannot share the port: " + net::errorText(errno));
     net::raiseReceiveBuffer(fd_);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(static_cast<std::uint16_t>(port_));
     local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        std::printf("Open client failed bind\n");
-        std::fflush(stdout);
-        close();
-        return false;
-    }
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return fail(net::errorText(errno));
 
     ip_mreq request{};
     const std::uint32_t interface = chosenInterface(interface_);
-    if (!groupRequest(address_, interface, request) ||
-        ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0) {
-        std::printf("join group failed\n");
-        std::fflush(stdout);
-        close();
-        return false;
-    }
+    if (!groupRequest(address_, interface, request)) return fail("the group address is no IPv4 address");
+    if (::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0)
+        return fail("cannot join the group: " + net::errorText(errno));
     if (interface != htonl(INADDR_ANY)) {
         in_addr out{};
         out.s_addr = interface;
-        if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out) != 0) {
-            std::printf("set multicast interface failed\n");
-            std::fflush(stdout);
-            close();
-            return false;
-        }
+        if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out) != 0)
+            return fail("cannot use the multicast interface: " + net::errorText(errno));
     }
 
     if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &on, sizeof on) != 0) {
@@ -136,10 +124,7 @@ bool CMultiCast::open() {
             std::printf("Set loop back failed NO LOOP_BACK ON NT  %d\n", err);
             std::fflush(stdout);
         } else {
-            std::printf("Set loop back failed  %d\n", err);
-            std::fflush(stdout);
-            close();
-            return false;
+            return fail("cannot switch loop-back on: " + net::errorText(err));
         }
     }
     open_ = true;
@@ -168,7 +153,7 @@ int CMultiCast::receive(char* buffer, std::size_t size) {
         if (!batch_->pending()) {
             const int got = batch_->fill(fd_, kMaxDatagramsPerPoll - takenSinceIdle_);
             if (got < 0) {
-                std::printf("receive group failed\n");
+                std::printf("%s: receive group failed\n", label_.c_str());
                 std::fflush(stdout);
                 return -1;
             }
@@ -182,8 +167,8 @@ int CMultiCast::receive(char* buffer, std::size_t size) {
         if (got > room || got > net::DatagramBatch::kSlotSize) {
             batch_->pop();
             buffer[0] = '\0';
-            std::printf("CMultiCast::receive(): datagram of %zu bytes dropped, larger than the %zu-byte buffer\n", got,
-                        room);
+            std::printf("%s: multicast datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
+                        label_.c_str(), got, room);
             std::fflush(stdout);
             continue;
         }

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace fontis::net {
+
+std::string errorText(int err) { return std::string(std::strerror(err)) + " (error " + std::to_string(err) + ")"; }
 
 Readiness pollReadable(int fd) {
     pollfd p{};

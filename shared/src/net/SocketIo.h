@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace fontis::net {
 
@@ -13,6 +14,9 @@ enum class Readiness { Ready, Idle, Failed };
 
 // Zero-wait readability test.
 Readiness pollReadable(int fd);
+
+// "Address already in use (error 98)": a system error as the listeners' failures name it.
+std::string errorText(int err);
 
 // Closes `fd` when open and marks it -1.
 void closeFd(int& fd);
