@@ -76,11 +76,20 @@ public:
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
     ~HostProcess() {
+        // The pipe is closed first: a program blocked writing output nobody
+        // reads any more would otherwise never see its SIGTERM through.
+        if (m_out >= 0) close(m_out);
+        m_out = -1;
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
+            for (int i = 0; i < 200 && m_pid > 0; ++i) {
+                int status = 0;
+                if (waitpid(m_pid, &status, WNOHANG) == m_pid) m_pid = -1;
+                else usleep(50 * 1000);
+            }
+            if (m_pid > 0) kill(m_pid, SIGKILL);
             reap();
         }
-        if (m_out >= 0) close(m_out);
     }
 
     // Reads until the output holds `text` or `seconds` have passed.
