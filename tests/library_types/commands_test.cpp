@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "TestSupport.h"
+#include "fontis/CommandDiagnostics.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -244,6 +245,58 @@ TEST_F(Commands, TextAtTheEndOfAPageIsReadToItsEndOnly) {
         EXPECT_EQ(request("x"), "x[0-3]=p,q,r,e" + std::to_string(lead) + ";\n") << lead;
     }
     munmap(pages, 2 * page);
+}
+
+// A node takes a block in braces. A quoted stretch is text whatever it holds, and so is
+// any value that does not open with "{": on a structure, an object, an array, a keyed
+// table or an element it changes nothing (its braces would otherwise run as statements
+// on the node, and ".." climb out of it), and the console is told why.
+TEST_F(Commands, ANodeTakesOnlyABlockInBraces) {
+    pool->getField("string:pwn", 0, 1)->setData("-");
+    const struct {
+        const char* text;
+        const char* said;  // the reason reported, or null when the statement lands
+        const char* request;
+        const char* answer;
+    } cases[] = {
+        {"s = \"\"{../pwn=escaped;a=1}\"\"", "\"s\" takes a block in braces, not text", "s/a", "a=A;\n"},
+        {"s[0] = \"\"{../pwn=escaped;a=1}\"\"", "\"s\" takes a block in braces, not text", "s/a", "a=A;\n"},
+        {"s = text{../pwn=escaped;a=1}", "\"s\" takes a block in braces, not text", "s/a", "a=A;\n"},
+        {"obj = \"\"{../pwn=escaped;score=1}\"\"", "\"obj\" takes a block in braces, not text", "obj/score",
+         "score=0;\n"},
+        {"arr = \"\"{{../../pwn=escaped;score=1}}\"\"", "\"arr\" takes a block in braces, not text",
+         "arr[0]/score", "score=0;\n"},
+        {"arr[0] = \"\"{{score=1}}\"\"", "\"arr\" takes a block in braces, not text", "arr[0]/score", "score=0;\n"},
+        {"arr = {\"\"{../pwn=escaped;score=1}\"\"}", "\"Team-#0\" takes a block in braces, not text",
+         "arr[0]/score", "score=0;\n"},
+        {"tbl[k1] = \"\"{{../pwn=escaped;score=1}}\"\"", "\"tbl\" takes a block in braces, not text",
+         "tbl[k1]/score", "score=K;\n"},
+        {"tbl[k1] = {\"\"{score=1}\"\"}", "\"Team-#0\" takes a block in braces, not text", "tbl[k1]/score",
+         "score=K;\n"},
+        // White space before the "{" is no text.
+        {"s = \t\n {a=1}", nullptr, "s/a", "a=1;\n"},
+        {"s[0] = \n{a=2}", nullptr, "s/a", "a=2;\n"},
+        {"arr = { {score=3}, \t{score=4}}", nullptr, "arr[0]/score;arr[1]/score", "score=3;\nscore=4;\n"},
+        {"tbl[k1] = {\n{score=5}}", nullptr, "tbl[k1]/score", "score=5;\n"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        pool->getField("string:pwn", 0, 1)->setData("-");
+        std::vector<std::string> said;
+        {
+            const fontis::SkippedStatementReport report([&](const std::string& line) { said.push_back(line); });
+            run('A', c.text);
+        }
+        EXPECT_EQ(request(c.request), c.answer) << c.text;
+        EXPECT_EQ(request("pwn"), "pwn=-;\n") << c.text;
+        if (c.said) {
+            ASSERT_EQ(said.size(), 1u) << c.text;
+            EXPECT_NE(said[0].find(std::string("changed nothing: ") + c.said), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << c.text << ": " << (said.empty() ? "" : said[0]);
+        }
+    }
 }
 
 TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {

@@ -132,7 +132,8 @@ TEST_F(Definitions, FieldsDescriptionIsSortedAndOwned) {
 // Long definition texts cost work in proportion to their length: the checks of
 // every member read (its name not yet declared, the type not too large, not
 // holding itself) and of every type read (its name known) must not look at every
-// declaration read before it.
+// declaration read before it, nor at every type when one is declared again, nor
+// again and again at the types holding a type declared again and again.
 TEST_F(Definitions, LongTextsCostLinearWork) {
     struct Case {
         const char* name;
@@ -140,13 +141,58 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
         int types;
         std::string checked;  // a type read last, with this many members
         int members;
+        long long examined;  // at most this many declarations looked at
     };
-    const int n = 40000;
-    Case cases[] = {{"many members of one type", "Point = { string x; string y; };\nBig = {", 2, "Big", 30000},
-                    {"many types", "Point = { string x; string y; };\n", n + 1, "T39999", 2}};
-    for (int i = 0; i < 30000; ++i) cases[0].text += " Point p" + std::to_string(i) + ";";
-    cases[0].text += " };\n";
-    for (int i = 0; i < n; ++i) cases[1].text += "T" + std::to_string(i) + " = { Point p; string s; };\n";
+    const int n = 40000, m = 30000, again = 10000;
+    // count lines, line(i) each.
+    const auto lines = [](int count, const auto& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line(std::to_string(i));
+        return text;
+    };
+    const auto member = [](const std::string& i) { return " Point p" + i + ";"; };
+    const auto holdsPoint = [](const std::string& i) { return "T" + i + " = { Point p; string s; };\n"; };
+    Case cases[] = {
+        {"many members of one type", "Point = { string x; string y; };\nBig = {" + lines(m, member) + " };\n", 2,
+         "Big", m, 4LL * m},
+        {"many types", "Point = { string x; string y; };\n" + lines(n, holdsPoint), n + 1, "T39999", 2, 4LL * n},
+        // Other types first: a type declared again is checked against the types that
+        // hold it, not against every type.
+        {"one type declared again and again",
+         "Point = { string x; };\nR = { string r; };\n" + lines(again, holdsPoint) +
+             lines(again, [](const std::string& i) { return "R = { Point r" + i + "; };\n"; }),
+         again + 2, "R", again + 1, 8LL * again},
+        {"one type declared again with the same members",
+         "Point = { string x; };\nR = { string r; };\n" + lines(again, holdsPoint) +
+             lines(again, [](const std::string&) { return std::string("R = { string r; };\n"); }),
+         again + 2, "R", 1, 8LL * again},
+        // Every type holds Point: declared again, its members are checked against what
+        // each holder of it may still take, at once for all of them.
+        {"a type many hold declared again",
+         "Point = { string x; string y; };\n" + lines(n, holdsPoint) + "Point = {" +
+             lines(m, [](const std::string& i) { return " string z" + i + ";"; }) + " };\n",
+         n + 1, "Point", m + 2, 4LL * n + 2LL * m},
+        {"a type many hold declared again and again",
+         "Point = { string x; string y; };\n" + lines(again, holdsPoint) +
+             lines(again, [](const std::string& i) { return "Point = { string z" + i + "; };\n"; }),
+         again + 1, "Point", again + 2, 8LL * again},
+        // Declared in turn with another type: what one changes, the other does not
+        // look at.
+        {"two types declared again in turn, one held by many",
+         "P = { string p; };\nU = { string u; };\n" +
+             lines(again, [](const std::string& i) { return "T" + i + " = { P p; };\n"; }) +
+             lines(again, [](const std::string& i) { return "P = { string p" + i + "; };\nU = { string u" + i + "; };\n"; }),
+         again + 2, "U", again + 1, 8LL * again},
+        // ... and both held by every other type, their members refused: what holds
+        // them does not change.
+        {"two types many hold declared again in turn, refused",
+         "P = { string p[99000]; };\nU = { string u[99000]; };\n" +
+             lines(again, [](const std::string& i) { return "T" + i + " = { P p; U u; };\n"; }) +
+             lines(again, [](const std::string& i) {
+                 return "P = { string p" + i + "[5000]; };\nU = { string u" + i + "[5000]; };\n";
+             }),
+         again + 2, "U", 1, 8LL * again},
+    };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,8 +203,30 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
         ASSERT_EQ(t.size(), c.types);
         ASSERT_NE(t.find(c.checked.c_str()), nullptr);
         EXPECT_EQ(static_cast<int>(t.find(c.checked.c_str())->fields().size()), c.members);
-        EXPECT_LE(examined, 4LL * 30000 + 4LL * n) << "declarations looked at while reading";
+        EXPECT_LE(examined, c.examined) << "declarations looked at while reading";
     }
+}
+
+// Building an object goes one level down per nested object: objects nest at most
+// 64 levels deep, also when a type that others hold takes a deeper member later.
+TEST_F(Definitions, NestingIsBounded) {
+    std::string text = "L0 = { string v; };\n";
+    for (int i = 1; i <= 65; ++i) text += "L" + std::to_string(i) + " = { L" + std::to_string(i - 1) + " down; };\n";
+    text += "B = { string v; };\nH1 = { B b; };\n";
+    for (int i = 2; i <= 60; ++i) text += "H" + std::to_string(i) + " = { H" + std::to_string(i - 1) + " h; };\n";
+    text += "B = { L4 five; };\nB = { L3 four; };\n";
+    table.parseDefinitions(text);
+    EXPECT_EQ(table.find("L64")->fields().size(), 1u);
+    EXPECT_EQ(table.find("L65")->fields().size(), 0u);
+    EXPECT_NE(printed().find("Type L65: field down refused, objects of type L65 would nest more than 64 levels deep."),
+              std::string::npos)
+        << printed();
+    EXPECT_EQ(declsOf(table, "B"), (std::vector<Decl>{{"string", "v", "", 1}, {"L3", "four", "", 1}}));
+    EXPECT_NE(printed().find("Type B: field five refused, objects of type H60 would nest more than 64 levels deep."),
+              std::string::npos)
+        << printed();
+    EXPECT_EQ(table.find("H60")->instanceSize(&table), 60 + 1 + 4 + 1);
+    EXPECT_EQ(table.find("L64")->instanceSize(&table), 65);
 }
 
 TEST(ParseGetName, SplitsAtEquals) {

@@ -28,8 +28,9 @@ public:
     using FeedStructure::registerHandler;
 
     const char* getTypeName() const override;  // 0
-    // 8: runs the text between the first "{" and its matching "}" as command text on
-    //    this object; the range is not used.
+    // 8: a value that is a block in braces (white space may come first) runs the text
+    //    up to its matching "}" as command text on this object; any other value (a
+    //    quoted stretch is text) changes nothing. The range is not used.
     void parse(char* range, char* data) override;
     // 30: a member path binds to the member; any other path binds in the nearest
     //     enclosing structure that has it, else at the pool root. Never creates a member.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,7 @@ class FeedArray;
 class FeedObjectTypesTable;
 namespace fontis_types {
 class TypeGrowth;
+class TypeIndex;
 }
 
 // One declaration of an object type: "type name[size] = default".
@@ -59,7 +61,7 @@ public:
     virtual ~FeedObjectType();
 
     const char* getName() const { return m_name.c_str(); }
-    void setName(const char* n) { m_name = n ? n : ""; }
+    void setName(const char* n);
 
     // Reads a type body "{ decl; decl; ... }" and adds every accepted declaration.
     // Declaration types must be "string" or types of `table` (the current types
@@ -68,7 +70,8 @@ public:
     // Takes ownership. Refuses (deletes it, answers false, prints why) a declaration
     // whose type contains this type, directly or through others (building it would never
     // end), one whose name is already declared here, and one that would make this type
-    // or a type holding it larger than fontis::kMaxTypeSize.
+    // or a type holding it larger than fontis::kMaxTypeSize or make their objects nest
+    // deeper than fontis::kMaxNestingDepth levels.
     bool addField(FeedObjectField* f);
     void removeAll();  // forgets the declarations (they are not deleted)
 
@@ -90,7 +93,8 @@ public:
     // Values and objects one object of this type holds through its members (sub-types
     // looked up in `table`): a value of n elements counts n, an object 1 plus what it
     // holds, an array of n objects n times that. Saturates just above
-    // fontis::kMaxTypeSize.
+    // fontis::kMaxTypeSize, also for a type whose objects would nest deeper than
+    // fontis::kMaxNestingDepth levels.
     long long instanceSize(const FeedObjectTypesTable* table) const;
     // What making one object of this type costs: itself and instanceSize.
     long long objectCost(const FeedObjectTypesTable* table) const { return 1 + instanceSize(table); }
@@ -110,11 +114,18 @@ public:
     static long long declarationsExamined();
 
 private:
-    bool addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table, fontis_types::TypeGrowth& growth);
+    friend class FeedObjectTypesTable;
+    friend class fontis_types::TypeGrowth;
+
+    bool addFieldIn(FeedObjectField* f, fontis_types::TypeGrowth& growth);
     // True when a field of that name is already declared here.
     bool declares(const char* fieldName) const;
 
     std::string m_name;
+    // The table the type was first added to, whose index follows its growth; shared
+    // when it was added to another table too.
+    const FeedObjectTypesTable* m_table = nullptr;
+    bool m_shared = false;
     std::vector<FeedObjectField*> m_fields;
     // The names of m_fields, so that a declaration is checked in constant time.
     std::unordered_set<std::string> m_names;
@@ -125,7 +136,7 @@ private:
 // Every known object type, sorted by name after each reading.
 class FeedObjectTypesTable {
 public:
-    FeedObjectTypesTable() = default;
+    FeedObjectTypesTable();
     FeedObjectTypesTable(const FeedObjectTypesTable&) = delete;
     FeedObjectTypesTable& operator=(const FeedObjectTypesTable&) = delete;
     virtual ~FeedObjectTypesTable();
@@ -146,7 +157,14 @@ public:
     void dump(std::ostream& out);
 
 private:
+    friend class FeedObjectType;
+    friend class fontis_types::TypeGrowth;
+
+    // What the types hold, kept as they grow (made when first asked for).
+    fontis_types::TypeIndex& index() const;
+
     std::vector<FeedObjectType*> m_types;
     // The first type added under each name, found in constant time.
     std::unordered_map<std::string, FeedObjectType*> m_byName;
+    mutable std::unique_ptr<fontis_types::TypeIndex> m_index;
 };

@@ -67,6 +67,16 @@ void reportOutOfRange(long long index, DataField* f, int size) {
                               (size == 1 ? " element" : " elements"));
 }
 
+// The inside of the block in braces a node's value (or item) must be. Anything else,
+// a quoted stretch above all, is text, which a node cannot hold: it changes nothing,
+// and the console is told so.
+char* blockFor(const DataField* node, char* value) {
+    char* inner = fontis_cmd::cutBraceBlock(value);
+    if (!inner && fontis_cmd::reportingSkipped())
+        fontis_cmd::reportSkipped(fontis_cmd::quotedName(node->getName()) + " takes a block in braces, not text");
+    return inner;
+}
+
 // Whether a statement built from a child's name addresses that child. Other names
 // (made by handlers or typed segments) read back as a typed segment, a path, an index,
 // a step up or, once the statement's path is trimmed, as another name: such a statement
@@ -239,7 +249,7 @@ void DataField::parse(char* range, char* data) {
 void FeedStructure::parse(char* range, char* data) {
     if (!data) return;
     if (!range) {
-        if (char* inner = fontis_cmd::cutInsideBraces(data)) runText(this, inner, 0);
+        if (char* inner = blockFor(this, data)) runText(this, inner, 0);
         return;
     }
     std::vector<char*> items = splitItemsInPlace(data);
@@ -249,7 +259,7 @@ void FeedStructure::parse(char* range, char* data) {
         for (long long i = p.from; i <= to; ++i) {
             if (next >= items.size()) return;
             // The matching brace, so that nested values stay whole.
-            char* inner = fontis_cmd::cutInsideBraces(items[next++]);
+            char* inner = blockFor(this, items[next++]);
             if (!inner) return;
             runText(this, inner, asIndex(i));
         }
@@ -258,11 +268,12 @@ void FeedStructure::parse(char* range, char* data) {
 
 void FeedObject::parse(char*, char* data) {
     if (!data) return;
-    if (char* inner = fontis_cmd::cutInsideBraces(data)) runText(this, inner, 0);
+    if (char* inner = blockFor(this, data)) runText(this, inner, 0);
 }
 
 void FeedArray::parse(char* range, char* data) {
-    char* inner = fontis_cmd::cutInsideBraces(data);
+    if (!data) return;
+    char* inner = blockFor(this, data);
     if (!inner) return;
     std::vector<char*> items = splitItemsInPlace(inner);
     const int n = getSize();
@@ -296,7 +307,7 @@ void FeedArray::parse(char* range, char* data) {
 void DataHashTable::parse(char* range, char* data) {
     if (!range || !data) return;
     if (char* close = std::strchr(range, ']')) *close = '\0';
-    char* inner = fontis_cmd::cutInsideBraces(data);
+    char* inner = blockFor(this, data);
     if (!inner) return;
     std::vector<char*> items = splitItemsInPlace(inner);
     std::vector<std::string> keys;

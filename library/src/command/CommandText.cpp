@@ -28,10 +28,10 @@ char* cutStatement(char* text, char** equals, int* deepest) {
     return rest;
 }
 
-char* cutInsideBraces(char* value) {
+char* cutBraceBlock(char* value) {
     if (!value) return nullptr;
-    char* open = std::strchr(value, '{');
-    if (!open) return nullptr;
+    char* open = skipWhite(value);
+    if (*open != '{') return nullptr;
     const size_t close = fontis_text::findMatchingBrace(std::string_view(open), 0);
     if (close != std::string_view::npos) open[close] = '\0';
     return open + 1;

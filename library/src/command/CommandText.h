@@ -58,9 +58,11 @@ struct StatementWalk {
 // the deepest nesting of braces before the cut through deepest (when not null).
 char* cutStatement(char* text, char** equals, int* deepest = nullptr);
 
-// The text between the first "{" of value and its matching "}" (the "}" is overwritten
-// with the terminator; without a match the text runs to the end); null without "{".
-char* cutInsideBraces(char* value);
+// The inside of the block in braces that value is, white space allowed before its "{":
+// the text after the "{" up to its matching "}", which is overwritten with the
+// terminator (without a match the text runs to the end). Null when value is anything
+// else, a quoted stretch above all: what a quoted stretch holds is text, never statements.
+char* cutBraceBlock(char* value);
 
 // Cuts a path in place: leading white space skipped, trailing blanks and tabs removed.
 char* trimPathInPlace(char* text);

@@ -25,6 +25,11 @@ void StatementCuts::copyToHeap(const char* text, std::size_t length) {
     std::memset(m_onHeap.get() + length + 1, 0, kBlock - 1);
 }
 
+StatementCuts::StatementCuts(const char* text, ByCharacters) {
+    copyToHeap(text, std::strlen(text));
+    cutByCharacters(m_onHeap.get());
+}
+
 void StatementCuts::cutByCharacters(char* s) {
     while (s) {
         char* equals = nullptr;
@@ -97,10 +102,7 @@ void StatementCuts::cutMarked(char* text, std::size_t blocks, Marks marksOf) {
     m_deepest = walk.deepest;
 }
 #else
-StatementCuts::StatementCuts(const char* text) {
-    copyToHeap(text, std::strlen(text));
-    cutByCharacters(m_onHeap.get());
-}
+StatementCuts::StatementCuts(const char* text) : StatementCuts(text, ByCharacters{}) {}
 #endif
 
 }  // namespace fontis_cmd

@@ -12,10 +12,16 @@ namespace fontis_cmd {
 class StatementCuts {
 public:
     explicit StatementCuts(const char* text);  // text must not be null
+    // The same cut made a character at a time, without block reads: what a processor
+    // without them runs, and the reference the block scan is held to.
+    struct ByCharacters {};
+    StatementCuts(const char* text, ByCharacters);
     StatementCuts(const StatementCuts&) = delete;
     StatementCuts& operator=(const StatementCuts&) = delete;
 
     int deepest() const { return m_deepest; }
+    // The copy of the text that the statements point into, cut where they end.
+    const char* copy() const { return m_onHeap ? m_onHeap.get() : m_onStack; }
     // run(statement, equals) for each statement that is not empty, in order: statement
     // from its first character that is not white space, equals its first "=" or null.
     template <typename F>

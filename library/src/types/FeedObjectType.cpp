@@ -12,6 +12,7 @@
 #include "fontis/DataPrintf.h"
 #include "fontis/Limits.h"
 #include "types/TypeGrowth.h"
+#include "types/TypeIndex.h"
 #include "types/TypeLimits.h"
 #include "types/TypesOutput.h"
 #include "types/TypesRegistry.h"
@@ -27,6 +28,12 @@ FeedObjectType::~FeedObjectType() {
 void FeedObjectType::removeAll() {
     m_fields.clear();
     m_names.clear();
+    if (m_table) fontis_types::noteUnfollowedChange();
+}
+
+void FeedObjectType::setName(const char* n) {
+    m_name = n ? n : "";
+    if (m_table) fontis_types::noteUnfollowedChange();
 }
 
 namespace {
@@ -61,11 +68,10 @@ bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* tabl
 bool FeedObjectType::addField(FeedObjectField* f) {
     const FeedObjectTypesTable* table = fontis_types::currentTypesTable();
     fontis_types::TypeGrowth growth(*this, table);
-    return addFieldIn(f, table, growth);
+    return addFieldIn(f, growth);
 }
 
-bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* table,
-                                fontis_types::TypeGrowth& growth) {
+bool FeedObjectType::addFieldIn(FeedObjectField* f, fontis_types::TypeGrowth& growth) {
     if (!f) return false;
     const bool isString = std::strcmp(f->getType(), "string") == 0;
     const int limit = isString ? fontis::kMaxValueElements : fontis::kMaxArrayCount;
@@ -75,14 +81,11 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* 
         delete f;
         return false;
     }
-    if (!isString) {
-        const FeedObjectType* sub = table ? table->find(f->getType()) : nullptr;
-        if (m_name == f->getType() || (sub && sub->contains(m_name.c_str(), table))) {
-            DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n", m_name.c_str(),
-                       f->getName(), f->getType());
-            delete f;
-            return false;
-        }
+    if (growth.holdsGrown(*f)) {
+        DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n", m_name.c_str(),
+                   f->getName(), f->getType());
+        delete f;
+        return false;
     }
     if (declares(f->getName())) {
         DataPrintf("\t\tType %s: field %s refused, the name is already declared.\n", m_name.c_str(), f->getName());
@@ -92,6 +95,12 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, const FeedObjectTypesTable* 
     if (const FeedObjectType* tooLarge = growth.tooLargeWith(*f)) {
         DataPrintf("\t\tType %s: field %s refused, an object of type %s would hold more than %d values and objects.\n",
                    m_name.c_str(), f->getName(), tooLarge->getName(), fontis::kMaxTypeSize);
+        delete f;
+        return false;
+    }
+    if (const FeedObjectType* tooDeep = growth.tooDeepWith(*f)) {
+        DataPrintf("\t\tType %s: field %s refused, objects of type %s would nest more than %d levels deep.\n",
+                   m_name.c_str(), f->getName(), tooDeep->getName(), fontis::kMaxNestingDepth);
         delete f;
         return false;
     }
@@ -145,7 +154,7 @@ bool FeedObjectType::parse(const char* body, const FeedObjectTypesTable* table) 
             delete f;
             continue;
         }
-        addFieldIn(f, table, growth);
+        addFieldIn(f, growth);
     }
     return true;
 }
@@ -214,6 +223,13 @@ bool FeedObjectType::parseGetName(char** text, char* name) {
 
 // ---- table ----
 
+FeedObjectTypesTable::FeedObjectTypesTable() = default;
+
+fontis_types::TypeIndex& FeedObjectTypesTable::index() const {
+    if (!m_index) m_index = std::make_unique<fontis_types::TypeIndex>(*this);
+    return *m_index;
+}
+
 FeedObjectTypesTable::~FeedObjectTypesTable() {
     DataPrintf("FeedObjectTYpesTable::~FeedObjectTypesTable(): deleting %d types.\n", size());
     for (auto it = m_types.rbegin(); it != m_types.rend(); ++it) delete *it;
@@ -229,6 +245,13 @@ void FeedObjectTypesTable::add(FeedObjectType* t) {
     if (!t) return;
     m_types.push_back(t);
     m_byName.emplace(t->getName(), t);
+    if (!t->m_table) {
+        t->m_table = this;
+    } else if (t->m_table != this) {
+        t->m_shared = true;  // no one table follows it
+        fontis_types::noteUnfollowedChange();
+    }
+    if (m_index) m_index->joined(*t);
 }
 
 void FeedObjectTypesTable::sortByName() {

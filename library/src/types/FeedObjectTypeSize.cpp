@@ -1,111 +1,204 @@
-// How much an object of a type holds, counted through nested members.
+// How much an object of a type holds, and the checks of a type taking new members.
 #include <algorithm>
-#include <cstring>
-#include <map>
+#include <string>
+#include <utility>
 
-#include "fontis/DataPrintf.h"
 #include "fontis/FeedObjectType.h"
 #include "fontis/Limits.h"
 #include "types/TypeGrowth.h"
 
-namespace {
-
-constexpr long long kOver = static_cast<long long>(fontis::kMaxTypeSize) + 1;
-
-long long capped(long long n) { return std::min(n, kOver); }
-
-long long g_examined = 0;
-
-bool isString(const FeedObjectField* f) { return std::strcmp(f->getType(), "string") == 0; }
-
-long long countOf(const FeedObjectField* f) { return std::max(f->getSize(), 1); }
-
-// Memoised per query: types that share sub-types are each counted once, so a chain of
-// types each holding the previous one twice costs linear work, not exponential.
-long long sizeOf(const FeedObjectType* t, const FeedObjectTypesTable* table,
-                 std::map<const FeedObjectType*, long long>& memo, int depth) {
-    if (auto it = memo.find(t); it != memo.end()) return it->second;
-    // Definitions cannot nest without end; a chain this deep is too large anyway.
-    if (depth > fontis::kMaxNestingDepth) return kOver;
-    memo[t] = kOver;  // a cycle (only possible across tables) counts as too large
-    long long total = 0;
-    for (const FeedObjectField* f : t->fields()) {
-        ++g_examined;
-        if (isString(f)) {
-            total = capped(total + countOf(f));
-            continue;
-        }
-        const FeedObjectType* sub = table ? table->find(f->getType()) : nullptr;
-        if (!sub) continue;  // an unknown type builds nothing
-        const long long each = 1 + sizeOf(sub, table, memo, depth + 1);
-        total = capped(total + capped(countOf(f) * std::min(each, kOver)));
-    }
-    memo[t] = total;
-    return total;
-}
-
-}  // namespace
-
 long long FeedObjectType::instanceSize(const FeedObjectTypesTable* table) const {
-    std::map<const FeedObjectType*, long long> memo;
-    return sizeOf(this, table, memo, 0);
+    const fontis_types::Measure m = table ? table->index().measure(*this) : fontis_types::measureValues(*this);
+    return m.tooLarge() ? fontis_types::kOverSize : m.size;
 }
-
-long long FeedObjectType::declarationsExamined() { return g_examined; }
-
-void fontis_types::noteExamined() { ++g_examined; }
 
 bool FeedObjectType::declares(const char* fieldName) const { return fieldName && m_names.count(fieldName) > 0; }
 
 namespace fontis_types {
 
+namespace {
+
+constexpr int kMaxDepth = fontis::kMaxNestingDepth;
+
+}  // namespace
+
 TypeGrowth::TypeGrowth(const FeedObjectType& grown, const FeedObjectTypesTable* table)
-    : m_grown(grown), m_table(table) {
-    m_holders.push_back({&grown, grown.instanceSize(table), 1});
-    // A type read again may already be held by others: they grow with it.
-    if (!table || table->find(grown.getName()) != &grown) return;
-    for (const FeedObjectType* t : table->types()) {
-        if (t == &grown || !t->contains(grown.getName(), table)) continue;
-        m_holders.push_back({t, t->instanceSize(table), copiesIn(t, 0)});
+    : m_grown(grown), m_table(table) {}
+
+TypeGrowth::~TypeGrowth() {
+    // Members the index will not see through a growth: it measures everything anew.
+    if (m_unseen || (m_grew && !followed() && m_grown.m_table)) noteUnfollowedChange();
+}
+
+bool TypeGrowth::followed() const { return m_table && m_grown.m_table == m_table && !m_grown.m_shared; }
+
+// Made when the first member is checked: a declaration that adds nothing costs
+// nothing, and a type declared again while what it changes stays as it was goes on
+// with the growth it had.
+Growth& TypeGrowth::growth() {
+    if (m_growth) return *m_growth;
+    if (m_table) m_index = &m_table->index();
+    if (followed()) {
+        m_growth = m_index->growthOf(m_grown, [this](Growth& g) { begin(g); });
+    } else {
+        m_growth = std::make_shared<Growth>();
+        begin(*m_growth);
     }
+    return *m_growth;
 }
 
-long long TypeGrowth::cost(const FeedObjectField& f) {
-    if (isString(&f)) return countOf(&f);
-    const FeedObjectType* sub = m_table ? m_table->find(f.getType()) : nullptr;
-    if (!sub) return 0;
-    return capped(countOf(&f) * capped(1 + sizeOf(sub, m_table, m_sizes, 1)));
+void TypeGrowth::begin(Growth& g) {
+    g.type = &m_grown;
+    g.before = m_index ? m_index->measure(m_grown) : measureValues(m_grown);
+    g.height = g.before.height;
+    if (m_index) findHolders(g);
 }
 
-long long TypeGrowth::copiesIn(const FeedObjectType* holder, int depth) {
-    if (auto it = m_copies.find(holder); it != m_copies.end()) return it->second;
-    if (depth > fontis::kMaxNestingDepth) return kOver;
-    m_copies[holder] = kOver;  // a cycle counts as too many
-    long long total = 0;
-    for (const FeedObjectField* f : holder->fields()) {
-        ++g_examined;
-        if (isString(f)) continue;
-        if (std::strcmp(f->getType(), m_grown.getName()) == 0) {
-            total = capped(total + countOf(f));
-            continue;
+// Every type holding the grown one, by the declarations naming it and, in turn,
+// naming those types; then how many objects of the grown type each holds and how
+// far down. Only the types holding the table's type of the grown name grow with it.
+void TypeGrowth::findHolders(Growth& g) {
+    struct Edge {
+        int from, to;  // holders by position; to is -1 for the grown type
+        long long count;
+    };
+    std::vector<const FeedObjectType*> found;
+    std::vector<Edge> edges;
+    const auto holdersOf = [&](const std::string& name, int target) {
+        for (const TypeIndex::Holding& h : m_index->holdersOf(name)) {
+            noteExamined();
+            if (h.holder == &m_grown) continue;  // only a cycle, which the checks never make
+            const auto [at, added] = g.holding.emplace(h.holder, static_cast<int>(found.size()));
+            if (added) found.push_back(h.holder);
+            edges.push_back({at->second, target, h.count});
         }
-        const FeedObjectType* sub = m_table ? m_table->find(f->getType()) : nullptr;
-        if (sub) total = capped(total + capped(countOf(f) * copiesIn(sub, depth + 1)));
+    };
+    holdersOf(m_grown.m_name, -1);
+    // A type holds the types holding the table's type of its name.
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (m_table->find(found[i]->getName()) == found[i]) holdersOf(found[i]->m_name, static_cast<int>(i));
+    if (m_table->find(m_grown.getName()) != &m_grown || !followed()) {
+        for (auto& [holder, at] : g.holding) at = -1;  // they hold the table's type of its name
+        return;
     }
-    m_copies[holder] = total;
-    return total;
+
+    // The declarations of each holder that lead down to the grown type.
+    const std::size_t n = found.size();
+    std::vector<std::size_t> first(n + 1, 0);
+    for (const Edge& e : edges) ++first[static_cast<std::size_t>(e.from) + 1];
+    for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+    std::vector<Edge> down(edges.size());
+    {
+        std::vector<std::size_t> next(first.begin(), first.end() - 1);
+        for (const Edge& e : edges) down[next[static_cast<std::size_t>(e.from)]++] = e;
+    }
+
+    // Copies and distances, each holder worked out once after the ones below it
+    // (a walk down with a stack of its own: chains may be long). A holder met again
+    // on the way down (a cycle, which the checks never make) counts as too many.
+    g.holders.resize(n);
+    std::vector<char> state(n, 0);  // 0 new, 1 on the way, 2 done
+    std::vector<std::pair<std::size_t, std::size_t>> stack;  // holder, next declaration
+    for (std::size_t root = 0; root < n; ++root) {
+        if (state[root]) continue;
+        stack.push_back({root, first[root]});
+        state[root] = 1;
+        while (!stack.empty()) {
+            auto& [at, next] = stack.back();
+            if (next < first[at + 1]) {
+                const int to = down[next++].to;
+                if (to >= 0 && state[static_cast<std::size_t>(to)] == 0) {
+                    state[static_cast<std::size_t>(to)] = 1;
+                    stack.push_back({static_cast<std::size_t>(to), first[static_cast<std::size_t>(to)]});
+                }
+                continue;
+            }
+            Growth::Holder& h = g.holders[at];
+            h.type = found[at];
+            for (std::size_t k = first[at]; k < first[at + 1]; ++k) {
+                noteExamined();
+                const Edge& e = down[k];
+                long long each = 1;
+                int below = 0;
+                if (e.to >= 0) {
+                    const auto to = static_cast<std::size_t>(e.to);
+                    const bool cycle = state[to] != 2;
+                    each = cycle ? kOverSize : g.holders[to].copies;
+                    below = cycle ? kMaxDepth + 1 : g.holders[to].distance;
+                }
+                h.copies = capped(h.copies + capped(e.count * each));
+                h.distance = std::max(h.distance, std::min(below + 1, kMaxDepth + 1));
+            }
+            state[at] = 2;
+            stack.pop_back();
+        }
+    }
+
+    for (Growth::Holder& h : g.holders) {
+        h.before = m_index->measure(*h.type);
+        // Within fontis::kMaxTypeSize while before.size + copies * added stays there.
+        const long long room = h.before.size > fontis::kMaxTypeSize
+                                   ? -1
+                                   : (fontis::kMaxTypeSize - h.before.size) / std::max<long long>(h.copies, 1);
+        if (h.copies > 0 && room < g.room) {
+            g.room = room;
+            g.tightest = h.type;
+        }
+        if (h.distance > g.farthest) {
+            g.farthest = h.distance;
+            g.deepest = h.type;
+        }
+    }
+}
+
+const FeedObjectType* TypeGrowth::memberType(const FeedObjectField& f) const {
+    return m_table && !isString(f) ? m_table->find(f.getType()) : nullptr;
+}
+
+bool TypeGrowth::holdsGrown(const FeedObjectField& f) {
+    if (isString(f)) return false;
+    if (m_grown.m_name == f.getType()) return true;
+    const FeedObjectType* sub = memberType(f);
+    return sub && growth().holding.count(sub) > 0;
+}
+
+// What one member adds to an object of the grown type.
+long long TypeGrowth::cost(const FeedObjectField& f) {
+    if (isString(f)) return capped(countOf(f));
+    const FeedObjectType* sub = memberType(f);
+    if (!sub) return 0;  // a member of an unknown type builds nothing
+    return capped(countOf(f) * (1 + m_index->measure(*sub).size));
 }
 
 const FeedObjectType* TypeGrowth::tooLargeWith(const FeedObjectField& f) {
-    const long long c = cost(f);
-    for (const Holder& h : m_holders)
-        if (capped(h.size + capped(h.copies * c)) > fontis::kMaxTypeSize) return h.type;
-    return nullptr;
+    const Growth& g = growth();
+    const long long added = capped(g.added + cost(f));
+    if (capped(g.before.size + added) > fontis::kMaxTypeSize) return &m_grown;
+    return added > g.room ? g.tightest : nullptr;
+}
+
+const FeedObjectType* TypeGrowth::tooDeepWith(const FeedObjectField& f) {
+    const Growth& g = growth();
+    const FeedObjectType* sub = memberType(f);
+    if (!sub) return nullptr;
+    const int height = std::max(g.height, std::min(m_index->measure(*sub).height, kMaxDepth) + 1);
+    if (height > kMaxDepth) return &m_grown;
+    return g.farthest + height > kMaxDepth ? g.deepest : nullptr;
 }
 
 void TypeGrowth::add(const FeedObjectField& f) {
-    const long long c = cost(f);
-    for (Holder& h : m_holders) h.size = capped(h.size + capped(h.copies * c));
+    Growth& g = growth();
+    m_grew = true;
+    if (followed()) {
+        if (!g.open)
+            m_unseen = true;  // let go while this declaration went on
+        else if (!g.pending)
+            m_index->takesMembers(g);
+        m_index->tookMember(m_grown, f);
+    }
+    g.added = capped(g.added + cost(f));
+    if (const FeedObjectType* sub = memberType(f))
+        g.height = std::max(g.height, std::min(m_index->measure(*sub).height, kMaxDepth) + 1);
 }
 
 }  // namespace fontis_types

@@ -1,10 +1,13 @@
-// What a new member of a type adds to the objects of every type that holds it,
-// kept up to date member by member, so that reading a type of n members costs
-// work in proportion to n.
+// One declaration of a type taking new members: whether each would make the type
+// hold itself, or make it or a type holding it too large or too deeply nested. The
+// types holding it are found from the table's index when the first member is
+// checked (or taken from the type's open growth), and each member is then checked
+// in constant time.
 #pragma once
 
-#include <map>
-#include <vector>
+#include <memory>
+
+#include "types/TypeIndex.h"
 
 class FeedObjectField;
 class FeedObjectType;
@@ -12,37 +15,41 @@ class FeedObjectTypesTable;
 
 namespace fontis_types {
 
-// Counts one member declaration looked at by a check (FeedObjectType::declarationsExamined).
-void noteExamined();
-
 class TypeGrowth {
 public:
-    // The present sizes of `grown` and, when it belongs to `table`, of every type of
-    // the table that holds it.
+    // `table` gives the member types (none when null).
     TypeGrowth(const FeedObjectType& grown, const FeedObjectTypesTable* table);
+    ~TypeGrowth();
+    TypeGrowth(const TypeGrowth&) = delete;
+    TypeGrowth& operator=(const TypeGrowth&) = delete;
 
-    // Null when every type holding the grown one stays within fontis::kMaxTypeSize
-    // with the member f added; else the first type that would not.
+    // Whether a member f would hold the grown type: its type is the grown one or
+    // holds it at any depth.
+    bool holdsGrown(const FeedObjectField& f);
+    // Null when the grown type and every type holding it stay within
+    // fontis::kMaxTypeSize with f added; else a type that would not.
     const FeedObjectType* tooLargeWith(const FeedObjectField& f);
+    // Null when objects of the grown type and of every type holding it nest at most
+    // fontis::kMaxNestingDepth levels deep with f added; else a type that would not.
+    const FeedObjectType* tooDeepWith(const FeedObjectField& f);
     // Counts f in: it was accepted.
     void add(const FeedObjectField& f);
 
 private:
-    struct Holder {
-        const FeedObjectType* type;
-        long long size;    // values and objects one object of it holds
-        long long copies;  // objects of the grown type one object of it holds
-    };
-    // What one member costs an object holding it (sub-types do not change while
-    // the grown type does: none of them may hold it).
+    // Whether the grown type is one of the table's that its index follows.
+    bool followed() const;
+    Growth& growth();
+    void begin(Growth& g);
+    void findHolders(Growth& g);
+    const FeedObjectType* memberType(const FeedObjectField& f) const;
     long long cost(const FeedObjectField& f);
-    long long copiesIn(const FeedObjectType* holder, int depth);
 
     const FeedObjectType& m_grown;
     const FeedObjectTypesTable* m_table;
-    std::vector<Holder> m_holders;
-    std::map<const FeedObjectType*, long long> m_sizes;
-    std::map<const FeedObjectType*, long long> m_copies;
+    TypeIndex* m_index = nullptr;  // the table's
+    std::shared_ptr<Growth> m_growth;
+    bool m_grew = false;
+    bool m_unseen = false;  // took members the index will not see through the growth
 };
 
 }  // namespace fontis_types

@@ -2,7 +2,9 @@
 // value written by the writer into each shape of statement the system builds
 // (a field, a structure, array elements, a field array) must set exactly the
 // fields that statement names, each to the value as the language can carry it,
-// and leave every other field of the pool as it was.
+// and leave every other field of the pool as it was. A quoted value is text on
+// every field: written onto a node (a structure, an object, an array, a keyed
+// table, or one of their elements) it sets nothing at all.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fontis/DataHashTable.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/PoolText.h"
@@ -50,9 +53,11 @@ public:
     PoolTextProbe() {
         m_pool = new Fontis("Fontis");
         for (const char* path : {"string:x", "string:pwn", "string:cmd", "node:s/string:a", "node:s/string:b",
-                                 "PoolTextItem[2]:arr", "string:list"})
+                                 "PoolTextItem[2]:arr", "string:list", "PoolTextItem:obj",
+                                 "DataHashTable:tbl:PoolTextItem"})
             m_pool->getField(path, 0, 1);
         m_pool->getField("list", 0, 0)->setSize(3);
+        static_cast<DataHashTable*>(m_pool->getField("tbl", 0, 0))->newObject("k");
     }
     ~PoolTextProbe() {
         m_pool->deleteChildren();
@@ -70,6 +75,12 @@ public:
         fontis::appendAssignment(field, "x", value);
         std::string member;
         fontis::appendAssignment(member, "a", value);
+        // The value alone on a node: the whole statement is that path and that value.
+        const auto onNode = [&](std::string_view path) {
+            std::string text;
+            fontis::appendAssignment(text, path, value);
+            return text;
+        };
         const struct Shape {
             std::string text;
             std::vector<std::string> sets;  // "path" or "list#i"
@@ -78,6 +89,14 @@ public:
             {"s={" + member + "}", {"s/a"}},
             {"arr={{v=" + q + "},{v=" + q + ";w=" + q + "}};", {"arr[0]/v", "arr[1]/v", "arr[1]/w"}},
             {"list[0-1]=" + q + "," + q + ";", {"list#0", "list#1"}},
+            {onNode("s"), {}},
+            {onNode("s[0]"), {}},
+            {onNode("obj"), {}},
+            {onNode("arr"), {}},
+            {onNode("arr[0-1]"), {}},
+            {onNode("tbl[k]"), {}},
+            {"arr={" + q + "," + q + "};", {}},
+            {"tbl[k]={" + q + "};", {}},
         };
         for (const Shape& shape : shapes) {
             reset();
@@ -112,6 +131,10 @@ private:
         {"list#0", "list", 0},
         {"list#1", "list", 1},
         {"list#2", "list", 2},
+        {"obj/v", "obj/v", 0},
+        {"obj/w", "obj/w", 0},
+        {"tbl[k]/v", "tbl[k]/v", 0},
+        {"tbl[k]/w", "tbl[k]/w", 0},
     };
 
     void reset() {
