@@ -23,7 +23,7 @@ echo "kestra-host runs $scene, listening on UDP 127.0.0.1:$port;"
 echo "$feed is replayed into it. Every change the plug-ins make is printed with its frame:"
 # The host runs at 25 frames per second long enough for the whole feed.
 "$build/bin/kestra-host" run "$scene" --fps 25 --frames 360 --changes-only --plugins "$build/plugins" \
-  | grep --line-buffered -E 'Scoreboard/.* -> |loaded|stopped' &
+  | grep --line-buffered -E 'Scoreboard/.* -> |loaded|listening|stopped' &
 host_pid=$!
 trap 'kill $host_pid 2>/dev/null || true' EXIT
 sleep 1
