@@ -1,11 +1,14 @@
 // The definition-file language, read straight into a types table.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
 #include <sstream>
 
 #include "TestSupport.h"
 #include "fontis/DataBaseType.h"
 #include "fontis/FeedObjectType.h"
+#include "fontis/Limits.h"
 
 using test_support::CoutCapture;
 using test_support::printed;
@@ -204,6 +207,115 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
         ASSERT_NE(t.find(c.checked.c_str()), nullptr);
         EXPECT_EQ(static_cast<int>(t.find(c.checked.c_str())->fields().size()), c.members);
         EXPECT_LE(examined, c.examined) << "declarations looked at while reading";
+    }
+}
+
+// count lines, line(i) each.
+std::string lines(int count, const std::function<std::string(const std::string&)>& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line(std::to_string(i));
+    return text;
+}
+
+// Two types that the same types all hold, declared again in turn with members they
+// take: each turn brings every holder up to date, so the text would cost work in
+// proportion to holders times turns. Past its bound the rest of the text is refused
+// with a message naming where it stopped; the statements read before it stay, whole.
+TEST_F(Definitions, TheWorkOfATextIsBoundedByItsLength) {
+    const int holders = 500, turns = 500;
+    const std::string text = "P = { string p; };\nU = { string u; };\n" +
+                             lines(holders, [](const std::string& i) { return "T" + i + " = { P p; U u; };\n"; }) +
+                             lines(turns, [](const std::string& i) {
+                                 return "P = { string p" + i + "; };\nU = { string u" + i + "; };\n";
+                             }) +
+                             "Last = { P p; };\n";
+    const long long budget = fontis::definitionTextSteps(static_cast<long long>(text.size()), 0);
+    const long long before = FeedObjectType::typeChecksWork();
+    EXPECT_FALSE(table.parseDefinitions(text, "teams.ft"));
+    const long long work = FeedObjectType::typeChecksWork() - before;
+
+    // The statement that passes the bound is finished: it costs a few steps for
+    // each holder.
+    EXPECT_LE(work, budget + 16LL * holders);
+    EXPECT_GT(work, budget);  // the shape does ask for more
+
+    const std::regex said(R"(FeedObject: teams\.ft, line (\d+): type (\w+) and the rest of the text ignored, )"
+                          R"(checking them would take more than the (\d+) steps allowed for (\d+) characters )"
+                          R"(read into 0 types\.)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(printed(), m, said)) << printed().substr(printed().size() - 500);
+    EXPECT_EQ(std::stoll(m[3]), budget);
+    EXPECT_EQ(std::stoull(m[4]), text.size());
+    // The line named is the statement refused first.
+    std::istringstream in(text);
+    std::string line;
+    for (int n = std::stoi(m[1]); n > 0; --n) std::getline(in, line);
+    EXPECT_EQ(line.rfind(m[2].str() + " = {", 0), 0u) << "line " << m[1] << ": " << line;
+
+    // What was read before stays; what comes after is not read.
+    EXPECT_EQ(table.size(), holders + 2);
+    EXPECT_EQ(table.find("Last"), nullptr);
+    EXPECT_EQ(printed().find("Creating type: Last"), std::string::npos);
+    const long long taken =
+        static_cast<long long>(table.find("P")->fields().size() + table.find("U")->fields().size());
+    EXPECT_GT(taken, 2);
+    EXPECT_LT(taken, 2 + 2LL * turns);
+    for (const char* holder : {"T0", "T250", "T499"})
+        EXPECT_EQ(table.find(holder)->instanceSize(&table), 2 + taken) << holder;
+}
+
+// Ordinary texts, however long, read whole: many types, types declared again in
+// the shapes that cost little, a few types many hold declared again in turn, and
+// short texts extending types that every type read before holds. Each case reads
+// its texts in order into one table, as the files of a folder.
+TEST_F(Definitions, OrdinaryTextsReadWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        int types;
+        std::string checked;  // a type read last, with this many members
+        int members;
+    };
+    const auto holdsPoint = [](const std::string& i) { return "T" + i + " = { Point p; Team t; string s; };\n"; };
+    const std::string base = "Point = { string x; string y; };\nTeam = { string name; Point at; };\n";
+    const std::string bases = "A = { string a; };\nB = { string b; };\nC = { string c; };\nD = { string d; };\n";
+    Case cases[] = {
+        {"many types, each declared again",
+         {base + lines(10000, holdsPoint) +
+          lines(10000, [](const std::string& i) { return "T" + i + " = { string s2; Point q; };\n"; }) +
+          lines(5000, [](const std::string& i) { return "Point = { string z" + i + "; };\n"; }) +
+          lines(5000, [](const std::string& i) { return "Team = { string n" + i + "; };\n"; })},
+         10002,
+         "Team",
+         5002},
+        {"a few types many hold, declared again in turn",
+         {base + lines(2000, holdsPoint) + lines(20, [](const std::string& i) {
+              return "Point = { string z" + i + "; };\nTeam = { string n" + i + "; };\n";
+          })},
+         2002,
+         "Team",
+         22},
+        {"short texts after a long one",
+         {bases + lines(20000, [](const std::string& i) { return "T" + i + " = { A a; B b; C c; D d; };\n"; }),
+          "A = { string a2; };\nB = { string b2; };\nC = { string c2; };\nD = { string d2; };\n",
+          lines(4,
+                [](const std::string& i) {
+                    return "D = { string dd" + i + "; };\nC = { string cc" + i + "; };\nB = { string bb" + i +
+                           "; };\nA = { string aa" + i + "; };\n";
+                })},
+         20004,
+         "A",
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printed().clear();
+        FeedObjectTypesTable t;
+        for (const std::string& text : c.texts) EXPECT_TRUE(t.parseDefinitions(text));
+        EXPECT_EQ(printed().find("rest of the text ignored"), std::string::npos);
+        ASSERT_EQ(t.size(), c.types);
+        ASSERT_NE(t.find(c.checked.c_str()), nullptr);
+        EXPECT_EQ(static_cast<int>(t.find(c.checked.c_str())->fields().size()), c.members);
     }
 }
 

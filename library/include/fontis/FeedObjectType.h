@@ -112,6 +112,10 @@ public:
     // looked at in this process: reading a definition text must cost work in
     // proportion to its length, whatever it declares.
     static long long declarationsExamined();
+    // Those, and the holders of grown types brought up to date, in this process:
+    // the work one definition text may take is bounded by
+    // fontis::definitionTextSteps.
+    static long long typeChecksWork();
 
 private:
     friend class FeedObjectTypesTable;
@@ -150,8 +154,11 @@ public:
     // "string" and the names of every type added so far.
     bool isKnownTypeName(const char* name) const;
 
-    // Reads one definition text (the whole content of a "*.ft" file).
-    void parseDefinitions(const std::string& text);
+    // Reads one definition text (the whole content of a "*.ft" file; `source` names
+    // it in messages). Once checking its types has taken more than
+    // fontis::definitionTextSteps for its length and the types read before it, the
+    // statements left are refused with a message: false then.
+    bool parseDefinitions(const std::string& text, const std::string& source = "definition text");
 
     // "Type <name> {" / declarations / "};" for each type, depth reset to 0.
     void dump(std::ostream& out);

@@ -45,4 +45,18 @@ inline constexpr long long kMaxPoolSize = 1000000;
 // follower nodes repeat, at all levels together. Past it they stop with a message.
 inline constexpr int kMaxBroadcastWrites = 100000;
 
+// Most steps (declarations looked at, holders of a grown type brought up to date)
+// the checks of types may take while one definition text is read: this many per
+// character of the text and per type already read (a short text may extend types
+// that many of those hold), and kDefinitionTextAllowance more. Ordinary texts take
+// well under one per character; past the bound (types that many others hold,
+// declared again in turn) the rest of the text is refused with a message, and what
+// was read before stays.
+inline constexpr long long kDefinitionStepsPerChar = 4;
+inline constexpr long long kDefinitionStepsPerType = 256;
+inline constexpr long long kDefinitionTextAllowance = 1000000;
+inline constexpr long long definitionTextSteps(long long length, long long typesBefore) {
+    return kDefinitionStepsPerChar * length + kDefinitionStepsPerType * typesBefore + kDefinitionTextAllowance;
+}
+
 }  // namespace fontis

@@ -282,8 +282,13 @@ std::string withoutLineComments(const std::string& text) {
 
 }  // namespace
 
-void FeedObjectTypesTable::parseDefinitions(const std::string& fileText) {
-    const std::string text = withoutLineComments(fileText);
+bool FeedObjectTypesTable::parseDefinitions(const std::string& fileText, const std::string& source) {
+    const std::string text = withoutLineComments(fileText);  // line ends stay: lines keep their numbers
+    const int typesBefore = size();
+    const long long budget = fontis::definitionTextSteps(static_cast<long long>(fileText.size()), typesBefore);
+    const long long start = FeedObjectType::typeChecksWork();
+    long long line = 1;
+    const char* counted = text.data();
     for (std::string_view stmt : fontis_text::splitOutsideAll(text, ';')) {
         stmt = fontis_text::skipWhite(stmt);
         while (!stmt.empty() && stmt.front() == '#') {
@@ -296,6 +301,17 @@ void FeedObjectTypesTable::parseDefinitions(const std::string& fileText) {
         if (name.empty()) continue;
         if (name.size() > fontis_types::kMaxNameLength) name = name.substr(0, fontis_types::kMaxNameLength);
         const std::string typeName(name);
+        line += std::count(counted, stmt.data(), '\n');
+        counted = stmt.data();
+        // Each statement costs work in proportion to its length and to the types
+        // holding the one it declares; declared again in turn, those may cost more
+        // than the text is worth.
+        if (FeedObjectType::typeChecksWork() - start > budget) {
+            DataPrintf("FeedObject: %s, line %lld: type %s and the rest of the text ignored, checking them would take "
+                       "more than the %lld steps allowed for %zu characters read into %d types.\n",
+                       source.c_str(), line, typeName.c_str(), budget, fileText.size(), typesBefore);
+            return false;
+        }
         const std::string body(fontis_text::skipWhite(stmt.substr(eq + 1)));
 
         if (FeedObjectType* existing = find(typeName.c_str())) {
@@ -308,6 +324,7 @@ void FeedObjectTypesTable::parseDefinitions(const std::string& fileText) {
             add(t);
         }
     }
+    return true;
 }
 
 void FeedObjectTypesTable::dump(std::ostream& out) {

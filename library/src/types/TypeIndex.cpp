@@ -10,6 +10,7 @@ namespace fontis_types {
 namespace {
 
 long long g_examined = 0;
+long long g_updated = 0;
 long long g_unfollowed = 0;
 
 // Chains of types deeper than this are not followed: far past any type that may be
@@ -41,6 +42,10 @@ constexpr Measure kTooDeep{kOverSize, kDeepestFollowed + 1};
 }  // namespace
 
 void noteExamined() { ++g_examined; }
+
+void noteUpdated() { ++g_updated; }
+
+long long workDone() { return g_examined + g_updated; }
 
 void noteUnfollowedChange() { ++g_unfollowed; }
 
@@ -101,7 +106,10 @@ std::shared_ptr<Growth> TypeIndex::growthOf(const FeedObjectType& t, const std::
     begin(*g);
     g->open = true;
     m_openAt[&t].push_back(g);
-    for (const auto& [holder, at] : g->holding) m_openAt[holder].push_back(g);
+    for (const auto& [holder, at] : g->holding) {
+        noteUpdated();
+        m_openAt[holder].push_back(g);
+    }
     return g;
 }
 
@@ -115,7 +123,10 @@ void TypeIndex::takesMembers(Growth& g) {
             if (o.get() != &g) close(*o);  // none has members pending: they would have been closed
     };
     others(g.type);
-    for (const auto& [holder, at] : g.holding) others(holder);
+    for (const auto& [holder, at] : g.holding) {
+        noteUpdated();
+        others(holder);
+    }
 }
 
 void TypeIndex::closeAt(const FeedObjectType& t, bool pendingOnly) {
@@ -129,9 +140,11 @@ void TypeIndex::closeAt(const FeedObjectType& t, bool pendingOnly) {
 void TypeIndex::close(Growth& g) {
     if (g.pending) {
         m_measures[g.type] = {capped(g.before.size + g.added), g.height};
-        for (const Growth::Holder& h : g.holders)
+        for (const Growth::Holder& h : g.holders) {
+            noteUpdated();
             m_measures[h.type] = {capped(h.before.size + capped(h.copies * g.added)),
                                   std::max(h.before.height, std::min(h.distance + g.height, kDeepestFollowed + 1))};
+        }
     }
     letGo(g);
 }
@@ -153,7 +166,10 @@ void TypeIndex::letGo(Growth& g) {
         if (open.empty()) m_openAt.erase(it);
     };
     forget(g.type);
-    for (const auto& [holder, at] : g.holding) forget(holder);
+    for (const auto& [holder, at] : g.holding) {
+        noteUpdated();
+        forget(holder);
+    }
 }
 
 void TypeIndex::build() {
@@ -166,7 +182,10 @@ void TypeIndex::build() {
     m_built = true;
     m_changesSeen = g_unfollowed;
     for (const FeedObjectType* t : m_table.types())
-        for (const FeedObjectField* f : t->fields()) tookMember(*t, *f);
+        for (const FeedObjectField* f : t->fields()) {
+            noteUpdated();
+            tookMember(*t, *f);
+        }
     std::unordered_map<const FeedObjectType*, int> state;
     for (const FeedObjectType* t : m_table.types()) m_measures[t] = measureBuilt(*t, 0, state);
 }
@@ -190,3 +209,5 @@ Measure TypeIndex::measureBuilt(const FeedObjectType& t, int depth,
 }  // namespace fontis_types
 
 long long FeedObjectType::declarationsExamined() { return fontis_types::g_examined; }
+
+long long FeedObjectType::typeChecksWork() { return fontis_types::workDone(); }

@@ -23,6 +23,11 @@ namespace fontis_types {
 // Counts one member declaration (or one holding of a type) looked at by a check
 // (FeedObjectType::declarationsExamined).
 void noteExamined();
+// Counts one holder of a grown type brought up to date (its kept measure, the
+// growths open at it), or one member indexed when the index is built anew.
+void noteUpdated();
+// Everything counted by the two above (FeedObjectType::typeChecksWork).
+long long workDone();
 // A type of a table changed where that table's index does not see it (its members
 // were forgotten, it was renamed, it grew through another table): every index is
 // built anew before its next use.

@@ -60,7 +60,7 @@ bool readDefinitionFile(const std::string& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    table->parseDefinitions(text.str());
+    table->parseDefinitions(text.str(), path);
     table->sortByName();
     return true;
 }
