@@ -1,7 +1,6 @@
 // What kestra-host run prints while datagrams on loopback change its scene: a
 // change of a geometry that two containers show, and text from outside that
 // holds terminal control sequences.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,14 +27,7 @@ public:
     bool loaded() { return host_->waitFor("\" loaded\n", 60); }
     // Sends the datagram and reads until what follows holds `printed`.
     bool send(const std::string& datagram, const std::string& printed) {
-        const size_t from = host_->output.size();
-        fontis_test::sendDatagram(port_, datagram);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (host_->output.find(printed, from) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            host_->readFor(50);
-        }
-        return true;
+        return fontis_test::sendUntilPrinted(*host_, port_, datagram, printed);
     }
     bool waitFor(const std::string& printed) { return host_->waitFor(printed, 30); }
     const std::string& output() const { return host_->output; }
