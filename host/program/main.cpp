@@ -77,7 +77,11 @@ const char* kRunHelp =
     "  --hidden         list the hidden parameters too\n"
     "  --plugins DIR    folder of the plug-in modules\n"
     "  --input FILE     mouse, key, pick and on-air events, each at the start of a\n"
-    "                   frame (\"<frame> press 1\"; see host/README.md)\n";
+    "                   frame (\"<frame> press 1\"; see host/README.md)\n"
+    "\n"
+    "KESTRA_HOST_CLOCK=\"START_MS\" or \"START_MS+STEP_MS\" pins the clock the plug-ins\n"
+    "read at START_MS (milliseconds since 1970, UTC) and moves it on by STEP_MS\n"
+    "(default 20) every frame, so that a run prints the same every time.\n";
 
 const char* kPluginsHelp =
     "usage: kestra-host plugins [--plugins DIR]\n"

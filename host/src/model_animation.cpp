@@ -13,6 +13,7 @@
 #include "animation_state.h"
 #include "host_state.h"
 #include "kestra/host_api.h"
+#include "kestra/scene_printer.h"
 #include "parts_state.h"
 #include "surface_state.h"
 #include "transformation_state.h"
@@ -301,19 +302,20 @@ std::optional<CommandReply> stage_command(const Command& c) {
     if (m.size() < 7 || m[1] != "STAGE" || m[2] != "DIRECTOR" || c.verb != "SET") return std::nullopt;
     const bool action = m.size() == 9 && m[4] == "ACTION" && m[6] == "KEY" && m[8] == "TIME";
     if (!action && (m.size() != 7 || m[4] != "KEY" || (m[6] != "TIME" && m[6] != "PAUSE_LENGTH"))) return std::nullopt;
-    if (m[0].size() < 2 || m[0][0] != '#') return CommandReply{0, ""};
+    if (m[0].size() < 2 || m[0][0] != '#')
+        return command_failed("a stage is named by its scene's id: #<scene id>*STAGE, not " + quoted_text(m[0]));
     Id scene = Id(std::strtoul(m[0].c_str() + 1, nullptr, 10));
     Id stage = animation_state().stages.count(scene) ? animation_state().stages[scene] : director_stage(scene);
     Id d = _api__stage_find_director_by_name(stage, m[3].c_str());
     DirectorRecord* dr = director(d);
-    if (!dr) return CommandReply{0, ""};
+    if (!dr) return command_failed("no director " + quoted_text(m[3]) + " on the stage of " + quoted_text(m[0]));
     // "F<n>" is n frames, each worth the refresh value in keyframe time (what
     // the plug-ins multiply by when they set a time themselves).
     const bool frames = !c.args.empty() && c.args[0] == 'F';
     const char* text = c.args.c_str() + (frames ? 1 : 0);
     char* end = nullptr;
     double v = std::strtod(text, &end);
-    if (end == text) return CommandReply{0, ""};
+    if (end == text) return command_failed(quoted_text(c.args) + " is no time: a number, or F and a number of frames");
     if (frames) v *= state().refresh_rate;
     const std::string key = keyframe_name(m[action ? 7 : 5].c_str());
     const bool time = m.back() == "TIME";
@@ -327,7 +329,8 @@ std::optional<CommandReply> stage_command(const Command& c) {
             return CommandReply{1, ""};
         }
     }
-    return CommandReply{0, ""};
+    return command_failed("no keyframe " + quoted_text("$" + key) + " in the director " + quoted_text(m[3]) +
+                          (action ? " on its channel " + quoted_text(m[5]) : std::string()));
 }
 
 const bool command_installed = [] {

@@ -176,6 +176,7 @@ int32_t _api__set_geom_params_text(kestra_id geometry, int32_t index, int32_t co
         std::string* text = geometry_text(*g);
         if (!text) return 0;
         *text = t ? t : "";
+        s.changed(g->id);
         return 1;
     }
     std::array<unsigned char, 12> bytes{};

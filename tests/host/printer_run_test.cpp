@@ -1,7 +1,6 @@
 // What kestra-host run prints while datagrams on loopback change its scene: a
 // change of a geometry that two containers show, and text from outside that
 // holds terminal control sequences.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,14 +27,7 @@ public:
     bool loaded() { return host_->waitFor("\" loaded\n", 60); }
     // Sends the datagram and reads until what follows holds `printed`.
     bool send(const std::string& datagram, const std::string& printed) {
-        const size_t from = host_->output.size();
-        fontis_test::sendDatagram(port_, datagram);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (host_->output.find(printed, from) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            host_->readFor(50);
-        }
-        return true;
+        return fontis_test::sendUntilPrinted(*host_, port_, datagram, printed);
     }
     bool waitFor(const std::string& printed) { return host_->waitFor(printed, 30); }
     const std::string& output() const { return host_->output; }
@@ -108,3 +100,47 @@ TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
 }
 
 }  // namespace
+
+// A keyframe command the host cannot carry out says why.
+TEST(PrinterRun, AFailedKeyframeCommandSaysWhy) {
+    ListeningRun run("keyframes.json", std::string(R"({ "scene": "Test/Keys", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [ { "name": "Logo" } ],
+  "directors": [ { "name": "Intro", "end": 2, "channels": [
+    { "name": "Fade", "container": "Logo", "animates": "alpha",
+      "keyframes": [ { "name": "end", "time": 2, "value": 80 } ] } ] } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    const struct {
+        const char* command;
+        const char* reason;
+    } cases[] = {
+        {"0 #1*STAGE*DIRECTOR*Nobody*KEY*$end*TIME SET 1", "no director \"Nobody\" on the stage of \"#1\""},
+        {"0 #1*STAGE*DIRECTOR*Intro*KEY*$none*TIME SET 1", "no keyframe \"$none\" in the director \"Intro\""},
+        {"0 #1*STAGE*DIRECTOR*Intro*ACTION*Move*KEY*$end*TIME SET 1",
+         "no keyframe \"$end\" in the director \"Intro\" on its channel \"Move\""},
+        {"0 #1*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET soon",
+         "\"soon\" is no time: a number, or F and a number of frames"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(run.send(c.command, std::string("\" -> failed: ") + c.reason + "\n")) << c.command << "\n"
+                                                                                          << run.output();
+    EXPECT_TRUE(run.send("0 #1*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET 1.5",
+                         "#1*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET 1.5\" -> ok\n"))
+        << run.output();
+}
+
+// A plug-in that sets a text geometry's text through the text property
+// function: the change is printed as one made through the parameters.
+TEST(PrinterRun, ATextSetThroughTheTextPropertyIsPrinted) {
+    const std::string plugins = fontis_test::moduleFolder("probes", {FONTIS_PROBE_DIR "/HostProbeChange.so"});
+    const std::string scene = (std::filesystem::current_path() / "text_property.json").string();
+    std::ofstream(scene) << R"({ "scene": "Test/TextProperty", "containers": [
+        { "name": "Label", "geometry": { "type": "TEXT", "params": { "text": "before" } } },
+        { "name": "A", "functions": [ { "plugin": "HostProbeChange",
+            "params": { "Change": "text", "At": 2, "Target": "Label" } } ] } ] })";
+    const fontis_test::HostRun r = fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", scene, "--frames", "3", "--fps", "0", "--changes-only", "--plugins", plugins});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Label: geometry TEXT.text: \"before\" -> \"probe text\"\n"), std::string::npos)
+        << r.output;
+}

@@ -220,6 +220,7 @@ TEST(ProgramTest, VersionAndNamedPluginTypes) {
     Result help = run({"run", "--help"});
     EXPECT_TRUE(has(help, "--changes-only")) << help.output;
     EXPECT_TRUE(has(help, "initial state")) << help.output;
+    EXPECT_TRUE(has(help, "KESTRA_HOST_CLOCK=\"START_MS\" or \"START_MS+STEP_MS\"")) << help.output;
 }
 
 TEST(ProgramTest, ListsPluginsAndParameters) {

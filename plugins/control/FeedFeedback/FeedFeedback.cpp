@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "fontis/ShownText.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/host.h"
@@ -127,7 +128,8 @@ void FeedFeedback::send() {
         sent = feedback::sendDatagram(*m_destination, std::string_view(text.c_str(), text.size() + 1));
     }
     if (!sent)
-        std::printf("Warning: sendto( %s, %d) failed \n%s\n", p->DstHost != nullptr ? p->DstHost : "", p->DstPort,
+        std::printf("Warning: sendto( %s, %d) failed \n%s\n",
+                    fontis::consoleText(p->DstHost != nullptr ? p->DstHost : "").c_str(), p->DstPort,
                     std::strerror(errno));
 }
 

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fontis/ShownText.h"
+
 namespace feedback {
 
 namespace {
@@ -83,7 +85,7 @@ std::optional<sockaddr_in> resolveDestination(const std::string& host, int port)
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
     if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-        std::printf("FeedFeedback: cannot resolve \"%s\": nothing is sent\n", name.c_str());
+        std::printf("FeedFeedback: cannot resolve \"%s\": nothing is sent\n", fontis::consoleText(name, '"').c_str());
         return std::nullopt;
     }
     sockaddr_in to{};

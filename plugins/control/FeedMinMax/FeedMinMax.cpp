@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "fontis/Fontis.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/PoolText.h"
 #include "kestra/frame/PluginFrame.h"
@@ -20,7 +21,8 @@ void FeedMinMax::write(const char* field, float value) {
     if (pool == nullptr) return;
     const std::optional<std::string> text = fontis::numberAssignment(field, value);
     if (!text) {
-        std::cout << "FeedMinMax: \"" << field << "\" is no field name; nothing written" << std::endl;
+        std::cout << "FeedMinMax: \"" << fontis::consoleText(field, '"') << "\" is no field name; nothing written"
+                  << std::endl;
         return;
     }
     pool->parseCommand(text->c_str(), 0);

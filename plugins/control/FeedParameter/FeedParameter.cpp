@@ -6,6 +6,7 @@
 #include <span>
 
 #include "ParameterCommand.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/PresetList.h"
 #include "kestra/frame/PluginFrame.h"
@@ -38,7 +39,7 @@ std::string shaderOf(kestra_id container) {
 }
 
 void report(const std::string& detail) {
-    std::printf("FeedParameter::onDataChange(): Invalid Parameter\n%s\n", detail.c_str());
+    std::printf("FeedParameter::onDataChange(): Invalid Parameter\n%s\n", fontis::consoleText(detail).c_str());
     std::fflush(stdout);
 }
 

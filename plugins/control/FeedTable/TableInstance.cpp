@@ -9,6 +9,7 @@
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/ObjectTypeList.h"
 #include "fontis_shared/ScenePool.h"
 #include "kestra/host_api.h"
@@ -93,7 +94,7 @@ void TableInstance::createOrRenameTable() {
         if (name == tableName_) return;
         if (taken != nullptr) {
             std::printf("FeedTable plugin: a field named \"%s\" already exists; the table keeps the name \"%s\"\n",
-                        name.c_str(), tableName_.c_str());
+                        fontis::consoleText(name, '"').c_str(), fontis::consoleText(tableName_, '"').c_str());
             return;
         }
         p->removeField(tableName_.c_str(), -1);
@@ -104,7 +105,8 @@ void TableInstance::createOrRenameTable() {
     }
     auto* existing = dynamic_cast<DataHashTable*>(taken);
     if (taken != nullptr && existing == nullptr) {
-        std::printf("FeedTable plugin: a field named \"%s\" already exists and is no table\n", name.c_str());
+        std::printf("FeedTable plugin: a field named \"%s\" already exists and is no table\n",
+                    fontis::consoleText(name, '"').c_str());
         return;
     }
     DataHashTable* t = existing;

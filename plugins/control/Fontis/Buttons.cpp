@@ -1,7 +1,9 @@
 // PLUGIN_EXEC_ACTION, by push button.
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "DumpFile.h"
 #include "FontisOperations.h"
@@ -12,6 +14,7 @@
 #include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis/ShownText.h"
 #include "fontis/kestraDataHandler.h"
 
 namespace fontis_pool {
@@ -33,7 +36,14 @@ void dumpSpec(FontisParams* block, Fontis* pool) {
     pool->dumpSpec(text, nullptr);
     const std::string spec = text.str();
     storeOutput(block, spec.c_str());
-    std::fwrite(spec.data(), 1, spec.size(), stdout);
+    // Names and table keys come from senders: each line escaped, its end kept.
+    for (std::size_t at = 0; at < spec.size();) {
+        const std::size_t end = std::min(spec.find('\n', at), spec.size());
+        const std::string line = fontis::consoleText(std::string_view(spec).substr(at, end - at));
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        if (end < spec.size()) std::fputc('\n', stdout);
+        at = end + 1;
+    }
     std::fflush(stdout);
     DataPrintf("%s\n", spec.c_str());
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "FeedLUImageParams.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
@@ -33,7 +34,7 @@ void FeedLUImage::onDataChange(const char* /*name*/, const char* value) {
             continue;
         const kestra_id image = _api__get_image_objectid(pair.image);
         if (!fontis::hostObjectValid(image)) {
-            std::cout << "FeedLUImage: no such image: " << pair.image << std::endl;
+            std::cout << "FeedLUImage: no such image: " << fontis::consoleText(pair.image) << std::endl;
             return;
         }
         const kestra_id texture = _api__get_objectid_from_id(container, "TEXTURE", 97);

@@ -7,6 +7,7 @@
 #include "FeedMaterialParams.h"
 #include "MaterialWords.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
@@ -39,7 +40,8 @@ private:
     void tellNoMaterial() {
         if (m_toldNoMaterial) return;
         m_toldNoMaterial = true;
-        std::cout << "FeedMaterial: container \"" << getContainerName() << "\" has no material; "
+        std::cout << "FeedMaterial: container \"" << fontis::consoleText(getContainerName(), '"')
+                  << "\" has no material; "
                   << "its values change nothing (give the container a material)" << std::endl;
     }
 

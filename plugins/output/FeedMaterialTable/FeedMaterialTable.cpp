@@ -9,6 +9,7 @@
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
 #include "fontis/LiveObjects.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/HexText.h"
 #include "kestra/frame/ParameterText.h"
@@ -56,8 +57,8 @@ void FeedMaterialTable::bindTable() {
         const std::uint64_t id = text != nullptr ? fontis::hexToInt(text->c_str()) : 0;
         auto* table = static_cast<fontis::MaterialTable*>(fontis::findLiveObject(fontis::kMaterialTableKind, id));
         if (table == nullptr) {
-            std::cout << "FeedMaterialTable: \"" << name << "\" names no material table; a new one is made"
-                      << std::endl;
+            std::cout << "FeedMaterialTable: \"" << fontis::consoleText(name, '"')
+                      << "\" names no material table; a new one is made" << std::endl;
         } else {
             m_variable = existing;
             m_table = table;
@@ -132,13 +133,13 @@ void FeedMaterialTable::onButton(Id id) {
     std::string problem;
     if (id == Id::save) {
         if (!feedmaterialtable::saveTableFile(path, *m_table, &problem))
-            std::cout << "FeedMaterialTable: " << problem << std::endl;
+            std::cout << "FeedMaterialTable: " << fontis::consoleText(problem) << std::endl;
         return;
     }
     if (id != Id::load) return;
     // A file that cannot be read changes nothing.
     if (!feedmaterialtable::loadTableFile(path, *m_table, &problem)) {
-        std::cout << "FeedMaterialTable: " << problem << std::endl;
+        std::cout << "FeedMaterialTable: " << fontis::consoleText(problem) << std::endl;
         return;
     }
     storeText();

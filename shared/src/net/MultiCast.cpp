@@ -1,6 +1,7 @@
 #include "fontis_shared/MultiCast.h"
 
 #include "SocketIo.h"
+#include "fontis/ShownText.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,7 +62,8 @@ bool CMultiCast::setInterface(const char* dotted) {
     }
     in_addr parsed{};
     if (::inet_pton(AF_INET, dotted, &parsed) != 1) {
-        std::printf("CMultiCast::setInterface(): \"%s\" is not an IPv4 address\n", dotted);
+        std::printf("CMultiCast::setInterface(): \"%s\" is not an IPv4 address\n",
+                    fontis::consoleText(dotted, '"').c_str());
         std::fflush(stdout);
         return false;
     }

@@ -10,6 +10,7 @@
 //   off, on   switch Target's HostProbeChange off or on
 //   scribble  write into the block of the instance cleaned up last (a plug-in
 //             that kept its block's address: the fault the host must catch)
+//   text      set the text of Target's text geometry to "probe text"
 // A user-data area of 4000 bytes makes a few hundred instances fill many
 // chunks of the host's block arena.
 #include <cstdint>
@@ -22,8 +23,8 @@
 namespace {
 
 constexpr const char* kName = "HostProbeChange";
-const char* const kChanges[] = {"none", "create", "delete", "off", "on", "scribble", nullptr};
-enum Change : std::int32_t { kNoChange, kCreate, kDelete, kOff, kOn, kScribble };
+const char* const kChanges[] = {"none", "create", "delete", "off", "on", "scribble", "text", nullptr};
+enum Change : std::int32_t { kNoChange, kCreate, kDelete, kOff, kOn, kScribble, kText };
 
 #define HOST_CHANGE_PROBE_PARAMETERS(P)     \
     P(Bool, Active, "Active", 1)            \
@@ -62,6 +63,12 @@ void change(const Block& b) {
         case kScribble:
             if (g_cleaned_up) g_cleaned_up[0] = 1;
             break;
+        case kText: {
+            kestra_id geometry = KESTRA_NO_ID;
+            const char* text = "probe text";
+            if (_api__container_get_geometry(target, &geometry)) _api__set_geom_params_text(geometry, 0, 1, &text, 1);
+            break;
+        }
         default:
             break;
     }

@@ -258,6 +258,20 @@ inline void sendDatagram(int port, const std::string& text) {
     EXPECT_EQ(sent, static_cast<ssize_t>(text.size())) << text;
 }
 
+// Sends the datagram and reads until what the program prints after it holds
+// `printed`; false when that does not come within `seconds`.
+inline bool sendUntilPrinted(HostProcess& host, int port, const std::string& datagram, const std::string& printed,
+                             int seconds = 30) {
+    const std::size_t from = host.output.size();
+    sendDatagram(port, datagram);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (host.output.find(printed, from) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        host.readFor(50);
+    }
+    return true;
+}
+
 // The datagrams of an example's feed file, in order. Each line holds a pause
 // in milliseconds, a blank and the datagram's text; empty lines and lines
 // starting with '#' are left out.
