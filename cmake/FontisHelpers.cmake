@@ -15,6 +15,9 @@ function(fontis_add_test name)
     set(T_WORKDIR ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
   endif()
   file(MAKE_DIRECTORY ${T_WORKDIR})
+  # The test moves into its folder at start, wherever it is started from.
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_support/own_folder.cpp)
+  target_compile_definitions(${name} PRIVATE FONTIS_TEST_FOLDER="${T_WORKDIR}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${T_WORKDIR})
   # Leak reports are off: pools, their fields and the object-type tables live
   # for the whole process by design and are never freed.
