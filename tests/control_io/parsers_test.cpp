@@ -54,7 +54,7 @@ TEST(NmeaSentence, ReadsPositionsByFieldPosition) {
 }
 
 TEST(NmeaSentence, EmptyFieldsNoFixAndBadChecksums) {
-    // No fix: empty position fields used to shift the time into the latitude.
+    // No fix: the empty position fields stay empty; the time does not slide into the latitude.
     const auto nofix = feedgps::parseSentence("$GPGGA,123519,,,,,0,00,,,M,,M,,\r\n");
     ASSERT_TRUE(nofix);
     EXPECT_EQ(nofix->utc, "123519");
@@ -64,7 +64,7 @@ TEST(NmeaSentence, EmptyFieldsNoFixAndBadChecksums) {
     const auto invalid = feedgps::parseSentence("$GPRMC,225446,V,4916.45,N,12311.12,W,000.5,054.7,191194,,");
     ASSERT_TRUE(invalid);
     EXPECT_FALSE(invalid->lat);
-    // An empty status field no longer shifts the positions.
+    // An empty status field keeps every position in its place.
     const auto empty = feedgps::parseSentence("$GPRMC,225446,,4916.45,N,12311.12,W,000.5,054.7,191194,,");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->lat, "+49.274167");
