@@ -20,6 +20,8 @@ struct DirectorRun {
     int64_t elapsed_ms = 0;
     std::optional<double> stepped;  // the time the last step gave (another: set meanwhile)
     bool moved = false;             // started, or its time set, once at least
+    bool was_running = false;       // as the last step left it
+    bool reverse = false;           // the direction of the last step
 };
 
 struct AnimationState {

@@ -136,7 +136,8 @@ void apply_channel(const ChannelRecord& ch, double time) {
 void step_director(DirectorRecord& d, DirectorRun& run, int64_t step_ms) {
     const bool ran = d.running;
     if (d.running) {
-        if (run.stepped != d.time) {
+        // Started again, turned round or set meanwhile: the run goes on from here.
+        if (!run.was_running || run.reverse != d.reverse || run.stepped != d.time) {
             run.from = d.time;
             run.elapsed_ms = 0;
         }
@@ -154,6 +155,8 @@ void step_director(DirectorRecord& d, DirectorRun& run, int64_t step_ms) {
         d.time = t;
         run.stepped = t;
     }
+    run.was_running = d.running;
+    run.reverse = d.reverse;
     // A director nothing has moved yet leaves everything as the scene was made.
     if (!ran && !run.moved && d.time == d.start) return;
     run.moved = true;

@@ -396,18 +396,21 @@ bool param_value_fits(const ParamDef& p, const std::string& text, std::string* e
 bool set_param_by_command(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
     State& s = state();
     if (s.on_stack(inst.id)) {
-        // Senders on the network reach this: what waits is bounded.
-        if (s.pending_set_bytes + text.size() > State::kPendingSetBytes) {
+        // Senders on the network reach this: what waits is bounded, counting
+        // each waiting SET whole (an empty value costs its record too).
+        const size_t bytes = sizeof(State::PendingSet) + p.name.size() + text.size();
+        if (s.pending_set_bytes + bytes > State::kPendingSetBytes) {
             if (error)
                 *error = "more than " + std::to_string(State::kPendingSetBytes) +
                          " bytes of values wait for plug-ins being called";
             return false;
         }
-        s.pending_set_bytes += text.size();
+        s.pending_set_bytes += bytes;
         s.pending_sets.push_back({inst.id, p.name, text});
         return true;
     }
-    if (store_param_text(inst, p, text, error)) call_changed(inst, p.number);
+    if (!store_param_text(inst, p, text, error)) return false;
+    call_changed(inst, p.number);
     return true;
 }
 

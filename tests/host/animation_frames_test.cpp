@@ -75,6 +75,27 @@ TEST_F(AnimationFrames, TheReverseStartRunsFromTheEndBackToTheStart) {
     EXPECT_DOUBLE_EQ(time(), 0);
 }
 
+// Turned round at either end, a director runs back one step a frame instead
+// of jumping to the other end.
+TEST_F(AnimationFrames, ADirectorTurnedRoundRunsBackStepByStep) {
+    _api__director_start_animation(d);
+    frames(6);
+    EXPECT_DOUBLE_EQ(time(), 0.1);
+    EXPECT_FALSE(h->director(d)->running);
+    _api__director_start_animation_rev(d);
+    frames(1);
+    EXPECT_DOUBLE_EQ(time(), 0.08);
+    EXPECT_TRUE(h->director(d)->running);
+    _api__director_stop_animation(d, 1);
+    frames(1);
+    _api__director_continue_animation(d);
+    frames(1);
+    EXPECT_DOUBLE_EQ(time(), 0.1);  // forwards again from 0.08
+    _api__director_continue_animation_rev(d);
+    frames(1);
+    EXPECT_DOUBLE_EQ(time(), 0.08);
+}
+
 TEST_F(AnimationFrames, ATimeSetOnAStoppedDirectorShowsItsValuesAtTheNextFrame) {
     _api__director_set_time(d, 0.05);
     EXPECT_EQ(alpha(), 100);

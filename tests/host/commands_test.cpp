@@ -164,6 +164,22 @@ TEST_F(CommandsTest, ValuesWaitingForAPlugInAreBounded) {
     EXPECT_EQ(calls("CHANGED").size(), std::size_t(taken));
 }
 
+// Short values count whole too: a flood of one-letter SETs while the plug-in
+// is being called stops at the same bound instead of growing the queue.
+TEST_F(CommandsTest, ManyShortValuesWaitingAreBounded) {
+    const int sent = 100000;
+    int taken = 0;
+    {
+        const auto inside = h->enter(fa);
+        for (int i = 0; i < sent; ++i)
+            taken += h->send_command("-1 #" + id(a) + "*FUNCTION*HostProbe*Notes SET x").result ? 1 : 0;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, sent);
+    EXPECT_LT(std::size_t(taken), (4u << 20) / 40);  // each waiting SET costs more than its value
+    EXPECT_EQ(h->param(fa, "Notes"), "x");
+}
+
 TEST_F(CommandsTest, FailureHookAndUnknownCommands) {
     h->set_command_failure([](const std::string& text) { return text.find("ONAIR") != std::string::npos; });
     EXPECT_EQ(h->send_command("0 MAIN*ONAIR GET_INFO").result, 0);
