@@ -165,7 +165,10 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"SQLite3", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"},
         {"PostgreSQL Unicode", "psqlodbcw.so"},
         {"Other DB", "/opt/other/libotherodbc.so"}};
-    const std::vector<feedreader::odbc::DataSource> sources = {{"Scores", "SQLite3"}, {"Pg", "PostgreSQL Unicode"}};
+    const std::vector<feedreader::odbc::DataSource> sources = {
+        {"Scores", "SQLite3"},
+        {"Pg", "PostgreSQL Unicode"},
+        {"ByPath", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"}};
     const std::string sqliteItems =
         "for the driver \"SQLite3\" holds only Driver, DSN, UID, PWD, Database, Timeout, StepAPI, NoTXN, ShortNames, "
         "LongNames, NoCreat, NoWCHAR, BigInt and JDConv.";
@@ -179,14 +182,16 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"driver = {sqlite3} ; database=x;Timeout=500;BigInt=1", "",
          "NoCreat=1;driver = {sqlite3} ; database=x;Timeout=500;BigInt=1"},
         {"driver={postgresql unicode};Server=h;Pwd={a;b}", "",
-         "Debug=0;CommLog=0;driver={postgresql unicode};Server=h;Pwd={a;b}"},
+         "driver={postgresql unicode};Server=h;Pwd={a;b};Debug=0;CommLog=0"},
         // The PostgreSQL driver reads braces: a password may hold ';' and '='.
-        {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "", "Debug=0;CommLog=0;Driver=PostgreSQL Unicode;Pwd={a;Debug=1}"},
+        {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "", "Driver=PostgreSQL Unicode;Pwd={a;Debug=1};Debug=0;CommLog=0"},
         {"Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5}", "",
-         "Debug=0;CommLog=0;Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5}"},
+         "Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5};Debug=0;CommLog=0"},
         {"DSN=Scores;Uid=u", "", "NoCreat=1;DSN=Scores;Uid=u"},
-        {"DSN=Pg;Uid=u;SSLmode=require", "", "Debug=0;CommLog=0;DSN=Pg;Uid=u;SSLmode=require"},
+        {"DSN=Pg;Uid=u;SSLmode=require", "", "DSN=Pg;Uid=u;SSLmode=require;Debug=0;CommLog=0"},
         {"DSN=Nowhere;Uid=u;Pwd=p", "", "DSN=Nowhere;Uid=u;Pwd=p"},
+        // A data source may name its driver's library.
+        {"DSN=ByPath;Database=x", "", "NoCreat=1;DSN=ByPath;Database=x"},
         {"Driver=Other DB;Database=d;Server=s;Port=1;Password=p", "",
          "Driver=Other DB;Database=d;Server=s;Port=1;Password=p"},
         // Items that load code.
@@ -212,6 +217,21 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
                                                                  "\"PostgreSQL Unicode\" holds only Driver, DSN, UID, "
                                                                  "PWD, Server,", ""},
         {"DSN=Pg;CommLog=1", "The connection string item CommLog is refused", ""},
+        // The PostgreSQL driver takes a brace only right after '=' and knows
+        // no quotes: what it reads as items is checked too.
+        {"Driver=PostgreSQL Unicode;Server=h;BoolsAsChar= {1;ConnSettings=DELETE FROM t;}",
+         "The connection string item ConnSettings is refused", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;BoolsAsChar=\"1;Debug=1;\"", "The connection string item Debug is refused",
+         ""},
+        {"Driver=PostgreSQL Unicode;Pwd={a}};CommLog=1}", "The connection string is refused: for the driver "
+                                                          "\"PostgreSQL Unicode\" a value in braces ends with its "
+                                                          "first '}'", ""},
+        {"Driver=PostgreSQL Unicode;Pwd={a", "The connection string is refused: for the driver", ""},
+        // Text inside a password is never shown, not even a key.
+        {"Driver=SQLite3;Database=x;PWD={hunter2;TopSecretPart=rest}",
+         "The connection string item inside the value of PWD is refused", ""},
+        {"Driver=SQLite3;Database=x;PWD=\"pa;Driver=Word42\"",
+         "The connection string item inside the value of PWD names a driver that is not installed.", ""},
         // The driver's short names for its items are none of the listed.
         {"Driver=PostgreSQL Unicode;Server=h;B2=1", "The connection string item B2 is refused", ""},
         {"Driver=PostgreSQL Unicode;ConnSettings={SET x TO 1}", "The connection string item ConnSettings is refused",
@@ -223,6 +243,9 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=PostgreSQL Unicode;pqopt={service=x}", pqopt + "service is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslkey=engine:e:k}", pqopt + "sslkey is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslcert = /tmp/c}", pqopt + "sslcert is refused", ""},
+        // The next option may follow a closing quote at once.
+        {"Driver=PostgreSQL Unicode;pqopt={sslmode='require'passfile=/x}",
+         pqopt + "sslmode is refused: text follows its closing quote.", ""},
         // Every named driver must take an item.
         {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;Server=h", "The connection string item Server is "
                                                                          "refused: a reader's connection string " +
@@ -236,6 +259,8 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         if (checked.refusal.empty()) {
             EXPECT_EQ(checked.opened, c.opened) << c.connection;
         }
+        for (const char* secret : {"hunter2", "TopSecret", "Word42"})
+            EXPECT_EQ(checked.refusal.find(secret), std::string::npos) << checked.refusal;
     }
     // The driver set-up of this machine lists the drivers the tests use, each
     // with its library.

@@ -6,6 +6,7 @@
 
 #include "ReaderText.h"
 #include "fontis_secrets/ConnectionItems.h"
+#include "fontis_secrets/SecretPolicy.h"
 
 namespace feedreader {
 
@@ -65,6 +66,24 @@ std::string shownKey(std::string_view key) {
     return std::string(key.substr(0, kShownKey)) + (key.size() > kShownKey ? "..." : "");
 }
 
+// The secret item of the ODBC reading whose braced or quoted value holds
+// `inner` (an item another reading found), or null.
+const fontis::ConnectionItem* secretHolding(const std::vector<fontis::ConnectionItem>& odbc,
+                                           const fontis::ConnectionItem& inner) {
+    for (const fontis::ConnectionItem& item : odbc)
+        if (item.quoted && inner.itemBegin > item.valueBegin && inner.itemBegin < item.valueEnd)
+            return fontis::isSecretName(item.key) ? &item : nullptr;
+    return nullptr;
+}
+
+// How a refused item is named: by its key, unless it lies inside a
+// password's value, whose text is never shown.
+std::string refusedItem(const std::vector<fontis::ConnectionItem>& odbc, const fontis::ConnectionItem& item) {
+    if (const fontis::ConnectionItem* holder = secretHolding(odbc, item))
+        return "inside the value of " + shownKey(holder->key);
+    return shownKey(item.key);
+}
+
 // A driver the string names, with the family of its library.
 struct NamedDriver {
     std::string name;
@@ -97,45 +116,67 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
     for (const auto* items : {&odbc, &split}) {
         for (const fontis::ConnectionItem& item : *items) {
             if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile")) {
-                out.refusal = "The connection string item " + item.key + " is refused: name the driver or a DSN.";
+                out.refusal =
+                    "The connection string item " + refusedItem(odbc, item) + " is refused: name the driver or a DSN.";
                 return out;
             }
-            std::string driverName;
             if (equalNoCase(item.key, "Driver")) {
                 const auto d = installed(item.value);
                 if (d == installedDrivers.end()) {
-                    out.refusal = "The driver \"" + item.value + "\" is no installed ODBC driver.";
+                    out.refusal = secretHolding(odbc, item) != nullptr
+                                      ? "The connection string item " + refusedItem(odbc, item) +
+                                            " names a driver that is not installed."
+                                      : "The driver \"" + item.value + "\" is no installed ODBC driver.";
                     return out;
                 }
                 drivers.push_back({item.value, familyOfLibrary(d->library)});
             } else if (equalNoCase(item.key, "DSN")) {
                 const auto source = std::find_if(dataSources.begin(), dataSources.end(),
                                                  [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
-                const auto d = source == dataSources.end() ? installedDrivers.end() : installed(source->driver);
-                drivers.push_back({source == dataSources.end() ? std::string("unknown") : source->driver,
-                                   d == installedDrivers.end() ? DriverFamily::Other : familyOfLibrary(d->library)});
+                if (source == dataSources.end()) {
+                    drivers.push_back({"unknown", DriverFamily::Other});
+                    continue;
+                }
+                // A data source names an installed driver or a driver's library.
+                const auto d = installed(source->driver);
+                drivers.push_back({source->driver, familyOfLibrary(d == installedDrivers.end() ? source->driver
+                                                                                              : d->library)});
             }
         }
     }
     if (drivers.empty()) drivers.push_back({"unknown", DriverFamily::Other});
-    // The PostgreSQL driver reads braces as the driver manager does; the
-    // others may split at every ';'.
-    const bool splitToo = std::any_of(drivers.begin(), drivers.end(),
-                                      [](const NamedDriver& d) { return d.family != DriverFamily::PostgreSQL; });
 
-    for (const auto* items : {&odbc, &split}) {
-        if (items == &split && !splitToo) break;
+    // The driver manager's reading must pass, and the driver's own: the
+    // PostgreSQL driver keeps ';' only in a brace right after '=' and knows no
+    // quotes; the others may split at every ';'.
+    const bool postgresOnly = std::all_of(drivers.begin(), drivers.end(),
+                                          [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; });
+    bool unclear = false;
+    const std::vector<fontis::ConnectionItem> driverItems =
+        postgresOnly ? fontis::postgresItems(text, unclear) : split;
+    if (unclear) {
+        out.refusal = "The connection string is refused: for the driver \"" + drivers.front().name +
+                      "\" a value in braces ends with its first '}', followed by ';' or the end.";
+        return out;
+    }
+    for (const auto* items : {&odbc, &driverItems}) {
         for (const fontis::ConnectionItem& item : *items) {
             for (const NamedDriver& driver : drivers) {
                 const Names names = familyNames(driver.family);
                 if (!listed(kEveryDriver, item.key) && !listed(names, item.key)) {
-                    out.refusal = "The connection string item " + shownKey(item.key) +
+                    out.refusal = "The connection string item " + refusedItem(odbc, item) +
                                   " is refused: a reader's connection string for the driver \"" + driver.name +
                                   "\" holds only " + joined({kEveryDriver, names}) + ".";
                     return out;
                 }
                 if (driver.family != DriverFamily::PostgreSQL || !equalNoCase(item.key, "pqopt")) continue;
                 for (const fontis::ConnectionItem& option : fontis::optionItems(item.value)) {
+                    // The connection would read a key straight after the quote.
+                    if (option.quoted && option.valueEnd > option.contentEnd + 1) {
+                        out.refusal = "The pqopt option " + shownKey(option.key) +
+                                      " is refused: text follows its closing quote.";
+                        return out;
+                    }
                     if (listed(kPostgresOptions, option.key)) continue;
                     out.refusal = "The pqopt option " + shownKey(option.key) + " is refused: pqopt holds only " +
                                   joined({kPostgresOptions}) + ".";
@@ -146,11 +187,12 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
     }
 
     out.opened = std::string(text);
-    // The drivers take the first of repeated items, so these win; the
-    // string cannot hold them itself.
+    // The string cannot hold these items itself. The SQLite driver takes the
+    // first of repeated items, the PostgreSQL driver the last: each is put
+    // where its driver reads it.
     if (std::any_of(drivers.begin(), drivers.end(),
                     [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; }))
-        out.opened = "Debug=0;CommLog=0;" + out.opened;
+        out.opened += ";Debug=0;CommLog=0";
     if (std::any_of(drivers.begin(), drivers.end(),
                     [](const NamedDriver& d) { return d.family == DriverFamily::SQLite; }))
         out.opened = "NoCreat=1;" + out.opened;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "ReaderText.h"
 #include "SqliteGuard.h"
 #include "fontis_shared/Utf16Text.h"
 
@@ -186,7 +187,8 @@ private:
     SQLHENV m_env = nullptr;
 };
 
-// The value of `key` among "key=value" texts that each end in a NUL.
+// The value of `key` (case-blind, as the set-up files are read) among
+// "key=value" texts that each end in a NUL.
 std::string attributeValue(const SQLWCHAR* attributes, std::size_t units, std::string_view key) {
     std::size_t start = 0;
     while (start < units && attributes[start] != 0) {
@@ -194,7 +196,8 @@ std::string attributeValue(const SQLWCHAR* attributes, std::size_t units, std::s
         while (end < units && attributes[end] != 0) ++end;
         const std::string item = narrow(attributes + start, end - start);
         const std::size_t eq = item.find('=');
-        if (eq == key.size() && item.compare(0, eq, key) == 0) return item.substr(eq + 1);
+        if (eq != std::string::npos && equalNoCase(std::string_view(item).substr(0, eq), key))
+            return item.substr(eq + 1);
         start = end + 1;
     }
     return {};
@@ -280,7 +283,9 @@ bool Connection::open(std::string_view connectionString, bool readOnly, Failure&
     SQLSMALLINT length = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(m_dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
         m_driver = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
-    if (dbmsName() == "SQLite" && !sqlite.closeOff()) {
+    // A SQLite handle opened meanwhile is closed off whatever the driver
+    // calls its database; a SQLite database whose handle was not seen is not used.
+    if ((sqlite.sawAny() || dbmsName() == "SQLite") && !sqlite.closeOff()) {
         failure.returnCode = SQL_ERROR;
         failure.driver = m_driver;
         failure.records = {Diagnostic{"HY000", 0,

@@ -33,6 +33,8 @@ public:
     // authorizer is on from the open); false unless exactly one was seen
     // and closed.
     bool closeOff();
+    // A SQLite connection was opened on this thread while the watch lived.
+    bool sawAny() const { return !m_opened.empty(); }
 
 private:
     std::vector<sqlite3*> m_opened;

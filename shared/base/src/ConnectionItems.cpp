@@ -144,6 +144,50 @@ std::vector<ConnectionItem> optionItems(std::string_view s) {
     return items;
 }
 
+std::vector<ConnectionItem> postgresItems(std::string_view s, bool& unclear) {
+    unclear = false;
+    std::vector<ConnectionItem> items;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t eq = s.find('=', i);
+        const std::size_t semicolon = std::min(s.find(';', i), s.size());
+        if (eq == std::string_view::npos) break;
+        if (semicolon < eq) {
+            i = semicolon + 1;
+            continue;
+        }
+        ConnectionItem item;
+        item.itemBegin = skipBlanks(s, i, eq);
+        item.key = keyOf(s, i, eq);
+        item.valueBegin = eq + 1;
+        std::size_t stop = semicolon;
+        if (eq + 1 < s.size() && s[eq + 1] == '{') {
+            const std::size_t close = s.find('}', eq + 2);
+            if (close == std::string_view::npos) {
+                unclear = true;
+                return {};
+            }
+            item.quoted = true;
+            item.contentEnd = close;
+            item.value = std::string(s.substr(eq + 2, close - eq - 2));
+            stop = std::min(s.find(';', close), s.size());
+            if (skipBlanks(s, close + 1, stop) != stop) {
+                unclear = true;
+                return {};
+            }
+            item.valueEnd = close + 1;
+        } else {
+            const std::size_t begin = skipBlanks(s, eq + 1, stop);
+            item.valueEnd = item.contentEnd = trimEnd(s, begin, stop);
+            item.value = std::string(s.substr(begin, item.valueEnd - begin));
+        }
+        item.itemEnd = stop;
+        i = stop + 1;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 std::string odbcValue(std::string_view text, std::string_view key) {
     for (const ConnectionItem& item : odbcItems(text)) {
         if (item.key.size() != key.size()) continue;

@@ -4,16 +4,21 @@
 // workbook lookup, the hiding of secrets in logs, errors and listings) finds
 // the same items.
 //
-// Three readings:
+// Four readings:
 //  - ODBC: "key=value" items separated by ';'. A value that opens with '{'
 //    runs to the '}' that is not doubled ("}}" stands for '}'); one that opens
 //    with '"' likewise ("" stands for '"'); such a value may hold ';'. Blanks
 //    around keys and values are not part of them.
 //  - At every ';': some drivers (the SQLite one) split there whatever braces
 //    or quotes hold, so a braced value can carry items for them.
+//  - PostgreSQL: the PostgreSQL driver's own reading, items at every ';'
+//    except in a value whose '{' follows the '=' at once, which runs to the
+//    first '}'; quotes mean nothing.
 //  - Options: "key = value" items separated by blanks, as a PostgreSQL
 //    connection takes them (the driver's pqopt={...}); a value in single
-//    quotes may hold blanks, and a backslash takes the next character along.
+//    quotes may hold blanks, and a backslash takes the next character along;
+//    text after the closing quote up to the next blank is kept with the
+//    value as written (a PostgreSQL connection would start a key there).
 // Text without '=' belongs to no item.
 
 #include <cstddef>
@@ -41,6 +46,10 @@ struct ConnectionItem {
 std::vector<ConnectionItem> odbcItems(std::string_view text);
 std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view text);
 std::vector<ConnectionItem> optionItems(std::string_view text);
+// Sets `unclear` when a braced value is not closed, holds "}}" or has text
+// between its '}' and the next ';': programs may part such a text
+// differently.
+std::vector<ConnectionItem> postgresItems(std::string_view text, bool& unclear);
 
 // A key as the drivers spell them: letters, digits, '_', '-', '.' and inner
 // blanks ("Data Source"). Text such as "http://h/x?a" before a '=' is no key.
