@@ -104,6 +104,11 @@ TEST(PluginConsoleText, ControlBytesASenderSetsArePrintedEscaped) {
     EXPECT_TRUE(run.send("0 #" + scene + "*FUNCTION*FeedMaterialTable*load INVOKE",
                          "FeedMaterialTable: cannot read \"no" + shown + "\"\n"))
         << run.output();
+    // A double quote in the name cannot close the quoted name early.
+    EXPECT_TRUE(run.send("0 #" + scene + "*FUNCTION*FeedMaterialTable*filename SET a\" b", "command:")) << run.output();
+    EXPECT_TRUE(run.send("0 #" + scene + "*FUNCTION*FeedMaterialTable*load INVOKE",
+                         "FeedMaterialTable: cannot read \"a\\\" b\"\n"))
+        << run.output();
 
     for (const char c : run.output()) {
         const auto byte = static_cast<unsigned char>(c);

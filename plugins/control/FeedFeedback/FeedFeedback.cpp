@@ -118,19 +118,24 @@ void FeedFeedback::send() {
     const char* evaluated = m_message.evaluate(0);
     const std::string text = evaluated != nullptr ? evaluated : "";
     if (!sceneIsShown()) return;
-    bool sent = false;
-    if (isTcp(p)) {
-        if (m_tcp.open() && !text.empty())
-            sent = m_tcp.send(tcpPayload(text, p->addEOL != 0, p->addDelimiter != 0, p->charOfDelimiter));
-    } else if (!m_destination) {
-        return;  // already reported when the destination was resolved
-    } else if (!text.empty()) {
-        sent = feedback::sendDatagram(*m_destination, std::string_view(text.c_str(), text.size() + 1));
+    // Why nothing went out: the C library's words for a send that failed,
+    // taken right after it, or ours when nothing could be sent.
+    std::string why;
+    if (!isTcp(p) && !m_destination) return;  // already reported when the destination was resolved
+    if (text.empty()) {
+        why = "nothing to send";
+    } else if (isTcp(p)) {
+        errno = 0;
+        if (!m_tcp.open() || !m_tcp.ready())
+            why = "not connected";
+        else if (!m_tcp.send(tcpPayload(text, p->addEOL != 0, p->addDelimiter != 0, p->charOfDelimiter)))
+            why = errno != 0 ? std::strerror(errno) : "sent in part";
+    } else if (!feedback::sendDatagram(*m_destination, std::string_view(text.c_str(), text.size() + 1))) {
+        why = std::strerror(errno);
     }
-    if (!sent)
+    if (!why.empty())
         std::printf("Warning: sendto( %s, %d) failed \n%s\n",
-                    fontis::consoleText(p->DstHost != nullptr ? p->DstHost : "").c_str(), p->DstPort,
-                    std::strerror(errno));
+                    fontis::consoleText(p->DstHost != nullptr ? p->DstHost : "").c_str(), p->DstPort, why.c_str());
 }
 
 void FeedFeedback::perFrame() {
