@@ -133,13 +133,13 @@ void FeedMaterialTable::onButton(Id id) {
     std::string problem;
     if (id == Id::save) {
         if (!feedmaterialtable::saveTableFile(path, *m_table, &problem))
-            std::cout << "FeedMaterialTable: " << fontis::consoleText(problem) << std::endl;
+            std::cout << "FeedMaterialTable: " << problem << std::endl;
         return;
     }
     if (id != Id::load) return;
     // A file that cannot be read changes nothing.
     if (!feedmaterialtable::loadTableFile(path, *m_table, &problem)) {
-        std::cout << "FeedMaterialTable: " << fontis::consoleText(problem) << std::endl;
+        std::cout << "FeedMaterialTable: " << problem << std::endl;
         return;
     }
     storeText();
