@@ -394,15 +394,7 @@ void ScenePrinter::print_logs(const std::string& prefix) {
         // A print may be several lines (a pool dump): its line ends stay, every
         // other control byte is escaped, so that text from outside in it
         // cannot steer the terminal.
-        out_ << prefix << "console: ";
-        for (size_t at = 0;;) {
-            const size_t end = text.find('\n', at);
-            out_ << fontis::consoleText(text.substr(at, end - at));
-            if (end == std::string_view::npos) break;
-            out_ << '\n';
-            at = end + 1;
-        }
-        out_ << '\n';
+        out_ << prefix << "console: " << fontis::consoleLines(text) << '\n';
     }
     const auto& cmds = host.commands();
     for (; commands_ < cmds.size(); ++commands_) {

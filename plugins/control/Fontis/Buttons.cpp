@@ -1,9 +1,7 @@
 // PLUGIN_EXEC_ACTION, by push button.
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 #include "DumpFile.h"
 #include "FontisOperations.h"
@@ -36,14 +34,8 @@ void dumpSpec(FontisParams* block, Fontis* pool) {
     pool->dumpSpec(text, nullptr);
     const std::string spec = text.str();
     storeOutput(block, spec.c_str());
-    // Names and table keys come from senders: each line escaped, its end kept.
-    for (std::size_t at = 0; at < spec.size();) {
-        const std::size_t end = std::min(spec.find('\n', at), spec.size());
-        const std::string line = fontis::consoleText(std::string_view(spec).substr(at, end - at));
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        if (end < spec.size()) std::fputc('\n', stdout);
-        at = end + 1;
-    }
+    // Names and table keys come from senders.
+    std::fputs(fontis::consoleLines(spec).c_str(), stdout);
     std::fflush(stdout);
     DataPrintf("%s\n", spec.c_str());
 }

@@ -77,4 +77,15 @@ std::string consoleText(std::string_view text, char quote) {
     return out;
 }
 
+std::string consoleLines(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        out += consoleText(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos) return out;
+        out += '\n';
+        at = end + 1;
+    }
+}
+
 }  // namespace fontis

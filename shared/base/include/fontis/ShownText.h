@@ -23,4 +23,8 @@ std::string shownText(std::string_view text, std::size_t limit = 200);
 // `quote` other than 0 is written after a backslash.
 std::string consoleText(std::string_view text, char quote = 0);
 
+// consoleText line by line, the line feeds kept: a print of several lines
+// (a pool dump) stays readable, and its lines cannot steer the terminal.
+std::string consoleLines(std::string_view text);
+
 }  // namespace fontis
