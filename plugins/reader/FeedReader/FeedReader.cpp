@@ -304,7 +304,7 @@ void FeedReader::say(const std::string& message) const {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     // One console line: a reason holds outside text (a file name, a URL, a
     // server's words), whose line breaks could otherwise fake lines of their own.
-    const std::string out = label() + ": " + feedreader::shownLine(text) + "\n";
+    const std::string out = label() + ": " + fontis::consoleText(text) + "\n";
     std::fputs(out.c_str(), stderr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "AnswerTarget.h"
 #include "ReaderLog.h"
+#include "fontis/ShownText.h"
 #include "fontis_shared/PoolText.h"
 
 namespace feedreader {
@@ -254,7 +255,7 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
     if (!load(o, text, reason)) {
         // The reason (an HTTP status, a time-out) follows on its own line.
         error += "Failed to load JSON file from " + shownName + ".\n" + reason + "\n";
-        m_log.log(kError, shownLine("JSON: " + shownName + ": " + reason) + "\n");
+        m_log.log(kError, fontis::consoleText("JSON: " + shownName + ": " + reason) + "\n");
         return false;
     }
     if (!parseDocument(text, m_document, error, m_limits.cancel)) {

@@ -1,7 +1,6 @@
 #include "ReaderHandler.h"
 
 #include "ReaderLog.h"
-#include "fontis/ShownText.h"
 
 namespace feedreader {
 
@@ -11,17 +10,6 @@ std::function<void(const std::string&)> ReaderHandler::headerLeftOutLog() {
 
 void ReaderHandler::noticeNothingSelected(const ReaderOptions& o) {
     m_notice = "the XPath \"" + o.XPATH + "\" selects nothing in " + redactSecrets(o.FILENAME);
-}
-
-std::string shownLine(std::string_view line) {
-    std::string out;
-    for (std::size_t from = 0;;) {
-        const std::size_t quote = line.find('"', from);
-        out += fontis::shownText(line.substr(from, quote - from), line.size());
-        if (quote == std::string_view::npos) return out;
-        out += '"';
-        from = quote + 1;
-    }
 }
 
 }  // namespace feedreader

@@ -37,10 +37,4 @@ protected:
     std::string m_notice;
 };
 
-// A line of a message as the console and the log show it: outside text in it
-// (names, paths, a server's or parser's words) has its control bytes,
-// backslashes and bytes beyond ASCII escaped as the pool's console shows
-// datagrams; the double quotes that our own texts put around names stay.
-std::string shownLine(std::string_view line);
-
 }  // namespace feedreader

@@ -108,6 +108,7 @@ private:
     // has gathered so far.
     static int read(void* self, char* buffer, int length) {
         BoundedParse& p = *static_cast<BoundedParse*>(self);
+        if (p.refused()) return 0;
         if (p.m_ctxt && p.m_ctxt->maxatts > 0 && static_cast<std::size_t>(p.m_ctxt->maxatts) > p.m_slotsPastBound) {
             p.outermost().m_refused = true;
             return 0;
@@ -152,7 +153,9 @@ private:
     static void entityDecl(void* ctx, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
                            xmlChar* content) {
         xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
-        if (type != XML_INTERNAL_GENERAL_ENTITY || !content) return;
+        // Only a text holding '<' can hold a start tag.
+        if (type != XML_INTERNAL_GENERAL_ENTITY || !content || !std::strchr(reinterpret_cast<const char*>(content), '<'))
+            return;
         BoundedParse& p = of(ctx);
         const std::string element = "<e>" + std::string(reinterpret_cast<const char*>(content)) + "</e>";
         BoundedParse entity(element, p.m_work, &p);
