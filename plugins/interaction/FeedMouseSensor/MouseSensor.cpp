@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "fontis/ShownText.h"
 #include "fontis_shared/PickRecord.h"
 #include "fontis_shared/ScenePool.h"
 #include "kestra/frame/PluginIdentity.h"
@@ -62,7 +61,7 @@ std::int32_t carrierOf(std::int32_t hit, const char* first, const char* second) 
 
 void writeFocusText(Fontis* pool, const std::string& text) {
     fontis::writeAssignments(pool, text);
-    std::printf("%s\n", fontis::consoleText(text).c_str());
+    std::printf("%s\n", text.c_str());
 }
 
 void pressOn(Fontis* pool, std::int32_t hit, std::int32_t button, std::int32_t pressed, std::int32_t x,
