@@ -15,16 +15,19 @@ namespace fontis {
 // open receives them. Costs nothing while none is open.
 class SkippedStatementReport {
 public:
-    using Sink = std::function<void(const std::string&)>;
+    using Sink = std::function<void(const std::string& line)>;
+    // The line and, apart, its reason (what follows "changed nothing: ").
+    using ReasonSink = std::function<void(const std::string& line, const std::string& why)>;
     explicit SkippedStatementReport(Sink sink);
+    explicit SkippedStatementReport(ReasonSink sink);
     ~SkippedStatementReport();
     SkippedStatementReport(const SkippedStatementReport&) = delete;
     SkippedStatementReport& operator=(const SkippedStatementReport&) = delete;
 
-    void say(const std::string& line) const { m_sink(line); }
+    void say(const std::string& line, const std::string& why) const { m_sink(line, why); }
 
 private:
-    Sink m_sink;
+    ReasonSink m_sink;
     SkippedStatementReport* m_previous;
 };
 

@@ -38,22 +38,6 @@ constexpr std::size_t kShownFailureBytes = 8192;
 // parameter's host buffer.
 void copyIntoParameter(char* to, const std::string& from) { fontis::copyIntoParameter(to, 511, from.c_str()); }
 
-// What a skipped statement's report line says after the statement: `why` of
-// `statement "..." changed nothing: why` (the statement shown escaped, so its
-// own quotes follow a backslash).
-std::string skipReason(const std::string& line) {
-    constexpr std::string_view kStart = "statement \"", kMiddle = "\" changed nothing: ";
-    if (line.compare(0, kStart.size(), kStart) != 0) return line;
-    for (std::size_t i = kStart.size(); i < line.size(); ++i) {
-        if (line[i] == '\\') {
-            ++i;
-        } else if (line[i] == '"') {
-            return line.compare(i, kMiddle.size(), kMiddle) == 0 ? line.substr(i + kMiddle.size()) : line;
-        }
-    }
-    return line;
-}
-
 }  // namespace
 
 // The worker holds only weak pointers to this, so an answer for a deleted
@@ -276,15 +260,16 @@ void FeedReader::reportNotice(const std::string& notice) {
 }
 
 void FeedReader::parseAnswer(Fontis& pool, const std::string& answer) {
-    std::string first;
+    std::string first, reason;
     std::size_t skipped = 0;
     {
-        const fontis::SkippedStatementReport report([&](const std::string& line) {
-            if (skipped++ == 0) first = line;
+        const fontis::SkippedStatementReport report([&](const std::string& line, const std::string& why) {
+            if (skipped++ > 0) return;
+            first = line;
+            reason = why.empty() ? line : why;
         });
         pool.parseCommand(answer.c_str(), 0);
     }
-    const std::string reason = skipped ? skipReason(first) : std::string();
     if (reason == m_lastSkipReason) return;
     m_lastSkipReason = reason;
     if (reason.empty()) return;
