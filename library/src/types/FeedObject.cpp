@@ -55,6 +55,8 @@ namespace {
 
 // Guards the building of members against types that nest without end (a cycle can
 // only arise through types of an earlier table looked up by name in the current one).
+// The objects being built: a type the checks accept nests at most
+// fontis::kMaxNestingDepth levels below the outermost, so that many more build.
 thread_local int t_buildDepth = 0;
 
 void parseDefault(DataField* f, const FeedObjectField* decl) {
@@ -72,7 +74,7 @@ void parseDefault(DataField* f, const FeedObjectField* decl) {
 
 void FeedObject::buildMembers(FeedStructure* node, FeedObjectType* type) {
     if (!node || !type) return;
-    if (t_buildDepth >= fontis::kMaxNestingDepth) {
+    if (t_buildDepth > fontis::kMaxNestingDepth) {
         DataPrintf("FeedObject: type %s nests deeper than %d levels; its members are not built.\n", type->getName(),
                    fontis::kMaxNestingDepth);
         return;
