@@ -144,7 +144,7 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
         int types;
         std::string checked;  // a type read last, with this many members
         int members;
-        long long examined;  // at most this many declarations looked at
+        long long examined;  // at most this many declarations looked at, and twice as many steps in all
     };
     const int n = 40000, m = 30000, again = 10000;
     // count lines, line(i) each.
@@ -195,18 +195,35 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
                  return "P = { string p" + i + "[5000]; };\nU = { string u" + i + "[5000]; };\n";
              }),
          again + 2, "U", 1, 8LL * again},
+        // Types each declared again with a member holding the type that holds them,
+        // refused: each leaves a growth at that type, which later measures of it need
+        // not look at.
+        {"types one holds declared again holding it, refused",
+         lines(again, [](const std::string& i) { return "S" + i + " = { string x; };\n"; }) + "T = {" +
+             lines(again, [](const std::string& i) { return " S" + i + " a" + i + ";"; }) + " };\n" +
+             lines(again, [](const std::string& i) { return "S" + i + " = { T z; };\n"; }),
+         again + 1, "T", again, 8LL * again},
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FeedObjectTypesTable t;
         const long long before = FeedObjectType::declarationsExamined();
-        t.parseDefinitions(c.text);
+        const long long workBefore = FeedObjectType::typeChecksWork();
+        EXPECT_TRUE(t.parseDefinitions(c.text));
         const long long examined = FeedObjectType::declarationsExamined() - before;
+        const long long work = FeedObjectType::typeChecksWork() - workBefore;
         ASSERT_EQ(t.size(), c.types);
         ASSERT_NE(t.find(c.checked.c_str()), nullptr);
         EXPECT_EQ(static_cast<int>(t.find(c.checked.c_str())->fields().size()), c.members);
         EXPECT_LE(examined, c.examined) << "declarations looked at while reading";
+        EXPECT_LE(work, 2 * c.examined) << "steps taken while reading";
+        // Once measured, a type measures again in a few steps.
+        const FeedObjectType* checked = t.find(c.checked.c_str());
+        checked->instanceSize(&t);
+        const long long measuredBefore = FeedObjectType::typeChecksWork();
+        checked->instanceSize(&t);
+        EXPECT_LE(FeedObjectType::typeChecksWork() - measuredBefore, 2) << "steps to measure " << c.checked;
     }
 }
 
