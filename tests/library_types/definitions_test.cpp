@@ -358,6 +358,35 @@ TEST_F(Definitions, NestingIsBounded) {
     EXPECT_EQ(table.find("L64")->instanceSize(&table), 65);
 }
 
+// Names and lines of a definition text reach the console with their control bytes
+// escaped, in every message that shows them.
+TEST_F(Definitions, MessagesShowControlBytesEscaped) {
+    struct Case {
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"A\x1b[2J = { string x; };", "Creating type: A\\x1b[2J\n"},
+        {"A\x1b = { string x; };\nA\x1b = { string y; };", "Existing type: A\\x1b\n"},
+        {"A = { string x\x07; string x\x07; };", "line : \"string x\\x07;\""},
+        {"A = { string v\x07[100001]; };", "Type A: field v\\x07 refused, 100001 elements"},
+        {"A\x07 = { string x; };\nA\x07 = { A\x07 self; };",
+         "Type A\\x07: field self of type A\\x07 refused, a type cannot contain itself."},
+        {"P\x07 = { string s[100000]; };\nA = { P\x07 p\x07; };",
+         "Type A: field p\\x07 refused, an object of type A would hold"},
+        {"A = { B\x07 b; };", "line : \"B\\x07 b;\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        printed().clear();
+        FeedObjectTypesTable t;
+        test_support::CoutCapture out;
+        t.parseDefinitions(c.text);
+        const std::string all = printed() + out.text();
+        EXPECT_NE(all.find(c.said), std::string::npos) << all;
+        EXPECT_EQ(all.find_first_of("\x07\x1b"), std::string::npos) << all;
+    }
+}
+
 TEST(ParseGetName, SplitsAtEquals) {
     char text[] = "  Team  = { string x; }";
     char* cursor = text;
