@@ -24,22 +24,22 @@ bool saidIt(const std::string& text) { return printed().find(text) != std::strin
 class Hardening : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        std::string text =
+            "Player = { string name; string number; };\n"
+            "Team = { string name; string score=0; Player players[2]; };\n"
+            "Point = { string x; };\n"
+            "D = { Point b[2]; Point b[2]; string b; };\n"
+            "P = { string s[100000]; };\n"
+            "L = { P p[60]; string ok; };\n"
+            "Q = { string s; };\n"
+            "R = { Q q[10000]; };\n"
+            "Q = { string t[50]; string u; };\n"
+            "W = { string w[9999]; };\n";
         // Deep0 .. Deep64: objects of Deep64 nest as deep as a type may.
-        std::string deep = "Deep0 = { string v=innermost; };\n";
+        text += "Deep0 = { string v=innermost; };\n";
         for (int i = 1; i <= fontis::kMaxNestingDepth; ++i)
-            deep += "Deep" + std::to_string(i) + " = { Deep" + std::to_string(i - 1) + " down; };\n";
-        test_support::writeTypesFile("hardening_types.ft",
-                                     deep +
-                                     "Player = { string name; string number; };\n"
-                                     "Team = { string name; string score=0; Player players[2]; };\n"
-                                     "Point = { string x; };\n"
-                                     "D = { Point b[2]; Point b[2]; string b; };\n"
-                                     "P = { string s[100000]; };\n"
-                                     "L = { P p[60]; string ok; };\n"
-                                     "Q = { string s; };\n"
-                                     "R = { Q q[10000]; };\n"
-                                     "Q = { string t[50]; string u; };\n"
-                                     "W = { string w[9999]; };\n");
+            text += "Deep" + std::to_string(i) + " = { Deep" + std::to_string(i - 1) + " down; };\n";
+        test_support::writeTypesFile("hardening_types.ft", text);
         test_support::capturePrints();
         test_support::CoutCapture out;
         FeedObject::init();

@@ -66,8 +66,8 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, fontis_types::TypeGrowth& gr
         return false;
     }
     if (growth.holdsGrown(*f)) {
-        DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n",
-                   shown(m_name).c_str(), shown(f->getName()).c_str(), shown(f->getType()).c_str());
+        DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n", shown(m_name).c_str(),
+                   shown(f->getName()).c_str(), shown(f->getType()).c_str());
         delete f;
         return false;
     }
@@ -294,9 +294,10 @@ bool FeedObjectTypesTable::parseDefinitions(const std::string& fileText, const s
         // holding the one it declares; declared again in turn, those may cost more
         // than the text is worth.
         if (FeedObjectType::typeChecksWork() - start > budget) {
-            DataPrintf("FeedObject: %s, line %lld: type %s and the rest of the text ignored, checking them would take "
-                       "more than the %lld steps allowed for %zu characters read into %d types.\n",
-                       shown(source).c_str(), line, shown(typeName).c_str(), budget, fileText.size(), typesBefore);
+            DataPrintf(
+                "FeedObject: %s, line %lld: type %s and the rest of the text ignored, checking them would take "
+                "more than the %lld steps allowed for %zu characters read into %d types.\n",
+                shown(source).c_str(), line, shown(typeName).c_str(), budget, fileText.size(), typesBefore);
             return false;
         }
         const std::string body(fontis_text::skipWhite(stmt.substr(eq + 1)));

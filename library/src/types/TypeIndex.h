@@ -1,9 +1,9 @@
 // What the types of one table hold, kept up to date as the table and its types
 // grow: the measure of every type and, for every type name, the types that declare
-// members of it. A definition text is then checked with work in proportion to its
-// length: a member costs constant work, and a type declared again costs work in
-// proportion to the types holding it only when they have changed since it was last
-// declared.
+// members of it. A member declared costs constant work; a type declared again walks
+// the types holding it, unless its open growth from an earlier declaration still
+// holds (what it changes was neither read nor reshaped since). What one definition
+// text costs in all is capped by fontis::definitionTextSteps.
 #pragma once
 
 #include <functional>
