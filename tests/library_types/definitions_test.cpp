@@ -144,7 +144,7 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
         int types;
         std::string checked;  // a type read last, with this many members
         int members;
-        long long examined;  // at most this many declarations looked at
+        long long examined;  // at most this many declarations looked at, and twice as many steps in all
     };
     const int n = 40000, m = 30000, again = 10000;
     // count lines, line(i) each.
@@ -195,18 +195,35 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
                  return "P = { string p" + i + "[5000]; };\nU = { string u" + i + "[5000]; };\n";
              }),
          again + 2, "U", 1, 8LL * again},
+        // Types each declared again with a member holding the type that holds them,
+        // refused: each leaves a growth at that type, which later measures of it need
+        // not look at.
+        {"types one holds declared again holding it, refused",
+         lines(again, [](const std::string& i) { return "S" + i + " = { string x; };\n"; }) + "T = {" +
+             lines(again, [](const std::string& i) { return " S" + i + " a" + i + ";"; }) + " };\n" +
+             lines(again, [](const std::string& i) { return "S" + i + " = { T z; };\n"; }),
+         again + 1, "T", again, 8LL * again},
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FeedObjectTypesTable t;
         const long long before = FeedObjectType::declarationsExamined();
-        t.parseDefinitions(c.text);
+        const long long workBefore = FeedObjectType::typeChecksWork();
+        EXPECT_TRUE(t.parseDefinitions(c.text));
         const long long examined = FeedObjectType::declarationsExamined() - before;
+        const long long work = FeedObjectType::typeChecksWork() - workBefore;
         ASSERT_EQ(t.size(), c.types);
         ASSERT_NE(t.find(c.checked.c_str()), nullptr);
         EXPECT_EQ(static_cast<int>(t.find(c.checked.c_str())->fields().size()), c.members);
         EXPECT_LE(examined, c.examined) << "declarations looked at while reading";
+        EXPECT_LE(work, 2 * c.examined) << "steps taken while reading";
+        // Once measured, a type measures again in a few steps.
+        const FeedObjectType* checked = t.find(c.checked.c_str());
+        checked->instanceSize(&t);
+        const long long measuredBefore = FeedObjectType::typeChecksWork();
+        checked->instanceSize(&t);
+        EXPECT_LE(FeedObjectType::typeChecksWork() - measuredBefore, 2) << "steps to measure " << c.checked;
     }
 }
 
@@ -339,6 +356,35 @@ TEST_F(Definitions, NestingIsBounded) {
         << printed();
     EXPECT_EQ(table.find("H60")->instanceSize(&table), 60 + 1 + 4 + 1);
     EXPECT_EQ(table.find("L64")->instanceSize(&table), 65);
+}
+
+// Names and lines of a definition text reach the console with their control bytes
+// escaped, in every message that shows them.
+TEST_F(Definitions, MessagesShowControlBytesEscaped) {
+    struct Case {
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"A\x1b[2J = { string x; };", "Creating type: A\\x1b[2J\n"},
+        {"A\x1b = { string x; };\nA\x1b = { string y; };", "Existing type: A\\x1b\n"},
+        {"A = { string x\x07; string x\x07; };", "line : \"string x\\x07;\""},
+        {"A = { string v\x07[100001]; };", "Type A: field v\\x07 refused, 100001 elements"},
+        {"A\x07 = { string x; };\nA\x07 = { A\x07 self; };",
+         "Type A\\x07: field self of type A\\x07 refused, a type cannot contain itself."},
+        {"P\x07 = { string s[100000]; };\nA = { P\x07 p\x07; };",
+         "Type A: field p\\x07 refused, an object of type A would hold"},
+        {"A = { B\x07 b; };", "line : \"B\\x07 b;\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        printed().clear();
+        FeedObjectTypesTable t;
+        test_support::CoutCapture out;
+        t.parseDefinitions(c.text);
+        const std::string all = printed() + out.text();
+        EXPECT_NE(all.find(c.said), std::string::npos) << all;
+        EXPECT_EQ(all.find_first_of("\x07\x1b"), std::string::npos) << all;
+    }
 }
 
 TEST(ParseGetName, SplitsAtEquals) {

@@ -24,17 +24,22 @@ bool saidIt(const std::string& text) { return printed().find(text) != std::strin
 class Hardening : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        test_support::writeTypesFile("hardening_types.ft",
-                                     "Player = { string name; string number; };\n"
-                                     "Team = { string name; string score=0; Player players[2]; };\n"
-                                     "Point = { string x; };\n"
-                                     "D = { Point b[2]; Point b[2]; string b; };\n"
-                                     "P = { string s[100000]; };\n"
-                                     "L = { P p[60]; string ok; };\n"
-                                     "Q = { string s; };\n"
-                                     "R = { Q q[10000]; };\n"
-                                     "Q = { string t[50]; string u; };\n"
-                                     "W = { string w[9999]; };\n");
+        std::string text =
+            "Player = { string name; string number; };\n"
+            "Team = { string name; string score=0; Player players[2]; };\n"
+            "Point = { string x; };\n"
+            "D = { Point b[2]; Point b[2]; string b; };\n"
+            "P = { string s[100000]; };\n"
+            "L = { P p[60]; string ok; };\n"
+            "Q = { string s; };\n"
+            "R = { Q q[10000]; };\n"
+            "Q = { string t[50]; string u; };\n"
+            "W = { string w[9999]; };\n";
+        // Deep0 .. Deep64: objects of Deep64 nest as deep as a type may.
+        text += "Deep0 = { string v=innermost; };\n";
+        for (int i = 1; i <= fontis::kMaxNestingDepth; ++i)
+            text += "Deep" + std::to_string(i) + " = { Deep" + std::to_string(i - 1) + " down; };\n";
+        test_support::writeTypesFile("hardening_types.ft", text);
         test_support::capturePrints();
         test_support::CoutCapture out;
         FeedObject::init();
@@ -213,6 +218,18 @@ TEST_F(Hardening, TypeSizeIsBoundedThroughNesting) {
     EXPECT_EQ(FeedObject::getObjectTypeByName("R")->instanceSize(FeedObject::getTypesTable()), 30000);
     EXPECT_NE(readingLog().find("Type Q: field t refused, an object of type R would hold more than"), std::string::npos)
         << readingLog();
+}
+
+// A type the checks accept builds whole: an object of the deepest type allowed
+// holds its innermost member.
+TEST_F(Hardening, DeepestAcceptedTypeBuildsWhole) {
+    const std::string deepest = "Deep" + std::to_string(fontis::kMaxNestingDepth);
+    ASSERT_EQ(FeedObject::getObjectTypeByName(deepest.c_str())->fields().size(), 1u) << readingLog();
+    ASSERT_NE(pool->getField((deepest + ":o").c_str(), 0, 1), nullptr);
+    std::string path = "o";
+    for (int i = 0; i < fontis::kMaxNestingDepth; ++i) path += "/down";
+    EXPECT_EQ(valueOf((path + "/v").c_str()), "innermost");
+    EXPECT_FALSE(saidIt("nests deeper")) << printed();
 }
 
 }  // namespace

@@ -86,10 +86,6 @@ public:
     void dumpSpec(std::ostream& out, FeedObjectTypesTable* table, int indent) const;
     void dumpXML(std::ostream& out) const;
 
-    // True when this type is, or holds a field of, the type named `name`
-    // (looked up in `table`), at any depth.
-    bool contains(const char* name, const FeedObjectTypesTable* table) const;
-
     // Values and objects one object of this type holds through its members (sub-types
     // looked up in `table`): a value of n elements counts n, an object 1 plus what it
     // holds, an array of n objects n times that. Saturates just above

@@ -9,6 +9,7 @@
 #include "fontis/FeedArray.h"
 #include "fontis/Fontis.h"
 #include "fontis/Limits.h"
+#include "fontis/ShownText.h"
 
 DataType* FeedObject::classType = nullptr;
 
@@ -55,6 +56,8 @@ namespace {
 
 // Guards the building of members against types that nest without end (a cycle can
 // only arise through types of an earlier table looked up by name in the current one).
+// The objects being built: a type the checks accept nests at most
+// fontis::kMaxNestingDepth levels below the outermost, so that many more build.
 thread_local int t_buildDepth = 0;
 
 void parseDefault(DataField* f, const FeedObjectField* decl) {
@@ -72,9 +75,9 @@ void parseDefault(DataField* f, const FeedObjectField* decl) {
 
 void FeedObject::buildMembers(FeedStructure* node, FeedObjectType* type) {
     if (!node || !type) return;
-    if (t_buildDepth >= fontis::kMaxNestingDepth) {
-        DataPrintf("FeedObject: type %s nests deeper than %d levels; its members are not built.\n", type->getName(),
-                   fontis::kMaxNestingDepth);
+    if (t_buildDepth > fontis::kMaxNestingDepth) {
+        DataPrintf("FeedObject: type %s nests deeper than %d levels; its members are not built.\n",
+                   fontis::shownText(type->getName()).c_str(), fontis::kMaxNestingDepth);
         return;
     }
     ++t_buildDepth;
@@ -126,8 +129,8 @@ FeedArray* FeedObject::createArray(const char* typeName, const char* name, int s
     FeedObjectType* t = getObjectTypeByName(typeName);
     if (!t) return nullptr;
     if (size > fontis::kMaxArrayCount) {
-        DataPrintf("FeedObject: array %s of %d objects refused (at most %d).\n", name ? name : "", size,
-                   fontis::kMaxArrayCount);
+        DataPrintf("FeedObject: array %s of %d objects refused (at most %d).\n",
+                   fontis::shownText(name ? name : "").c_str(), size, fontis::kMaxArrayCount);
         return nullptr;
     }
     FeedArray* a = t->createArray();

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <map>
 #include <ostream>
-#include <set>
 #include <string_view>
 
 #include "command/TextScan.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/Limits.h"
+#include "fontis/ShownText.h"
 #include "types/TypeGrowth.h"
 #include "types/TypeIndex.h"
 #include "types/TypeLimits.h"
@@ -38,32 +38,16 @@ void FeedObjectType::setName(const char* n) {
 
 namespace {
 
+// Names and lines of a definition text, as a message shows them.
+std::string shown(std::string_view text) { return fontis::shownText(text); }
+
 void reportIgnoredLine(std::string_view declaration, const char* reason) {
     std::ostream& out = fontis_types::standardOutput();
-    out << '\n' << reason << '\n' << "line : \"" << declaration << ";\"" << '\n';
+    out << '\n' << reason << '\n' << "line : \"" << shown(declaration) << ";\"" << '\n';
     out.flush();
 }
 
 }  // namespace
-
-bool FeedObjectType::contains(const char* name, const FeedObjectTypesTable* table) const {
-    if (!name) return false;
-    std::set<const FeedObjectType*> seen;
-    std::vector<const FeedObjectType*> todo{this};
-    while (!todo.empty()) {
-        const FeedObjectType* t = todo.back();
-        todo.pop_back();
-        if (!seen.insert(t).second) continue;
-        if (t->m_name == name) return true;
-        for (const FeedObjectField* f : t->m_fields) {
-            fontis_types::noteExamined();
-            if (std::strcmp(f->getType(), name) == 0) return true;
-            if (table)
-                if (const FeedObjectType* sub = table->find(f->getType())) todo.push_back(sub);
-        }
-    }
-    return false;
-}
 
 bool FeedObjectType::addField(FeedObjectField* f) {
     const FeedObjectTypesTable* table = fontis_types::currentTypesTable();
@@ -76,31 +60,34 @@ bool FeedObjectType::addFieldIn(FeedObjectField* f, fontis_types::TypeGrowth& gr
     const bool isString = std::strcmp(f->getType(), "string") == 0;
     const int limit = isString ? fontis::kMaxValueElements : fontis::kMaxArrayCount;
     if (f->getSize() > limit) {
-        DataPrintf("\t\tType %s: field %s refused, %d elements (at most %d).\n", m_name.c_str(), f->getName(),
-                   f->getSize(), limit);
+        DataPrintf("\t\tType %s: field %s refused, %d elements (at most %d).\n", shown(m_name).c_str(),
+                   shown(f->getName()).c_str(), f->getSize(), limit);
         delete f;
         return false;
     }
     if (growth.holdsGrown(*f)) {
-        DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n", m_name.c_str(),
-                   f->getName(), f->getType());
+        DataPrintf("\t\tType %s: field %s of type %s refused, a type cannot contain itself.\n", shown(m_name).c_str(),
+                   shown(f->getName()).c_str(), shown(f->getType()).c_str());
         delete f;
         return false;
     }
     if (declares(f->getName())) {
-        DataPrintf("\t\tType %s: field %s refused, the name is already declared.\n", m_name.c_str(), f->getName());
+        DataPrintf("\t\tType %s: field %s refused, the name is already declared.\n", shown(m_name).c_str(),
+                   shown(f->getName()).c_str());
         delete f;
         return false;
     }
     if (const FeedObjectType* tooLarge = growth.tooLargeWith(*f)) {
         DataPrintf("\t\tType %s: field %s refused, an object of type %s would hold more than %d values and objects.\n",
-                   m_name.c_str(), f->getName(), tooLarge->getName(), fontis::kMaxTypeSize);
+                   shown(m_name).c_str(), shown(f->getName()).c_str(), shown(tooLarge->getName()).c_str(),
+                   fontis::kMaxTypeSize);
         delete f;
         return false;
     }
     if (const FeedObjectType* tooDeep = growth.tooDeepWith(*f)) {
         DataPrintf("\t\tType %s: field %s refused, objects of type %s would nest more than %d levels deep.\n",
-                   m_name.c_str(), f->getName(), tooDeep->getName(), fontis::kMaxNestingDepth);
+                   shown(m_name).c_str(), shown(f->getName()).c_str(), shown(tooDeep->getName()).c_str(),
+                   fontis::kMaxNestingDepth);
         delete f;
         return false;
     }
@@ -307,18 +294,19 @@ bool FeedObjectTypesTable::parseDefinitions(const std::string& fileText, const s
         // holding the one it declares; declared again in turn, those may cost more
         // than the text is worth.
         if (FeedObjectType::typeChecksWork() - start > budget) {
-            DataPrintf("FeedObject: %s, line %lld: type %s and the rest of the text ignored, checking them would take "
-                       "more than the %lld steps allowed for %zu characters read into %d types.\n",
-                       source.c_str(), line, typeName.c_str(), budget, fileText.size(), typesBefore);
+            DataPrintf(
+                "FeedObject: %s, line %lld: type %s and the rest of the text ignored, checking them would take "
+                "more than the %lld steps allowed for %zu characters read into %d types.\n",
+                shown(source).c_str(), line, shown(typeName).c_str(), budget, fileText.size(), typesBefore);
             return false;
         }
         const std::string body(fontis_text::skipWhite(stmt.substr(eq + 1)));
 
         if (FeedObjectType* existing = find(typeName.c_str())) {
-            DataPrintf("\t\tExisting type: %s\n", typeName.c_str());
+            DataPrintf("\t\tExisting type: %s\n", shown(typeName).c_str());
             existing->parse(body.c_str(), this);
         } else {
-            DataPrintf("\t\tCreating type: %s\n", typeName.c_str());
+            DataPrintf("\t\tCreating type: %s\n", shown(typeName).c_str());
             auto* t = new FeedObjectType(typeName.c_str());
             t->parse(body.c_str(), this);
             add(t);

@@ -1,6 +1,7 @@
 // How much an object of a type holds, and the checks of a type taking new members.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "fontis/FeedObjectType.h"
@@ -63,13 +64,17 @@ void TypeGrowth::findHolders(Growth& g) {
         long long count;
     };
     std::vector<const FeedObjectType*> found;
+    std::unordered_map<const FeedObjectType*, int> position;  // in found
     std::vector<Edge> edges;
     const auto holdersOf = [&](const std::string& name, int target) {
         for (const TypeIndex::Holding& h : m_index->holdersOf(name)) {
             noteExamined();
             if (h.holder == &m_grown) continue;  // only a cycle, which the checks never make
-            const auto [at, added] = g.holding.emplace(h.holder, static_cast<int>(found.size()));
-            if (added) found.push_back(h.holder);
+            const auto [at, added] = position.emplace(h.holder, static_cast<int>(found.size()));
+            if (added) {
+                found.push_back(h.holder);
+                g.holding.insert(h.holder);
+            }
             edges.push_back({at->second, target, h.count});
         }
     };
@@ -77,10 +82,9 @@ void TypeGrowth::findHolders(Growth& g) {
     // A type holds the types holding the table's type of its name.
     for (std::size_t i = 0; i < found.size(); ++i)
         if (m_table->find(found[i]->getName()) == found[i]) holdersOf(found[i]->m_name, static_cast<int>(i));
-    if (m_table->find(m_grown.getName()) != &m_grown || !followed()) {
-        for (auto& [holder, at] : g.holding) at = -1;  // they hold the table's type of its name
-        return;
-    }
+    // Another type of its name is the table's: the types found hold that one, and
+    // none grows with this.
+    if (m_table->find(m_grown.getName()) != &m_grown || !followed()) return;
 
     // The declarations of each holder that lead down to the grown type.
     const std::size_t n = found.size();

@@ -99,42 +99,55 @@ const std::vector<TypeIndex::Holding>& TypeIndex::holdersOf(const std::string& t
 
 std::shared_ptr<Growth> TypeIndex::growthOf(const FeedObjectType& t, const std::function<void(Growth&)>& begin) {
     ensureBuilt();
-    if (const auto it = m_openAt.find(&t); it != m_openAt.end())
-        for (const std::shared_ptr<Growth>& g : it->second)
-            if (g->type == &t) return g;
+    if (const auto it = m_own.find(&t); it != m_own.end()) return it->second;
     auto g = std::make_shared<Growth>();
     begin(*g);
     g->open = true;
-    m_openAt[&t].push_back(g);
-    for (const auto& [holder, at] : g->holding) {
+    m_own[&t] = g;
+    m_openAt[&t].emplace(g.get(), g);
+    for (const FeedObjectType* holder : g->holding) {
         noteUpdated();
-        m_openAt[holder].push_back(g);
+        m_openAt[holder].emplace(g.get(), g);
     }
     return g;
 }
 
 void TypeIndex::takesMembers(Growth& g) {
-    g.pending = true;
     const auto others = [&](const FeedObjectType* t) {
-        const auto it = m_openAt.find(t);
-        if (it == m_openAt.end()) return;
-        const std::vector<std::shared_ptr<Growth>> open = it->second;
-        for (const std::shared_ptr<Growth>& o : open)
-            if (o.get() != &g) close(*o);  // none has members pending: they would have been closed
+        closeAll(t, &g);  // none has members pending: they would have been closed
+        m_pendingAt[t] = &g;
     };
     others(g.type);
-    for (const auto& [holder, at] : g.holding) {
+    for (const FeedObjectType* holder : g.holding) {
         noteUpdated();
         others(holder);
     }
+    g.pending = true;
 }
 
 void TypeIndex::closeAt(const FeedObjectType& t, bool pendingOnly) {
-    const auto it = m_openAt.find(&t);
+    if (!pendingOnly) {
+        closeAll(&t, nullptr);
+        return;
+    }
+    const auto it = m_pendingAt.find(&t);
+    if (it == m_pendingAt.end()) return;
+    noteUpdated();
+    close(*it->second);
+}
+
+// Each growth visited is let go (but `kept`): the work is paid for by the work
+// that opened it.
+void TypeIndex::closeAll(const FeedObjectType* t, const Growth* kept) {
+    const auto it = m_openAt.find(t);
     if (it == m_openAt.end()) return;
-    const std::vector<std::shared_ptr<Growth>> open = it->second;
-    for (const std::shared_ptr<Growth>& g : open)
-        if (g->pending || !pendingOnly) close(*g);
+    std::vector<std::shared_ptr<Growth>> open;
+    open.reserve(it->second.size());
+    for (const auto& [key, g] : it->second) open.push_back(g);
+    for (const std::shared_ptr<Growth>& g : open) {
+        noteUpdated();
+        if (g.get() != kept) close(*g);
+    }
 }
 
 void TypeIndex::close(Growth& g) {
@@ -151,32 +164,32 @@ void TypeIndex::close(Growth& g) {
 
 void TypeIndex::letGo(Growth& g) {
     if (!g.open) return;
+    const bool pending = g.pending;
     g.open = false;
     g.pending = false;
     const auto forget = [&](const FeedObjectType* t) {
+        if (pending)
+            if (const auto p = m_pendingAt.find(t); p != m_pendingAt.end() && p->second == &g) m_pendingAt.erase(p);
         const auto it = m_openAt.find(t);
         if (it == m_openAt.end()) return;
-        std::vector<std::shared_ptr<Growth>>& open = it->second;
-        for (std::size_t i = 0; i < open.size(); ++i)
-            if (open[i].get() == &g) {
-                open[i] = open.back();
-                open.pop_back();
-                break;
-            }
-        if (open.empty()) m_openAt.erase(it);
+        it->second.erase(&g);
+        if (it->second.empty()) m_openAt.erase(it);
     };
-    forget(g.type);
-    for (const auto& [holder, at] : g.holding) {
+    for (const FeedObjectType* holder : g.holding) {
         noteUpdated();
         forget(holder);
     }
+    forget(g.type);
+    // Last: the index may hold the only reference to g.
+    if (const auto own = m_own.find(g.type); own != m_own.end() && own->second.get() == &g) m_own.erase(own);
 }
 
 void TypeIndex::build() {
     // What open growths took is in the declarations, which are measured afresh.
-    for (auto& [type, open] : m_openAt)
-        for (const std::shared_ptr<Growth>& g : open) g->open = g->pending = false;
+    for (auto& [type, g] : m_own) g->open = g->pending = false;
+    m_own.clear();
     m_openAt.clear();
+    m_pendingAt.clear();
     m_measures.clear();
     m_holders.clear();
     m_built = true;

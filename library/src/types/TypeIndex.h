@@ -1,15 +1,16 @@
 // What the types of one table hold, kept up to date as the table and its types
 // grow: the measure of every type and, for every type name, the types that declare
-// members of it. A definition text is then checked with work in proportion to its
-// length: a member costs constant work, and a type declared again costs work in
-// proportion to the types holding it only when they have changed since it was last
-// declared.
+// members of it. A member declared costs constant work; a type declared again walks
+// the types holding it, unless its open growth from an earlier declaration still
+// holds (what it changes was neither read nor reshaped since). What one definition
+// text costs in all is capped by fontis::definitionTextSteps.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "fontis/Limits.h"
@@ -68,8 +69,8 @@ struct Growth {
     long long added = 0;    // what the members taken since add to one object of it
     int height = 0;         // its nesting with them
     // Every type holding the grown one (found by name, for the check that a type
-    // never holds itself); the position of its entry in holders, -1 for none.
-    std::unordered_map<const FeedObjectType*, int> holding;
+    // never holds itself).
+    std::unordered_set<const FeedObjectType*> holding;
     // The types that grow with it (those holding the table's type of its name); each
     // stays within fontis::kMaxTypeSize while before.size + copies * added does, so
     // its members may add at most `room`.
@@ -112,8 +113,9 @@ private:
     void build();
     Measure measureBuilt(const FeedObjectType& t, int depth, std::unordered_map<const FeedObjectType*, int>& state);
     void ensureBuilt();
-    // The open growths that change t: all of them, or those with members pending.
+    // The open growths that change t: all of them, or the one with members pending.
     void closeAt(const FeedObjectType& t, bool pendingOnly);
+    void closeAll(const FeedObjectType* t, const Growth* kept);
     // Writes g's pending members into the measures and lets it go.
     void close(Growth& g);
     void letGo(Growth& g);
@@ -123,9 +125,13 @@ private:
     long long m_changesSeen = 0;  // the unfollowed changes when it was built
     std::unordered_map<const FeedObjectType*, Measure> m_measures;
     std::unordered_map<std::string, std::vector<Holding>> m_holders;
+    // Each type's own open growth.
+    std::unordered_map<const FeedObjectType*, std::shared_ptr<Growth>> m_own;
     // For each type, the open growths that change its measure (its own, and those of
-    // the types it holds).
-    std::unordered_map<const FeedObjectType*, std::vector<std::shared_ptr<Growth>>> m_openAt;
+    // the types it holds), and the one of them with members pending, if any: taking
+    // members lets the others go.
+    std::unordered_map<const FeedObjectType*, std::unordered_map<const Growth*, std::shared_ptr<Growth>>> m_openAt;
+    std::unordered_map<const FeedObjectType*, Growth*> m_pendingAt;
 };
 
 }  // namespace fontis_types
