@@ -129,6 +129,25 @@ TEST(PrinterRun, AFailedKeyframeCommandSaysWhy) {
         << run.output();
 }
 
+// A time of frames is that many frames of the host's refresh value (0.02 s):
+// written "F25" in a host command or sent as frames by a plug-in setting the
+// keyframe itself, it lands at 0.5 s on the seconds clock the directors run by.
+TEST(PrinterRun, AKeyframeTimeInFramesLandsAtFramesTimesTheRefreshValue) {
+    ListeningRun run("keyframe_frames.json", std::string(R"({ "scene": "Test/Frames", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [ { "name": "Logo",
+    "functions": [ { "plugin": "FeedKeyTime", "params": { "FieldName": "t", "Keyframe": "in" } } ] } ],
+  "directors": [ { "name": "Intro", "end": 2, "channels": [
+    { "name": "Fade", "container": "Logo", "animates": "alpha",
+      "keyframes": [ { "name": "in", "time": 1, "value": 0 }, { "name": "end", "time": 2, "value": 80 } ] } ] } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    EXPECT_TRUE(run.send("0 #1*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET F25",
+                         "Logo: channel Fade keyframe $end: \"time 2, value 80\" -> \"time 0.5, value 80\"\n"))
+        << run.output();
+    EXPECT_TRUE(run.send("t=25;", "Logo: channel Fade keyframe $in: \"time 1, value 0\" -> \"time 0.5, value 0\"\n"))
+        << run.output();
+}
+
 // A plug-in that sets a text geometry's text through the text property
 // function: the change is printed as one made through the parameters.
 TEST(PrinterRun, ATextSetThroughTheTextPropertyIsPrinted) {
