@@ -125,7 +125,9 @@ public:
     int32_t window_width = 1920, window_height = 1080;
     int32_t mouse_x = 0, mouse_y_from_bottom = 0;
     std::map<int32_t, bool> keys_down;
-    double refresh_rate = 50.0;
+    // The refresh value: seconds a frame lasts (50 frames a second). The
+    // plug-ins multiply a number of frames by it to get a keyframe time.
+    double refresh_rate = 0.02;
     int32_t font_encoding = 0;
     int64_t retrace_counter = 0;
     std::optional<int64_t> pinned_wall_ms;

@@ -312,8 +312,8 @@ std::optional<CommandReply> stage_command(const Command& c) {
     Id d = _api__stage_find_director_by_name(stage, m[3].c_str());
     DirectorRecord* dr = director(d);
     if (!dr) return command_failed("no director " + quoted_text(m[3]) + " on the stage of " + quoted_text(m[0]));
-    // "F<n>" is n frames, each worth the refresh value in keyframe time (what
-    // the plug-ins multiply by when they set a time themselves).
+    // "F<n>" is n frames: n times the refresh value (the seconds of one frame),
+    // as the plug-ins compute a time they set themselves.
     const bool frames = !c.args.empty() && c.args[0] == 'F';
     const char* text = c.args.c_str() + (frames ? 1 : 0);
     char* end = nullptr;

@@ -20,9 +20,6 @@ CommandReply verb_refused(const Command& c, const char* verbs) {
 
 namespace {
 
-CommandReply ok(std::string answer = "") { return command_done(std::move(answer)); }
-CommandReply fail(std::string reason) { return command_failed(std::move(reason)); }
-
 bool is_integer(const std::string& t) {
     size_t i = (t.size() > 1 && t[0] == '-') ? 1 : 0;
     if (i >= t.size()) return false;
@@ -125,18 +122,18 @@ std::string no_parameter(const std::string& owner, const PluginClass& cls, const
 // value of its kind or lies outside its limits (the editor would clamp it, and
 // a sender would never learn that its number was not taken).
 CommandReply set_parameter(Instance& inst, const ParamDef& p, const std::string& text) {
-    if (p.kind == ParamKind::PushButton) return fail(quoted_text(p.name) + " is a push button: INVOKE presses it");
+    if (p.kind == ParamKind::PushButton) return command_failed(quoted_text(p.name) + " is a push button: INVOKE presses it");
     std::string why;
-    if (!param_value_fits(p, text, &why)) return fail("value refused: " + why);
+    if (!param_value_fits(p, text, &why)) return command_failed("value refused: " + why);
     if (const std::string outside = scene_file::outside_limits(p, text); !outside.empty())
-        return fail("value refused: " + outside);
-    if (!set_param_by_command(inst, p, text, &why)) return fail(why);
-    return ok();
+        return command_failed("value refused: " + outside);
+    if (!set_param_by_command(inst, p, text, &why)) return command_failed(why);
+    return command_done();
 }
 
 CommandReply get_parameter(const Instance& inst, const ParamDef& p) {
-    if (p.kind == ParamKind::PushButton) return fail(quoted_text(p.name) + " is a push button: it has no value");
-    return ok(param_text(inst, p));
+    if (p.kind == ParamKind::PushButton) return command_failed(quoted_text(p.name) + " is a push button: it has no value");
+    return command_done(param_text(inst, p));
 }
 
 // What the stored values may take together (paths and texts): senders on the
@@ -153,17 +150,17 @@ CommandReply stored(const Command& c) {
             const std::string why = "stored values would take more than " + std::to_string(kStoredBytes) + " bytes";
             std::fprintf(stderr, "kestra-host: %s SET refused: %s\n", quoted_text(c.path.substr(0, 80)).c_str(),
                          why.c_str());
-            return fail(why);
+            return command_failed(why);
         }
         s.stored_bytes = s.stored_bytes - old + wanted;
         s.stored_values[c.path] = c.args;
-        return ok();
+        return command_done();
     }
     if (c.verb == "GET") {
         auto it = s.stored_values.find(c.path);
-        return ok(it == s.stored_values.end() ? "" : it->second);
+        return command_done(it == s.stored_values.end() ? "" : it->second);
     }
-    if (c.verb == "INVOKE") return ok();
+    if (c.verb == "INVOKE") return command_done();
     return verb_refused(c, "GET, SET, INVOKE");
 }
 
@@ -177,22 +174,32 @@ Instance* function_on(Id object, const std::string& plugin) {
 }
 
 CommandReply function_command(Id object, const Command& c) {
-    if (c.members.size() != 4) return fail("a function's parameter is named #id*FUNCTION*Plugin*Parameter");
+    if (c.members.size() != 4) return command_failed("a function's parameter is named #id*FUNCTION*Plugin*Parameter");
     if (!state().container(object) && !state().scene(object))
-        return fail("#" + std::to_string(int32_t(object)) + " is no container or scene");
+        return command_failed("#" + std::to_string(int32_t(object)) + " is no container or scene");
     Instance* inst = function_on(object, c.members[2]);
-    if (!inst) return fail("no function " + quoted_text(c.members[2]) + " on " + object_text(object));
-    if (!inst->cls) return fail("no loaded module registered the plug-in " + quoted_text(c.members[2]));
+    if (!inst) return command_failed("no function " + quoted_text(c.members[2]) + " on " + object_text(object));
+    if (!inst->cls) return command_failed("no loaded module registered the plug-in " + quoted_text(c.members[2]));
     const ParamDef* p = inst->cls->find(c.members[3]);
-    if (!p) return fail(no_parameter("plug-in " + quoted_text(inst->cls->name), *inst->cls, c.members[3]));
+    if (!p) return command_failed(no_parameter("plug-in " + quoted_text(inst->cls->name), *inst->cls, c.members[3]));
     if (c.verb == "GET") return get_parameter(*inst, *p);
     if (c.verb == "SET") return set_parameter(*inst, *p, c.args);
     if (c.verb == "INVOKE") {
-        if (p->kind != ParamKind::PushButton) return fail(quoted_text(p->name) + " is no push button to INVOKE");
+        if (p->kind != ParamKind::PushButton) return command_failed(quoted_text(p->name) + " is no push button to INVOKE");
         call_exec_action(*inst, p->action);
-        return ok();
+        return command_done();
     }
     return verb_refused(c, "GET, SET, INVOKE");
+}
+
+// What one geometry's parameters may take together: names, values and a
+// record's worth for each, so that many short names count too. A built-in
+// type without a class keeps any name, and senders on the network reach it.
+constexpr size_t kGeometryParamBytes = 4u << 20;
+constexpr size_t kParamRecordBytes = 64;
+
+size_t geometry_param_bytes(const std::string& name, const std::string& value) {
+    return name.size() + value.size() + kParamRecordBytes;
 }
 
 CommandReply geometry_command(Id object, const Command& c) {
@@ -202,15 +209,15 @@ CommandReply geometry_command(Id object, const Command& c) {
         if (Container* ct = s.container(object)) g = s.geometry(ct->geometry);
     if (c.members.size() == 2) return stored(c);  // "#id*GEOM SET GEOM*..."
     if (!g)
-        return fail(s.container(object) ? object_text(object) + " has no geometry"
+        return command_failed(s.container(object) ? object_text(object) + " has no geometry"
                                          : "#" + std::to_string(int32_t(object)) + " is no container or geometry");
-    if (c.members.size() != 3) return fail("a geometry's parameter is named #id*GEOM*Parameter");
+    if (c.members.size() != 3) return command_failed("a geometry's parameter is named #id*GEOM*Parameter");
     const std::string& name = c.members[2];
     const std::string owner = "geometry " + quoted_text(g->type);
     if (Instance* inst = s.instance(g->instance)) {
-        if (!inst->cls) return fail("no loaded module registered the plug-in " + quoted_text(g->type));
+        if (!inst->cls) return command_failed("no loaded module registered the plug-in " + quoted_text(g->type));
         const ParamDef* p = inst->cls->find(name);
-        if (!p) return fail(no_parameter(owner, *inst->cls, name));
+        if (!p) return command_failed(no_parameter(owner, *inst->cls, name));
         if (c.verb == "GET") return get_parameter(*inst, *p);
         if (c.verb == "SET") return set_parameter(*inst, *p, c.args);
         return verb_refused(c, "GET, SET");
@@ -218,23 +225,29 @@ CommandReply geometry_command(Id object, const Command& c) {
     // A built-in geometry whose class the host knows has only its parameters;
     // other built-in types keep any name.
     const PluginClass* known = builtin_geometry_class(g->type);
-    if (known && !known->find(name)) return fail(no_parameter(owner, *known, name));
+    if (known && !known->find(name)) return command_failed(no_parameter(owner, *known, name));
     if (c.verb == "SET") {
+        size_t bytes = geometry_param_bytes(name, c.args);
+        for (const auto& [n, v] : g->params)
+            if (n != name) bytes += geometry_param_bytes(n, v);
+        if (bytes > kGeometryParamBytes)
+            return command_failed(owner + ": its parameters would take more than " + std::to_string(kGeometryParamBytes) +
+                        " bytes");
         g->params[name] = c.args;
         state().changed(g->id);
-        return ok();
+        return command_done();
     }
     if (c.verb == "GET") {
         auto it = g->params.find(name);
-        return it == g->params.end() ? fail(owner + " holds no value " + quoted_text(name) + " yet") : ok(it->second);
+        return it == g->params.end() ? command_failed(owner + " holds no value " + quoted_text(name) + " yet") : command_done(it->second);
     }
     return verb_refused(c, "GET, SET");
 }
 
 CommandReply screen_command(Id object, const Command& c) {
     Container* ct = state().container(object);
-    if (!ct) return fail("#" + std::to_string(int32_t(object)) + " is no container");
-    if (c.members.size() != 3) return fail("a transformation is named #id*TRANSFORMATION*Kind");
+    if (!ct) return command_failed("#" + std::to_string(int32_t(object)) + " is no container");
+    if (c.members.size() != 3) return command_failed("a transformation is named #id*TRANSFORMATION*Kind");
     float* v = c.members[2] == "SCREEN_POSITION" ? ct->screen_position
                : c.members[2] == "SCREEN_SIZE"   ? ct->screen_size
                                                  : nullptr;
@@ -242,14 +255,14 @@ CommandReply screen_command(Id object, const Command& c) {
     if (c.verb == "GET") {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%g %g", double(v[0]), double(v[1]));
-        return ok(buf);
+        return command_done(buf);
     }
     if (c.verb == "SET") {
         float x, y;
-        if (std::sscanf(c.args.c_str(), "%f %f", &x, &y) != 2) return fail("SET takes two numbers, x and y");
+        if (std::sscanf(c.args.c_str(), "%f %f", &x, &y) != 2) return command_failed("SET takes two numbers, x and y");
         v[0] = x;
         v[1] = y;
-        return ok();
+        return command_done();
     }
     return verb_refused(c, "GET, SET");
 }
@@ -258,23 +271,23 @@ CommandReply script_command(const Command& c) {
     size_t pos = 0;
     std::string name = token(c.args, pos);
     auto it = state().scripts.find(name);
-    if (it == state().scripts.end()) return fail("no script " + quoted_text(name));
+    if (it == state().scripts.end()) return command_failed("no script " + quoted_text(name));
     std::string rest = pos < c.args.size() ? c.args.substr(pos + 1) : "";
-    return ok(it->second(rest));
+    return command_done(it->second(rest));
 }
 
 CommandReply pick_command(const Command& c) {
     int x, y;
-    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return fail(c.verb + " takes two whole numbers, x and y");
+    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return command_failed(c.verb + " takes two whole numbers, x and y");
     State& s = state();
     auto it = s.picks.find({x, y});
     const State::Pick* pick = it != s.picks.end() ? &it->second : (s.default_pick ? &*s.default_pick : nullptr);
-    if (!pick) return fail("nothing to pick at " + std::to_string(x) + " " + std::to_string(y));
+    if (!pick) return command_failed("nothing to pick at " + std::to_string(x) + " " + std::to_string(y));
     // Nothing under the mouse: the renderer answers without an object.
-    if (pick->id == kNone) return ok("none");
+    if (pick->id == kNone) return command_done("none");
     char buf[64];
     std::snprintf(buf, sizeof buf, "#%d %g", int32_t(pick->id), double(pick->depth));
-    return ok(buf);
+    return command_done(buf);
 }
 
 // Object members the host accepts and keeps as text without a model of its own.
@@ -289,10 +302,10 @@ CommandReply builtin(const Command& c) {
                 : c.path[0] == '#'      ? parse_object(c.path)
                                         : find_container_by_name(c.path, s.current().scene);
         if (id == kNone)
-            return fail(c.path[0] == '#' ? no_object(c.path) : "no object named " + quoted_text(c.path));
-        return ok("#" + std::to_string(id));
+            return command_failed(c.path[0] == '#' ? no_object(c.path) : "no object named " + quoted_text(c.path));
+        return command_done("#" + std::to_string(id));
     }
-    if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO") return ok("Hostname: " + host_name() + "\nIP : " + s.host_ip);
+    if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO") return command_done("Hostname: " + host_name() + "\nIP : " + s.host_ip);
     if (c.path == "RENDERER" && (c.verb == "DROP" || c.verb == "DROPZ" || c.verb == "DROPINZ")) return pick_command(c);
     if (c.members[0] == "RENDERER" && c.members.size() > 1) return stored(c);
     if (c.members[0].empty() || c.members[0][0] != '#') {
@@ -300,18 +313,18 @@ CommandReply builtin(const Command& c) {
         if (c.members.size() >= 4 && c.members[c.members.size() - 3] == "SCRIPT" &&
             c.members[c.members.size() - 2] == "INSTANCE")
             return stored(c);
-        return fail("unknown path " + quoted_text(c.path) + ": paths begin with \"#\" and an object id");
+        return command_failed("unknown path " + quoted_text(c.path) + ": paths begin with \"#\" and an object id");
     }
     Id object = parse_object(c.members[0]);
-    if (object == kNone) return fail(no_object(c.members[0]));
-    if (c.members.size() < 2) return fail("the path names an object but none of its members (FUNCTION, GEOM, ...)");
+    if (object == kNone) return command_failed(no_object(c.members[0]));
+    if (c.members.size() < 2) return command_failed("the path names an object but none of its members (FUNCTION, GEOM, ...)");
     const std::string& m = c.members[1];
     if (m == "FUNCTION") return function_command(object, c);
     if (m == "GEOM") return geometry_command(object, c);
     if (m == "TRANSFORMATION") return screen_command(object, c);
     if (m == "SCRIPT" && c.members.size() == 2 && c.verb == "INVOKE") return script_command(c);
     if (kStoredMembers.count(m)) return stored(c);
-    return fail("the host knows no member " + quoted_text(m) + " of an object");
+    return command_failed("the host knows no member " + quoted_text(m) + " of an object");
 }
 
 }  // namespace
@@ -322,7 +335,7 @@ CommandReply run_command(const std::string& text) {
     CommandReply reply;
     bool parsed = parse(text, c);
     if (s.command_failure && s.command_failure(text)) {
-        reply = fail("failed on purpose (the test's failure rule)");
+        reply = command_failed("failed on purpose (the test's failure rule)");
     } else if (parsed) {
         bool handled = false;
         for (auto& handler : s.command_handlers)
@@ -333,7 +346,7 @@ CommandReply run_command(const std::string& text) {
             }
         if (!handled) reply = builtin(c);
     } else {
-        reply = fail("not a command: [request] path VERB [arguments]");
+        reply = command_failed("not a command: [request] path VERB [arguments]");
     }
     if (!reply.result && reply.reason.empty()) reply.reason = "refused";
     CommandRecord rec;

@@ -34,9 +34,7 @@ void copy_channels(Id from, Id to) {
     for (const auto& [id, ch] : animation_state().channels)
         if (ch.container == from) channels.push_back(ch);
     for (const ChannelRecord& ch : channels) {
-        Id copy = StandIn::get().add_channel(ch.director, to, ch.name);
-        if (auto made = animation_state().channels.find(copy); made != animation_state().channels.end())
-            made->second.animates = ch.animates;
+        Id copy = StandIn::get().add_channel(ch.director, to, ch.name, ch.animates);
         for (Id k : ch.keyframes) {
             auto kf = animation_state().keyframes.find(k);
             if (kf == animation_state().keyframes.end()) continue;

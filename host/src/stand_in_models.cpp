@@ -179,7 +179,7 @@ Id StandIn::add_director(Id scene, const std::string& name, double start, double
     return id;
 }
 
-Id StandIn::add_channel(Id director, Id container, const std::string& name) {
+Id StandIn::add_channel(Id director, Id container, const std::string& name, const std::string& animates) {
     auto d = animation_state().directors.find(director);
     if (d == animation_state().directors.end() || !state().container(container)) return kNone;
     Id id = state().new_id(ObjectKind::Other, kClassChannel, container, d->second.scene);
@@ -188,6 +188,7 @@ Id StandIn::add_channel(Id director, Id container, const std::string& name) {
     ch.director = director;
     ch.container = container;
     ch.name = name;
+    ch.animates = animates;
     animation_state().channels[id] = ch;
     d->second.channels.push_back(id);
     return id;

@@ -152,6 +152,22 @@ TEST_F(AnimationFrames, ContinueRunsOnFromWhereTheDirectorStandsAndStopHoldsIt) 
     EXPECT_FLOAT_EQ(alpha(), 50);
 }
 
+// A copy of a container carries its channels with what each animates: the
+// director moves the copy's rotation as it moves the original's.
+TEST_F(AnimationFrames, ACopiedContainersChannelsAnimateWhatTheOriginalsDo) {
+    ASSERT_EQ(_api__container_copy(b, a, 3), 1);
+    ASSERT_EQ(h->container(a)->children.size(), 1u);
+    const Id copy = h->container(a)->children[0];
+    ASSERT_EQ(h->director(d)->channels.size(), 3u);
+    const kestra::host::ChannelRecord* made = h->channel(h->director(d)->channels[2]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->container, copy);
+    EXPECT_EQ(made->animates, "rotation");
+    _api__director_set_time(d, 0.05);
+    frames(1);
+    EXPECT_FLOAT_EQ((*h->transformation(copy, kestra::host::kClassRotation))[2], 45);
+}
+
 // A scene with a container "P" holding a probe function and a director whose
 // one channel on "P" animates `animates` with `keyframes`.
 std::string channelScene(const std::string& animates, const std::string& keyframes) {

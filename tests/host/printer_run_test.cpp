@@ -129,6 +129,57 @@ TEST(PrinterRun, AFailedKeyframeCommandSaysWhy) {
         << run.output();
 }
 
+// A time of frames is that many frames of the host's refresh value (0.02 s):
+// written "F25" in a host command or sent as frames by a plug-in setting the
+// keyframe itself, it lands at 0.5 s on the seconds clock the directors run by.
+TEST(PrinterRun, AKeyframeTimeInFramesLandsAtFramesTimesTheRefreshValue) {
+    ListeningRun run("keyframe_frames.json", std::string(R"({ "scene": "Test/Frames", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [ { "name": "Logo",
+    "functions": [ { "plugin": "FeedKeyTime", "params": { "FieldName": "t", "Keyframe": "in" } } ] } ],
+  "directors": [ { "name": "Intro", "end": 2, "channels": [
+    { "name": "Fade", "container": "Logo", "animates": "alpha",
+      "keyframes": [ { "name": "in", "time": 1, "value": 0 }, { "name": "end", "time": 2, "value": 80 } ] } ] } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    EXPECT_TRUE(run.send("0 #1*STAGE*DIRECTOR*Intro*KEY*$end*TIME SET F25",
+                         "Logo: channel Fade keyframe $end: \"time 2, value 80\" -> \"time 0.5, value 80\"\n"))
+        << run.output();
+    EXPECT_TRUE(run.send("t=25;", "Logo: channel Fade keyframe $in: \"time 1, value 0\" -> \"time 0.5, value 0\"\n"))
+        << run.output();
+}
+
+// A built-in geometry type the host has no class for keeps any parameter name a
+// host command gives it; what its parameters take together is bounded (4 MiB,
+// names and values and 64 bytes of record each), and a SET past that is
+// refused with the reason and changes nothing.
+TEST(PrinterRun, AGeometrysParametersFromOutsideAreBounded) {
+    ListeningRun run("geometry_bound.json", std::string(R"({ "scene": "Test/Bound", "functions": [ )") + kPool,
+                     R"( } } ],
+  "containers": [ { "name": "Box", "geometry": { "type": "CUBE", "params": { "edge": "1" } } } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    const std::string get = "0 Box GET_OBJECT";
+    ASSERT_TRUE(run.send(get, "command: \"" + get + "\" -> ok: \"#")) << run.output();
+    const std::string line = "command: \"" + get + "\" -> ok: \"";
+    const size_t at = run.output().find(line) + line.size();
+    const std::string box = "0 " + run.output().substr(at, run.output().find('"', at) - at) + "*GEOM*";
+
+    // 69 values of 60000 bytes and "edge" fit; the 70th would pass the bound.
+    const std::string value(60000, 'v');
+    for (int i = 0; i < 69; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        ASSERT_TRUE(run.send(box + name + " SET " + value, "Box: geometry CUBE." + name + ": (new) -> \"vvv"))
+            << i << "\n"
+            << run.output().substr(run.output().size() > 2000 ? run.output().size() - 2000 : 0);
+    }
+    EXPECT_TRUE(run.send(box + "p69 SET " + value,
+                         " -> failed: geometry \"CUBE\": its parameters would take more than 4194304 bytes\n"));
+    EXPECT_TRUE(run.send(box + "p69 GET", " -> failed: geometry \"CUBE\" holds no value \"p69\" yet\n"));
+    // A value replaced counts once: a shorter one still fits, the old one goes.
+    EXPECT_TRUE(run.send(box + "p0 SET short", "Box: geometry CUBE.p0: \"vvv"));
+    EXPECT_TRUE(run.send(box + "p0 GET", "p0 GET\" -> ok: \"short\"\n"));
+    EXPECT_TRUE(run.send(box + "edge GET", "edge GET\" -> ok: \"1\"\n"));
+}
+
 // A plug-in that sets a text geometry's text through the text property
 // function: the change is printed as one made through the parameters.
 TEST(PrinterRun, ATextSetThroughTheTextPropertyIsPrinted) {

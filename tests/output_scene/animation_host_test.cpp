@@ -157,7 +157,7 @@ TEST_F(Animation, KeyFrameTimeGoesToTheFirstChannelOnly) {
         {{"FieldName", "v"}, {"Keyframe", "p"}, {"hasTime", "1"}, {"updateAll", "1"}, {"Format", "0"}});
     start();
     write("v=12.9 5;");
-    EXPECT_NEAR(kf(p1).time, 12.9 * 50, 1e-3);
+    EXPECT_NEAR(kf(p1).time, 12.9 * 0.02, 1e-6);  // frames of the host's 0.02 s
     EXPECT_EQ(kf(p2).time, 2);
     EXPECT_EQ(kf(p1).v[0], 5);
     EXPECT_EQ(kf(p2).v[0], 5);
@@ -295,7 +295,7 @@ TEST_F(KeyTime, KeyframeTimeInTheContainersChannels) {
     add(c, "FeedKeyTime", {{"FieldName", "t"}, {"Keyframe", "p"}});
     start();
     write("t=12.9;");
-    EXPECT_NEAR(kf(p1).time, 12.9 * 50, 1e-3);
+    EXPECT_NEAR(kf(p1).time, 12.9 * 0.02, 1e-6);  // frames of the host's 0.02 s
     EXPECT_EQ(kf(p2).time, 2);
 }
 

@@ -221,10 +221,12 @@ public:
     // An item of the "Material" pool with these values; its id.
     Id add_pool_material(const std::string& name, const MaterialPart& values = {});
     // Directors of a scene's stage, channels animating a container, keyframes
-    // (type codes as KeyframeRecord says; values as many as the kind has).
+    // (type codes as KeyframeRecord says; values as many as the kind has). A
+    // channel's `animates` names what its value goes to, as a scene file
+    // writes it ("" for nothing).
     Id stage(Id scene);
     Id add_director(Id scene, const std::string& name, double start = 0, double end = 0);
-    Id add_channel(Id director, Id container, const std::string& name);
+    Id add_channel(Id director, Id container, const std::string& name, const std::string& animates = "");
     Id add_keyframe(Id channel, const std::string& name, int32_t type, double time, std::vector<float> values = {});
     const DirectorRecord* director(Id director) const;
     const ChannelRecord* channel(Id channel) const;
