@@ -75,8 +75,45 @@ bool isConnectionKey(std::string_view key) {
 
 namespace {
 
-// The ODBC reading, or with `everySemicolon` the split at every ';'.
-std::vector<ConnectionItem> readItems(std::string_view s, bool everySemicolon) {
+constexpr std::size_t kUnclear = std::string_view::npos;
+
+// Reads the value of the item whose '=' is at `eq` (the next ';' after the
+// key at `semicolon`, or the end): fills the value's fields of `item` and
+// returns where the item ends (its separator or the end), or kUnclear.
+using ValueReader = std::size_t (*)(std::string_view s, std::size_t eq, std::size_t semicolon, ConnectionItem& item);
+
+std::size_t odbcValueAt(std::string_view s, std::size_t eq, std::size_t, ConnectionItem& item) {
+    return readOdbcValue(s, eq + 1, s.size(), item);
+}
+
+std::size_t valueUpToSemicolon(std::string_view s, std::size_t eq, std::size_t semicolon, ConnectionItem& item) {
+    return readOdbcValue(s.substr(0, semicolon), eq + 1, semicolon, item);
+}
+
+// The PostgreSQL driver's value: braced only when '{' follows the '=' at once.
+std::size_t postgresValue(std::string_view s, std::size_t eq, std::size_t semicolon, ConnectionItem& item) {
+    item.valueBegin = eq + 1;
+    if (eq + 1 >= s.size() || s[eq + 1] != '{') {
+        const std::size_t begin = skipBlanks(s, eq + 1, semicolon);
+        item.valueEnd = item.contentEnd = trimEnd(s, begin, semicolon);
+        item.value = std::string(s.substr(begin, item.valueEnd - begin));
+        return semicolon;
+    }
+    const std::size_t close = s.find('}', eq + 2);
+    if (close == std::string_view::npos) return kUnclear;
+    const std::size_t stop = std::min(s.find(';', close), s.size());
+    if (skipBlanks(s, close + 1, stop) != stop) return kUnclear;
+    item.quoted = true;
+    item.contentEnd = close;
+    item.valueEnd = close + 1;
+    item.value = std::string(s.substr(eq + 2, close - eq - 2));
+    return stop;
+}
+
+// Items "key=value" separated by ';', each value read by `readValue`; empty,
+// with `unclear` set, when a value cannot be read for sure.
+std::vector<ConnectionItem> readItems(std::string_view s, ValueReader readValue, bool& unclear) {
+    unclear = false;
     std::vector<ConnectionItem> items;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -90,8 +127,11 @@ std::vector<ConnectionItem> readItems(std::string_view s, bool everySemicolon) {
         ConnectionItem item;
         item.itemBegin = skipBlanks(s, i, eq);
         item.key = keyOf(s, i, eq);
-        const std::size_t end = everySemicolon ? semicolon : s.size();
-        item.itemEnd = readOdbcValue(s.substr(0, end), eq + 1, end, item);
+        item.itemEnd = readValue(s, eq, semicolon, item);
+        if (item.itemEnd == kUnclear) {
+            unclear = true;
+            return {};
+        }
         i = item.itemEnd + 1;
         items.push_back(std::move(item));
     }
@@ -100,9 +140,19 @@ std::vector<ConnectionItem> readItems(std::string_view s, bool everySemicolon) {
 
 }  // namespace
 
-std::vector<ConnectionItem> odbcItems(std::string_view s) { return readItems(s, false); }
+std::vector<ConnectionItem> odbcItems(std::string_view s) {
+    bool unclear = false;
+    return readItems(s, odbcValueAt, unclear);
+}
 
-std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view s) { return readItems(s, true); }
+std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view s) {
+    bool unclear = false;
+    return readItems(s, valueUpToSemicolon, unclear);
+}
+
+std::vector<ConnectionItem> postgresItems(std::string_view s, bool& unclear) {
+    return readItems(s, postgresValue, unclear);
+}
 
 std::vector<ConnectionItem> optionItems(std::string_view s) {
     std::vector<ConnectionItem> items;
@@ -139,50 +189,6 @@ std::vector<ConnectionItem> optionItems(std::string_view s) {
             item.contentEnd = i;
         }
         item.valueEnd = item.itemEnd = i;
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
-std::vector<ConnectionItem> postgresItems(std::string_view s, bool& unclear) {
-    unclear = false;
-    std::vector<ConnectionItem> items;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const std::size_t eq = s.find('=', i);
-        const std::size_t semicolon = std::min(s.find(';', i), s.size());
-        if (eq == std::string_view::npos) break;
-        if (semicolon < eq) {
-            i = semicolon + 1;
-            continue;
-        }
-        ConnectionItem item;
-        item.itemBegin = skipBlanks(s, i, eq);
-        item.key = keyOf(s, i, eq);
-        item.valueBegin = eq + 1;
-        std::size_t stop = semicolon;
-        if (eq + 1 < s.size() && s[eq + 1] == '{') {
-            const std::size_t close = s.find('}', eq + 2);
-            if (close == std::string_view::npos) {
-                unclear = true;
-                return {};
-            }
-            item.quoted = true;
-            item.contentEnd = close;
-            item.value = std::string(s.substr(eq + 2, close - eq - 2));
-            stop = std::min(s.find(';', close), s.size());
-            if (skipBlanks(s, close + 1, stop) != stop) {
-                unclear = true;
-                return {};
-            }
-            item.valueEnd = close + 1;
-        } else {
-            const std::size_t begin = skipBlanks(s, eq + 1, stop);
-            item.valueEnd = item.contentEnd = trimEnd(s, begin, stop);
-            item.value = std::string(s.substr(begin, item.valueEnd - begin));
-        }
-        item.itemEnd = stop;
-        i = stop + 1;
         items.push_back(std::move(item));
     }
     return items;
