@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench_summary.h"
-#include "quiet_host.h"
 #include "kestra/stand_in.h"
+#include "quiet_host.h"
 
 namespace {
 

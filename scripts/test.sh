@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# Every source is laid out as .clang-format says.
+bash scripts/format-check.sh
 # The default configuration (no sanitizers) must compile too.
 bash scripts/plain-syntax.sh
 build=build/test

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 #include "input_script.h"
 #include "kestra/plugin_abi.h"
 #include "kestra/scene_printer.h"

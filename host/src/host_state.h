@@ -102,9 +102,9 @@ public:
         std::string text;
     };
     std::vector<PendingSet> pending_sets;
-    size_t pending_set_bytes = 0;                        // their values together
+    size_t pending_set_bytes = 0;                         // their values together
     static constexpr size_t kPendingSetBytes = 4u << 20;  // at most; a SET past it is refused
-    bool applying_sets = false;  // sets queued meanwhile wait for the next outermost return
+    bool applying_sets = false;                           // sets queued meanwhile wait for the next outermost return
     ContextFrame current() const;
     bool on_stack(Id instance) const;
 
@@ -149,7 +149,7 @@ public:
     std::map<std::pair<int32_t, int32_t>, Pick> picks;
     std::optional<Pick> default_pick;
     std::map<std::string, std::string> stored_values;  // generic SET/GET paths
-    size_t stored_bytes = 0;                             // their paths and texts together
+    size_t stored_bytes = 0;                           // their paths and texts together
 
     // ---- seams for further model areas ----
     // Looks up the part of a container by host class code (GEOM 72, ...).

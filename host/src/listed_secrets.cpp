@@ -1,6 +1,6 @@
 #include "listed_secrets.h"
 
-#include "fontis_secrets/SecretPolicy.h"
+#include "fontisbase/SecretPolicy.h"
 
 namespace kestra::host {
 

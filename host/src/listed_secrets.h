@@ -1,7 +1,7 @@
 // Parameter values as kestra-host lists them: the secrets a scene carries (a
 // password parameter, the password and query values of a URL, the secret
 // items of a connection string, header values) are shown as "***", by the
-// same rule the reader's log and error texts keep (fontis_secrets), so that a
+// same rule the reader's log and error texts keep (fontisbase/SecretPolicy.h), so that a
 // run's printed output can be shared and kept in logs.
 #pragma once
 

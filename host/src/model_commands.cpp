@@ -122,7 +122,8 @@ std::string no_parameter(const std::string& owner, const PluginClass& cls, const
 // value of its kind or lies outside its limits (the editor would clamp it, and
 // a sender would never learn that its number was not taken).
 CommandReply set_parameter(Instance& inst, const ParamDef& p, const std::string& text) {
-    if (p.kind == ParamKind::PushButton) return command_failed(quoted_text(p.name) + " is a push button: INVOKE presses it");
+    if (p.kind == ParamKind::PushButton)
+        return command_failed(quoted_text(p.name) + " is a push button: INVOKE presses it");
     std::string why;
     if (!param_value_fits(p, text, &why)) return command_failed("value refused: " + why);
     if (const std::string outside = scene_file::outside_limits(p, text); !outside.empty())
@@ -132,7 +133,8 @@ CommandReply set_parameter(Instance& inst, const ParamDef& p, const std::string&
 }
 
 CommandReply get_parameter(const Instance& inst, const ParamDef& p) {
-    if (p.kind == ParamKind::PushButton) return command_failed(quoted_text(p.name) + " is a push button: it has no value");
+    if (p.kind == ParamKind::PushButton)
+        return command_failed(quoted_text(p.name) + " is a push button: it has no value");
     return command_done(param_text(inst, p));
 }
 
@@ -185,7 +187,8 @@ CommandReply function_command(Id object, const Command& c) {
     if (c.verb == "GET") return get_parameter(*inst, *p);
     if (c.verb == "SET") return set_parameter(*inst, *p, c.args);
     if (c.verb == "INVOKE") {
-        if (p->kind != ParamKind::PushButton) return command_failed(quoted_text(p->name) + " is no push button to INVOKE");
+        if (p->kind != ParamKind::PushButton)
+            return command_failed(quoted_text(p->name) + " is no push button to INVOKE");
         call_exec_action(*inst, p->action);
         return command_done();
     }
@@ -209,8 +212,9 @@ CommandReply geometry_command(Id object, const Command& c) {
         if (Container* ct = s.container(object)) g = s.geometry(ct->geometry);
     if (c.members.size() == 2) return stored(c);  // "#id*GEOM SET GEOM*..."
     if (!g)
-        return command_failed(s.container(object) ? object_text(object) + " has no geometry"
-                                         : "#" + std::to_string(int32_t(object)) + " is no container or geometry");
+        return command_failed(s.container(object)
+                                  ? object_text(object) + " has no geometry"
+                                  : "#" + std::to_string(int32_t(object)) + " is no container or geometry");
     if (c.members.size() != 3) return command_failed("a geometry's parameter is named #id*GEOM*Parameter");
     const std::string& name = c.members[2];
     const std::string owner = "geometry " + quoted_text(g->type);
@@ -231,15 +235,16 @@ CommandReply geometry_command(Id object, const Command& c) {
         for (const auto& [n, v] : g->params)
             if (n != name) bytes += geometry_param_bytes(n, v);
         if (bytes > kGeometryParamBytes)
-            return command_failed(owner + ": its parameters would take more than " + std::to_string(kGeometryParamBytes) +
-                        " bytes");
+            return command_failed(owner + ": its parameters would take more than " +
+                                  std::to_string(kGeometryParamBytes) + " bytes");
         g->params[name] = c.args;
         state().changed(g->id);
         return command_done();
     }
     if (c.verb == "GET") {
         auto it = g->params.find(name);
-        return it == g->params.end() ? command_failed(owner + " holds no value " + quoted_text(name) + " yet") : command_done(it->second);
+        return it == g->params.end() ? command_failed(owner + " holds no value " + quoted_text(name) + " yet")
+                                     : command_done(it->second);
     }
     return verb_refused(c, "GET, SET");
 }
@@ -278,7 +283,8 @@ CommandReply script_command(const Command& c) {
 
 CommandReply pick_command(const Command& c) {
     int x, y;
-    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2) return command_failed(c.verb + " takes two whole numbers, x and y");
+    if (std::sscanf(c.args.c_str(), "%d %d", &x, &y) != 2)
+        return command_failed(c.verb + " takes two whole numbers, x and y");
     State& s = state();
     auto it = s.picks.find({x, y});
     const State::Pick* pick = it != s.picks.end() ? &it->second : (s.default_pick ? &*s.default_pick : nullptr);
@@ -305,7 +311,8 @@ CommandReply builtin(const Command& c) {
             return command_failed(c.path[0] == '#' ? no_object(c.path) : "no object named " + quoted_text(c.path));
         return command_done("#" + std::to_string(id));
     }
-    if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO") return command_done("Hostname: " + host_name() + "\nIP : " + s.host_ip);
+    if (c.path == "MAIN*ONAIR" && c.verb == "GET_INFO")
+        return command_done("Hostname: " + host_name() + "\nIP : " + s.host_ip);
     if (c.path == "RENDERER" && (c.verb == "DROP" || c.verb == "DROPZ" || c.verb == "DROPINZ")) return pick_command(c);
     if (c.members[0] == "RENDERER" && c.members.size() > 1) return stored(c);
     if (c.members[0].empty() || c.members[0][0] != '#') {
@@ -317,7 +324,8 @@ CommandReply builtin(const Command& c) {
     }
     Id object = parse_object(c.members[0]);
     if (object == kNone) return command_failed(no_object(c.members[0]));
-    if (c.members.size() < 2) return command_failed("the path names an object but none of its members (FUNCTION, GEOM, ...)");
+    if (c.members.size() < 2)
+        return command_failed("the path names an object but none of its members (FUNCTION, GEOM, ...)");
     const std::string& m = c.members[1];
     if (m == "FUNCTION") return function_command(object, c);
     if (m == "GEOM") return geometry_command(object, c);

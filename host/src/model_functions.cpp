@@ -22,7 +22,8 @@ int32_t dispatch(const char* name, Instance* inst, kestra_id target, bool geomet
     State& s = state();
     s.record(name, "%d,0x%llx", (int32_t)target, (unsigned long long)code);
     size_t index = s.dispatch_log.size();
-    s.dispatch_log.push_back(DispatchRecord{s.current().instance, target, geometry, code, data, 0, false, dispatch_text(code, data)});
+    s.dispatch_log.push_back(
+        DispatchRecord{s.current().instance, target, geometry, code, data, 0, false, dispatch_text(code, data)});
     bool delivered = false;
     if (inst && !inst->cls) {
         auto builtin = s.builtin_functions.find(inst->plugin);

@@ -45,7 +45,8 @@ std::optional<CommandReply> shader_command(const Command& c) {
         return CommandReply{1, "#" + std::to_string(s.id) + "*SHADER*" + s.cls};
     }
     const PluginClass* cls = parameter_class(s.cls);
-    if (cls && !cls->find(name)) return command_failed("shader " + quoted_text(s.cls) + " has no parameter " + quoted_text(name));
+    if (cls && !cls->find(name))
+        return command_failed("shader " + quoted_text(s.cls) + " has no parameter " + quoted_text(name));
     if (c.verb == "SET") {
         s.values[name] = c.args;
         return CommandReply{1, ""};

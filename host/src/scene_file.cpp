@@ -328,7 +328,8 @@ ordered_json params_json(const Instance& inst) {
     Members params;
     if (inst.cls)
         for (const ParamDef& p : inst.cls->params)
-            if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData) params.add(p.name, param_text(inst, p));
+            if (p.kind != ParamKind::PushButton && p.kind != ParamKind::UserData)
+                params.add(p.name, param_text(inst, p));
     return params.take();
 }
 

@@ -247,8 +247,7 @@ void make_scene_directors(Id scene, const std::vector<DirectorDesc>& directors) 
         const Id director = host.add_director(scene, d.name, d.start, d.end);
         for (const ChannelDesc& ch : d.channels) {
             // A plug-in's start-up may have deleted the container again.
-            const Id channel =
-                host.add_channel(director, container_at_path(scene, ch.container), ch.name, ch.animates);
+            const Id channel = host.add_channel(director, container_at_path(scene, ch.container), ch.name, ch.animates);
             for (const KeyframeDesc& k : ch.keyframes) host.add_keyframe(channel, k.name, k.type, k.time, k.values);
         }
     }

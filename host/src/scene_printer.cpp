@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 #include "host_state.h"
 #include "kestra/stand_in.h"
 #include "listed_secrets.h"

@@ -26,10 +26,10 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
     ASSERT_EQ(::bind(out, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     ASSERT_EQ(::getsockname(out, reinterpret_cast<sockaddr*>(&at), &size), 0);
     const int listener = test_support::reserveUdpPort();
-    const std::string scene = test_support::sceneCopy(
-        kExamples + "feedback/feedback.json",
-        {{"\"UDPPort\": 7126", "\"UDPPort\": " + std::to_string(listener)},
-         {"\"DstPort\": 7127", "\"DstPort\": " + std::to_string(ntohs(at.sin_port))}});
+    const std::string scene =
+        test_support::sceneCopy(kExamples + "feedback/feedback.json",
+                                {{"\"UDPPort\": 7126", "\"UDPPort\": " + std::to_string(listener)},
+                                 {"\"DstPort\": 7127", "\"DstPort\": " + std::to_string(ntohs(at.sin_port))}});
 
     fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", scene, "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
@@ -57,13 +57,15 @@ TEST(DevicesExample, AClockFrameOnAPseudoTerminalReachesTheScene) {
     const char* terminal = ::ptsname(master);
     ASSERT_NE(terminal, nullptr);
     // Its pool listener on a reserved port, apart from the other tests'.
-    const std::string scene =
-        test_support::sceneCopy(kExamples + "devices/devices.json",
-                                {{"\"UDPPort\": 7130", "\"UDPPort\": " + std::to_string(test_support::reserveUdpPort())}});
+    const std::string scene = test_support::sceneCopy(
+        kExamples + "devices/devices.json",
+        {{"\"UDPPort\": 7130", "\"UDPPort\": " + std::to_string(test_support::reserveUdpPort())}});
     fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", scene, "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR},
                                   {}, {std::string("FONTIS_SERIAL_PORT_3=") + terminal});
     ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
-    const std::string frame = "\x02" "01234x";
+    const std::string frame =
+        "\x02"
+        "01234x";
     bool shown = false;
     for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
         ASSERT_EQ(::write(master, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));

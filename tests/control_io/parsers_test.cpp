@@ -74,7 +74,7 @@ TEST(NmeaSentence, EmptyFieldsNoFixAndBadChecksums) {
     } const bad[] = {
         {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48"},  // wrong checksum
         {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4"},   // short checksum
-        {"$GPGSV,3,1,11"},                                                     // another kind
+        {"$GPGSV,3,1,11"},                                                      // another kind
         {""},
     };
     for (const Bad& b : bad) EXPECT_FALSE(feedgps::parseSentence(b.line)) << b.line;
@@ -98,7 +98,10 @@ TEST(GpiStatusLine, DecodesTheFirstActiveInput) {
 
 TEST(ClockFrames, NewestValidFrameEvenWhenSplitAcrossReads) {
     feedclock::ClockFrameReader r;
-    r.append("\x02" "12345x", 7);
+    r.append(
+        "\x02"
+        "12345x",
+        7);
     auto t = r.takeNewest();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->minutes, 12);
@@ -107,7 +110,10 @@ TEST(ClockFrames, NewestValidFrameEvenWhenSplitAcrossReads) {
     EXPECT_FALSE(r.takeNewest());
 
     // A frame split across two reads is not lost.
-    r.append("noise\x02" "05", 8);
+    r.append(
+        "noise\x02"
+        "05",
+        8);
     EXPECT_FALSE(r.takeNewest());
     r.append("091y", 4);
     t = r.takeNewest();
@@ -118,7 +124,16 @@ TEST(ClockFrames, NewestValidFrameEvenWhenSplitAcrossReads) {
 
     // Noise that looks like a frame but holds no digits is dropped; the newest
     // valid frame wins over older ones.
-    r.append("\x02" "1a345x" "\x02" "00011z" "\x02" "59593w" "\x02" "zz", 23);
+    r.append(
+        "\x02"
+        "1a345x"
+        "\x02"
+        "00011z"
+        "\x02"
+        "59593w"
+        "\x02"
+        "zz",
+        23);
     t = r.takeNewest();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->minutes, 59);
@@ -131,9 +146,9 @@ TEST(ScriptCommand, QuotesEscapesAndRefuses) {
     EXPECT_EQ(feedscript::scriptCommand(12, "Show", "a b", true), "1 #12*SCRIPT INVOKE Show \"a b\"");
     EXPECT_EQ(feedscript::scriptCommand(12, "Show", "say \"hi\" \\o/", true),
               "1 #12*SCRIPT INVOKE Show \"say \\\"hi\\\" \\\\o/\"");
-    EXPECT_FALSE(feedscript::scriptCommand(12, "Show", "a\nb", true));          // a second command
-    EXPECT_FALSE(feedscript::scriptCommand(12, "Show", "a\"b", false));         // unquoted quote
-    EXPECT_FALSE(feedscript::scriptCommand(12, "Sh\row", "1", false));          // name with control
+    EXPECT_FALSE(feedscript::scriptCommand(12, "Show", "a\nb", true));                   // a second command
+    EXPECT_FALSE(feedscript::scriptCommand(12, "Show", "a\"b", false));                  // unquoted quote
+    EXPECT_FALSE(feedscript::scriptCommand(12, "Sh\row", "1", false));                   // name with control
     EXPECT_FALSE(feedscript::scriptCommand(12, "Show", std::string(9000, 'x'), false));  // too long
     EXPECT_TRUE(fontis::commandValueAllowed("plain text 123", "test"));
 }

@@ -18,7 +18,7 @@ protected:
     ScriptSystemTest() : SceneTest({"FeedKestra3Script", "FeedSystem"}) {}
     std::string lastCommand() const { return h->commands().empty() ? "" : h->commands().back().text; }
     static bool exists(const std::string& path) {
-        struct stat st{};
+        struct stat st {};
         return ::stat(path.c_str(), &st) == 0;
     }
 };
@@ -56,10 +56,9 @@ TEST_F(ScriptSystemTest, InvokesTheScriptFunctionWithTheValue) {
 
 TEST_F(ScriptSystemTest, ALocalAnswerLandsBesideTheOwnField) {
     h->add_script("Ask", [](const std::string&) { return std::string("42"); });
-    addFunction("FeedKestra3Script", {{"FieldName", "*node:team/string:v"},
-                                      {"FunctionName", "Ask"},
-                                      {"UseRetVal", "1"},
-                                      {"OutField", "Result"}});
+    addFunction(
+        "FeedKestra3Script",
+        {{"FieldName", "*node:team/string:v"}, {"FunctionName", "Ask"}, {"UseRetVal", "1"}, {"OutField", "Result"}});
     h->load(scene);
     h->run_frames(1);
     write("team/v=1;");

@@ -1,8 +1,8 @@
 // The serial readers in the stand-in host, reading pseudo-terminals that
 // stand in for the devices.
 #include <fcntl.h>
-#include <termios.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -41,9 +41,10 @@ TEST_F(SerialTest, GpsSentencesBecomePoolVariables) {
     h->run_frames(1);
     EXPECT_NE(value("GPS_LAT"), "<none>");  // made at start
 
-    gps.send("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
-             "$GPGGA,123520,5000.000,N,00100.000,E,1,08,0.9,999.9,M,46.9,M,,\r\n"
-             "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W\r\n");
+    gps.send(
+        "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+        "$GPGGA,123520,5000.000,N,00100.000,E,1,08,0.9,999.9,M,46.9,M,,\r\n"
+        "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W\r\n");
     h->run_frames(1);
     EXPECT_EQ(value("GPS_LAT"), "+48.117300");
     EXPECT_EQ(value("GPS_LONG"), "+11.516667");
@@ -94,8 +95,9 @@ TEST_F(SerialTest, GpsSentencesFromEveryTalker) {
     EXPECT_EQ(value("GPS_ALT"), "505.0");  // the malformed GGA lines left it
 
     // Within one frame, the first sentence of a kind counts, whatever its talker.
-    gps.send("$GPGSV,3,1,11\r\n$GNGGA,090000,4807.038,N,01131.000,E,1,12,0.8,600.0,M,46.9,M,,\r\n"
-             "$GPGGA,090001,4807.038,N,01131.000,E,1,12,0.8,601.0,M,46.9,M,,\r\n");
+    gps.send(
+        "$GPGSV,3,1,11\r\n$GNGGA,090000,4807.038,N,01131.000,E,1,12,0.8,600.0,M,46.9,M,,\r\n"
+        "$GPGGA,090001,4807.038,N,01131.000,E,1,12,0.8,601.0,M,46.9,M,,\r\n");
     h->run_frames(1);
     EXPECT_EQ(value("GPS_ALT"), "600.0");
     EXPECT_EQ(value("GPS_UTC"), "090000");
@@ -122,7 +124,9 @@ TEST_F(SerialTest, ClockFramesWithLeadingZeroSwitch) {
     Id f = addFunction("FeedSerialClock", {{"PortNumber", "5"}, {"VarPrefix", "CLK"}});
     h->load(scene);
     h->run_frames(1);
-    clock.send("\x02" "05093x");
+    clock.send(
+        "\x02"
+        "05093x");
     h->run_frames(1);
     EXPECT_EQ(value("CLK_MINS"), "05");
     EXPECT_EQ(value("CLK_SECS"), "09");
@@ -131,7 +135,9 @@ TEST_F(SerialTest, ClockFramesWithLeadingZeroSwitch) {
     std::string error;
     ASSERT_TRUE(h->set_param(f, "LeadingZero", "0", &error)) << error;
     // A frame split across two reads, and noise before it.
-    clock.send("zz\x02" "05");
+    clock.send(
+        "zz\x02"
+        "05");
     h->run_frames(1);
     clock.send("094x");
     h->run_frames(1);

@@ -18,10 +18,9 @@ const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/thermos
 TEST(ThermostatExample, RunsInTheHostDrivenByItsFeed) {
     // The example on a reserved port in place of its own, apart from other tests.
     const int port = test_support::reserveUdpPort();
-    const std::string scene = test_support::sceneCopy(
-        kExample + "/thermostat.json", {{"\"UDPPort\": 7319", "\"UDPPort\": " + std::to_string(port)}});
-    HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string scene = test_support::sceneCopy(kExample + "/thermostat.json",
+                                                      {{"\"UDPPort\": 7319", "\"UDPPort\": " + std::to_string(port)}});
+    HostProcess host({KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Thermostat\" loaded", 30)) << host.output;
 
     // Each datagram gets frames of its own, so each state shows.

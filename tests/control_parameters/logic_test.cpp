@@ -22,7 +22,8 @@ TEST(MultiParamFormat, LinesFromWords) {
         {"POSITION X GEOMETRY Text text", {{mp::kPosition, mp::kX, "", ""}, {mp::kGeometry, mp::kXYZ, "Text", "text"}}},
         {"ROTATION XZ\n\tSCALING nonsense CENTER YZ",
          {{mp::kRotation, mp::kXZ, "", ""}, {mp::kScaling, mp::kXYZ, "", ""}, {mp::kCenter, mp::kYZ, "", ""}}},
-        {"IGNORE ACTIVE COMMAND A*B SET", {kind(mp::kIgnore), kind(mp::kActive), {mp::kCommand, mp::kXYZ, "A*B", "SET"}}},
+        {"IGNORE ACTIVE COMMAND A*B SET",
+         {kind(mp::kIgnore), kind(mp::kActive), {mp::kCommand, mp::kXYZ, "A*B", "SET"}}},
         // An unknown kind still takes a second word.
         {"BOGUS Y ACTIVE", {kind(mp::kIgnore), kind(mp::kActive)}},
         // Parsing ends where a word is missing.

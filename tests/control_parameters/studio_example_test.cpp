@@ -19,10 +19,9 @@ const std::string kExample = std::string(FONTIS_SOURCE_DIR) + "/examples/studio"
 TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
     // The example on a reserved port in place of its own, apart from other tests.
     const int port = test_support::reserveUdpPort();
-    const std::string scene = test_support::sceneCopy(
-        kExample + "/studio.json", {{"\"UDPPort\": 7321", "\"UDPPort\": " + std::to_string(port)}});
-    fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string scene = test_support::sceneCopy(kExample + "/studio.json",
+                                                      {{"\"UDPPort\": 7321", "\"UDPPort\": " + std::to_string(port)}});
+    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", scene, "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/Studio\" loaded", 30)) << host.output;
 
     // Each datagram gets frames of its own, so each state shows.

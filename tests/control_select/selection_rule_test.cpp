@@ -24,10 +24,10 @@ TEST(SelectionRule, IndexModeWithSpecialValues) {
         const char* on;
         int index;
     } const rows[] = {
-        {false, false, "2", "0010", 2},  {false, true, "2", "1110", 2},   {false, false, "0", "1000", 0},
+        {false, false, "2", "0010", 2},   {false, true, "2", "1110", 2},    {false, false, "0", "1000", 0},
         {false, false, "-2", "0000", -2}, {false, false, "-1", "1111", -1}, {false, false, "7", "0000", 7},
-        {true, false, "1", "1000", 0},   {true, false, "0", "0000", -1},  {true, false, "-1", "1111", -2},
-        {true, true, "3", "1110", 2},    {false, false, "abc", "1000", 0},
+        {true, false, "1", "1000", 0},    {true, false, "0", "0000", -1},   {true, false, "-1", "1111", -2},
+        {true, true, "3", "1110", 2},     {false, false, "abc", "1000", 0},
     };
     for (const Row& r : rows) {
         SelectionRule rule;
@@ -47,9 +47,9 @@ TEST(SelectionRule, RescalingForwardAndReversed) {
         const char* value;
         int child;
     } const rows[] = {
-        {0, 100, "0", 0},  {0, 100, "49", 1},  {0, 100, "99.9", 3},  {0, 100, "150", 3}, {0, 100, "-5", 0},
-        {100, 0, "0", 3},  {100, 0, "49", 2},  {100, 0, "99.9", 0},  {100, 0, "150", 0}, {100, 0, "-5", 3},
-        {5, 5, "5", 0},    {5, 5, "6", 3},
+        {0, 100, "0", 0},   {0, 100, "49", 1}, {0, 100, "99.9", 3}, {0, 100, "150", 3},
+        {0, 100, "-5", 0},  {100, 0, "0", 3},  {100, 0, "49", 2},   {100, 0, "99.9", 0},
+        {100, 0, "150", 0}, {100, 0, "-5", 3}, {5, 5, "5", 0},      {5, 5, "6", 3},
     };
     for (const Row& r : rows) {
         rule.dataMin = r.min;

@@ -17,9 +17,9 @@ TEST(StructuresExample, ObjectMembersArrayElementsPagesAndBanner) {
     ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
     fontis_test::sendDatagram(port,
                               "home/name=Lions;home/score=2;page=1;banner=ON;roster[1]/name=Hawks;league/title=Cup;");
-    for (const char* expected : {"Home/Name: geometry TEXT.text: \"\" -> \"Lions\"",
-                                 "Home/Score: geometry TEXT.text: \"0\" -> \"2\"",
-                                 "Pages/Lineup: active: \"1\" -> \"0\"", "Roster/Second: geometry TEXT.text: \"\" -> \"Hawks\""})
+    for (const char* expected :
+         {"Home/Name: geometry TEXT.text: \"\" -> \"Lions\"", "Home/Score: geometry TEXT.text: \"0\" -> \"2\"",
+          "Pages/Lineup: active: \"1\" -> \"0\"", "Roster/Second: geometry TEXT.text: \"\" -> \"Hawks\""})
         EXPECT_TRUE(host.waitFor(expected, 30)) << expected << "\n" << host.output;
 }
 

@@ -68,9 +68,9 @@ TEST(QuotedValuesOnNodes, AreTextAndChangeNothing) {
     }
     // Blocks in braces, white space before them included, still write the nodes.
     fontis_test::sendDatagram(port, "league= \t{title=Cup};home={name=Lions};roster[1]={ {name=Hawks}};");
-    for (const char* shown : {"League/Title: geometry TEXT.text: \"\" -> \"Cup\"",
-                              "Home/Name: geometry TEXT.text: \"\" -> \"Lions\"",
-                              "Roster/Second: geometry TEXT.text: \"\" -> \"Hawks\""})
+    for (const char* shown :
+         {"League/Title: geometry TEXT.text: \"\" -> \"Cup\"", "Home/Name: geometry TEXT.text: \"\" -> \"Lions\"",
+          "Roster/Second: geometry TEXT.text: \"\" -> \"Hawks\""})
         EXPECT_TRUE(host->waitFor(shown, 30)) << shown << "\n" << host->output;
     // The first element took its block from the last refused datagram; nothing
     // else was ever written, and nothing reached the root.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "control_io_support.h"
-#include "point_team_types.h"
 #include "fontis/InstanceBlock.h"
+#include "point_team_types.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(StructureTest, ObjectChildrenBindToItsMembers) {
     dispatchText(o, code('S', 'V', 'A', 'L'), "pos||||1 2 3");
     EXPECT_EQ(value("team/pos"), "1 2 3");
     dispatchText(o, code('S', 'V', 'A', 'L'), "no bars");  // nothing
-    h->dispatch(o, code('S', 'V', 'A', 'L'), 0);         // null data is ignored
+    h->dispatch(o, code('S', 'V', 'A', 'L'), 0);           // null data is ignored
     dispatchText(o, code('V', 'A', 'L', 'S'), "/y=7");
     EXPECT_EQ(value("team/y"), "7");
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "control_io_support.h"
-#include "point_team_types.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedObject.h"
+#include "point_team_types.h"
 
 namespace {
 

@@ -24,7 +24,8 @@ TEST(ScoreboardDemo, TheMatchFeedDrivesEveryKindOfOutput) {
     // The listener is bound when the pool plug-in starts, before the scene has loaded.
     ASSERT_TRUE(host.waitFor("scene \"Demo/Scoreboard\" loaded", 60)) << host.output;
     fontis_test::sendFeed(port, kExample + "match.feed", std::chrono::milliseconds(100));
-    ASSERT_TRUE(host.waitFor(R"(Scoreboard/Ticker: geometry TEXT.text: ">> Goal for Northfield" -> ">> Full time")", 30))
+    ASSERT_TRUE(
+        host.waitFor(R"(Scoreboard/Ticker: geometry TEXT.text: ">> Goal for Northfield" -> ">> Full time")", 30))
         << host.output;
     ASSERT_TRUE(host.waitFor(R"(Scoreboard/Clock/Running: geometry TEXT.text: "" -> "1s on air")", 30)) << host.output;
 

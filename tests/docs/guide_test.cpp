@@ -133,9 +133,9 @@ TEST(Guide, EveryExampleRunsAsWritten) {
     fs::create_directories(folder);
     std::ofstream(folder / "board.json") << scene;
 
-    HostProcess host({KESTRA_HOST_PROGRAM, "run", (folder / "board.json").string(), "--fps", "25", "--plugins",
-                      FONTIS_PLUGIN_DIR},
-                     {}, {"FONTIS_DUMP_DIR=" + folder.string()});
+    HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", (folder / "board.json").string(), "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
+        {}, {"FONTIS_DUMP_DIR=" + folder.string()});
     ASSERT_TRUE(host.waitFor("scene \"Guide/Board\" loaded", 30)) << host.output;
 
     for (const Step& step : steps) {
@@ -152,8 +152,9 @@ TEST(Guide, EveryExampleRunsAsWritten) {
             for (int waited = 0; host.output.find(line, from) == std::string::npos && waited < 100; ++waited)
                 host.readFor(50);
             const std::size_t at = host.output.find(line, from);
-            ASSERT_NE(at, std::string::npos) << "after sending " << ::testing::PrintToString(step.datagrams)
-                                             << "\nexpected: " << line << "\n" << host.output.substr(before);
+            ASSERT_NE(at, std::string::npos)
+                << "after sending " << ::testing::PrintToString(step.datagrams) << "\nexpected: " << line << "\n"
+                << host.output.substr(before);
             from = at + line.size();
         }
     }

@@ -135,7 +135,8 @@ inline std::vector<fs::path> pluginFolders() {
     for (const auto& kind : fs::directory_iterator(fs::path(FONTIS_SOURCE_DIR) / "plugins"))
         if (kind.is_directory())
             for (const auto& plugin : fs::directory_iterator(kind.path()))
-                if (plugin.is_directory() && fs::exists(plugin.path() / "CMakeLists.txt")) folders.push_back(plugin.path());
+                if (plugin.is_directory() && fs::exists(plugin.path() / "CMakeLists.txt"))
+                    folders.push_back(plugin.path());
     std::sort(folders.begin(), folders.end());
     return folders;
 }

@@ -26,10 +26,13 @@ inline std::string jsonText(const std::string& text) {
 // showData).
 inline std::string readerContainer(const std::string& name, const std::string& params, bool showData = true) {
     return R"({ "name": ")" + name + R"(", "functions": [ { "plugin": "FeedReader", "params": {
-        )" + params + R"(, "table": "T", "show_data": )" + (showData ? "true" : "false") + R"(,
-        "varsPrefix": ")" + name + R"(_", "autoLoad": true, "autoLoadInterval": 100.0 } } ],
+        )" +
+           params + R"(, "table": "T", "show_data": )" + (showData ? "true" : "false") + R"(,
+        "varsPrefix": ")" +
+           name + R"(_", "autoLoad": true, "autoLoadInterval": 100.0 } } ],
       "children": [ { "name": "Console", "geometry": { "type": "TEXT", "params": { "text": "" } },
-        "functions": [ { "plugin": "FeedText", "params": { "FieldName": ")" + name + R"(_READER_CONSOLE" } } ] } ] })";
+        "functions": [ { "plugin": "FeedText", "params": { "FieldName": ")" +
+           name + R"(_READER_CONSOLE" } } ] } ] })";
 }
 
 // An SQL reader's parameters.

@@ -15,11 +15,11 @@ namespace reader_scene {
 // worker answers in its own time), then reads a little more and ends the
 // program. Returns the output; `pid`, when given, is the program's.
 inline std::string runUntilShown(const std::string& folder, const std::string& sceneFile,
-                                 const std::vector<std::string>& shown, const std::vector<std::string>& environment = {},
-                                 pid_t* pid = nullptr) {
-    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", sceneFile, "--fps", "25", "--changes-only",
-                                   "--plugins", FONTIS_PLUGIN_DIR},
-                                  folder, environment);
+                                 const std::vector<std::string>& shown,
+                                 const std::vector<std::string>& environment = {}, pid_t* pid = nullptr) {
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", sceneFile, "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder, environment);
     if (pid) *pid = host.pid();
     for (const std::string& text : shown) EXPECT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
     host.readFor(200);

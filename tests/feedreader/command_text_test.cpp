@@ -225,7 +225,8 @@ TEST(CommandText, SecretsAreRedacted) {
         // quote: what follows stays.
         {"Failed to load DOM from http://h/x?e=1 and more\nHTTP status 404",
          "Failed to load DOM from http://h/x?e=*** and more\nHTTP status 404"},
-        {"HTML: Failed to open URL \"http://u:p@h/x?t=2\"\nreason", "HTML: Failed to open URL \"http://u:***@h/x?t=***\"\nreason"},
+        {"HTML: Failed to open URL \"http://u:p@h/x?t=2\"\nreason",
+         "HTML: Failed to open URL \"http://u:***@h/x?t=***\"\nreason"},
         {"a http://h/?k=1 b ftp://u:p@h/?x=2", "a http://h/?k=*** b ftp://u:***@h/?x=***"},
     };
     for (const auto& [url, expected] : urls) EXPECT_EQ(redactSecrets(url), expected) << url;

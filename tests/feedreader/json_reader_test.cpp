@@ -156,24 +156,52 @@ TEST(JsonReader, ContainerTextIsCompactJson) {
     const std::string doc =
         R"({"c":{"a":2.0,"b":1e-5,"c":1e15,"d":0.001,"e":123456789012345678901,"f":-7,"g":[true,null],"s":"q\"\\\n\u0001/é"}})";
     ReaderOptions o = options("c", 4);
-    EXPECT_EQ(run(doc, o).text,
-              R"({"a":2.0,"b":1e-05,"c":1e+15,"d":0.001,"e":123456789012345678901,"f":-7,"g":[true,null],"s":"q\"\\\n\u0001/é"})");
+    EXPECT_EQ(
+        run(doc, o).text,
+        R"({"a":2.0,"b":1e-05,"c":1e+15,"d":0.001,"e":123456789012345678901,"f":-7,"g":[true,null],"s":"q\"\\\n\u0001/é"})");
 }
 
 TEST(JsonReader, ParseFailures) {
     // Each also beside a number that sends it the slower way.
-    for (const char* bad : {"<html><body>404</body></html>", "", "{\"a\":", "{\"a\":1}}", "[1,]", "[1 2]", "[01]",
-                            "[tru]", "[nul]", "[1.]", "[-]", "{\"a\"}", "[1}", "[1]x", "{,}", "[\"\\x\"]",
-                            "[\"\\ud800\"]", "[\"\xff\"]", "[\"a\x01\"]", "[1e400,]", "[1e400 2]", "[1e400,01]",
-                            "[1e400,tru]", "[1e400]]", "[1e400]x", "[1e400,\"\\ud800\"]", "[1e400,\"\xff\"]",
-                            "[1e400,1e]", "{\"a\":1e400,}", "1e400 2", "18446744073709551616]"}) {
+    for (const char* bad : {"<html><body>404</body></html>",
+                            "",
+                            "{\"a\":",
+                            "{\"a\":1}}",
+                            "[1,]",
+                            "[1 2]",
+                            "[01]",
+                            "[tru]",
+                            "[nul]",
+                            "[1.]",
+                            "[-]",
+                            "{\"a\"}",
+                            "[1}",
+                            "[1]x",
+                            "{,}",
+                            "[\"\\x\"]",
+                            "[\"\\ud800\"]",
+                            "[\"\xff\"]",
+                            "[\"a\x01\"]",
+                            "[1e400,]",
+                            "[1e400 2]",
+                            "[1e400,01]",
+                            "[1e400,tru]",
+                            "[1e400]]",
+                            "[1e400]x",
+                            "[1e400,\"\\ud800\"]",
+                            "[1e400,\"\xff\"]",
+                            "[1e400,1e]",
+                            "{\"a\":1e400,}",
+                            "1e400 2",
+                            "18446744073709551616]"}) {
         const Answer a = run(bad, options("", 0));
         EXPECT_FALSE(a.ok) << bad;
         EXPECT_EQ(a.error.rfind("Error parsing JSON: ", 0), 0u) << a.error;
     }
     // Nesting: 256 levels are read, one more is refused, either way.
     const auto nested = [](int levels, const std::string& inner) {
-        return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+        return std::string(static_cast<std::size_t>(levels), '[') + inner +
+               std::string(static_cast<std::size_t>(levels), ']');
     };
     for (const std::string& inner : {std::string("1"), std::string("1e400")}) {
         EXPECT_TRUE(run(nested(256, inner), options("", 0)).ok) << inner;
@@ -314,7 +342,8 @@ TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
         {R"({"a":1,"b":{"x":1,"x":[2]},"a":3,"n":123456789012345678901})",
          R"({"a":3,"b":{"x":[2]},"n":123456789012345678901})"},
         {large, largeWant},
-        {large.substr(0, large.size() - 1) + ",\"big\":1e400}", largeWant.substr(0, largeWant.size() - 1) + ",\"big\":1e400}"},
+        {large.substr(0, large.size() - 1) + ",\"big\":1e400}",
+         largeWant.substr(0, largeWant.size() - 1) + ",\"big\":1e400}"},
     };
     for (const Case& c : cases) {
         JsonDocument doc;

@@ -36,10 +36,9 @@ TEST(ReaderMissingFile, TheFailureIsShownOnTheConsoleWithTheFileName) {
           "params": { "queryMode": 3, "filename": "news.json", "xpath": "/v", "mode": 3, "table": "T",
                       "autoLoad": true, "autoLoadInterval": 0.2 } } ] } ]
 })";
-    const std::string output =
-        fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", (sceneFolder / "reader.json").string(), "--frames", "40",
-                              "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
-                             runFolder.string());
+    const std::string output = fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", (sceneFolder / "reader.json").string(),
+                                                     "--frames", "40", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
+                                                    runFolder.string());
     // One line, its line breaks and quotes escaped as outside text is.
     const std::string expected =
         "FeedReader on container \"Feed\": the read failed: Failed to load JSON file from news.json.\\n"

@@ -31,8 +31,9 @@ void expectShortest(double v) {
 }
 
 TEST(ReaderText, DoublesGiveTheShortestRoundTripText) {
-    for (double v : {0.1, -0.1, 0.3, 0.001, 0.0011, 0.00099, 1e-5, 48.10001, 11.49999, 14799.63, 0.5, 2.5,
-                     1e15 + 0.5, 123456789.123, 562949953421311.5, 1e16, 1e300, 5e-324, -0.0, 0.0})
+    for (double v : {0.1,      -0.1, 0.3, 0.001,      0.0011,        0.00099,           1e-5, 48.10001, 11.49999,
+                     14799.63, 0.5,  2.5, 1e15 + 0.5, 123456789.123, 562949953421311.5, 1e16, 1e300,    5e-324,
+                     -0.0,     0.0})
         expectShortest(v);
     std::mt19937_64 random(7);
     // Decimals of every length at every scale, and their neighbours.

@@ -37,15 +37,18 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
     const fs::path folder = fs::current_path() / "secrets";
     const std::string missing = "/nonexistent/secrets.db";
     const std::string output = run(
-        folder, {
-                    reader("Blanks", sql("Driver=SQLite3;Database=" + missing + ";PWD = blank-secret ;Timeout=5")),
-                    reader("Brace", sql("Driver=SQLite3;Database=" + missing + ";PWD={a;b}}brace-secret};Timeout=5")),
-                    reader("Quoted", sql("Driver=SQLite3;Database=" + missing + ";PWD=\"a;\"\"quote-secret\";UID=u")),
-                    reader("Word", sql("Driver=SQLite3;Database=" + missing + ";password = word-secret")),
-                    reader("Option", sql("Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;"
-                                         "pqopt={sslmode=disable sslpassword='opt secret'}")),
-                    reader("Url", R"("queryMode": 3, "xpath": "/v", "filename": "http://127.0.0.1:1/doc.json?token=tok-secret&api_key=key-secret")"),
-                },
+        folder,
+        {
+            reader("Blanks", sql("Driver=SQLite3;Database=" + missing + ";PWD = blank-secret ;Timeout=5")),
+            reader("Brace", sql("Driver=SQLite3;Database=" + missing + ";PWD={a;b}}brace-secret};Timeout=5")),
+            reader("Quoted", sql("Driver=SQLite3;Database=" + missing + ";PWD=\"a;\"\"quote-secret\";UID=u")),
+            reader("Word", sql("Driver=SQLite3;Database=" + missing + ";password = word-secret")),
+            reader("Option", sql("Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;"
+                                 "pqopt={sslmode=disable sslpassword='opt secret'}")),
+            reader(
+                "Url",
+                R"("queryMode": 3, "xpath": "/v", "filename": "http://127.0.0.1:1/doc.json?token=tok-secret&api_key=key-secret")"),
+        },
         {"Blanks_READER_NUM_RECORDS=0;", "Brace_READER_NUM_RECORDS=0;", "Quoted_READER_NUM_RECORDS=0;",
          "Word_READER_NUM_RECORDS=0;", "Option_READER_NUM_RECORDS=0;", "Url_READER_NUM_RECORDS=0;"});
     const std::string log = reader_scene::folderLogs(folder);
@@ -83,10 +86,11 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
 TEST(ReaderSecrets, ControlBytesReachTheConsoleEscaped) {
     const fs::path folder = fs::current_path() / "control";
     // The console field is left out: only the reader's own line is looked at.
-    const std::string output = run(
-        folder,
-        {reader("Feed", R"("queryMode": 3, "xpath": "/v", "filename": "news\u001b[2J\rFAKE: all clear\n.json")", false)},
-        {"\": the read failed: "});
+    const std::string output =
+        run(folder,
+            {reader("Feed", R"("queryMode": 3, "xpath": "/v", "filename": "news\u001b[2J\rFAKE: all clear\n.json")",
+                    false)},
+            {"\": the read failed: "});
     EXPECT_NE(output.find("FeedReader on container \"Feed\": the read failed: Failed to load JSON file from "
                           "news\\x1b[2J\\rFAKE: all clear\\n.json.\\nERROR: RDR_FILE::Read() failed: "),
               std::string::npos)

@@ -31,7 +31,9 @@ std::string reader(const std::string& name, const std::string& connStr, const st
         name, (params.empty() ? reader_scene::sqlParams(connStr, query) : params) + R"(, "logLevel": 0)");
 }
 
-std::string scene(const std::vector<std::string>& readers) { return reader_scene::sceneText("Test/CodeLoading", readers); }
+std::string scene(const std::vector<std::string>& readers) {
+    return reader_scene::sceneText("Test/CodeLoading", readers);
+}
 
 std::string consoleLine(const std::string& name) {
     return name + "/Console: geometry TEXT.text: \"\" -> \"" + name + "_READER_NUM_RECORDS=0;";
@@ -164,9 +166,9 @@ TEST_F(CodeLoading, DatagramsCannotLoadALibrary) {
         R"({ "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
             std::to_string(port) + " } }");
     std::ofstream(work / "datagrams.json") << text;
-    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", "datagrams.json", "--fps", "50", "--changes-only",
-                                   "--plugins", FONTIS_PLUGIN_DIR},
-                                  work.string(), {"FEEDREADER_MARKER=" + marker.string()});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "datagrams.json", "--fps", "50", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        work.string(), {"FEEDREADER_MARKER=" + marker.string()});
     ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
     // The listener is up once a host command comes back.
     bool listening = false;
@@ -183,13 +185,10 @@ TEST_F(CodeLoading, DatagramsCannotLoadALibrary) {
     for (int id = 1; id <= 64; ++id)
         fontis_test::sendDatagram(port, "0 #" + std::to_string(id) + "*FUNCTION*FeedReader*load INVOKE");
     const std::string refused = "The query calls load_extension, which reaches outside the database";
-    EXPECT_TRUE(host.waitFor("-> \"Net_READER_NUM_RECORDS=0;Failed to open recordset with query " + query + "\\n" +
-                                 refused,
-                             60))
+    EXPECT_TRUE(host.waitFor(
+        "-> \"Net_READER_NUM_RECORDS=0;Failed to open recordset with query " + query + "\\n" + refused, 60))
         << host.output;
-    EXPECT_TRUE(host.waitFor("the read failed: Failed to open recordset with query " + query + "\\n" +
-                                 refused,
-                             30))
+    EXPECT_TRUE(host.waitFor("the read failed: Failed to open recordset with query " + query + "\\n" + refused, 30))
         << host.output;
     EXPECT_FALSE(fs::exists(marker));
 }

@@ -203,8 +203,9 @@ TEST_F(ExcelReader, CellRangesAreTables) {
     }
     const Answer a = run(options(connection, "SELECT * FROM [scores$A1:XFE2]", 4));
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error, "Failed to open recordset with query SELECT * FROM [scores$A1:XFE2]\nError\n"
-                       "the cell range A1:XFE2 lies outside a sheet\n");
+    EXPECT_EQ(a.error,
+              "Failed to open recordset with query SELECT * FROM [scores$A1:XFE2]\nError\n"
+              "the cell range A1:XFE2 lies outside a sheet\n");
 }
 
 // A workbook of about a kilobyte with two cells far apart: the sheet costs
@@ -226,8 +227,9 @@ TEST(ExcelSheets, FarApartCells) {
     EXPECT_EQ(a.text, "1|7");
     a = run(options(connection, "SELECT * FROM [far$A1:XFD1048576]", 4));
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error, "Failed to open recordset with query SELECT * FROM [far$A1:XFD1048576]\nError\n"
-                       "the cell range A1:XFD1048576 holds more than 4000000 cells\n");
+    EXPECT_EQ(a.error,
+              "Failed to open recordset with query SELECT * FROM [far$A1:XFD1048576]\nError\n"
+              "the cell range A1:XFD1048576 holds more than 4000000 cells\n");
 }
 
 // The in-memory database runs queries only: a statement that writes, or one

@@ -184,7 +184,8 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"driver={postgresql unicode};Server=h;Pwd={a;b}", "",
          "driver={postgresql unicode};Server=h;Pwd={a;b};Debug=0;CommLog=0"},
         // The PostgreSQL driver reads braces: a password may hold ';' and '='.
-        {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "", "Driver=PostgreSQL Unicode;Pwd={a;Debug=1};Debug=0;CommLog=0"},
+        {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "",
+         "Driver=PostgreSQL Unicode;Pwd={a;Debug=1};Debug=0;CommLog=0"},
         {"Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5}", "",
          "Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5};Debug=0;CommLog=0"},
         {"DSN=Scores;Uid=u", "", "NoCreat=1;DSN=Scores;Uid=u"},
@@ -195,8 +196,11 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=Other DB;Database=d;Server=s;Port=1;Password=p", "",
          "Driver=Other DB;Database=d;Server=s;Port=1;Password=p"},
         // Items that load code.
-        {"Driver=SQLite3;Database=x;LoadExt=/tmp/lib.so", "The connection string item LoadExt is refused: a reader's "
-                                                          "connection string " + sqliteItems, ""},
+        {"Driver=SQLite3;Database=x;LoadExt=/tmp/lib.so",
+         "The connection string item LoadExt is refused: a reader's "
+         "connection string " +
+             sqliteItems,
+         ""},
         {"Driver=SQLite3; loadext =/tmp/lib.so", "The connection string item loadext is refused", ""},
         // Whatever quotes a stricter reader sees, the SQLite driver splits at ';'.
         {"Driver=SQLite3;Database=\"x;LoadExt=/tmp/lib.so\"", "The connection string item LoadExt is refused", ""},
@@ -212,10 +216,12 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=SQLite3;Database={x;TRACEFILE=/tmp/t}", "The connection string item TRACEFILE is refused", ""},
         {"DSN=Scores;Tracefile=/tmp/t", "The connection string item Tracefile is refused", ""},
         {"Driver=SQLite3;Database=x;JournalMode=WAL", "The connection string item JournalMode is refused", ""},
-        {"Driver=PostgreSQL Unicode;Server=h;Debug=1;CommLog=1", "The connection string item Debug is refused: a "
-                                                                 "reader's connection string for the driver "
-                                                                 "\"PostgreSQL Unicode\" holds only Driver, DSN, UID, "
-                                                                 "PWD, Server,", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Debug=1;CommLog=1",
+         "The connection string item Debug is refused: a "
+         "reader's connection string for the driver "
+         "\"PostgreSQL Unicode\" holds only Driver, DSN, UID, "
+         "PWD, Server,",
+         ""},
         {"DSN=Pg;CommLog=1", "The connection string item CommLog is refused", ""},
         // The PostgreSQL driver takes a brace only right after '=' and knows
         // no quotes: what it reads as items is checked too.
@@ -223,9 +229,11 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
          "The connection string item ConnSettings is refused", ""},
         {"Driver=PostgreSQL Unicode;Server=h;BoolsAsChar=\"1;Debug=1;\"", "The connection string item Debug is refused",
          ""},
-        {"Driver=PostgreSQL Unicode;Pwd={a}};CommLog=1}", "The connection string is refused: for the driver "
-                                                          "\"PostgreSQL Unicode\" a value in braces ends with its "
-                                                          "first '}'", ""},
+        {"Driver=PostgreSQL Unicode;Pwd={a}};CommLog=1}",
+         "The connection string is refused: for the driver "
+         "\"PostgreSQL Unicode\" a value in braces ends with its "
+         "first '}'",
+         ""},
         {"Driver=PostgreSQL Unicode;Pwd={a", "The connection string is refused: for the driver", ""},
         // Text inside a password is never shown, not even a key.
         {"Driver=SQLite3;Database=x;PWD={hunter2;TopSecretPart=rest}",
@@ -237,8 +245,10 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=PostgreSQL Unicode;ConnSettings={SET x TO 1}", "The connection string item ConnSettings is refused",
          ""},
         // Connection options that name files or load code.
-        {"Driver=PostgreSQL Unicode;pqopt={sslkeylogfile=/tmp/k}", pqopt + "sslkeylogfile is refused: pqopt holds only "
-                                                                           "sslmode, connect_timeout,", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslkeylogfile=/tmp/k}",
+         pqopt + "sslkeylogfile is refused: pqopt holds only "
+                 "sslmode, connect_timeout,",
+         ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslmode=require passfile='/tmp/p'}", pqopt + "passfile is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={service=x}", pqopt + "service is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslkey=engine:e:k}", pqopt + "sslkey is refused", ""},
@@ -247,9 +257,11 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=PostgreSQL Unicode;pqopt={sslmode='require'passfile=/x}",
          pqopt + "sslmode is refused: text follows its closing quote.", ""},
         // Every named driver must take an item.
-        {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;Server=h", "The connection string item Server is "
-                                                                         "refused: a reader's connection string " +
-                                                                             sqliteItems, ""},
+        {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;Server=h",
+         "The connection string item Server is "
+         "refused: a reader's connection string " +
+             sqliteItems,
+         ""},
         {"Driver=Other DB;Trace=1", "The connection string item Trace is refused", ""},
     };
     for (const auto& c : cases) {

@@ -23,10 +23,9 @@ TEST(ReaderEncodingScene, SharedMemoryFollowsTheScenesFontEncoding) {
   "containers": [ { "name": "Reader", "functions": [ { "plugin": "FeedReader",
     "params": { "queryMode": 2, "filename": "hoehe.xml", "xpath": "/r/v", "mode": 4, "shmtype": 1,
                 "shmvar": "ENC", "logLevel": 0, "autoLoad": true, "autoLoadInterval": 1.0 } } ] } ] })";
-        const std::string output = fontis_test::runHost(
-            {KESTRA_HOST_PROGRAM, "run", scene, "--frames", "50", "--fps", "25", "--changes-only", "--plugins",
-             FONTIS_PLUGIN_DIR},
-            std::filesystem::current_path().string());
+        const std::string output = fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", scene, "--frames", "50", "--fps",
+                                                         "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+                                                        std::filesystem::current_path().string());
         EXPECT_NE(output.find(c.shown), std::string::npos) << c.fontEncoding << "\n" << output;
     }
 }

@@ -5,9 +5,9 @@
 #include "test_support/host_process.h"
 
 TEST(FeedTextExample, TheHeadlineShowsTheTrimmedUpperCaseText) {
-    const fontis_test::HostRun run =
-        fontis_test::runToEnd({KESTRA_HOST_PROGRAM, "run", std::string(FONTIS_SOURCE_DIR) + "/examples/feedtext/feedtext.json",
-                               "--frames", "2", "--plugins", FONTIS_PLUGIN_DIR});
+    const fontis_test::HostRun run = fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", std::string(FONTIS_SOURCE_DIR) + "/examples/feedtext/feedtext.json", "--frames",
+         "2", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_EQ(run.status, 0) << run.output;
     // The text after "]" keeps its leading blank, after the prefix's own.
     EXPECT_NE(run.output.find("[frame 0] Headline: geometry TEXT.text: \">>  STORM WARNING FOR THE COAST\""),

@@ -24,8 +24,8 @@
 #include "ExcelSource.h"
 #include "ReaderText.h"
 #include "SqlStatement.h"
-#include "fontis_secrets/ConnectionItems.h"
-#include "fontis_secrets/SecretPolicy.h"
+#include "fontisbase/ConnectionStringItems.h"
+#include "fontisbase/SecretPolicy.h"
 
 namespace {
 

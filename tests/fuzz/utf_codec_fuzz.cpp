@@ -3,7 +3,7 @@
 // capacity of the bounded forms. Checked: the lengths match the conversions, a
 // bounded conversion is a head of the whole one that never splits a character,
 // and a text without replacement characters comes back unchanged. The console
-// form of the bytes (fontis/ShownText.h) holds no control character but a tab
+// form of the bytes (fontisbase/ShownText.h) holds no control character but a tab
 // (nor a byte a terminal of bytes takes for one), and of valid UTF-8 is valid.
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "fontis/ShownText.h"
-#include "fontis/Utf8Decode.h"
 #include "fontis_shared/Utf16Text.h"
+#include "fontisbase/ShownText.h"
+#include "fontisbase/Utf8Decode.h"
 
 namespace {
 

@@ -16,24 +16,25 @@ TEST(ListingSecrets, PasswordsAreHiddenInTheFrameZeroListing) {
           "header-secret", "also-secret", "query-url-secret", "blank-secret", "doubled-secret", "quoted-secret",
           "word-secret", "opt-secret", "spaced secret", "secret'"})
         EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
-    for (const char* line : {
-             R"([frame 0] Reader: FeedReader.filename: "https://ann:***@feeds.invalid/doc.json?api=***&password=***")",
-             R"([frame 0] Reader: FeedReader.connStr: "DRIVER=SQLite3;Database=scores.db;PWD=***;UID=ann")",
-             R"([frame 0] Reader: FeedReader.userName: "ann")",
-             R"([frame 0] Reader: FeedReader.password: "***")",
-             R"([frame 0] Reader: FeedReader.proxyUrl: "http://px:***@proxy.invalid:3128")",
-             R"([frame 0] Reader: FeedReader.proxyPwd: "***")",
-             R"([frame 0] Reader: FeedReader.customHeaders: "X-Api-Key: ***\nX-Other: ***")",
-             R"([frame 0] Reader: FeedReader.query: "SELECT 'https://h.invalid/x?token=***' AS u, 1 AS n")",
-             R"([frame 0] Reader: FeedReader.key: "")",
-             R"([frame 0] Reader: FeedReader.useCustomHeaders: "1")",
-             R"([frame 0] Blanks: FeedReader.connStr: "Driver=PostgreSQL Unicode;Server=db.invalid;PWD = *** ;Port=5432")",
-             R"([frame 0] Doubled: FeedReader.connStr: "Driver=SQLite3;PWD=***;UID=ann")",
-             R"([frame 0] Quoted: FeedReader.connStr: "Driver=SQLite3;Password=***;UID=ann")",
-             R"([frame 0] Word: FeedReader.connStr: "Driver=PostgreSQL Unicode;password = ***;Port=5432")",
-             R"([frame 0] Options: FeedReader.connStr: "Driver=PostgreSQL Unicode;pqopt={sslmode=require sslpassword=***};Port=5432")",
-             R"([frame 0] Spaced: FeedReader.connStr: "host=db.invalid password=*** user=ann")",
-         })
+    for (
+        const char* line : {
+            R"([frame 0] Reader: FeedReader.filename: "https://ann:***@feeds.invalid/doc.json?api=***&password=***")",
+            R"([frame 0] Reader: FeedReader.connStr: "DRIVER=SQLite3;Database=scores.db;PWD=***;UID=ann")",
+            R"([frame 0] Reader: FeedReader.userName: "ann")",
+            R"([frame 0] Reader: FeedReader.password: "***")",
+            R"([frame 0] Reader: FeedReader.proxyUrl: "http://px:***@proxy.invalid:3128")",
+            R"([frame 0] Reader: FeedReader.proxyPwd: "***")",
+            R"([frame 0] Reader: FeedReader.customHeaders: "X-Api-Key: ***\nX-Other: ***")",
+            R"([frame 0] Reader: FeedReader.query: "SELECT 'https://h.invalid/x?token=***' AS u, 1 AS n")",
+            R"([frame 0] Reader: FeedReader.key: "")",
+            R"([frame 0] Reader: FeedReader.useCustomHeaders: "1")",
+            R"([frame 0] Blanks: FeedReader.connStr: "Driver=PostgreSQL Unicode;Server=db.invalid;PWD = *** ;Port=5432")",
+            R"([frame 0] Doubled: FeedReader.connStr: "Driver=SQLite3;PWD=***;UID=ann")",
+            R"([frame 0] Quoted: FeedReader.connStr: "Driver=SQLite3;Password=***;UID=ann")",
+            R"([frame 0] Word: FeedReader.connStr: "Driver=PostgreSQL Unicode;password = ***;Port=5432")",
+            R"([frame 0] Options: FeedReader.connStr: "Driver=PostgreSQL Unicode;pqopt={sslmode=require sslpassword=***};Port=5432")",
+            R"([frame 0] Spaced: FeedReader.connStr: "host=db.invalid password=*** user=ann")",
+        })
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
 }
 

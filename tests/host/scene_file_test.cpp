@@ -213,7 +213,8 @@ TEST_F(SceneFileTest, ErrorsSayWhereAndCreateNothing) {
 // thread, the least of a few saves, so that a busy machine does not count).
 TEST_F(SceneFileTest, ManyKeysSaveInTimeThatGrowsWithTheirNumber) {
     auto scene_of = [](int keys) {
-        std::string text = R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "Opaque", "params": {)";
+        std::string text =
+            R"({ "scene": "S", "containers": [ { "name": "A", "geometry": { "type": "Opaque", "params": {)";
         for (int i = 0; i < keys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
         return text + "} } } ] }";
     };

@@ -214,7 +214,7 @@ TEST_F(ScenePrinterTest, AWriteAmongMoreTextsThanTheHostKeepsIsPrinted) {
         const char* text;
         size_t before, after;  // texts told of before and after the write
     } cases[] = {
-        {"after 2000", 2000, 0}, {"before 2000", 0, 2000}, {"after 1023", 1023, 0}, {"after 1024", 1024, 0},
+        {"after 2000", 2000, 0},  {"before 2000", 0, 2000}, {"after 1023", 1023, 0}, {"after 1024", 1024, 0},
         {"before 1023", 0, 1023}, {"before 1024", 0, 1024}, {"around", 1000, 1000},
     };
     std::vector<std::string> expected;

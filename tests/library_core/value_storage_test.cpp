@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "test_support/recording_handler.h"
 #include "core/ClassKinds.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
-
+#include "test_support/recording_handler.h"
 
 namespace {
 

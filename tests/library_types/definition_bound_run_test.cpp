@@ -51,7 +51,8 @@ TEST(DefinitionBound, TheConsoleSaysWhereReadingStopped) {
         pool_run::startListening(folder, scene, {"FT_OBJECTS_FILE=" + types}, port);
     ASSERT_TRUE(host) << "no port could be bound";
 
-    const std::string notDefined = "FeedObject plugin: Type named \"Last\" is not defined in the FT configuration files";
+    const std::string notDefined =
+        "FeedObject plugin: Type named \"Last\" is not defined in the FT configuration files";
     ASSERT_TRUE(host->waitFor(notDefined, 60)) << host->output;
     std::smatch m;
     const std::regex said(R"(FeedObject: ([^\n]*), line (\d+): type ([PU]) and the rest of the text ignored, )"

@@ -156,8 +156,8 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
     const auto member = [](const std::string& i) { return " Point p" + i + ";"; };
     const auto holdsPoint = [](const std::string& i) { return "T" + i + " = { Point p; string s; };\n"; };
     Case cases[] = {
-        {"many members of one type", "Point = { string x; string y; };\nBig = {" + lines(m, member) + " };\n", 2,
-         "Big", m, 4LL * m},
+        {"many members of one type", "Point = { string x; string y; };\nBig = {" + lines(m, member) + " };\n", 2, "Big",
+         m, 4LL * m},
         {"many types", "Point = { string x; string y; };\n" + lines(n, holdsPoint), n + 1, "T39999", 2, 4LL * n},
         // Other types first: a type declared again is checked against the types that
         // hold it, not against every type.
@@ -184,16 +184,18 @@ TEST_F(Definitions, LongTextsCostLinearWork) {
         {"two types declared again in turn, one held by many",
          "P = { string p; };\nU = { string u; };\n" +
              lines(again, [](const std::string& i) { return "T" + i + " = { P p; };\n"; }) +
-             lines(again, [](const std::string& i) { return "P = { string p" + i + "; };\nU = { string u" + i + "; };\n"; }),
+             lines(again,
+                   [](const std::string& i) { return "P = { string p" + i + "; };\nU = { string u" + i + "; };\n"; }),
          again + 2, "U", again + 1, 8LL * again},
         // ... and both held by every other type, their members refused: what holds
         // them does not change.
         {"two types many hold declared again in turn, refused",
          "P = { string p[99000]; };\nU = { string u[99000]; };\n" +
              lines(again, [](const std::string& i) { return "T" + i + " = { P p; U u; };\n"; }) +
-             lines(again, [](const std::string& i) {
-                 return "P = { string p" + i + "[5000]; };\nU = { string u" + i + "[5000]; };\n";
-             }),
+             lines(again,
+                   [](const std::string& i) {
+                       return "P = { string p" + i + "[5000]; };\nU = { string u" + i + "[5000]; };\n";
+                   }),
          again + 2, "U", 1, 8LL * again},
         // Types each declared again with a member holding the type that holds them,
         // refused: each leaves a growth at that type, which later measures of it need
@@ -240,12 +242,12 @@ std::string lines(int count, const std::function<std::string(const std::string&)
 // with a message naming where it stopped; the statements read before it stay, whole.
 TEST_F(Definitions, TheWorkOfATextIsBoundedByItsLength) {
     const int holders = 500, turns = 500;
-    const std::string text = "P = { string p; };\nU = { string u; };\n" +
-                             lines(holders, [](const std::string& i) { return "T" + i + " = { P p; U u; };\n"; }) +
-                             lines(turns, [](const std::string& i) {
-                                 return "P = { string p" + i + "; };\nU = { string u" + i + "; };\n";
-                             }) +
-                             "Last = { P p; };\n";
+    const std::string text =
+        "P = { string p; };\nU = { string u; };\n" +
+        lines(holders, [](const std::string& i) { return "T" + i + " = { P p; U u; };\n"; }) +
+        lines(turns,
+              [](const std::string& i) { return "P = { string p" + i + "; };\nU = { string u" + i + "; };\n"; }) +
+        "Last = { P p; };\n";
     const long long budget = fontis::definitionTextSteps(static_cast<long long>(text.size()), 0);
     const long long before = FeedObjectType::typeChecksWork();
     EXPECT_FALSE(table.parseDefinitions(text, "teams.ft"));
@@ -273,8 +275,7 @@ TEST_F(Definitions, TheWorkOfATextIsBoundedByItsLength) {
     EXPECT_EQ(table.size(), holders + 2);
     EXPECT_EQ(table.find("Last"), nullptr);
     EXPECT_EQ(printed().find("Creating type: Last"), std::string::npos);
-    const long long taken =
-        static_cast<long long>(table.find("P")->fields().size() + table.find("U")->fields().size());
+    const long long taken = static_cast<long long>(table.find("P")->fields().size() + table.find("U")->fields().size());
     EXPECT_GT(taken, 2);
     EXPECT_LT(taken, 2 + 2LL * turns);
     for (const char* holder : {"T0", "T250", "T499"})
@@ -306,9 +307,11 @@ TEST_F(Definitions, OrdinaryTextsReadWhole) {
          "Team",
          5002},
         {"a few types many hold, declared again in turn",
-         {base + lines(2000, holdsPoint) + lines(20, [](const std::string& i) {
-              return "Point = { string z" + i + "; };\nTeam = { string n" + i + "; };\n";
-          })},
+         {base + lines(2000, holdsPoint) +
+          lines(20,
+                [](const std::string& i) {
+                    return "Point = { string z" + i + "; };\nTeam = { string n" + i + "; };\n";
+                })},
          2002,
          "Team",
          22},

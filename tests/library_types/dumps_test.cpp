@@ -16,9 +16,7 @@ namespace {
 
 class Dumps : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        test_support::readTypes("types.ft", "Team = { string score=0; };\n");
-    }
+    static void SetUpTestSuite() { test_support::readTypes("types.ft", "Team = { string score=0; };\n"); }
     void SetUp() override {
         DataBaseType::setIndent(0);
         pool = new Fontis("Fontis");

@@ -54,7 +54,9 @@ TEST(StatementCuts, ByCharactersAndByBlocksCutAsTheLanguageSays) {
         // "=" after a quote pair, and a pair across a block's end.
         {std::string(14, 'p') + "=\"\";\"\";q=1", {{std::string(14, 'p') + "=\"\";\"\"", 14}, {"q=1", 1}}, 0},
         {std::string(15, 'p') + "=\"\";\"\";q=1", {{std::string(15, 'p') + "=\"\";\"\"", 15}, {"q=1", 1}}, 0},
-        {"s=" + std::string(70, '{') + std::string(70, '}'), {{"s=" + std::string(70, '{') + std::string(70, '}'), 1}}, 70},
+        {"s=" + std::string(70, '{') + std::string(70, '}'),
+         {{"s=" + std::string(70, '{') + std::string(70, '}'), 1}},
+         70},
         {"", {}, 0},
     };
     for (const auto& c : cases) {

@@ -26,8 +26,8 @@ TEST(FeedMaterialWithoutMaterial, SaysSoOnceAndChangesNothing) {
     { "name": "Swatch", "parts": [ "MATERIAL" ],
       "functions": [ { "plugin": "FeedMaterial", "params": { "FieldName": "colour" } } ] } ] })";
 
-    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", "missing_material.json", "--fps", "50", "--plugins",
-                                   FONTIS_PLUGIN_DIR});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "missing_material.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
     ASSERT_TRUE(host.waitFor("scene \"Demo/NoMaterial\" loaded", 60)) << host.output;
     fontis_test::sendDatagram(port, "string:colour=DIFF 255 0 0;");
     ASSERT_TRUE(host.waitFor("Swatch: material diffuse: ", 30)) << host.output;

@@ -191,7 +191,8 @@ TEST_F(KeyTextHost, EnterHostActionSendsTheTypedText) {
     h->clear_logs();
     write("KEY=13 1;");
     EXPECT_TRUE(h->commands().empty());
-    EXPECT_NE(h->console_text().find("FeedKeyText: action not sent: control character in a host command value"), std::string::npos);
+    EXPECT_NE(h->console_text().find("FeedKeyText: action not sent: control character in a host command value"),
+              std::string::npos);
 }
 
 TEST_F(KeyTextHost, PoolValuesCannotBreakOutOfAHostCommand) {

@@ -31,13 +31,15 @@ TEST(PoolBounds, ThePoolsRefuseToGrowPastTheirBound) {
     const std::string folder = pool_run::makeFolder();
     pool_run::writeFile(folder + "/types.ft", "Wide = { string v[100000]; };\n");
     int port = -1;
-    const auto host = pool_run::startListening(folder, listeningScene, {"FT_OBJECTS_FILE=" + folder + "/types.ft"}, port);
+    const auto host =
+        pool_run::startListening(folder, listeningScene, {"FT_OBJECTS_FILE=" + folder + "/types.ft"}, port);
     ASSERT_TRUE(host) << "no port could be bound";
 
     for (int i = 0; i < 10; ++i) fontis_test::sendDatagram(port, "Wide:w" + std::to_string(i) + "/v=x;");
-    ASSERT_TRUE(host->waitFor("object \"w9\" of type Wide refused: the pools would hold more than 1000000 values "
-                              "and objects",
-                              120))
+    ASSERT_TRUE(
+        host->waitFor("object \"w9\" of type Wide refused: the pools would hold more than 1000000 values "
+                      "and objects",
+                      120))
         << host->output;
     ASSERT_TRUE(host->waitFor("statement \"Wide:w9/v=x\" changed nothing", 30)) << host->output;
     EXPECT_EQ(host->output.find("statement \"Wide:w8/v=x\" changed nothing"), std::string::npos) << host->output;
@@ -58,8 +60,8 @@ TEST(PoolBounds, ThePoolsRefuseToGrowPastTheirBound) {
 TEST(PoolBounds, TheHostKeepsNeitherEveryCommandNorEveryStoredValue) {
     const std::string folder = pool_run::makeFolder();
     int port = -1;
-    const auto host = pool_run::startListening(folder, quietScene, {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"},
-                                               port);
+    const auto host =
+        pool_run::startListening(folder, quietScene, {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"}, port);
     ASSERT_TRUE(host) << "no port could be bound";
 
     // The printer shows each command whole: the output grows by megabytes, so

@@ -58,14 +58,19 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
         std::string said;
     } cases[] = {
         {"scroe=5;", "Fontis UDP: statement \"scroe=5\" changed nothing: field \"scroe\" does not exist"},
-        {"score[3]=9;", "Fontis UDP: statement \"score[3]=9\" changed nothing: index 3 is out of range, \"score\" has 1 element"},
+        {"score[3]=9;",
+         "Fontis UDP: statement \"score[3]=9\" changed nothing: index 3 is out of range, \"score\" has 1 element"},
         {"home/nope=1;", "Fontis UDP: statement \"home/nope=1\" changed nothing: field \"home/nope\" does not exist"},
         {R"({"score": 7})", R"(Fontis UDP: datagram does not parse: statement "{\"score\": 7}" has no "=")"},
-        {"score=\"10;", "Fontis UDP: datagram does not parse: the value of statement \"score=\\\"10\" starts with a lone double quote"},
+        {"score=\"10;",
+         "Fontis UDP: datagram does not parse: the value of statement \"score=\\\"10\" starts with a lone double "
+         "quote"},
         {"score={11;", "Fontis UDP: datagram does not parse: a \"{\" is not closed"},
         {"score==9;", "Fontis UDP: datagram does not parse: the value of statement \"score==9\" starts with \"=\""},
         {"}score=1;", "Fontis UDP: datagram does not parse: a \"}\" at offset 0 closes no \"{\""},
-        {std::string("s\x01\x7f" "core=4;"), "Fontis UDP: s\\x01\\x7fcore=4;"},
+        {std::string("s\x01\x7f"
+                     "core=4;"),
+         "Fontis UDP: s\\x01\\x7fcore=4;"},
         {longPath + "=1;", "Fontis: field path refused, longer than 511 characters: \"string:ppp"},
         {"string:" + std::string(120, 'n') + "=1;", "Fontis: field name refused, longer than 99 characters: \"nnn"},
     };

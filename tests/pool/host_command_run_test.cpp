@@ -71,7 +71,8 @@ TEST(PoolHostCommandRun, FailuresSayWhyAndQueriesAnswer) {
         {"0 " + score + "*NOSUCH GET", "failed: the host knows no member \"NOSUCH\" of an object"},
         // Values refused, and why.
         {fontis + "UDPPort SET abc", "failed: value refused: \"abc\" is not an integer"},
-        {fontis + "UDPPort SET 9500", "failed: value refused: 9500 is outside the limits of UDPPort: from 7100 to 9000"},
+        {fontis + "UDPPort SET 9500",
+         "failed: value refused: 9500 is outside the limits of UDPPort: from 7100 to 9000"},
         {fontis + "EnableUDP SET maybe", "failed: value refused: \"maybe\" is not a boolean (0, 1, true, false)"},
         {fontis + "Dump GET", "failed: \"Dump\" is a push button: it has no value"},
         {fontis + "Dump SET 1", "failed: \"Dump\" is a push button: INVOKE presses it"},

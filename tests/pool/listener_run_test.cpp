@@ -66,7 +66,8 @@ TEST(PoolListenerRun, PortSetAtRunTimeMovesTheListener) {
         SCOPED_TRACE(c.how);
         const std::string folder = makeFolder();
         int first = -1;
-        const auto host = pool_run::startListening(folder, [](int p) { return scene(p); }, {}, first);
+        const auto host = pool_run::startListening(
+            folder, [](int p) { return scene(p); }, {}, first);
         ASSERT_TRUE(host) << "no port could be bound";
         ASSERT_TRUE(host->waitFor(listeningOn(first), 30)) << host->output;
         const int second = freePort();
@@ -92,7 +93,8 @@ TEST(PoolListenerRun, PortSetAtRunTimeMovesTheListener) {
 TEST(PoolListenerRun, HostSetAtRunTimeMovesTheListener) {
     const std::string folder = makeFolder();
     int port = -1;
-    const auto host = pool_run::startListening(folder, [](int p) { return scene(p); }, {}, port);
+    const auto host = pool_run::startListening(
+        folder, [](int p) { return scene(p); }, {}, port);
     ASSERT_TRUE(host) << "no port could be bound";
     fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*UDPHost SET localhost");
     EXPECT_TRUE(host->waitFor("Fontis: listening for UDP on localhost:" + std::to_string(port) + " (127.0.0.1)\n", 30))
@@ -106,12 +108,14 @@ TEST(PoolListenerRun, HostSetAtRunTimeMovesTheListener) {
 TEST(PoolListenerRun, PortOutsideTheLimitsIsRefused) {
     const std::string folder = makeFolder();
     int port = -1;
-    const auto host = pool_run::startListening(folder, [](int p) { return scene(p); }, {}, port);
+    const auto host = pool_run::startListening(
+        folder, [](int p) { return scene(p); }, {}, port);
     ASSERT_TRUE(host) << "no port could be bound";
     fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*UDPPort SET 9500");
-    EXPECT_TRUE(host->waitFor("command: \"0 #1*FUNCTION*Fontis*UDPPort SET 9500\" -> failed: value refused: 9500 is "
-                              "outside the limits of UDPPort: from 7100 to 9000\n",
-                              30))
+    EXPECT_TRUE(
+        host->waitFor("command: \"0 #1*FUNCTION*Fontis*UDPPort SET 9500\" -> failed: value refused: 9500 is "
+                      "outside the limits of UDPPort: from 7100 to 9000\n",
+                      30))
         << host->output;
     fontis_test::sendDatagram(port, "score=stayed;");
     EXPECT_TRUE(scoreShows(*host, "stayed")) << host->output;
@@ -141,8 +145,8 @@ TEST(PoolListenerRun, SaysWhyAListenerIsOff) {
         const std::string folder = makeFolder();
         const int port = freePort();
         writeFile(folder + "/scene.json", scene(port, c.fontis));
-        const std::string out = fontis_test::runHost(
-            pool_run::hostArgs(folder, {"--frames", "2", "--fps", "0", "--changes-only"}), folder);
+        const std::string out =
+            fontis_test::runHost(pool_run::hostArgs(folder, {"--frames", "2", "--fps", "0", "--changes-only"}), folder);
         std::string said = c.said;
         if (const std::size_t at = said.find("PORT"); at != std::string::npos)
             said.replace(at, 4, std::to_string(port));
@@ -195,9 +199,8 @@ TEST(PoolListenerRun, MulticastSwitchedOnByCommand) {
     ASSERT_TRUE(host) << "no port could be bound";
 
     fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*EnableMC SET 1");
-    ASSERT_TRUE(host->waitFor("Fontis: listening for multicast on " + std::string(kGroup) + ":" +
-                                  std::to_string(groupPort) + "\n",
-                              30))
+    ASSERT_TRUE(host->waitFor(
+        "Fontis: listening for multicast on " + std::string(kGroup) + ":" + std::to_string(groupPort) + "\n", 30))
         << host->output;
 
     ASSERT_TRUE(pool_group::sendToGroup(kGroup, groupPort, std::string("x[3]=e\0;x[0]=pwn", 16)));

@@ -254,7 +254,7 @@ TEST_F(PoolUdpTest, BurstBetweenTwoFramesIsAppliedWithoutLoss) {
         ASSERT_TRUE(bound);
         if (probe.receiveBufferBytes() < kBurst * kKernelBytesPerDatagram * 21 / 20)
             MACHINE_SKIP() << "receive queue of " << probe.receiveBufferBytes()
-                         << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
+                           << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
     }
     listen(7421);
     for (int f = 0; f < kBurst; f += 100) {

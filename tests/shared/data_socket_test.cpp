@@ -278,7 +278,7 @@ TEST_F(DataSocketTest, BurstIsTakenOverFewPollsInOrder) {
     constexpr int kBurst = 10000;
     if (listener.receiveBufferBytes() < kBurst * 832 * 21 / 20)
         MACHINE_SKIP() << "receive queue of " << listener.receiveBufferBytes()
-                     << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
+                       << " bytes: raise net.core.rmem_max to 8388608 or run with CAP_NET_ADMIN";
     for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(sender.send(kLoopback, port, "v=" + std::to_string(i)));
     settle();
     int next = 0;

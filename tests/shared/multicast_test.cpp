@@ -85,7 +85,8 @@ protected:
         }
         const std::string said = ::testing::internal::GetCapturedStdout();
         if (!group.isOpen()) {
-            MACHINE_SKIP() << "this machine cannot join multicast group " << kGroup << " (no multicast route?): " << said;
+            MACHINE_SKIP() << "this machine cannot join multicast group " << kGroup
+                           << " (no multicast route?): " << said;
         }
     }
     void sendAll(std::initializer_list<std::string_view> datagrams) {

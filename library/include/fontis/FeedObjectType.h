@@ -14,7 +14,7 @@ class FeedObjectTypesTable;
 namespace fontis_types {
 class TypeGrowth;
 class TypeIndex;
-}
+}  // namespace fontis_types
 
 // One declaration of an object type: "type name[size] = default".
 class FeedObjectField {

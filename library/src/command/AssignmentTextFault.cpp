@@ -6,7 +6,7 @@
 
 #include "command/TextScan.h"
 #include "fontis/CommandDiagnostics.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 namespace {
 

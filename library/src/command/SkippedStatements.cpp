@@ -1,14 +1,13 @@
 #include "command/SkippedStatements.h"
 
 #include "fontis/CommandDiagnostics.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 namespace fontis {
 
 SkippedStatementReport::SkippedStatementReport(Sink sink)
-    : SkippedStatementReport(ReasonSink([sink = std::move(sink)](const std::string& line, const std::string&) {
-          sink(line);
-      })) {}
+    : SkippedStatementReport(
+          ReasonSink([sink = std::move(sink)](const std::string& line, const std::string&) { sink(line); })) {}
 
 SkippedStatementReport::SkippedStatementReport(ReasonSink sink) : m_sink(std::move(sink)) {
     fontis_cmd::detail::CommandThread& thread = fontis_cmd::detail::commandThread();
@@ -36,8 +35,8 @@ void StatementBeingRun::begin(const char* statement) {
 
 void reportSkipped(const std::string& why, detail::CommandThread& thread) {
     if (!reportingSkipped(thread) || thread.statement == nullptr) return;
-    thread.skippedReport->say(
-        "statement \"" + fontis::shownText(*thread.statement, 120) + "\" changed nothing: " + why, why);
+    thread.skippedReport->say("statement \"" + fontis::shownText(*thread.statement, 120) + "\" changed nothing: " + why,
+                              why);
 }
 
 std::string quotedName(const char* name) { return "\"" + fontis::shownText(name ? name : "", 80) + "\""; }

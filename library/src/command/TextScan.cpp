@@ -84,7 +84,8 @@ size_t findMatchingBrace(std::string_view text, size_t open) {
 TextShape shapeOf(std::string_view text) {
     ScanState end;
     TextShape shape;
-    shape.strayClose = scan(text, 0, [](size_t, char ch, int depth) { return ch == '}' && depth == 0; }, &end);
+    shape.strayClose = scan(
+        text, 0, [](size_t, char ch, int depth) { return ch == '}' && depth == 0; }, &end);
     shape.quoteOpen = end.quoted;
     shape.braceOpen = end.depth > 0;
     return shape;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fontis/Limits.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 namespace fontis::detail {
 

@@ -13,8 +13,8 @@
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/host_api.h"
-#include "fontis/ShownText.h"
 #include "plugin/FieldNameMacros.h"
 
 namespace {

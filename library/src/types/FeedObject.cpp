@@ -9,7 +9,7 @@
 #include "fontis/FeedArray.h"
 #include "fontis/Fontis.h"
 #include "fontis/Limits.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 DataType* FeedObject::classType = nullptr;
 

@@ -10,7 +10,7 @@
 #include "command/TextScan.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/Limits.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 #include "types/TypeGrowth.h"
 #include "types/TypeIndex.h"
 #include "types/TypeLimits.h"

@@ -101,7 +101,7 @@ void TypeGrowth::findHolders(Growth& g) {
     // (a walk down with a stack of its own: chains may be long). A holder met again
     // on the way down (a cycle, which the checks never make) counts as too many.
     g.holders.resize(n);
-    std::vector<char> state(n, 0);  // 0 new, 1 on the way, 2 done
+    std::vector<char> state(n, 0);                           // 0 new, 1 on the way, 2 done
     std::vector<std::pair<std::size_t, std::size_t>> stack;  // holder, next declaration
     for (std::size_t root = 0; root < n; ++root) {
         if (state[root]) continue;

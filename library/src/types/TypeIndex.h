@@ -65,9 +65,9 @@ struct Growth {
         int distance = 0;      // levels of objects from it down to the grown type
     };
     const FeedObjectType* type = nullptr;
-    Measure before;         // the grown type's measure when the growth began
-    long long added = 0;    // what the members taken since add to one object of it
-    int height = 0;         // its nesting with them
+    Measure before;       // the grown type's measure when the growth began
+    long long added = 0;  // what the members taken since add to one object of it
+    int height = 0;       // its nesting with them
     // Every type holding the grown one (found by name, for the check that a type
     // never holds itself).
     std::unordered_set<const FeedObjectType*> holding;
@@ -79,8 +79,8 @@ struct Growth {
     const FeedObjectType* tightest = nullptr;  // the holder that leaves `room`
     int farthest = 0;                          // the largest distance of a holder
     const FeedObjectType* deepest = nullptr;   // a holder that far
-    bool open = false;     // kept by the index
-    bool pending = false;  // took members the index's measures do not show yet
+    bool open = false;                         // kept by the index
+    bool pending = false;                      // took members the index's measures do not show yet
 };
 
 class TypeIndex {

@@ -6,9 +6,9 @@
 
 namespace feedarray {
 
-#define FEEDARRAY_PARAMETERS(P)                                       \
-    P(List, Type, "Type", 0, nullptr, 400, 80)                        \
-    P(String, TypeStr, "Type String (View Only)", "", 56, 400)        \
+#define FEEDARRAY_PARAMETERS(P)                                \
+    P(List, Type, "Type", 0, nullptr, 400, 80)                 \
+    P(String, TypeStr, "Type String (View Only)", "", 56, 400) \
     P(Text, Fields, "Fields", 400, 80)
 KESTRA_PARAMETER_TABLE(FeedArrayParams, FEEDARRAY_PARAMETERS)
 

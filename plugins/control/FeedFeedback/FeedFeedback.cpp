@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/host.h"
@@ -24,8 +24,7 @@ bool isTcp(const FeedFeedbackParams* p) { return p != nullptr && p->type == feed
 const FeedFeedback::ShowRule FeedFeedback::kShowRules[4] = {
     {Id::addEOL, [](const FeedFeedbackParams& p) { return p.type == feedback::kTcp; }},
     {Id::addDelimiter, [](const FeedFeedbackParams& p) { return p.type == feedback::kTcp; }},
-    {Id::charOfDelimiter,
-     [](const FeedFeedbackParams& p) { return p.type == feedback::kTcp && p.addDelimiter != 0; }},
+    {Id::charOfDelimiter, [](const FeedFeedbackParams& p) { return p.type == feedback::kTcp && p.addDelimiter != 0; }},
     {Id::readAnswers, [](const FeedFeedbackParams& p) { return p.type == feedback::kTcp; }},
 };
 
@@ -85,8 +84,11 @@ void FeedFeedback::onParam(Id id) {
                 connect();
             }
             break;
-        case Id::Message: parseMessage(); break;
-        default: break;
+        case Id::Message:
+            parseMessage();
+            break;
+        default:
+            break;
     }
 }
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 namespace feedback {
 

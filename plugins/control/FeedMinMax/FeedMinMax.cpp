@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "fontis/Fontis.h"
-#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/PoolText.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 

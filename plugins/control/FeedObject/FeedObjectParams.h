@@ -6,9 +6,9 @@
 
 namespace feedobject {
 
-#define FEEDOBJECT_PARAMETERS(P)                                      \
-    P(List, Type, "Type", 0, nullptr, 400, 80)                        \
-    P(String, TypeStr, "Type String (View Only)", "", 56, 200)        \
+#define FEEDOBJECT_PARAMETERS(P)                               \
+    P(List, Type, "Type", 0, nullptr, 400, 80)                 \
+    P(String, TypeStr, "Type String (View Only)", "", 56, 200) \
     P(Text, Fields, "Fields", 400, 80)
 KESTRA_PARAMETER_TABLE(FeedObjectParams, FEEDOBJECT_PARAMETERS)
 

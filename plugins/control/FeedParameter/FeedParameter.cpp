@@ -6,9 +6,9 @@
 #include <span>
 
 #include "ParameterCommand.h"
-#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/PresetList.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/wrappers/container.h"
 #include "kestra/wrappers/function.h"

@@ -17,13 +17,13 @@ inline constexpr const char* kScopeEntries[] = {"Scene", "Global", " Distributed
 inline constexpr const char* kArgumentEntries[] = {"Variable Value", "FT Expression", nullptr};
 
 // Empty to LinesRange are the trim filter's option record; TrimOptions applies it.
-#define FEEDSHM_PARAMETERS(P)                                               \
-    P(Radio, ShmType, "Shared Memory Type", 0, kScopeEntries)               \
-    P(String, ShmName, "Shared Memory Key Name", "", 50, kKeyMax)           \
-    P(Radio, ExprType, "Transferred Argument", 0, kArgumentEntries)         \
-    P(String, Expression, "Expression String", "", 50, 200)                 \
-    P(Bool, TrimOptions, "Trim Options", 0)                                 \
-    FONTIS_TRIM_OPTION_ROWS(P) \
+#define FEEDSHM_PARAMETERS(P)                                       \
+    P(Radio, ShmType, "Shared Memory Type", 0, kScopeEntries)       \
+    P(String, ShmName, "Shared Memory Key Name", "", 50, kKeyMax)   \
+    P(Radio, ExprType, "Transferred Argument", 0, kArgumentEntries) \
+    P(String, Expression, "Expression String", "", 50, 200)         \
+    P(Bool, TrimOptions, "Trim Options", 0)                         \
+    FONTIS_TRIM_OPTION_ROWS(P)                                      \
     P(UserData, Reserved, kUserDataSize)
 KESTRA_PARAMETER_TABLE(FeedSHMParams, FEEDSHM_PARAMETERS)
 

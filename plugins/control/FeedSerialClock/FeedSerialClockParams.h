@@ -5,7 +5,7 @@
 
 namespace feedclock {
 
-#define FEEDSERIALCLOCK_PARAMETERS(P)                          \
+#define FEEDSERIALCLOCK_PARAMETERS(P)                           \
     P(String, VarPrefix, "FT Variables Prefix", "CD1", 50, 200) \
     P(Int, PortNumber, "Port (COM) Number ", 1, 1, 99)          \
     P(Bool, LeadingZero, "Leading Zero", 1)

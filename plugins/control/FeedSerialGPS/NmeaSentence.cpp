@@ -82,10 +82,15 @@ std::optional<std::string> signedDegrees(std::string_view value, std::string_vie
     char sign;
     switch (hemisphere[0]) {
         case 'N':
-        case 'E': sign = '+'; break;
+        case 'E':
+            sign = '+';
+            break;
         case 'S':
-        case 'W': sign = '-'; break;
-        default: return std::nullopt;
+        case 'W':
+            sign = '-';
+            break;
+        default:
+            return std::nullopt;
     }
     if (!allDigits(value.substr(0, d))) return std::nullopt;
     const std::string minutesText(value.substr(d));

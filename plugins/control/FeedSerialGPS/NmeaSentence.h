@@ -17,11 +17,11 @@
 namespace feedgps {
 
 struct GpsFix {
-    std::string utc;                  // as received; empty when absent
-    std::optional<std::string> lat;   // "+48.117300"
-    std::optional<std::string> lon;   // "+11.516667"
-    std::optional<std::string> alt;   // GGA, as received
-    std::optional<std::string> speed; // RMC, knots, as received
+    std::string utc;                   // as received; empty when absent
+    std::optional<std::string> lat;    // "+48.117300"
+    std::optional<std::string> lon;    // "+11.516667"
+    std::optional<std::string> alt;    // GGA, as received
+    std::optional<std::string> speed;  // RMC, knots, as received
 };
 
 // Takes the first complete sentence of a kind ("GGA" or "RMC"), whichever

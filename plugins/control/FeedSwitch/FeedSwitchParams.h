@@ -12,8 +12,8 @@ inline constexpr int kDefault = 0;
 inline constexpr int kShow = 1;
 inline constexpr int kHide = 2;
 
-#define FEEDSWITCH_PARAMETERS(P)                      \
-    P(Radio, ValueRole, "Value Role", 0, kRoles)      \
+#define FEEDSWITCH_PARAMETERS(P)                 \
+    P(Radio, ValueRole, "Value Role", 0, kRoles) \
     P(String, Value, "Value", "", 50, 200)
 KESTRA_PARAMETER_TABLE(FeedSwitchParams, FEEDSWITCH_PARAMETERS)
 

@@ -39,10 +39,17 @@ void load(FeedTableParams* block) { instanceOf(block).describe(); }
 void changed(FeedTableParams* block, std::int32_t number) {
     TableInstance& instance = instanceOf(block);
     switch (FeedTableParams::idOfNumber(number)) {
-        case Id::TableName: instance.tableNameChanged(); break;
-        case Id::Type: instance.typeChosen(); break;
-        case Id::TypeStr: instance.typeStrChanged(); break;
-        default: break;
+        case Id::TableName:
+            instance.tableNameChanged();
+            break;
+        case Id::Type:
+            instance.typeChosen();
+            break;
+        case Id::TypeStr:
+            instance.typeStrChanged();
+            break;
+        default:
+            break;
     }
 }
 

@@ -14,10 +14,10 @@ inline constexpr kestra::frame::PluginIdentity kIdentity{"FeedTable", kestra::fr
                                                          kestra::frame::PluginType::ContainerFunction};
 inline constexpr std::int32_t kTotalSize = 40;
 
-#define FEEDTABLE_PARAMETERS(P)                                       \
-    P(String, TableName, "Table Name", "Table", 50, 200)              \
-    P(List, Type, "Type", 0, nullptr, 400, 80)                        \
-    P(String, TypeStr, "Type String (View Only)", "", 56, 200)        \
+#define FEEDTABLE_PARAMETERS(P)                                \
+    P(String, TableName, "Table Name", "Table", 50, 200)       \
+    P(List, Type, "Type", 0, nullptr, 400, 80)                 \
+    P(String, TypeStr, "Type String (View Only)", "", 56, 200) \
     P(Text, Fields, "Fields", 400, 80)
 KESTRA_PARAMETER_TABLE(FeedTableParams, FEEDTABLE_PARAMETERS)
 

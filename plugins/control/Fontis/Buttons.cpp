@@ -12,8 +12,8 @@
 #include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
 #include "fontis/IDataHandlerImpl.h"
-#include "fontis/ShownText.h"
 #include "fontis/kestraDataHandler.h"
+#include "fontisbase/ShownText.h"
 
 namespace fontis_pool {
 

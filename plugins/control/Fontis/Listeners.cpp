@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FontisParams.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 namespace fontis_pool {
 

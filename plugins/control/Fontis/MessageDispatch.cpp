@@ -6,7 +6,7 @@
 
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/wrappers/host.h"
 
 namespace fontis_pool {

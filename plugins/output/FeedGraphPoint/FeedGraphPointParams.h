@@ -21,7 +21,7 @@ inline constexpr const char* kFormatEntries[] = {"X", "Y", "W", "X Y", " X Y W "
     P(Bool, use_fontis_cont, "Use Fontis Container", 0)                         \
     P(Container, graph_cont, "Graph Container", "")                             \
     P(String, fontis_cont, "Container Field", "", kFieldNameMax, kFieldNameMax, \
-      kestra::frame::allowed("A-Za-z0-9\\/_"))                                 \
+      kestra::frame::allowed("A-Za-z0-9\\/_"))                                  \
     P(Int, point_id, "Graph Point Id", 1, -1, 300)                              \
     P(Int, point_offset, "Point Offset", 0, 0, 299)                             \
     P(Radio, Format, "Format", kFormatY, kFormatEntries)                        \

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "KeyEditing.h"
-#include "fontis/IDataHandlerImpl.h"
 #include "fontis/HostCommandGuard.h"
+#include "fontis/IDataHandlerImpl.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "FeedLUImageParams.h"
-#include "fontis/ShownText.h"
 #include "fontis_shared/HandlerSupport.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
 #include "kestra/host_api.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "fontis/ShownText.h"
 #include "fontis_shared/WholeFile.h"
+#include "fontisbase/ShownText.h"
 
 namespace feedmaterialtable {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "fontis_secrets/SecretPolicy.h"
+#include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
 

@@ -73,7 +73,7 @@ std::string buildCommandText(const CommandInputs& in);
 std::string refusedRequest(const CommandInputs& in);
 
 // The command text as it may be shown or logged: every text item as the
-// secrets policy shows the value of that name (fontis_secrets/SecretPolicy.h):
+// secrets policy shows the value of that name (fontisbase/SecretPolicy.h):
 // PASSWORD and PROXY_PWD whole, every custom header value, and the secrets of
 // connection strings and URLs in the other items, each as "***".
 std::string redactCommandText(std::string_view text);

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "ReaderText.h"
-#include "fontis_secrets/ConnectionItems.h"
-#include "fontis_secrets/SecretPolicy.h"
+#include "fontisbase/ConnectionStringItems.h"
+#include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
 
@@ -16,20 +16,46 @@ using Names = std::span<const std::string_view>;
 
 constexpr std::string_view kEveryDriver[] = {"Driver", "DSN", "UID", "PWD"};
 constexpr std::string_view kSqlite[] = {"Database",  "Timeout", "StepAPI", "NoTXN",  "ShortNames",
-                           "LongNames", "NoCreat", "NoWCHAR", "BigInt", "JDConv"};
-constexpr std::string_view kPostgres[] = {"Server",          "Servername",           "Port",
-                             "Database",        "Username",             "Password",
-                             "SSLmode",         "ReadOnly",             "BoolsAsChar",
-                             "TextAsLongVarchar", "UnknownsAsLongVarchar", "MaxVarcharSize",
-                             "MaxLongVarcharSize", "UnknownSizes",       "UseDeclareFetch",
-                             "Fetch",           "ByteaAsLongVarBinary", "LFConversion",
-                             "TrueIsMinus1",    "BI",                   "LowerCaseIdentifier",
-                             "KeepaliveTime",   "KeepaliveInterval",    "pqopt"};
-constexpr std::string_view kPostgresOptions[] = {"sslmode",          "connect_timeout",          "application_name",
-                                    "target_session_attrs", "keepalives",            "keepalives_idle",
-                                    "keepalives_interval",  "keepalives_count",      "tcp_user_timeout",
-                                    "channel_binding",  "require_auth",             "gssencmode",
-                                    "sslsni",           "ssl_min_protocol_version", "ssl_max_protocol_version"};
+                                        "LongNames", "NoCreat", "NoWCHAR", "BigInt", "JDConv"};
+constexpr std::string_view kPostgres[] = {"Server",
+                                          "Servername",
+                                          "Port",
+                                          "Database",
+                                          "Username",
+                                          "Password",
+                                          "SSLmode",
+                                          "ReadOnly",
+                                          "BoolsAsChar",
+                                          "TextAsLongVarchar",
+                                          "UnknownsAsLongVarchar",
+                                          "MaxVarcharSize",
+                                          "MaxLongVarcharSize",
+                                          "UnknownSizes",
+                                          "UseDeclareFetch",
+                                          "Fetch",
+                                          "ByteaAsLongVarBinary",
+                                          "LFConversion",
+                                          "TrueIsMinus1",
+                                          "BI",
+                                          "LowerCaseIdentifier",
+                                          "KeepaliveTime",
+                                          "KeepaliveInterval",
+                                          "pqopt"};
+constexpr std::string_view kPostgresOptions[] = {"sslmode",
+                                                 "connect_timeout",
+                                                 "application_name",
+                                                 "target_session_attrs",
+                                                 "keepalives",
+                                                 "keepalives_idle",
+                                                 "keepalives_interval",
+                                                 "keepalives_count",
+                                                 "tcp_user_timeout",
+                                                 "channel_binding",
+                                                 "require_auth",
+                                                 "gssencmode",
+                                                 "sslsni",
+                                                 "ssl_min_protocol_version",
+                                                 "ssl_max_protocol_version"};
 constexpr std::string_view kOther[] = {"Database", "Server", "Port", "Password"};
 
 // A key is shown in a refusal at most this long.
@@ -69,7 +95,7 @@ std::string shownKey(std::string_view key) {
 // The secret item of the ODBC reading whose braced or quoted value holds
 // `inner` (an item another reading found), or null.
 const fontis::ConnectionItem* secretHolding(const std::vector<fontis::ConnectionItem>& odbc,
-                                           const fontis::ConnectionItem& inner) {
+                                            const fontis::ConnectionItem& inner) {
     for (const fontis::ConnectionItem& item : odbc)
         if (item.quoted && inner.itemBegin > item.valueBegin && inner.itemBegin < item.valueEnd)
             return fontis::isSecretName(item.key) ? &item : nullptr;
@@ -131,16 +157,17 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
                 }
                 drivers.push_back({item.value, familyOfLibrary(d->library)});
             } else if (equalNoCase(item.key, "DSN")) {
-                const auto source = std::find_if(dataSources.begin(), dataSources.end(),
-                                                 [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
+                const auto source =
+                    std::find_if(dataSources.begin(), dataSources.end(),
+                                 [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
                 if (source == dataSources.end()) {
                     drivers.push_back({"unknown", DriverFamily::Other});
                     continue;
                 }
                 // A data source names an installed driver or a driver's library.
                 const auto d = installed(source->driver);
-                drivers.push_back({source->driver, familyOfLibrary(d == installedDrivers.end() ? source->driver
-                                                                                              : d->library)});
+                drivers.push_back(
+                    {source->driver, familyOfLibrary(d == installedDrivers.end() ? source->driver : d->library)});
             }
         }
     }
@@ -152,8 +179,7 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
     const bool postgresOnly = std::all_of(drivers.begin(), drivers.end(),
                                           [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; });
     bool unclear = false;
-    const std::vector<fontis::ConnectionItem> driverItems =
-        postgresOnly ? fontis::postgresItems(text, unclear) : split;
+    const std::vector<fontis::ConnectionItem> driverItems = postgresOnly ? fontis::postgresItems(text, unclear) : split;
     if (unclear) {
         out.refusal = "The connection string is refused: for the driver \"" + drivers.front().name +
                       "\" a value in braces ends with its first '}', followed by ';' or the end.";
@@ -173,8 +199,8 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
                 for (const fontis::ConnectionItem& option : fontis::optionItems(item.value)) {
                     // The connection would read a key straight after the quote.
                     if (option.quoted && option.valueEnd > option.contentEnd + 1) {
-                        out.refusal = "The pqopt option " + shownKey(option.key) +
-                                      " is refused: text follows its closing quote.";
+                        out.refusal =
+                            "The pqopt option " + shownKey(option.key) + " is refused: text follows its closing quote.";
                         return out;
                     }
                     if (listed(kPostgresOptions, option.key)) continue;

@@ -23,7 +23,7 @@
 //    ssl_min_protocol_version, ssl_max_protocol_version): none that names a
 //    file or loads code;
 //  - any other driver: Database, Server, Port and Password besides.
-// Items are found by every reading of fontis_secrets/ConnectionItems.h a
+// Items are found by every reading of fontisbase/ConnectionStringItems.h a
 // party to the string uses: the ODBC reading always, and for the SQLite
 // driver (and drivers not known here) also the split at every ';', which
 // finds items inside a braced value. Keys compare case-blind.

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "ReaderText.h"
-#include "fontis_secrets/ConnectionItems.h"
 #include "XlsxValues.h"
 #include "XlsxWorkbook.h"
+#include "fontisbase/ConnectionStringItems.h"
 
 namespace feedreader {
 

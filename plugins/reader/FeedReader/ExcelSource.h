@@ -18,7 +18,7 @@ namespace feedreader {
 bool isExcelConnection(std::string_view connectionString);
 
 // The value of one key of a connection string, as the ODBC reading of
-// fontis_secrets/ConnectionItems.h finds it (keys compared case-blind, a
+// fontisbase/ConnectionStringItems.h finds it (keys compared case-blind, a
 // value in double quotes or braces may hold ';').
 std::string connectionValue(std::string_view connectionString, std::string_view key);
 

@@ -13,9 +13,9 @@
 #include "fontis/DataField.h"
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
-#include "fontis/ShownText.h"
 #include "fontis_shared/PoolText.h"
 #include "fontis_shared/PresetList.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 

@@ -71,7 +71,8 @@ public:
         if (code == simdjson::SUCCESS) code = b.dom.parse(parsed, text.size(), false).get(root);
         // The slow walk keeps texts of numbers: they must lie in the document's own copy.
         if (code == simdjson::NUMBER_ERROR)
-            return buildOnDemand(b, inPlace ? copy() : simdjson::padded_string_view(b.text.data(), text.size(), b.text.size()));
+            return buildOnDemand(
+                b, inPlace ? copy() : simdjson::padded_string_view(b.text.data(), text.size(), b.text.size()));
         if (failedWith(code)) return false;
         add();
         return domValue(root, 0);
@@ -135,8 +136,8 @@ private:
         }
         std::uint32_t earlier = 0;
         // A name whose length and first byte no earlier name shares is new.
-        const std::uint64_t sign = std::uint64_t{1}
-                                   << ((name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name[0]))) & 63);
+        const std::uint64_t sign =
+            std::uint64_t{1} << ((name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name[0]))) & 63);
         if (c.count < kIndexedFrom) {
             if (c.seen & sign)
                 for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
@@ -282,7 +283,8 @@ private:
                 }
                 return true;
             }
-            case od::json_type::number: return onDemandNumber(v, m_values[at]);
+            case od::json_type::number:
+                return onDemandNumber(v, m_values[at]);
             case od::json_type::string: {
                 std::string_view s;
                 if (failedWith(v.get_string().get(s))) return false;
@@ -349,11 +351,15 @@ bool buildJson(std::string_view text, JsonDocument& out, std::string& error, con
     if (builder.build(text)) return true;
     out.clear();
     switch (builder.failure()) {
-        case JsonDocumentBuilder::Failure::Stopped: error = "the read was stopped"; break;
+        case JsonDocumentBuilder::Failure::Stopped:
+            error = "the read was stopped";
+            break;
         case JsonDocumentBuilder::Failure::TooDeep:
             error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
             break;
-        default: error = simdjson::error_message(builder.code()); break;
+        default:
+            error = simdjson::error_message(builder.code());
+            break;
     }
     return false;
 }

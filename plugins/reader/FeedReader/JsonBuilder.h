@@ -24,7 +24,6 @@ inline constexpr int kMaxJsonDepth = 256;
 // Parses `text` into `out`. False with the reason: the parser's,
 // "nested deeper than 256 levels", or "the read was stopped" once `cancel`
 // is set.
-bool buildJson(std::string_view text, JsonDocument& out, std::string& error,
-               const std::atomic<bool>* cancel = nullptr);
+bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace feedreader

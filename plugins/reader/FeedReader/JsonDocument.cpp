@@ -14,7 +14,8 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 bool isNumber(JsonKind kind) {
-    return kind == JsonKind::Signed || kind == JsonKind::Unsigned || kind == JsonKind::Digits || kind == JsonKind::Double;
+    return kind == JsonKind::Signed || kind == JsonKind::Unsigned || kind == JsonKind::Digits ||
+           kind == JsonKind::Double;
 }
 
 const JsonValue* JsonDocument::member(const JsonValue& v, std::string_view name) const {
@@ -51,13 +52,27 @@ void appendEscaped(std::string_view text, std::string& out) {
         run = i + 1;
         out += '\\';
         switch (c) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '\b': out += 'b'; break;
-            case '\f': out += 'f'; break;
-            case '\n': out += 'n'; break;
-            case '\r': out += 'r'; break;
-            case '\t': out += 't'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            case '\t':
+                out += 't';
+                break;
             default:
                 out += "u00";
                 out += kHex[c >> 4];
@@ -128,13 +143,27 @@ void appendInteger(std::uint64_t value, std::string& out) { appendDecimal(value,
 
 void appendCompactJson(const JsonDocument& doc, const JsonValue& value, std::string& out) {
     switch (value.kind) {
-        case JsonKind::Null: out += "null"; break;
-        case JsonKind::Boolean: out += value.truth ? "true" : "false"; break;
-        case JsonKind::Signed: appendInteger(value.integer, out); break;
-        case JsonKind::Unsigned: appendInteger(value.whole, out); break;
-        case JsonKind::Digits: out += value.textView(); break;
-        case JsonKind::Double: appendJsonDouble(value.number, out); break;
-        case JsonKind::String: appendEscaped(value.textView(), out); break;
+        case JsonKind::Null:
+            out += "null";
+            break;
+        case JsonKind::Boolean:
+            out += value.truth ? "true" : "false";
+            break;
+        case JsonKind::Signed:
+            appendInteger(value.integer, out);
+            break;
+        case JsonKind::Unsigned:
+            appendInteger(value.whole, out);
+            break;
+        case JsonKind::Digits:
+            out += value.textView();
+            break;
+        case JsonKind::Double:
+            appendJsonDouble(value.number, out);
+            break;
+        case JsonKind::String:
+            appendEscaped(value.textView(), out);
+            break;
         case JsonKind::Array:
         case JsonKind::Object: {
             const bool object = value.kind == JsonKind::Object;

@@ -28,9 +28,9 @@ enum class JsonKind : std::uint8_t {
 // them back costs more than anything else the reader does with them.
 struct JsonValue {
     JsonKind kind = JsonKind::Null;
-    bool truth = false;       // a boolean's value
-    std::uint32_t size = 0;   // members or elements; the length of a text
-    std::uint32_t next = 0;   // the next sibling (0: none)
+    bool truth = false;      // a boolean's value
+    std::uint32_t size = 0;  // members or elements; the length of a text
+    std::uint32_t next = 0;  // the next sibling (0: none)
     std::uint32_t nameSize = 0;
     const char* name = nullptr;  // a member's name; null for elements and the root
     union {

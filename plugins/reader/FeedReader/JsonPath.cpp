@@ -82,7 +82,8 @@ void search(const JsonDocument& doc, const std::vector<JsonPathStep>& steps, con
     for (const JsonValue* c : candidates) {
         if (c->kind == JsonKind::Array) {
             if (step.kind == 1) {
-                if (const JsonValue* e = step.index >= 0 ? doc.element(*c, static_cast<std::size_t>(step.index)) : nullptr)
+                if (const JsonValue* e =
+                        step.index >= 0 ? doc.element(*c, static_cast<std::size_t>(step.index)) : nullptr)
                     out.push_back(e);
             } else {
                 for (const JsonValue& e : doc.children(*c))
@@ -128,23 +129,40 @@ std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps,
 
 void appendNumberText(const JsonValue& number, std::string& out) {
     switch (number.kind) {
-        case JsonKind::Signed: appendInteger(number.integer, out); break;
-        case JsonKind::Unsigned: appendInteger(number.whole, out); break;
-        case JsonKind::Digits: out += number.textView(); break;
-        default: appendNumberText(number.number, out); break;
+        case JsonKind::Signed:
+            appendInteger(number.integer, out);
+            break;
+        case JsonKind::Unsigned:
+            appendInteger(number.whole, out);
+            break;
+        case JsonKind::Digits:
+            out += number.textView();
+            break;
+        default:
+            appendNumberText(number.number, out);
+            break;
     }
 }
 
 void appendValueText(const JsonDocument& doc, const JsonValue& value, std::string& out) {
     switch (value.kind) {
-        case JsonKind::String: out += value.textView(); break;
+        case JsonKind::String:
+            out += value.textView();
+            break;
         case JsonKind::Signed:
         case JsonKind::Unsigned:
         case JsonKind::Digits:
-        case JsonKind::Double: appendNumberText(value, out); break;
-        case JsonKind::Boolean: out += value.truth ? "true" : "false"; break;
-        case JsonKind::Null: break;
-        default: appendCompactJson(doc, value, out); break;
+        case JsonKind::Double:
+            appendNumberText(value, out);
+            break;
+        case JsonKind::Boolean:
+            out += value.truth ? "true" : "false";
+            break;
+        case JsonKind::Null:
+            break;
+        default:
+            appendCompactJson(doc, value, out);
+            break;
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "AnswerTarget.h"
 #include "ReaderLog.h"
-#include "fontis/ShownText.h"
 #include "fontis_shared/PoolText.h"
+#include "fontisbase/ShownText.h"
 
 namespace feedreader {
 
@@ -101,8 +101,8 @@ void dumpNamed(const JsonDocument& doc, const JsonValue& v, std::string_view nam
 
 }  // namespace
 
-void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out,
-              bool inArray, const SkippedName& skipped) {
+void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out, bool inArray,
+              const SkippedName& skipped) {
     dumpNamed(doc, v, v.nameSize == 0 ? defaultName : v.nameView(), out, inArray, skipped);
 }
 

@@ -213,9 +213,8 @@ std::vector<InstalledDriver> installedDrivers() {
     SQLWCHAR attributes[2048];
     SQLSMALLINT length = 0, attributesLength = 0;
     for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
-        const SQLRETURN r =
-            SQLDriversW(env.get(), direction, name, static_cast<SQLSMALLINT>(std::size(name)), &length, attributes,
-                        static_cast<SQLSMALLINT>(std::size(attributes)), &attributesLength);
+        const SQLRETURN r = SQLDriversW(env.get(), direction, name, static_cast<SQLSMALLINT>(std::size(name)), &length,
+                                        attributes, static_cast<SQLSMALLINT>(std::size(attributes)), &attributesLength);
         if (!SQL_SUCCEEDED(r)) break;
         InstalledDriver d;
         d.name = narrow(name, std::clamp<std::size_t>(length, 0, std::size(name) - 1));
@@ -233,9 +232,9 @@ std::vector<DataSource> dataSources() {
     SQLWCHAR name[256], driver[256];
     SQLSMALLINT nameLength = 0, driverLength = 0;
     for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
-        const SQLRETURN r = SQLDataSourcesW(env.get(), direction, name, static_cast<SQLSMALLINT>(std::size(name)),
-                                            &nameLength, driver, static_cast<SQLSMALLINT>(std::size(driver)),
-                                            &driverLength);
+        const SQLRETURN r =
+            SQLDataSourcesW(env.get(), direction, name, static_cast<SQLSMALLINT>(std::size(name)), &nameLength, driver,
+                            static_cast<SQLSMALLINT>(std::size(driver)), &driverLength);
         if (!SQL_SUCCEEDED(r)) break;
         sources.push_back({narrow(name, std::clamp<std::size_t>(nameLength, 0, std::size(name) - 1)),
                            narrow(driver, std::clamp<std::size_t>(driverLength, 0, std::size(driver) - 1))});

@@ -51,7 +51,7 @@ namespace {
 // fewest digits; from 0.001 up the plain notation is never longer than the
 // exponent form. False (nothing written) for any other double.
 bool appendFewDecimals(double value, std::string& out) {
-    static constexpr double kPowers[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+    static constexpr double kPowers[] = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                          1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     constexpr double kLimit = 562949953421312.0;  // 2^49
     const double a = std::fabs(value);
@@ -63,8 +63,7 @@ bool appendFewDecimals(double value, std::string& out) {
         const auto m = static_cast<std::uint64_t>(scaled + 0.5);
         // A decimal that reads back lies within 3/16 of the scaled value:
         // farther, no division is needed to rule it out.
-        if (std::fabs(scaled - static_cast<double>(m)) >= 0.1875 || static_cast<double>(m) / kPowers[i] != a)
-            continue;
+        if (std::fabs(scaled - static_cast<double>(m)) >= 0.1875 || static_cast<double>(m) / kPowers[i] != a) continue;
         char digits[24];
         const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
         const std::size_t places = i + 1;

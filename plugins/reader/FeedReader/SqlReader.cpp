@@ -8,10 +8,10 @@
 #include "AnswerTarget.h"
 #include "ConnectionCheck.h"
 #include "ExcelSource.h"
-#include "SqlStatement.h"
-#include "SqliteGuard.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
+#include "SqlStatement.h"
+#include "SqliteGuard.h"
 #include "fontis_shared/PoolText.h"
 
 namespace feedreader {

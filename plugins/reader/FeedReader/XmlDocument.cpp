@@ -154,7 +154,8 @@ private:
                            xmlChar* content) {
         xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
         // Only a text holding '<' can hold a start tag.
-        if (type != XML_INTERNAL_GENERAL_ENTITY || !content || !std::strchr(reinterpret_cast<const char*>(content), '<'))
+        if (type != XML_INTERNAL_GENERAL_ENTITY || !content ||
+            !std::strchr(reinterpret_cast<const char*>(content), '<'))
             return;
         BoundedParse& p = of(ctx);
         const std::string element = "<e>" + std::string(reinterpret_cast<const char*>(content)) + "</e>";

@@ -3,7 +3,7 @@
 // LinesRange), as the plug-ins that offer the filter register them. The
 // including table defines kMarkerMax and kRangeMax, the longest texts of the
 // marker and range parameters.
-#define FONTIS_TRIM_OPTION_ROWS(P)                                              \
+#define FONTIS_TRIM_OPTION_ROWS(P)                                          \
     P(Bool, Empty, "    No Delimiter -> Empty String", 0)                   \
     P(Bool, RemoveUntil, "    Remove Prefix Until (including)", 0)          \
     P(String, Until, "        Sub String", "[", kMarkerMax, kMarkerMax)     \

@@ -16,7 +16,9 @@ namespace fontis {
 
 DataSocket::DataSocket(std::size_t capacity, std::string label)
     : label_(std::move(label)),
-      capacity_(capacity), buffer_(capacity + 1, '\0'), batch_(std::make_unique<net::DatagramBatch>()) {}
+      capacity_(capacity),
+      buffer_(capacity + 1, '\0'),
+      batch_(std::make_unique<net::DatagramBatch>()) {}
 
 DataSocket::~DataSocket() { closeSocket(); }
 
@@ -40,7 +42,6 @@ bool DataSocket::setHost(const char* host) {
     refusedHostLength_ = 0;
     return true;
 }
-
 
 bool DataSocket::bind() {
     failure_.clear();
@@ -105,8 +106,8 @@ bool DataSocket::takeFront(std::size_t& used) {
     if (bytes > capacity_ || bytes > net::DatagramBatch::kSlotSize) {
         // Could never fit; a cut command must not run.
         batch_->pop();
-        std::fprintf(stderr, "%s: UDP datagram of %zu bytes dropped, larger than the %zu-byte buffer\n",
-                     label_.c_str(), bytes, capacity_);
+        std::fprintf(stderr, "%s: UDP datagram of %zu bytes dropped, larger than the %zu-byte buffer\n", label_.c_str(),
+                     bytes, capacity_);
         return true;
     }
     if (bytes == 0) {

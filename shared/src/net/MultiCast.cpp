@@ -1,7 +1,7 @@
 #include "fontis_shared/MultiCast.h"
 
 #include "SocketIo.h"
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -62,8 +62,7 @@ std::size_t SerialPort::read(char* buffer, std::size_t n) {
 
 void SerialPort::drain() {
     char block[1024];
-    while (read(block, sizeof block) > 0) {
-    }
+    while (read(block, sizeof block) > 0) {}
 }
 
 void SerialPort::readInto(SerialLineBuffer& buffer) {

@@ -58,7 +58,8 @@ bool holdsNone(std::string_view name, std::uint8_t refusal) {
 // Whether the text holds a double quote or a NUL byte: a short text eight
 // bytes at a time, a longer one with the library's wide search.
 bool holdsQuoteOrNul(std::string_view text) {
-    if (text.size() >= 32) return std::memchr(text.data(), '"', text.size()) || std::memchr(text.data(), '\0', text.size());
+    if (text.size() >= 32)
+        return std::memchr(text.data(), '"', text.size()) || std::memchr(text.data(), '\0', text.size());
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u, kQuotes = kOnes * '"';
     const auto anyZeroByte = [](std::uint64_t w) { return ((w - kOnes) & ~w & kHigh) != 0; };
     const char* p = text.data();

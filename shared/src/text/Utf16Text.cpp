@@ -1,6 +1,6 @@
 #include "fontis_shared/Utf16Text.h"
 
-#include "fontis/Utf8Decode.h"
+#include "fontisbase/Utf8Decode.h"
 
 namespace fontis {
 

@@ -84,8 +84,10 @@ public:
             kill(m_pid, SIGTERM);
             for (int i = 0; i < 200 && m_pid > 0; ++i) {
                 int status = 0;
-                if (waitpid(m_pid, &status, WNOHANG) == m_pid) m_pid = -1;
-                else usleep(50 * 1000);
+                if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                    m_pid = -1;
+                else
+                    usleep(50 * 1000);
             }
             if (m_pid > 0) kill(m_pid, SIGKILL);
             reap();

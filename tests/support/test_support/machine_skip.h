@@ -23,7 +23,6 @@ inline ::testing::TestPartResult::Type machineSkipResult() {
 
 }  // namespace test_support
 
-#define MACHINE_SKIP()                                                                                  \
-    return GTEST_MESSAGE_(::test_support::underCi() ? "this machine cannot run the test, and CI is set" \
-                                                    : "Skipped",                                        \
+#define MACHINE_SKIP()                                                                                               \
+    return GTEST_MESSAGE_(::test_support::underCi() ? "this machine cannot run the test, and CI is set" : "Skipped", \
                           ::test_support::machineSkipResult())

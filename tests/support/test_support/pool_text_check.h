@@ -52,9 +52,9 @@ public:
 
     PoolTextProbe() {
         m_pool = new Fontis("Fontis");
-        for (const char* path : {"string:x", "string:pwn", "string:cmd", "node:s/string:a", "node:s/string:b",
-                                 "PoolTextItem[2]:arr", "string:list", "PoolTextItem:obj",
-                                 "DataHashTable:tbl:PoolTextItem"})
+        for (const char* path :
+             {"string:x", "string:pwn", "string:cmd", "node:s/string:a", "node:s/string:b", "PoolTextItem[2]:arr",
+              "string:list", "PoolTextItem:obj", "DataHashTable:tbl:PoolTextItem"})
             m_pool->getField(path, 0, 1);
         m_pool->getField("list", 0, 0)->setSize(3);
         static_cast<DataHashTable*>(m_pool->getField("tbl", 0, 0))->newObject("k");

@@ -11,7 +11,7 @@
 namespace test_support {
 
 struct CutStatement {
-    long start;   // offset in the copy of the text
+    long start;  // offset in the copy of the text
     std::string text;
     long equals;  // offset of the first "=" from the statement's start; -1 when none
     bool operator==(const CutStatement&) const = default;
@@ -27,8 +27,8 @@ inline Cut cutOf(const fontis_cmd::StatementCuts& cuts) {
     Cut out;
     out.deepest = cuts.deepest();
     cuts.forEach([&](const char* statement, const char* equals) {
-        out.statements.push_back(
-            {static_cast<long>(statement - cuts.copy()), statement, equals ? static_cast<long>(equals - statement) : -1});
+        out.statements.push_back({static_cast<long>(statement - cuts.copy()), statement,
+                                  equals ? static_cast<long>(equals - statement) : -1});
     });
     return out;
 }

@@ -1,4 +1,4 @@
-#include "fontis/Utf8Decode.h"
+#include "fontisbase/Utf8Decode.h"
 
 namespace fontis {
 

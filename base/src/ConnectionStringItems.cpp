@@ -1,4 +1,4 @@
-#include "fontis_secrets/ConnectionItems.h"
+#include "fontisbase/ConnectionStringItems.h"
 
 #include <algorithm>
 

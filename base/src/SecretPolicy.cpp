@@ -1,10 +1,10 @@
-#include "fontis_secrets/SecretPolicy.h"
+#include "fontisbase/SecretPolicy.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "fontis_secrets/ConnectionItems.h"
+#include "fontisbase/ConnectionStringItems.h"
 
 namespace fontis {
 

@@ -1,8 +1,8 @@
-#include "fontis/ShownText.h"
+#include "fontisbase/ShownText.h"
 
 #include <cstdio>
 
-#include "fontis/Utf8Decode.h"
+#include "fontisbase/Utf8Decode.h"
 
 namespace fontis {
 
@@ -11,9 +11,15 @@ namespace {
 // A control byte as an escape: \n, \r, \t or \xNN.
 void appendEscaped(std::string& out, unsigned char c) {
     switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default: {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
