@@ -157,7 +157,9 @@ std::map<TextPropertyKey, std::array<unsigned char, 12>>& text_properties() {
     return *m;
 }
 
-std::string* geometry_text(Geometry& g) {
+// The text geometry's "text" (made empty on first use), read-only: a write goes
+// through set_geometry_value, which keeps the running total.
+const std::string* geometry_text(Geometry& g) {
     if (state().instance(g.instance)) return nullptr;
     const PluginClass* cls = builtin_geometry_class(g.type);
     if (!cls || !cls->find("text")) return nullptr;
@@ -174,7 +176,7 @@ int32_t _api__get_geom_params_text(kestra_id geometry, int32_t index, int32_t co
     Geometry* g = state().geometry(geometry);
     if (!g || !value) return 0;
     if (code == 1 || code == 4) {
-        std::string* text = geometry_text(*g);
+        const std::string* text = geometry_text(*g);
         if (!text) return 0;
         if (code == 1)
             *static_cast<const char**>(value) = text->c_str();
