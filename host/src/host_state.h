@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,16 +96,19 @@ public:
     std::vector<Id> pending_cleanup;
     // SET commands to instances that were being called: stored, with their
     // change callbacks, when the outermost call returns, as an editor change
-    // reaches a plug-in between its calls (host/src/model_instances.cpp).
+    // reaches a plug-in between its calls (host/src/model_instances.cpp). A
+    // SET to a parameter that has one waiting waits behind it, so the last
+    // SET sent to a parameter is the value it ends with.
     struct PendingSet {
         Id instance = kNone;
         std::string param;
         std::string text;
     };
-    std::vector<PendingSet> pending_sets;
-    size_t pending_set_bytes = 0;                         // their values together
-    static constexpr size_t kPendingSetBytes = 4u << 20;  // at most; a SET past it is refused
-    bool applying_sets = false;                           // sets queued meanwhile wait for the next outermost return
+    std::deque<PendingSet> pending_sets;
+    std::map<std::pair<Id, std::string>, size_t> sets_waiting;  // per (instance, parameter): how many wait
+    size_t pending_set_bytes = 0;                               // their values together
+    static constexpr size_t kPendingSetBytes = 4u << 20;        // at most; a SET past it is refused
+    bool applying_sets = false;  // sets queued meanwhile wait for the next outermost return
     ContextFrame current() const;
     bool on_stack(Id instance) const;
 
@@ -299,6 +303,17 @@ const PluginClass* parameter_class(const std::string& name);
 const PluginClass* builtin_geometry_class(const std::string& type);
 // A built-in geometry's value as text ("" or "0" when never set).
 std::string builtin_geometry_value(const Geometry& g, const ParamDef& p);
+// What one geometry's values may take together (host/src/model_geometry.cpp):
+// names, values and a record's worth for each, so that many short names
+// count too. A built-in type without a class keeps any name, and senders on
+// the network reach it with host commands.
+constexpr size_t kGeometryParamBytes = 4u << 20;
+constexpr size_t kGeometryParamRecordBytes = 64;
+// Stores a built-in geometry's value and keeps the running total of what its
+// values take (Geometry::param_bytes), so that a SET costs the same however
+// many values the geometry holds. False, and nothing stored, when the total
+// would pass `bound`.
+bool set_geometry_value(Geometry& g, const std::string& name, const std::string& value, size_t bound = size_t(-1));
 // Adds a built-in geometry class; false when the class or type name is taken.
 bool add_geometry_class(const std::string& class_name, const std::string& geometry_type,
                         const std::vector<GeometryParam>& params);

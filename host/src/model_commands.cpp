@@ -195,16 +195,6 @@ CommandReply function_command(Id object, const Command& c) {
     return verb_refused(c, "GET, SET, INVOKE");
 }
 
-// What one geometry's parameters may take together: names, values and a
-// record's worth for each, so that many short names count too. A built-in
-// type without a class keeps any name, and senders on the network reach it.
-constexpr size_t kGeometryParamBytes = 4u << 20;
-constexpr size_t kParamRecordBytes = 64;
-
-size_t geometry_param_bytes(const std::string& name, const std::string& value) {
-    return name.size() + value.size() + kParamRecordBytes;
-}
-
 CommandReply geometry_command(Id object, const Command& c) {
     State& s = state();
     Geometry* g = s.geometry(object);
@@ -231,13 +221,9 @@ CommandReply geometry_command(Id object, const Command& c) {
     const PluginClass* known = builtin_geometry_class(g->type);
     if (known && !known->find(name)) return command_failed(no_parameter(owner, *known, name));
     if (c.verb == "SET") {
-        size_t bytes = geometry_param_bytes(name, c.args);
-        for (const auto& [n, v] : g->params)
-            if (n != name) bytes += geometry_param_bytes(n, v);
-        if (bytes > kGeometryParamBytes)
+        if (!set_geometry_value(*g, name, c.args, kGeometryParamBytes))
             return command_failed(owner + ": its parameters would take more than " +
                                   std::to_string(kGeometryParamBytes) + " bytes");
-        g->params[name] = c.args;
         state().changed(g->id);
         return command_done();
     }

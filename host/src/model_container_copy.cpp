@@ -55,7 +55,8 @@ Id copy_tree(Id source, Id parent) {
     if (const Geometry* g = s.geometry(src.geometry)) {
         const std::map<std::string, std::string> params = g->params;
         Id ng = create_geometry(id, g->type);
-        if (Geometry* copy = s.geometry(ng)) copy->params = params;
+        if (Geometry* copy = s.geometry(ng))
+            for (const auto& [name, value] : params) set_geometry_value(*copy, name, value);
     }
     copy_functions(src, id);
     copy_channels(source, id);

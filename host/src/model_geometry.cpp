@@ -14,6 +14,32 @@
 
 using namespace kestra::host;
 
+namespace kestra::host {
+
+namespace {
+
+size_t sized(Geometry& g, const std::string& name, const std::string& value) {
+    ++g.values_sized;
+    return name.size() + value.size() + kGeometryParamRecordBytes;
+}
+
+}  // namespace
+
+bool set_geometry_value(Geometry& g, const std::string& name, const std::string& value, size_t bound) {
+    const auto it = g.params.find(name);
+    const size_t old = it == g.params.end() ? 0 : sized(g, name, it->second);
+    const size_t total = g.param_bytes - old + sized(g, name, value);
+    if (total > bound) return false;
+    if (it == g.params.end())
+        g.params.emplace(name, value);
+    else
+        it->second = value;
+    g.param_bytes = total;
+    return true;
+}
+
+}  // namespace kestra::host
+
 namespace {
 
 const char* safe(const char* s) { return s ? s : "(null)"; }
@@ -105,7 +131,7 @@ int32_t _api__set_geom_params_2(kestra_id geometry, int32_t type, const char* pl
     if (t.inst) return set_param_as_editor(*t.inst, *t.p, text, nullptr) ? 1 : 0;
     if (is_text_kind(t.p->kind) && text.size() > size_t(t.p->text_capacity - 1))
         text.resize(size_t(t.p->text_capacity - 1));
-    t.g->params[t.p->name] = text;
+    set_geometry_value(*t.g, t.p->name, text);
     state().changed(t.g->id);
     return 1;
 }
@@ -131,13 +157,14 @@ std::map<TextPropertyKey, std::array<unsigned char, 12>>& text_properties() {
     return *m;
 }
 
-std::string* geometry_text(Geometry& g) {
+// The text geometry's "text" (made empty on first use), read-only: a write goes
+// through set_geometry_value, which keeps the running total.
+const std::string* geometry_text(Geometry& g) {
     if (state().instance(g.instance)) return nullptr;
     const PluginClass* cls = builtin_geometry_class(g.type);
     if (!cls || !cls->find("text")) return nullptr;
-    auto it = g.params.find("text");
-    if (it == g.params.end()) it = g.params.emplace("text", "").first;
-    return &it->second;
+    if (!g.params.count("text")) set_geometry_value(g, "text", "");
+    return &g.params.find("text")->second;
 }
 
 }  // namespace
@@ -149,7 +176,7 @@ int32_t _api__get_geom_params_text(kestra_id geometry, int32_t index, int32_t co
     Geometry* g = state().geometry(geometry);
     if (!g || !value) return 0;
     if (code == 1 || code == 4) {
-        std::string* text = geometry_text(*g);
+        const std::string* text = geometry_text(*g);
         if (!text) return 0;
         if (code == 1)
             *static_cast<const char**>(value) = text->c_str();
@@ -173,9 +200,8 @@ int32_t _api__set_geom_params_text(kestra_id geometry, int32_t index, int32_t co
     if (code == 1) {
         const char* t = *static_cast<const char* const*>(value);
         s.record("_api__set_geom_params_text", "%d,%d,%d,%d,%s", (int32_t)geometry, index, code, apply, safe(t));
-        std::string* text = geometry_text(*g);
-        if (!text) return 0;
-        *text = t ? t : "";
+        if (!geometry_text(*g)) return 0;
+        set_geometry_value(*g, "text", t ? t : "");
         s.changed(g->id);
         return 1;
     }

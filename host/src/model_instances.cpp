@@ -259,20 +259,37 @@ void delete_instance(Id id) {
 
 namespace {
 
-// The sets queued so far, each with its change callback; a set that a
-// callback queues waits for the next outermost return, so a plug-in that sets
-// itself from its own callback moves one step per call, never in a loop here.
+// What a waiting SET takes against the bound: its whole record, so that an
+// empty value costs too.
+size_t waiting_bytes(const State::PendingSet& set) {
+    return sizeof(State::PendingSet) + set.param.size() + set.text.size();
+}
+
+// Stores the value as the editor would and raises the change callback.
+bool store_and_call_back(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
+    if (!store_param_text(inst, p, text, error)) return false;
+    call_changed(inst, p.number);
+    return true;
+}
+
+// The sets queued so far, oldest first, each with its change callback; a set
+// that a callback queues waits for the next outermost return, so a plug-in
+// that sets itself from its own callback moves one step per call, never in a
+// loop here. A set leaves the queue before it is applied: a SET its callback
+// sends to the same parameter then waits only behind the ones still queued.
 void apply_pending_sets() {
     State& s = state();
     if (s.applying_sets || s.pending_sets.empty()) return;
     s.applying_sets = true;
-    std::vector<State::PendingSet> sets;
-    sets.swap(s.pending_sets);
-    s.pending_set_bytes = 0;
-    for (const State::PendingSet& set : sets) {
+    for (size_t left = s.pending_sets.size(); left > 0 && !s.pending_sets.empty(); --left) {
+        State::PendingSet set = std::move(s.pending_sets.front());
+        s.pending_sets.pop_front();
+        s.pending_set_bytes -= waiting_bytes(set);
+        const auto waiting = s.sets_waiting.find({set.instance, set.param});
+        if (waiting != s.sets_waiting.end() && --waiting->second == 0) s.sets_waiting.erase(waiting);
         Instance* inst = s.instance(set.instance);  // gone meanwhile: nothing to set
         const ParamDef* p = inst && inst->cls ? inst->cls->find(set.param) : nullptr;
-        if (p) set_param_by_command(*inst, *p, set.text, nullptr);
+        if (p) store_and_call_back(*inst, *p, set.text, nullptr);
     }
     s.applying_sets = false;
 }
@@ -395,22 +412,22 @@ bool param_value_fits(const ParamDef& p, const std::string& text, std::string* e
 
 bool set_param_by_command(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
     State& s = state();
-    if (s.on_stack(inst.id)) {
-        // Senders on the network reach this: what waits is bounded, counting
-        // each waiting SET whole (an empty value costs its record too).
-        const size_t bytes = sizeof(State::PendingSet) + p.name.size() + text.size();
-        if (s.pending_set_bytes + bytes > State::kPendingSetBytes) {
-            if (error)
-                *error = "more than " + std::to_string(State::kPendingSetBytes) +
-                         " bytes of values wait for plug-ins being called";
-            return false;
-        }
-        s.pending_set_bytes += bytes;
-        s.pending_sets.push_back({inst.id, p.name, text});
-        return true;
+    // A SET to a parameter that has one waiting is newer than that one: it
+    // waits behind it, though its instance may no longer be in a call.
+    if (!s.on_stack(inst.id) && !s.sets_waiting.count({inst.id, p.name}))
+        return store_and_call_back(inst, p, text, error);
+    // Senders on the network reach this: what waits is bounded.
+    State::PendingSet set{inst.id, p.name, text};
+    const size_t bytes = waiting_bytes(set);
+    if (s.pending_set_bytes + bytes > State::kPendingSetBytes) {
+        if (error)
+            *error = "more than " + std::to_string(State::kPendingSetBytes) +
+                     " bytes of values wait for plug-ins being called";
+        return false;
     }
-    if (!store_param_text(inst, p, text, error)) return false;
-    call_changed(inst, p.number);
+    s.pending_set_bytes += bytes;
+    ++s.sets_waiting[{inst.id, p.name}];
+    s.pending_sets.push_back(std::move(set));
     return true;
 }
 

@@ -277,7 +277,7 @@ void build(const ContainerDesc& desc, Id scene, Id parent) {
         if (inst)
             store_values(*inst, desc.geometry->params);
         else if (g)
-            for (const auto& [name, value] : desc.geometry->params) g->params[name] = value;
+            for (const auto& [name, value] : desc.geometry->params) set_geometry_value(*g, name, value);
     }
     for (const auto& f : desc.functions) add_stored_function(id, scene, f);
     for (const auto& child : desc.children) build(child, scene, id);

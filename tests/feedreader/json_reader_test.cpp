@@ -374,9 +374,10 @@ double parseSeconds(const std::string& doc) {
 
 }  // namespace
 
-// The library's builder searched every earlier member for each new one
-// (100,000 keys took 10 to 17 s): four times the keys took sixteen times as
-// long. Time in the document's size now: about four times as long.
+// An object's members are read in time that grows with their number: four
+// times the keys take about four times as long, and less than eight. A
+// builder that searched every earlier member for each new one would take
+// sixteen times as long.
 TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearTime) {
     const std::string small = manyKeys(25000), large = manyKeys(100000);
     EXPECT_LT(parseSeconds(large), 8 * parseSeconds(small));

@@ -88,9 +88,10 @@ TEST(AttributeBound, TextThatHoldsNoElementIsNotCounted) {
     }
 }
 
-// Without the bound the parser's time grew with the square of the attributes
-// (80,000 took the library 11.5 s as XML, 30 s as HTML): now it gathers no
-// more for 4n attributes than for n, and reads the longer text only once.
+// The bound keeps the parser's work in proportion to the text: it gathers no
+// more attributes for 4n than for n (unbounded, the work on one element
+// grows with the square of its attributes), and reads the longer text only
+// once.
 TEST(AttributeBound, TheParseStopsAtTheBoundHoweverManyAttributesFollow) {
     const std::size_t n = 4 * kMaxAttributesPerElement;
     for (const Shape& shape : kShapes) {

@@ -2,11 +2,14 @@
 // and stepped 20 ms a frame: the reverse start, a time set on a stopped
 // director, a continue and a stop; and what a scene file's channel animates,
 // checked as the file is read and saved back.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
 #include "host_test_support.h"
 #include "kestra/host_api.h"
+#include "test_support/host_process.h"
 
 using namespace host_test;
 
@@ -94,6 +97,66 @@ TEST_F(AnimationFrames, ADirectorTurnedRoundRunsBackStepByStep) {
     _api__director_continue_animation_rev(d);
     frames(1);
     EXPECT_DOUBLE_EQ(time(), 0.08);
+}
+
+// Turned round while it runs, a director runs back from where it stands, one
+// step a frame, to its start; turned round again it runs forwards from there.
+TEST_F(AnimationFrames, ADirectorTurnedRoundWhileRunningRunsBackFromWhereItStands) {
+    _api__director_start_animation(d);
+    frames(3);
+    EXPECT_DOUBLE_EQ(time(), 0.06);
+    _api__director_continue_animation_rev(d);
+    frames(1);
+    EXPECT_DOUBLE_EQ(time(), 0.04);
+    EXPECT_TRUE(h->director(d)->running);
+    EXPECT_FLOAT_EQ(alpha(), 20);
+    _api__director_continue_animation(d);
+    frames(2);
+    EXPECT_DOUBLE_EQ(time(), 0.08);
+    _api__director_continue_animation_rev(d);
+    frames(3);
+    EXPECT_DOUBLE_EQ(time(), 0.02);
+    EXPECT_TRUE(h->director(d)->running);
+    frames(2);
+    EXPECT_DOUBLE_EQ(time(), 0);
+    EXPECT_FALSE(h->director(d)->running);
+}
+
+// The same in a run of kestra-host on the pinned clock: one HostProbeChange
+// starts the director of "Logo" in frame 1, another turns it round in frame
+// 4, when it stands at 0.06; it runs back to its start in three frames.
+TEST(AnimationRun, ADirectorTurnedRoundWhileRunningRunsBackFromWhereItStands) {
+    const std::string plugins = fontis_test::moduleFolder("probes", {FONTIS_PROBE_DIR "/HostProbeChange.so"});
+    const std::string scene = (std::filesystem::current_path() / "turned_round.json").string();
+    std::ofstream(scene) << R"({ "scene": "Test/TurnedRound", "containers": [
+        { "name": "Logo", "parts": [ "ALPHA" ] },
+        { "name": "S", "functions": [ { "plugin": "HostProbeChange",
+            "params": { "Change": "start", "At": 1, "Target": "Logo" } } ] },
+        { "name": "R", "functions": [ { "plugin": "HostProbeChange",
+            "params": { "Change": "reverse", "At": 4, "Target": "Logo" } } ] } ],
+      "directors": [ { "name": "Intro", "end": 0.1, "channels": [
+        { "name": "Fade", "container": "Logo", "animates": "alpha",
+          "keyframes": [ { "name": "in", "time": 0, "value": 0 }, { "name": "out", "time": 0.1, "value": 50 } ] } ] } ] })";
+    const fontis_test::HostRun r = fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", scene, "--frames", "8", "--fps", "0", "--changes-only", "--plugins", plugins}, {},
+        {"KESTRA_HOST_CLOCK=0+20"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string director, alpha;
+    for (std::size_t at = 0, end; (end = r.output.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = r.output.substr(at, end - at);
+        if (line.find("director Intro:") != std::string::npos) director += line + "\n";
+        if (line.find("Logo: alpha:") != std::string::npos) alpha += line + "\n";
+    }
+    EXPECT_EQ(director,
+              "[frame 1] scene: director Intro: \"time 0, stopped\" -> \"time 0, running\"\n"
+              "[frame 2] scene: director Intro: \"time 0, running\" -> \"time 0.02, running\"\n"
+              "[frame 3] scene: director Intro: \"time 0.02, running\" -> \"time 0.04, running\"\n"
+              "[frame 4] scene: director Intro: \"time 0.04, running\" -> \"time 0.06, running backwards\"\n"
+              "[frame 5] scene: director Intro: \"time 0.06, running backwards\" -> \"time 0.04, running backwards\"\n"
+              "[frame 6] scene: director Intro: \"time 0.04, running backwards\" -> \"time 0.02, running backwards\"\n"
+              "[frame 7] scene: director Intro: \"time 0.02, running backwards\" -> \"time 0, stopped\"\n")
+        << r.output;
+    EXPECT_NE(alpha.find("[frame 5] Logo: alpha: \"30\" -> \"20\"\n"), std::string::npos) << r.output;
 }
 
 TEST_F(AnimationFrames, ATimeSetOnAStoppedDirectorShowsItsValuesAtTheNextFrame) {

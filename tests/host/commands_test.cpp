@@ -1,6 +1,12 @@
-// The command interpreter: grammar, one call = one command, the answers.
+// The command interpreter: grammar, one call = one command, the answers;
+// SETs held back for plug-ins being called, and the bound on a geometry's
+// values, through the stand-in host and through kestra-host.
+#include <filesystem>
+#include <fstream>
+
 #include "host_test_support.h"
 #include "kestra/host_api.h"
+#include "test_support/host_process.h"
 
 using namespace host_test;
 
@@ -139,6 +145,50 @@ TEST_F(CommandsTest, SetOfAPlugInBeingCalledComesAfterTheCall) {
     EXPECT_EQ(h->param(fa, "Count"), "9");
 }
 
+// A SET held back for a plug-in being called is older than a SET sent to the
+// same parameter after that plug-in returned: HostProbe sets its own Count
+// inside a call of HostProbeB, then HostProbeB sets it; the last SET sent
+// wins, and both arrive in order, each with its change callback. A SET to a
+// parameter that has none waiting is still stored at once.
+TEST_F(CommandsTest, TheLastSetSentToAParameterWins) {
+    const Id fb = h->add_function(a, "HostProbeB");
+    const std::string count = "-1 #" + id(a) + "*FUNCTION*HostProbe*Count SET ";
+    const std::string own = count + "1";
+    {
+        const auto inside_b = h->enter(fb);
+        h->dispatch(fa, KESTRA_CODE('C', 'M', 'N', 'D'), reinterpret_cast<uint64_t>(own.c_str()));
+        EXPECT_EQ(h->send_command(count + "2").result, 1);
+        EXPECT_EQ(h->send_command("-1 #" + id(a) + "*FUNCTION*HostProbe*Label SET now").result, 1);
+        EXPECT_EQ(h->param(fa, "Label"), "now");
+        EXPECT_EQ(h->param(fa, "Count"), "3");  // both wait for the outermost return
+        EXPECT_EQ(h->send_command("-1 #" + id(a) + "*FUNCTION*HostProbe*Count GET").answer, "3");
+    }
+    EXPECT_EQ(h->param(fa, "Count"), "2");
+    EXPECT_EQ(calls("CHANGED"), (std::vector<std::string>{probe_line("HostProbe", "CHANGED", fa, a, s, "n=2"),
+                                                          probe_line("HostProbe", "CHANGED", fa, a, s, "n=1"),
+                                                          probe_line("HostProbe", "CHANGED", fa, a, s, "n=1")}));
+    // Nothing waits any more: the next SET is stored at once.
+    EXPECT_EQ(h->send_command(count + "7").result, 1);
+    EXPECT_EQ(h->param(fa, "Count"), "7");
+}
+
+// The same through kestra-host: in its frame call HostProbeChange has the
+// HostProbe on "T" set its own Count to 1, then sets it to 2 itself.
+TEST(CommandsRun, TheLastSetSentToAParameterWins) {
+    const std::string plugins =
+        fontis_test::moduleFolder("probes", {FONTIS_PROBE_DIR "/HostProbe.so", FONTIS_PROBE_DIR "/HostProbeChange.so"});
+    const std::string scene = (std::filesystem::current_path() / "last_set.json").string();
+    std::ofstream(scene) << R"({ "scene": "Test/LastSet", "containers": [
+        { "name": "T", "functions": [ { "plugin": "HostProbe", "params": { "LogFrames": false } } ] },
+        { "name": "A", "functions": [ { "plugin": "HostProbeChange",
+            "params": { "Change": "sets", "At": 2, "Target": "T" } } ] } ] })";
+    const fontis_test::HostRun r = fontis_test::runToEnd(
+        {KESTRA_HOST_PROGRAM, "run", scene, "--frames", "3", "--fps", "0", "--changes-only", "--plugins", plugins});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("[frame 2] T: HostProbe.Count: \"3\" -> \"2\"\n"), std::string::npos) << r.output;
+    EXPECT_EQ(fontis_test::occurrences(r.output, "HostProbe.Count:"), 1u) << r.output;
+}
+
 // What waits for a plug-in being called is bounded: senders on the network
 // reach it. Past 4 MiB of values a SET is refused with the reason; the ones
 // taken all arrive, in order, once the call is over.
@@ -178,6 +228,50 @@ TEST_F(CommandsTest, ManyShortValuesWaitingAreBounded) {
     EXPECT_LT(taken, sent);
     EXPECT_LT(std::size_t(taken), (4u << 20) / 40);  // each waiting SET costs more than its value
     EXPECT_EQ(h->param(fa, "Notes"), "x");
+}
+
+// A built-in type without a class keeps any name a host command gives it.
+// Each SET sizes only the value it replaces and its own, however many the
+// geometry holds: filling it costs work in proportion to the SETs.
+TEST_F(CommandsTest, FillingAGeometrysValuesSizesOneValueASet) {
+    const Id box = h->add_container(s, "Box");
+    const Id g = h->set_geometry(box, "CUBE");
+    const std::string path = "-1 #" + id(box) + "*GEOM*p";
+    const int names = 3000;
+    for (int i = 0; i < names; ++i) ASSERT_EQ(h->send_command(path + std::to_string(i) + " SET x").result, 1) << i;
+    EXPECT_EQ(h->geometry(g)->values_sized, uint64_t(names));  // a new name: its own value only
+    for (int i = 0; i < names; ++i) ASSERT_EQ(h->send_command(path + std::to_string(i) + " SET yy").result, 1) << i;
+    EXPECT_EQ(h->geometry(g)->values_sized, uint64_t(3 * names));  // a replaced one: the old value too
+    std::size_t total = 0;
+    for (const auto& [name, value] : h->geometry(g)->params) total += name.size() + value.size() + 64;
+    EXPECT_EQ(h->geometry(g)->param_bytes, total);
+}
+
+// Every value counts 64 bytes for its record besides its name and value, so
+// a flood of short names stops at the bound as large values do. A copy of the
+// container carries the count with its geometry's values.
+TEST_F(CommandsTest, ManyShortNamesFillAGeometryOnlyToTheBound) {
+    const Id box = h->add_container(s, "Box");
+    const Id g = h->set_geometry(box, "CUBE");
+    const std::string path = "-1 #" + id(box) + "*GEOM*";
+    int fits = 0;
+    for (std::size_t room = 4u << 20;; ++fits) {
+        const std::size_t bytes = ("n" + std::to_string(fits)).size() + 1 + 64;
+        if (bytes > room) break;
+        room -= bytes;
+    }
+    int taken = 0;
+    while (taken < 2 * fits && h->send_command(path + "n" + std::to_string(taken) + " SET x").result) ++taken;
+    EXPECT_EQ(taken, fits);
+    EXPECT_EQ(h->commands().back().reason, "geometry \"CUBE\": its parameters would take more than 4194304 bytes");
+    EXPECT_EQ(h->send_command(path + "n" + std::to_string(taken) + " GET").result, 0);
+    EXPECT_EQ(h->geometry(g)->params.size(), std::size_t(fits));
+
+    ASSERT_EQ(_api__container_copy(box, a, 3), 1);
+    const Id copy = h->container(a)->children.back();
+    EXPECT_EQ(h->geometry(h->container(copy)->geometry)->params.size(), std::size_t(fits));
+    EXPECT_EQ(h->send_command("-1 #" + id(copy) + "*GEOM*more SET x").result, 0);
+    EXPECT_EQ(h->send_command("-1 #" + id(copy) + "*GEOM*n0 SET y").result, 1);  // a replaced value still fits
 }
 
 TEST_F(CommandsTest, FailureHookAndUnknownCommands) {

@@ -2,6 +2,7 @@
 // instances: plain records that tests and the host's model files read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -131,9 +132,13 @@ struct Instance {
 struct Geometry {
     Id id = kNone;
     Id container = kNone;
-    std::string type;                           // "TEXT", ... or a geometry plug-in's name
-    Id instance = kNone;                        // the geometry plug-in's instance, if any
-    std::map<std::string, std::string> params;  // built-in geometry parameters as text
+    std::string type;     // "TEXT", ... or a geometry plug-in's name
+    Id instance = kNone;  // the geometry plug-in's instance, if any
+    // Built-in geometry parameters as text; written through the host's
+    // set_geometry_value only, which keeps the two counts below.
+    std::map<std::string, std::string> params;
+    size_t param_bytes = 0;     // what params take against the bound of host commands
+    uint64_t values_sized = 0;  // values that bound has sized: one or two a SET, however many params holds
     int64_t rebuilds = 0;
     std::vector<Id> sharers;  // other containers that show this geometry
 };

@@ -11,10 +11,15 @@
 //   scribble  write into the block of the instance cleaned up last (a plug-in
 //             that kept its block's address: the fault the host must catch)
 //   text      set the text of Target's text geometry to "probe text"
+//   sets      have Target's HostProbe set its own Count to 1 (held back, as
+//             that probe is being called), then set that Count to 2 itself
+//   start     start the director that animates Target
+//   reverse   turn that director round, running on backwards from its time
 // A user-data area of 4000 bytes makes a few hundred instances fill many
 // chunks of the host's block arena.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "kestra/frame/ParameterTable.h"
 #include "kestra/host_api.h"
@@ -23,8 +28,9 @@
 namespace {
 
 constexpr const char* kName = "HostProbeChange";
-const char* const kChanges[] = {"none", "create", "delete", "off", "on", "scribble", "text", nullptr};
-enum Change : std::int32_t { kNoChange, kCreate, kDelete, kOff, kOn, kScribble, kText };
+const char* const kChanges[] = {"none", "create", "delete", "off",     "on",   "scribble",
+                                "text", "sets",   "start",  "reverse", nullptr};
+enum Change : std::int32_t { kNoChange, kCreate, kDelete, kOff, kOn, kScribble, kText, kSets, kStart, kReverse };
 
 #define HOST_CHANGE_PROBE_PARAMETERS(P)     \
     P(Bool, Active, "Active", 1)            \
@@ -41,10 +47,15 @@ const char* local_name() {
     return name ? name : "-";
 }
 
-kestra_id target_function(kestra_id target) {
+kestra_id target_function(kestra_id target, const char* plugin = kName) {
     kestra_id f = KESTRA_NO_ID;
-    _api__container_get_function(target, &f, kName);
+    _api__container_get_function(target, &f, plugin);
     return f;
+}
+
+// The command that sets the Count of the HostProbe on the target.
+std::string count_set(kestra_id target, int count) {
+    return "-1 #" + std::to_string(int32_t(target)) + "*FUNCTION*HostProbe*Count SET " + std::to_string(count);
 }
 
 void change(const Block& b) {
@@ -62,6 +73,20 @@ void change(const Block& b) {
             break;
         case kScribble:
             if (g_cleaned_up) g_cleaned_up[0] = 1;
+            break;
+        case kSets: {
+            const std::string first = count_set(target, 1), second = count_set(target, 2);
+            _api__function_dispatcher(target_function(target, "HostProbe"), KESTRA_CODE('C', 'M', 'N', 'D'),
+                                      reinterpret_cast<uint64_t>(first.c_str()), nullptr);
+            const char* answer = nullptr;
+            _api__kestra_send_command(second.c_str(), &answer);
+            break;
+        }
+        case kStart:
+            _api__director_start_animation(_api__get_director_for_container(target));
+            break;
+        case kReverse:
+            _api__director_continue_animation_rev(_api__get_director_for_container(target));
             break;
         case kText: {
             kestra_id geometry = KESTRA_NO_ID;
