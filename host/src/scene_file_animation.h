@@ -8,6 +8,8 @@
 // takes its values: "alpha", "position", "rotation", "scaling", "center" or
 // "Plugin.Parameter" (a number or boolean parameter of the container's
 // function of that plug-in); without "animates" it holds keyframes only.
+// "alpha" needs a container with an alpha part ("parts": [ "ALPHA" ] or an
+// "alpha" value).
 // Keyframe types are "float", "int", "bool", "xyz" (value: three numbers) and
 // "color" (four).
 #pragma once

@@ -31,7 +31,7 @@ TEST(PluginReadmes, EveryPluginHasOneWithParametersAndASnippet) {
         EXPECT_FALSE(readme.snippets.empty()) << "no ```json block with a scene";
         for (const Snippet& snippet : readme.snippets) {
             if (snippet.run.empty()) continue;
-            EXPECT_TRUE(runOptions(snippet.run).has_value())
+            EXPECT_TRUE(runLine(snippet.run).has_value())
                 << "a snippet's run is shown as\n  " << snippet.run << "\nnot as\n  " << kRunStart << "..." << kRunEnd;
         }
         for (const std::string& run : readme.strayRuns)
@@ -74,10 +74,10 @@ TEST(PluginReadmes, SceneSnippetsLoadAndRunAsShown) {
     // Each runs as its README shows it run.
     auto command = [&](std::size_t i) {
         std::vector<std::string> args{KESTRA_HOST_PROGRAM, "run", "snippet.json"};
-        const std::optional<std::vector<std::string>> shown = runOptions(runs[i].snippet->run);
-        for (const std::string& option : shown ? *shown : kDefaultRun) args.push_back(option);
+        const std::optional<RunLine> shown = runLine(runs[i].snippet->run);
+        for (const std::string& option : shown ? shown->options : kDefaultRun) args.push_back(option);
         args.insert(args.end(), {"--plugins", (runs[i].folder / "modules").string()});
-        return Command{args, runs[i].folder};
+        return Command{args, runs[i].folder, shown ? shown->environment : std::vector<std::string>{}};
     };
     inBatches(runs.size(), command, [&](std::size_t i, int status, const std::string& output) {
         const Run& run = runs[i];

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 // How a README's console block runs a snippet saved as snippet.json, from the
 // repository root; the options between these two parts are the run's own.
+// Environment settings may come first ("$ TZ=UTC0 build/release/...").
 inline const std::string kRunStart = "$ build/release/bin/kestra-host run snippet.json ";
 inline const std::string kRunEnd = " --plugins build/release/plugins";
 // A snippet shown without a run is run with these.
@@ -33,16 +34,30 @@ struct Snippet {
     std::vector<std::string> printed;  // lines the README shows it printing
 };
 
-// The options of a run line ("--frames 14 --fps 0 --input snippet.input"),
-// or nothing when the line is not a run of snippet.json as the READMEs show it.
-inline std::optional<std::vector<std::string>> runOptions(const std::string& line) {
+// What a run line gives the run: its environment settings ("TZ=UTC0") and
+// its options ("--frames 14 --fps 0 --input snippet.input").
+struct RunLine {
+    std::vector<std::string> environment;
+    std::vector<std::string> options;
+};
+
+// The run line, or nothing when the line is not a run of snippet.json as the
+// READMEs show it.
+inline std::optional<RunLine> runLine(const std::string& shown) {
+    RunLine run;
+    std::string line = shown;
+    // "$ NAME=value ..." settings: capitals, digits and '_' before the '='.
+    static const std::regex kSetting("^\\$ ([A-Z_][A-Z0-9_]*=[^ ]*) ");
+    for (std::smatch setting; std::regex_search(line, setting, kSetting);) {
+        run.environment.push_back(setting[1]);
+        line = "$ " + setting.suffix().str();
+    }
     if (line.size() < kRunStart.size() + kRunEnd.size() || line.rfind(kRunStart, 0) != 0 ||
         line.compare(line.size() - kRunEnd.size(), kRunEnd.size(), kRunEnd) != 0)
         return std::nullopt;
     std::istringstream words(line.substr(kRunStart.size(), line.size() - kRunStart.size() - kRunEnd.size()));
-    std::vector<std::string> options;
-    for (std::string word; words >> word;) options.push_back(word);
-    return options;
+    for (std::string word; words >> word;) run.options.push_back(word);
+    return run;
 }
 
 // A file a README gives for its snippets: a block whose fence names it
@@ -160,10 +175,12 @@ inline fs::path moduleFolder(const fs::path& folder, const std::set<std::string>
     return folder;
 }
 
-// One run of kestra-host: its arguments and the folder it starts in.
+// One run of kestra-host: its arguments, the folder it starts in and the
+// environment settings added to the test's own.
 struct Command {
     std::vector<std::string> args;
     fs::path folder;
+    std::vector<std::string> environment = {};
 };
 
 // Runs kestra-host a few times at once (each run is short, most of it loading
@@ -176,7 +193,7 @@ inline void inBatches(std::size_t count, const std::function<Command(std::size_t
         const std::size_t end = std::min(count, first + kAtOnce);
         for (std::size_t i = first; i < end; ++i) {
             const Command c = command(i);
-            hosts.push_back(std::make_unique<fontis_test::HostProcess>(c.args, c.folder.string()));
+            hosts.push_back(std::make_unique<fontis_test::HostProcess>(c.args, c.folder.string(), c.environment));
         }
         for (std::size_t i = first; i < end; ++i) {
             fontis_test::HostProcess& host = *hosts[i - first];

@@ -231,11 +231,11 @@ TEST_F(AnimationFrames, ACopiedContainersChannelsAnimateWhatTheOriginalsDo) {
     EXPECT_FLOAT_EQ((*h->transformation(copy, kestra::host::kClassRotation))[2], 45);
 }
 
-// A scene with a container "P" holding a probe function and a director whose
-// one channel on "P" animates `animates` with `keyframes`.
+// A scene with a container "P" holding an alpha and a probe function and a
+// director whose one channel on "P" animates `animates` with `keyframes`.
 std::string channelScene(const std::string& animates, const std::string& keyframes) {
     return R"({ "scene": "Show/Animates",
-  "containers": [ { "name": "P", "functions": [ { "plugin": "HostProbe" } ] } ],
+  "containers": [ { "name": "P", "parts": [ "ALPHA" ], "functions": [ { "plugin": "HostProbe" } ] } ],
   "directors": [ { "name": "D", "end": 1, "channels": [
     { "name": "C", "container": "P", "animates": )" +
            animates + R"(, "keyframes": [ )" + keyframes + R"( ] } ] } ] })";

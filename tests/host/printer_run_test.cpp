@@ -105,7 +105,7 @@ TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
 TEST(PrinterRun, AFailedKeyframeCommandSaysWhy) {
     ListeningRun run("keyframes.json", std::string(R"({ "scene": "Test/Keys", "functions": [ )") + kPool,
                      R"( } } ],
-  "containers": [ { "name": "Logo" } ],
+  "containers": [ { "name": "Logo", "parts": [ "ALPHA" ] } ],
   "directors": [ { "name": "Intro", "end": 2, "channels": [
     { "name": "Fade", "container": "Logo", "animates": "alpha",
       "keyframes": [ { "name": "end", "time": 2, "value": 80 } ] } ] } ] })");
@@ -135,7 +135,7 @@ TEST(PrinterRun, AFailedKeyframeCommandSaysWhy) {
 TEST(PrinterRun, AKeyframeTimeInFramesLandsAtFramesTimesTheRefreshValue) {
     ListeningRun run("keyframe_frames.json", std::string(R"({ "scene": "Test/Frames", "functions": [ )") + kPool,
                      R"( } } ],
-  "containers": [ { "name": "Logo",
+  "containers": [ { "name": "Logo", "parts": [ "ALPHA" ],
     "functions": [ { "plugin": "FeedKeyTime", "params": { "FieldName": "t", "Keyframe": "in" } } ] } ],
   "directors": [ { "name": "Intro", "end": 2, "channels": [
     { "name": "Fade", "container": "Logo", "animates": "alpha",

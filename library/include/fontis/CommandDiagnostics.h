@@ -12,7 +12,10 @@ namespace fontis {
 // changes nothing is described to the sink, one line each, such as
 // statement "scroe=5" changed nothing: field "scroe" does not exist
 // Outside text in the lines is shown escaped. Reports nest: the innermost one
-// open receives them. Costs nothing while none is open.
+// open receives them. A report hears the statements of the text being run, not
+// those a plug-in's handler runs when told of a change the text made: those
+// are the plug-in's own, heard by a report it opens itself. Costs nothing
+// while none is open.
 class SkippedStatementReport {
 public:
     using Sink = std::function<void(const std::string& line)>;
@@ -26,9 +29,15 @@ public:
 
     void say(const std::string& line, const std::string& why) const { m_sink(line, why); }
 
+    // An assignment to `path` (as the text writes it) that finds no field is
+    // not described: a value the text writes whether or not anyone keeps it.
+    void passOverMissing(std::string path) { m_passedOver = std::move(path); }
+    bool passesOverMissing(std::string_view path) const { return !m_passedOver.empty() && path == m_passedOver; }
+
 private:
     ReasonSink m_sink;
     SkippedStatementReport* m_previous;
+    std::string m_passedOver;
 };
 
 // Why an assignment text does not read the way the command language writes it

@@ -179,7 +179,7 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
         return;
     }
     if (!DataNode::isBroadcastPending()) {
-        if (reportingSkipped(thread)) reportSkipped("field " + quotedName(path) + " does not exist", thread);
+        reportMissingField(path, thread);
         return;
     }
     DataNode* below = DataNode::getBroadcastNode();

@@ -39,6 +39,11 @@ void reportSkipped(const std::string& why, detail::CommandThread& thread) {
                               why);
 }
 
+void reportMissingField(const char* path, detail::CommandThread& thread) {
+    if (!reportingSkipped(thread) || thread.skippedReport->passesOverMissing(path ? path : "")) return;
+    reportSkipped("field " + quotedName(path) + " does not exist", thread);
+}
+
 std::string quotedName(const char* name) { return "\"" + fontis::shownText(name ? name : "", 80) + "\""; }
 
 }  // namespace fontis_cmd

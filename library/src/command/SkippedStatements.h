@@ -42,10 +42,41 @@ private:
     detail::CommandThread& m_thread;
 };
 
+// While a plug-in's handler is told of a change, the statements it runs are its
+// own: the open report (of the text that made the change) is set aside, and
+// a report the handler opens itself hears them.
+class ReportSetAside {
+public:
+    explicit ReportSetAside(detail::CommandThread& thread)
+        : m_thread(thread),
+          m_report(thread.skippedReport),
+          m_statement(thread.statement),
+          m_muted(thread.reportsMuted) {
+        thread.skippedReport = nullptr;
+        thread.statement = nullptr;
+        thread.reportsMuted = 0;
+    }
+    ~ReportSetAside() {
+        m_thread.skippedReport = m_report;
+        m_thread.statement = m_statement;
+        m_thread.reportsMuted = m_muted;
+    }
+    ReportSetAside(const ReportSetAside&) = delete;
+    ReportSetAside& operator=(const ReportSetAside&) = delete;
+
+private:
+    detail::CommandThread& m_thread;
+    fontis::SkippedStatementReport* const m_report;
+    const std::string* const m_statement;
+    const int m_muted;
+};
+
 // True when a report would be delivered: worth building the reason's text.
 bool reportingSkipped(const detail::CommandThread& thread = detail::commandThread());
 // The statement being run changed nothing, for this reason.
 void reportSkipped(const std::string& why, detail::CommandThread& thread = detail::commandThread());
+// The statement being run found no field at `path`, unless the report passes over that path.
+void reportMissingField(const char* path, detail::CommandThread& thread = detail::commandThread());
 // A name from the text, quoted and escaped for the reason.
 std::string quotedName(const char* name);
 

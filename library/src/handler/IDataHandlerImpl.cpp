@@ -1,5 +1,6 @@
 #include "fontis/IDataHandlerImpl.h"
 
+#include "command/SkippedStatements.h"
 #include "fontis/DataValue.h"
 #include "fontis/IDataHandler.h"
 
@@ -63,6 +64,8 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed) {
     char* text = nullptr;
     if (!field.getData(&text, 0) || text == nullptr || m_owner == nullptr) return;
     DeliveringChange delivering(m_deliveringChange, changed);
+    // What the handler runs now is its own, not the statements of the text that made the change.
+    const fontis_cmd::ReportSetAside ownStatements(fontis_cmd::detail::commandThread());
     if (getUseConvTable()) {
         // Copied: the handler may reload the tables while it works.
         const std::string converted = lookupConversion(getConvTableName(), text);
@@ -82,6 +85,7 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to
     if (getHasFired() && !changed && getNotifyOnValueChange()) return;
     if (values == nullptr || m_owner == nullptr) return;
     DeliveringChange delivering(m_deliveringChange, changed);
+    const fontis_cmd::ReportSetAside ownStatements(fontis_cmd::detail::commandThread());
     if (getUseConvTable()) {
         // Every element is converted, not only from..to.
         DataValueList converted;
@@ -94,7 +98,9 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to
 }
 
 void IDataHandlerImpl::onTypeChange(DataField& field, const char* typeName) {
-    if (m_owner) m_owner->onTypeChange(field.getName(), typeName);
+    if (!m_owner) return;
+    const fontis_cmd::ReportSetAside ownStatements(fontis_cmd::detail::commandThread());
+    m_owner->onTypeChange(field.getName(), typeName);
 }
 
 DataType* IDataHandlerImpl::getFieldType() { return m_owner ? m_owner->getFieldType() : DataValue::getClassType(); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/HandlerSupport.h"
 #include "fontis_shared/PoolText.h"
@@ -15,7 +16,7 @@ using feedminmax::FeedMinMaxParams;
 
 void FeedMinMax::onFunctionInit() { fontis::refreshFirstTime(*this); }
 
-void FeedMinMax::write(const char* field, float value) {
+void FeedMinMax::write(const char* field, float value, std::string& lastSkip) {
     if (field == nullptr || field[0] == '\0') return;
     Fontis* pool = getFontis();
     if (pool == nullptr) return;
@@ -25,7 +26,20 @@ void FeedMinMax::write(const char* field, float value) {
                   << std::endl;
         return;
     }
-    pool->parseCommand(text->c_str(), 0);
+    std::string line, reason;
+    {
+        const fontis::SkippedStatementReport report([&](const std::string& said, const std::string& why) {
+            line = said;
+            reason = why;
+        });
+        pool->parseCommand(text->c_str(), 0);
+    }
+    // Every change writes again: the same reason is said once, until a write goes through.
+    if (reason == lastSkip) return;
+    lastSkip = reason;
+    if (!reason.empty())
+        std::cout << "FeedMinMax on container \"" << fontis::shownText(getContainerName(), 80) << "\": " << line
+                  << std::endl;
 }
 
 // Over every element of the field, not only the changed ones.
@@ -41,8 +55,8 @@ void FeedMinMax::onDataChange(const char* /*name*/, DataValueList& values, int /
     // Copied: an assignment may reach handlers that change the parameters.
     const std::string minField = p->minDstField, maxField = p->maxDstField;
     fontis::BusyScope busy(m_busy);
-    write(minField.c_str(), low);
-    write(maxField.c_str(), high);
+    write(minField.c_str(), low, m_minSkipped);
+    write(maxField.c_str(), high, m_maxSkipped);
 }
 
 KESTRA_HANDLER_PLUGIN(FeedMinMax)

@@ -4,6 +4,8 @@
 // is the largest single-precision number and the maximum its negative, which
 // readers take as "no data".
 
+#include <string>
+
 #include "FeedMinMaxParams.h"
 #include "kestra/frame/TypedHandler.h"
 
@@ -23,7 +25,10 @@ protected:
     void onParam(Id) override {}
 
 private:
-    void write(const char* field, float value);
+    // Writes `value` into `field`; when the statement changes nothing, says
+    // why once per reason (`lastSkip`: the reason last said for this field).
+    void write(const char* field, float value, std::string& lastSkip);
 
     bool m_busy = false;
+    std::string m_minSkipped, m_maxSkipped;
 };

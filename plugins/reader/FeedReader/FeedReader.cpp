@@ -259,15 +259,17 @@ void FeedReader::reportNotice(const std::string& notice) {
     if (!notice.empty()) say(notice + ".");
 }
 
-void FeedReader::parseAnswer(Fontis& pool, const std::string& answer) {
+void FeedReader::parseAnswer(Fontis& pool, const std::string& answer, const std::string& countName) {
     std::string first, reason;
     std::size_t skipped = 0;
     {
-        const fontis::SkippedStatementReport report([&](const std::string& line, const std::string& why) {
+        fontis::SkippedStatementReport report([&](const std::string& line, const std::string& why) {
             if (skipped++ > 0) return;
             first = line;
             reason = why.empty() ? line : why;
         });
+        // The count is written whether or not the scene shows it.
+        report.passOverMissing(countName);
         pool.parseCommand(answer.c_str(), 0);
     }
     if (reason == m_lastSkipReason) return;
@@ -299,7 +301,8 @@ void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string&
     reportOnConsole(ok, error);
     reportNotice(notice);
     const std::string prefix = text(p->varsPrefix);
-    const std::string failed = prefix + "READER_NUM_RECORDS=0;";
+    const std::string countName = prefix + "READER_NUM_RECORDS";
+    const std::string failed = countName + "=0;";
     // The pool of the instance that asked, whichever instance's frame delivers.
     Fontis* pool = getFontis();
     if (p->show_data != 0 && pool) {
@@ -312,8 +315,8 @@ void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string&
     if (p->mode != feedreader::kSharedMemory) {
         if (pool) {
             if (ok)
-                parseAnswer(*pool, answer);
-            else if (fontis::isPoolPathName(prefix + "READER_NUM_RECORDS"))
+                parseAnswer(*pool, answer, countName);
+            else if (fontis::isPoolPathName(countName))
                 pool->parseCommand(failed.c_str(), 0);
         }
     } else if (ok) {

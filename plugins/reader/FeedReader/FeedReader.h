@@ -69,8 +69,9 @@ private:
     // The answer's notice, once per distinct notice.
     void reportNotice(const std::string& notice);
     // Feeds a successful answer to the pool and says, once per reason, when
-    // statements of it changed nothing.
-    void parseAnswer(Fontis& pool, const std::string& answer);
+    // statements of it changed nothing; the record count `countName` that
+    // finds no field is no such statement.
+    void parseAnswer(Fontis& pool, const std::string& answer, const std::string& countName);
     // `FeedReader on container "NAME"`, the start of every line it prints.
     std::string label() const;
     // A message on the error output after the label, its outside text escaped.

@@ -1,0 +1,96 @@
+// What a reader says about its answer, in scenes run by kestra-host reading a
+// JSON file: the record count, written whether or not the scene shows it, is
+// never a statement that "changed nothing"; a field that is really missing
+// still is; and a statement another plug-in runs while the answer is
+// delivered is said by that plug-in on its own container, once per reason,
+// never by the reader.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ReaderSceneRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own holding `document` as votes.json and `scene` as scene.json.
+std::string sceneFolder(const std::string& name, const std::string& document, const std::string& scene) {
+    const fs::path folder = fs::current_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "votes.json") << document;
+    std::ofstream(folder / "scene.json") << scene;
+    return folder.string();
+}
+
+// A reader on ReadVotes writing the votes of votes.json into the field array
+// `table`, re-read every 0.2 s, with no record count shown, and the votes
+// shown by Votes's children; `containers` are more containers.
+std::string votesScene(const std::string& table, const std::string& containers) {
+    return R"({ "scene": "Test/Votes",
+  "containers": [
+    { "name": "ReadVotes",
+      "functions": [
+        { "plugin": "FeedReader",
+          "params": { "queryMode": 3, "filename": "votes.json", "xpath": "votes", "mode": 3, "table": ")" +
+           table + R"(", "varsPrefix": "VOTES_", "autoLoad": true, "autoLoadInterval": 0.2 } } ] },
+    { "name": "Votes", "geometry": { "type": "TEXT", "params": { "text": "" } },
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "votes[3]" } } ],
+      "children": [ { "name": "A", "geometry": { "type": "TEXT", "params": { "text": "" } } },
+                    { "name": "B", "geometry": { "type": "TEXT", "params": { "text": "" } } },
+                    { "name": "C", "geometry": { "type": "TEXT", "params": { "text": "" } } } ] })" +
+           containers + R"( ] })";
+}
+
+const char* const kVotes = R"({ "votes": [ 12000, 800, 4500 ] })";
+
+TEST(AnswerReportScene, TheRecordCountIsNoStatementThatChangedNothing) {
+    const std::string folder = sceneFolder("count", kVotes, votesScene("votes", ""));
+    const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"Votes/C: geometry TEXT.text"});
+    EXPECT_NE(output.find("Votes/C: geometry TEXT.text: \"\" -> \"4500\""), std::string::npos) << output;
+    EXPECT_EQ(output.find("changed nothing"), std::string::npos) << output;
+}
+
+TEST(AnswerReportScene, AFieldThatIsMissingIsStillSaid) {
+    const std::string folder = sceneFolder("missing", kVotes, votesScene("vtoes", ""));
+    const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"changed nothing"});
+    // The one statement that changed nothing: the record count is not counted with it.
+    // The values go as quoted texts, shown escaped.
+    const std::string said =
+        R"(FeedReader on container "ReadVotes": the answer's statement "vtoes[0-2]=\"\"12000\"\",\"\"800\"\",)"
+        R"(\"\"4500\"\"" changed nothing: field "vtoes[0-2]" does not exist)";
+    EXPECT_NE(output.find(said + "\n"), std::string::npos) << output;
+}
+
+TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer) {
+    // FeedMinMax on Range follows the votes; its maximum goes to a field nobody
+    // made. A FeedAction follows the record count, writing a field nobody made:
+    // its statements are its own, and it says nothing of them.
+    const std::string range = R"(,
+    { "name": "Range", "geometry": { "type": "TEXT", "params": { "text": "" } },
+      "functions": [ { "plugin": "FeedMinMax",
+                       "params": { "FieldName": "votes", "minDstField": "minvotes", "maxDstField": "maxvotes" } },
+                     { "plugin": "FeedText", "params": { "FieldName": "minvotes" } } ] },
+    { "name": "Seen",
+      "functions": [ { "plugin": "FeedAction",
+                       "params": { "FieldName": "VOTES_READER_NUM_RECORDS", "Action": "seen=1;" } } ] })";
+    const std::string folder = sceneFolder("minmax", kVotes, votesScene("votes", range));
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder);
+    ASSERT_TRUE(host.waitFor("Range: geometry TEXT.text: \"\" -> \"800.000000\"", 120)) << host.output;
+    // Later answers change the minimum; the maximum still finds no field, for the same reason.
+    std::ofstream(fs::path(folder) / "votes.json") << R"({ "votes": [ 12000, 700, 4500 ] })";
+    ASSERT_TRUE(host.waitFor("Range: geometry TEXT.text: \"800.000000\" -> \"700.000000\"", 120)) << host.output;
+    host.readFor(500);
+    EXPECT_EQ(fontis_test::occurrences(host.output,
+                                       "FeedMinMax on container \"Range\": statement \"maxvotes=12000.000000\" "
+                                       "changed nothing: field \"maxvotes\" does not exist\n"),
+              1u)
+        << host.output;
+    EXPECT_EQ(fontis_test::occurrences(host.output, "changed nothing"), 1u) << host.output;
+    EXPECT_EQ(host.output.find("FeedReader on container"), std::string::npos) << host.output;
+}
+
+}  // namespace
