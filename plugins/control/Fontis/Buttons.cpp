@@ -12,6 +12,7 @@
 #include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis/PoolDump.h"
 #include "fontis/kestraDataHandler.h"
 #include "fontisbase/ShownText.h"
 
@@ -21,12 +22,17 @@ namespace {
 
 // The whole pool's data dump to the dump file, then to the console. The file
 // is written directly: no printing hook is swapped, so output of other
-// threads never lands in it.
+// threads never lands in it. The file keeps the values as stored; on the
+// console their control bytes are escaped, so a value from a sender cannot
+// start a line of its own that reads like the host's.
 void dump(Fontis* pool) {
-    std::ostringstream text;
-    text << *pool;
-    writeDumpFile(text.str());
-    DataPrintf("%s\n", text.str().c_str());
+    std::ostringstream stored;
+    stored << *pool;
+    writeDumpFile(stored.str());
+    std::ostringstream shown;
+    MarkConsoleDump(shown);
+    shown << *pool;
+    DataPrintf("%s\n", shown.str().c_str());
 }
 
 void dumpSpec(FontisParams* block, Fontis* pool) {
