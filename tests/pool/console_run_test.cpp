@@ -107,11 +107,12 @@ TEST(PoolConsole, NamesThePortItCannotListenOn) {
     EXPECT_EQ(out.find("listening for UDP"), std::string::npos) << out;
 }
 
-// A value from a sender that holds line breaks and what reads like the
-// host's own lines: the dump on the console (a host command presses Dump)
-// shows it escaped on its field's line, so no line of the output starts with
-// the forged text; the dump file keeps the value as stored.
-TEST(PoolConsole, TheDumpShowsAValueOnItsOwnLineAndTheFileAsStored) {
+// A value and a field name from a sender that hold line breaks and what
+// reads like the host's own lines: the dumps on the console (host commands
+// press Dump and Dump Spec) show them escaped on their field's line, so no
+// line of the output starts with the forged text; the dump file keeps the
+// value as stored.
+TEST(PoolConsole, TheDumpsShowSendersTextsOnTheirFieldsLinesAndTheFileAsStored) {
     const std::string folder = makeFolder();
     int port = -1;
     const std::unique_ptr<fontis_test::HostProcess> host =
@@ -124,9 +125,13 @@ TEST(PoolConsole, TheDumpShowsAValueOnItsOwnLineAndTheFileAsStored) {
     const std::string shown = "7\\n" + forged[0] + "\\r\\n" + forged[1];
     fontis_test::sendDatagram(port, "score=\"\"" + stored + "\"\";");
     ASSERT_TRUE(host->waitFor("Score: geometry TEXT.text: \"\" -> \"" + shown + "\"", 30)) << host->output;
+    fontis_test::sendDatagram(port, "string:x\n" + forged[1] + "=1;");
 
     fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*Dump INVOKE");
     EXPECT_TRUE(host->waitFor("score=" + shown + ";", 30)) << host->output;
+    EXPECT_TRUE(host->waitFor("x\\n" + forged[1] + "=1;", 30)) << host->output;
+    fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*DumpSpec INVOKE");
+    EXPECT_TRUE(host->waitFor("Value x\\n" + forged[1] + ";", 30)) << host->output;
     host->readFor(300);
     std::istringstream lines(host->output);
     for (std::string line; std::getline(lines, line);)

@@ -36,11 +36,14 @@ void dump(Fontis* pool) {
 }
 
 void dumpSpec(FontisParams* block, Fontis* pool) {
-    std::ostringstream text;
-    pool->dumpSpec(text, nullptr);
-    const std::string spec = text.str();
-    storeOutput(block, spec.c_str());
-    // Names and table keys come from senders.
+    std::ostringstream stored;
+    pool->dumpSpec(stored, nullptr);
+    storeOutput(block, stored.str().c_str());
+    // Names and table keys come from senders: escaped on the console.
+    std::ostringstream shown;
+    MarkConsoleDump(shown);
+    pool->dumpSpec(shown, nullptr);
+    const std::string spec = shown.str();
     std::fputs(fontis::consoleLines(spec).c_str(), stdout);
     std::fflush(stdout);
     DataPrintf("%s\n", spec.c_str());
