@@ -88,9 +88,9 @@ TEST(AttributeBound, TextThatHoldsNoElementIsNotCounted) {
     }
 }
 
-// Without the bound the parser's time grew with the square of the attributes
-// (80,000 took the library 11.5 s as XML, 30 s as HTML): now it gathers no
-// more for 4n attributes than for n, and reads the longer text only once.
+// The parser's time grows with the square of one element's attributes; the
+// parse stops at the bound, so it gathers no more for 4n attributes than for
+// n, and reads the longer text only once.
 TEST(AttributeBound, TheParseStopsAtTheBoundHoweverManyAttributesFollow) {
     const std::size_t n = 4 * kMaxAttributesPerElement;
     for (const Shape& shape : kShapes) {

@@ -255,7 +255,7 @@ std::string columnName(std::uint32_t column) {
 std::string cellName(std::uint32_t row, std::uint32_t column) { return columnName(column) + std::to_string(row + 1); }
 
 // Turns one `c` element's type, style and value into a cell. False (with the
-// reason given to the reader) for a value its type cannot hold.
+// reason given to the reading) for a value its type cannot hold.
 bool makeCell(XlsxPartHandler& reading, const SheetContext& ctx, const std::string& name, const std::string& type,
               const std::string& style, const std::string& value, XlsxCell& cell) {
     auto refuse = [&](const std::string& why) {
