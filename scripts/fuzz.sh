@@ -37,6 +37,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DFONTIS_SANITIZE=ON -DFONTIS_TESTS=ON -DFONTIS_FUZZ=ON >/dev/null
 cmake --build "$build" -j8 --target "fuzz_$target"
 
+# Inputs stay short, but for the markup readers: an element past the attribute
+# bound (4096 attributes) takes 16 to 30 kB, and the fuzzer is to reach the
+# parse's refusal of it.
+case $target in
+  feedreader_html | feedreader_xml | xlsx_workbook) max_len=65536 ;;
+  *) max_len=4096 ;;
+esac
+
 corpus=$build/corpus/$target
 findings=$build/findings/$target
 mkdir -p "$corpus" "$findings"
@@ -48,5 +56,5 @@ export LD_LIBRARY_PATH=$runtime${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 # libstdc++ ahead of the shared sanitizer runtime, which is harmless here.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:verify_asan_link_order=0} \
   "$build/bin/fuzz_$target" "$corpus" "$seeds" \
-  -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4096 \
+  -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len="$max_len" \
   -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/"

@@ -80,11 +80,10 @@ TEST(PluginConsoleText, ControlBytesASenderSetsArePrintedEscaped) {
                              "\" already exists; the table keeps the name \"T" + shown + "\"\n"))
         << run.output();
 
-    // The pool plug-in's spec dump names the table, each line escaped (its
-    // line ends kept); the byte check below covers the plug-in's own print as
-    // well as the host's.
-    EXPECT_TRUE(
-        run.send("0 #" + scene + "*FUNCTION*Fontis*DumpSpec INVOKE", "Table<Team> T\\x1b[2J\\x1b[31m\\x07\\r\n"))
+    // The pool plug-in's spec dump names the table escaped on its own line,
+    // its line break too; the byte check below covers the plug-in's own print
+    // as well as the host's.
+    EXPECT_TRUE(run.send("0 #" + scene + "*FUNCTION*Fontis*DumpSpec INVOKE", "\tTable<Team> T" + shown + "[] {\n"))
         << run.output();
 
     // FeedFeedback: a destination host that does not resolve.

@@ -318,3 +318,37 @@ TEST(XlsxFiles, FilesThatAreNoWorkbook) {
     EXPECT_FALSE(feedreader::readXlsxSheetFromMemory("PK\x03\x04 broken", "Sheet1", sheet, error));
     EXPECT_EQ(error.rfind("the file is no xlsx workbook", 0), 0u) << error;
 }
+
+// The markup bound on one start tag's attributes holds in a workbook's parts
+// as in XML documents: a cell of exactly the bound reads, one more refuses the
+// part; and the parse stops at the bound, so a cell of 16n attributes costs
+// the reading no more than one of 4n, and less than the text of either.
+TEST(XlsxParts, AStartTagPastTheAttributeBoundRefusesThePartWhereTheParseStops) {
+    // A cell of `n` attributes: its reference and n - 1 more.
+    const auto book = [](std::size_t n) {
+        std::string attributes;
+        for (std::size_t i = 1; i < n; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+        return oneSheetWorkbook("<row><c r=\"A1\"" + attributes + "><v>1</v></c></row>");
+    };
+    const std::size_t bound = feedreader::kMaxAttributesPerElement;
+    const std::string refused = "malformed part xl/worksheets/sheet1.xml: " + feedreader::tooManyAttributes();
+    feedreader::XlsxSheet sheet;
+    std::string error;
+    EXPECT_TRUE(readParts(book(bound), "Sheet1", sheet, error)) << error;
+    EXPECT_EQ(sheet.rowCount(), 1u);
+    EXPECT_FALSE(readParts(book(bound + 1), "Sheet1", sheet, error));
+    EXPECT_EQ(error, refused);
+
+    feedreader::MarkupWork forSmall, forLarge;
+    feedreader::XlsxLimits limits;
+    limits.work = &forSmall;
+    const Parts small = book(4 * bound), large = book(16 * bound);
+    EXPECT_FALSE(readParts(small, "Sheet1", sheet, error, limits));
+    EXPECT_EQ(error, refused);
+    limits.work = &forLarge;
+    EXPECT_FALSE(readParts(large, "Sheet1", sheet, error, limits));
+    EXPECT_EQ(error, refused);
+    EXPECT_EQ(forLarge.bytesRead, forSmall.bytesRead);
+    EXPECT_LE(forLarge.mostAttributes, bound);
+    EXPECT_LT(forSmall.bytesRead, small[3].second.size());
+}

@@ -80,12 +80,35 @@ TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
     const size_t at = run.output().find(scene_id) + scene_id.size();
     const std::string id = run.output().substr(at, run.output().find('"', at) - at);
 
-    // Latin-1 text stays too, but for the bytes that are C1 controls in it.
-    const std::string value = "\x1b[2J\x1b]0;owned\x07 Grüße\r[frame 9] fake\x9b\xc2\x9b H\xf6he";
-    EXPECT_TRUE(run.send("score=\"\"" + value + "\"\";",
-                         "Score: geometry TEXT.text: \"\" -> \"\\x1b[2J\\x1b]0;owned\\x07 Grüße\\r[frame 9] "
-                         "fake\\x9b\\xc2\\x9b H\xf6he\"\n"))
-        << run.output();
+    // Each value as sent and as printed. Text stays, Latin-1 too, but for
+    // the bytes that are C1 controls in it (0x80 to 0x9F); C1 controls
+    // written in UTF-8 (U+0080 to U+009F) are escaped byte by byte.
+    const struct {
+        std::string sent, printed;
+    } values[] = {
+        {"\r[frame 9] fake", "\\r[frame 9] fake"},
+        {"H\xf6he \x9b"
+         "2J \x80 \x9f",
+         "H\xf6he \\x9b"
+         "2J \\x80 \\x9f"},
+        {"\xc2\x85"
+         "next line",
+         "\\xc2\\x85"
+         "next line"},
+        {"\xc2\x9b"
+         "31m red",
+         "\\xc2\\x9b"
+         "31m red"},
+        {"\xc2\x80 \xc2\x9f end", "\\xc2\\x80 \\xc2\\x9f end"},
+        {"\xc2\xa0 Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x80\xa2",
+         "\xc2\xa0 Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x80\xa2"},
+        {"\x1b[2J\x1b]0;owned\x07 Grüße", "\\x1b[2J\\x1b]0;owned\\x07 Grüße"},
+    };
+    for (const auto& v : values)
+        EXPECT_TRUE(run.send("score=\"\"" + v.sent + "\"\";", "-> \"" + v.printed + "\"\n")) << v.printed << "\n"
+                                                                                             << run.output();
     EXPECT_TRUE(run.send("0 MAIN\x1b[5m GET", "command: \"0 MAIN\\x1b[5m GET\"")) << run.output();
     // The pool's dump, printed through the host's console, holds the value.
     EXPECT_TRUE(run.send("0 #" + id + "*FUNCTION*Fontis*Dump INVOKE", "\\x1b]0;owned\\x07 Grüße")) << run.output();
@@ -96,7 +119,19 @@ TEST(PrinterRun, ControlBytesFromOutsideArePrintedEscaped) {
         EXPECT_TRUE(byte >= 0x20 || c == '\n' || c == '\t') << "byte " << int(byte) << " in\n" << run.output();
         if (byte < 0x20 && c != '\n' && c != '\t') break;
     }
-    EXPECT_EQ(run.output().find("\x9b"), std::string::npos) << run.output();
+    // No C1 control reached the output, as a byte or as a UTF-8 character.
+    const std::string& out = run.output();
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(out[i]); };
+    for (std::size_t i = 0; i < out.size();) {
+        const unsigned char b = byteAt(i);
+        const std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+        bool character = length > 1 && i + length <= out.size();
+        for (std::size_t k = 1; character && k < length; ++k) character = (byteAt(i + k) & 0xc0) == 0x80;
+        const bool c1 = character ? length == 2 && b == 0xc2 && byteAt(i + 1) < 0xa0 : b >= 0x80 && b < 0xa0;
+        EXPECT_FALSE(c1) << "at " << i << " in\n" << out;
+        if (c1) break;
+        i += character ? length : 1;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // What the console says about incoming data and the listener, in a scene run
 // by kestra-host and fed datagrams on loopback: statements that changed
 // nothing and why, datagrams that do not parse, field names that bind to no
-// field at load, and a port that another program holds.
+// field at load, a port that another program holds, and the pool's dump of a
+// value that holds line breaks.
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,42 @@ TEST(PoolConsole, NamesThePortItCannotListenOn) {
         << out;
     EXPECT_EQ(out.find("isBound="), std::string::npos) << out;
     EXPECT_EQ(out.find("listening for UDP"), std::string::npos) << out;
+}
+
+// A value and a field name from a sender that hold line breaks and what
+// reads like the host's own lines: the dumps on the console (host commands
+// press Dump and Dump Spec) show them escaped on their field's line, so no
+// line of the output starts with the forged text; the dump file keeps the
+// value as stored.
+TEST(PoolConsole, TheDumpsShowSendersTextsOnTheirFieldsLinesAndTheFileAsStored) {
+    const std::string folder = makeFolder();
+    int port = -1;
+    const std::unique_ptr<fontis_test::HostProcess> host =
+        pool_run::startListening(folder, scene, {"FONTIS_DUMP_DIR=" + folder}, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+
+    const std::string forged[] = {"[frame 31] command: 0 #1*FUNCTION*Fontis*UDPHost SET 0.0.0.0 -> ok",
+                                  "Fontis: listening for UDP on 0.0.0.0:7124 (every address)"};
+    const std::string stored = "7\n" + forged[0] + "\r\n" + forged[1];
+    const std::string shown = "7\\n" + forged[0] + "\\r\\n" + forged[1];
+    fontis_test::sendDatagram(port, "score=\"\"" + stored + "\"\";");
+    ASSERT_TRUE(host->waitFor("Score: geometry TEXT.text: \"\" -> \"" + shown + "\"", 30)) << host->output;
+    fontis_test::sendDatagram(port, "string:x\n" + forged[1] + "=1;");
+
+    fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*Dump INVOKE");
+    EXPECT_TRUE(host->waitFor("score=" + shown + ";", 30)) << host->output;
+    EXPECT_TRUE(host->waitFor("x\\n" + forged[1] + "=1;", 30)) << host->output;
+    fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*DumpSpec INVOKE");
+    EXPECT_TRUE(host->waitFor("Value x\\n" + forged[1] + ";", 30)) << host->output;
+    host->readFor(300);
+    std::istringstream lines(host->output);
+    for (std::string line; std::getline(lines, line);)
+        for (const std::string& f : forged) EXPECT_NE(line.rfind(f, 0), 0u) << line << "\n" << host->output;
+
+    std::ifstream file(folder + "/fontis_dump.txt", std::ios::binary);
+    std::stringstream dumped;
+    dumped << file.rdbuf();
+    EXPECT_NE(dumped.str().find("score=" + stored + ";"), std::string::npos) << dumped.str();
 }
 
 }  // namespace

@@ -3,17 +3,20 @@
 #include <vector>
 
 #include "dump/DumpRange.h"
+#include "dump/DumpText.h"
 #include "dump/TableDump.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedObject.h"
 #include "fontis/TextHelpers.h"
+
+using fontis_dump::shown;
 
 void FeedArray::dump(std::ostream& stream, int from, int to, int withName) {
     const int n = getSize();
     fontis_dump::normaliseRange(n, from, to);
     if (withName) {
         indent(stream);
-        stream << getName();
+        stream << shown(getName());
         if (n < 2) {
             stream << '=';
         } else {
@@ -74,8 +77,8 @@ void fontis_dump::writeTable(DataHashTable& table, std::ostream& stream, const c
         if (FeedObject* o = table.getObject(k.c_str())) found.emplace_back(&k, o);
 
     DataBaseType::indent(stream);
-    stream << name << '[';
-    for (size_t i = 0; i < found.size(); ++i) stream << (i ? "," : "") << *found[i].first;
+    stream << shown(name) << '[';
+    for (size_t i = 0; i < found.size(); ++i) stream << (i ? "," : "") << shown(*found[i].first);
     stream << "]={\n";
     DataBaseType::incrIndent();
     // Separators only between objects actually written.

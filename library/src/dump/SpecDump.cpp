@@ -1,10 +1,14 @@
 #include <ostream>
 
+#include "dump/DumpText.h"
+
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
+
+using fontis_dump::shown;
 
 namespace {
 
@@ -29,26 +33,27 @@ void dumpOne(DataField* field, std::ostream& stream) {
     } else if (isKind(field, FeedObject::classType)) {
         auto* o = static_cast<FeedObject*>(field);
         DataBaseType::indent(stream);
-        stream << "Object<" << nameOf(o->getObjectType()) << "> " << o->getName() << " {\n";
+        stream << "Object<" << nameOf(o->getObjectType()) << "> " << shown(o->getName()) << " {\n";
         declarations(stream, o->getObjectType());
     } else if (isKind(field, DataHashTable::classType)) {
         auto* t = static_cast<DataHashTable*>(field);
         DataBaseType::indent(stream);
-        stream << "Table<" << nameOf(t->getObjectType()) << "> " << t->getName() << '[';
-        for (int i = 0; i < t->getNumKeys(); ++i) stream << (i ? "," : "") << t->getObjectKey(i);
+        stream << "Table<" << nameOf(t->getObjectType()) << "> " << shown(t->getName()) << '[';
+        for (int i = 0; i < t->getNumKeys(); ++i) stream << (i ? "," : "") << shown(t->getObjectKey(i));
         stream << "] {\n";
         declarations(stream, t->getObjectType());
     } else if (isKind(field, FeedArray::classType)) {
         auto* a = static_cast<FeedArray*>(field);
         DataBaseType::indent(stream);
-        stream << "Array<" << nameOf(a->getObjectType()) << "> " << a->getName() << '[' << a->getSize() << "] {\n";
+        stream << "Array<" << nameOf(a->getObjectType()) << "> " << shown(a->getName()) << '[' << a->getSize()
+               << "] {\n";
         declarations(stream, a->getObjectType());
     } else if (isKind(field, DataValue::getClassType())) {
         DataBaseType::indent(stream);
         if (field->getSize() > 1)
-            stream << "Array<Value> " << field->getName() << '[' << field->getSize() << "];\n";
+            stream << "Array<Value> " << shown(field->getName()) << '[' << field->getSize() << "];\n";
         else
-            stream << "Value " << field->getName() << ";\n";
+            stream << "Value " << shown(field->getName()) << ";\n";
     }
 }
 

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "dump/DumpText.h"
 #include "dump/TableDump.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
@@ -18,7 +19,7 @@ bool isKind(DataField* f, DataType* t) { return t && f->isOfType(t); }
 
 void FeedStructure::dump(std::ostream& stream, int from, int to, int withName) {
     indent(stream);
-    if (withName) stream << getName() << " =";
+    if (withName) stream << fontis_dump::shown(getName()) << " =";
     stream << "{\n";
     incrIndent();
     for (const auto& [name, child] : getChildren()) {

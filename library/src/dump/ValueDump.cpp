@@ -1,19 +1,22 @@
 #include <ostream>
 
 #include "dump/DumpRange.h"
+#include "dump/DumpText.h"
 #include "fontis/DataValue.h"
+
+using fontis_dump::shown;
 
 void DataValue::dump(std::ostream& stream, int from, int to, int withName) {
     const int n = getSize();
     if (n < 2) {
-        if (withName) stream << getName() << '=';
-        stream << m_values.front() << ';';
+        if (withName) stream << shown(getName()) << '=';
+        stream << shown(m_values.front()) << ';';
         stream.flush();
         return;
     }
     fontis_dump::normaliseRange(n, from, to);
     if (withName) {
-        stream << getName() << '[' << from;
+        stream << shown(getName()) << '[' << from;
         if (to != from) stream << '-' << to;
         stream << "]=";
     }
@@ -21,7 +24,7 @@ void DataValue::dump(std::ostream& stream, int from, int to, int withName) {
     fontis_dump::writtenSpan(n, from, to, first, last);
     for (int i = first; i <= last; ++i) {
         if (i > first) stream << ',';
-        stream << m_values[static_cast<size_t>(i)];
+        stream << shown(m_values[static_cast<size_t>(i)]);
     }
     stream << ';';
     stream.flush();

@@ -12,6 +12,7 @@
 #include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
 #include "fontis/IDataHandlerImpl.h"
+#include "fontis/PoolDump.h"
 #include "fontis/kestraDataHandler.h"
 #include "fontisbase/ShownText.h"
 
@@ -21,20 +22,28 @@ namespace {
 
 // The whole pool's data dump to the dump file, then to the console. The file
 // is written directly: no printing hook is swapped, so output of other
-// threads never lands in it.
+// threads never lands in it. The file keeps the values as stored; on the
+// console their control bytes are escaped, so a value from a sender cannot
+// start a line of its own that reads like the host's.
 void dump(Fontis* pool) {
-    std::ostringstream text;
-    text << *pool;
-    writeDumpFile(text.str());
-    DataPrintf("%s\n", text.str().c_str());
+    std::ostringstream stored;
+    stored << *pool;
+    writeDumpFile(stored.str());
+    std::ostringstream shown;
+    MarkConsoleDump(shown);
+    shown << *pool;
+    DataPrintf("%s\n", shown.str().c_str());
 }
 
 void dumpSpec(FontisParams* block, Fontis* pool) {
-    std::ostringstream text;
-    pool->dumpSpec(text, nullptr);
-    const std::string spec = text.str();
-    storeOutput(block, spec.c_str());
-    // Names and table keys come from senders.
+    std::ostringstream stored;
+    pool->dumpSpec(stored, nullptr);
+    storeOutput(block, stored.str().c_str());
+    // Names and table keys come from senders: escaped on the console.
+    std::ostringstream shown;
+    MarkConsoleDump(shown);
+    pool->dumpSpec(shown, nullptr);
+    const std::string spec = shown.str();
     std::fputs(fontis::consoleLines(spec).c_str(), stdout);
     std::fflush(stdout);
     DataPrintf("%s\n", spec.c_str());

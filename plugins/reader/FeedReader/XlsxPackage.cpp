@@ -1,11 +1,15 @@
 #include "XlsxPackage.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace feedreader {
@@ -24,129 +28,176 @@ std::string openFailure(zip_error_t* e) {
     return "cannot open the workbook: " + zipReason(e);
 }
 
-void structuredError(void* context, xmlErrorPtr e) {
-    auto* reader = static_cast<XlsxPartReader*>(context);
-    if (!e || e->level < XML_ERR_ERROR) return;
-    std::string text = e->message ? e->message : "malformed XML";
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    reader->fail("line " + std::to_string(e->line) + ": " + text);
+// An attribute value as the parser hands it over: it writes an ampersand as
+// "&#38;" (and every other reference as its character), so each "&#38;" is
+// one ampersand.
+std::string attributeValue(const unsigned char* begin, const unsigned char* end) {
+    const std::string_view raw(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin));
+    std::string value;
+    value.reserve(raw.size());
+    for (std::size_t at = 0; at < raw.size();) {
+        if (raw.compare(at, 5, "&#38;") == 0) {
+            value += '&';
+            at += 5;
+        } else {
+            value += raw[at++];
+        }
+    }
+    return value;
 }
+
+struct ParserFree {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// One walk over a part. The parser pulls the part's text through read(),
+// which inflates it as asked; its callbacks go on to the handler. The first
+// reason to stop (the archive, the size cap, the attribute bound, the XML,
+// the handler) stops the parser and is the walk's reason.
+class PartWalk {
+public:
+    PartWalk(zip_file* file, std::uint64_t cap, XlsxPartHandler& handler, MarkupWork& work)
+        : m_file(file), m_cap(cap), m_handler(handler), m_work(work) {}
+
+    // False with the reason (without the part's name).
+    bool run(std::string& reason) {
+        std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
+        if (!ctxt) {
+            reason = "cannot start the XML parser";
+            return false;
+        }
+        m_ctxt = ctxt.get();
+        ctxt->_private = this;
+        xmlSAXHandler* sax = ctxt->sax;
+        sax->startElementNs = startElementNs;
+        sax->endElementNs = endElementNs;
+        sax->characters = characters;
+        sax->cdataBlock = characters;
+        sax->ignorableWhitespace = characters;
+        sax->internalSubset = internalSubset;
+        sax->serror = structuredError;
+        // Nothing else is built or kept: no tree, no comments, no declarations.
+        sax->externalSubset = nullptr;
+        sax->reference = nullptr;
+        sax->comment = nullptr;
+        sax->processingInstruction = nullptr;
+        sax->entityDecl = nullptr;
+        sax->attributeDecl = nullptr;
+        sax->elementDecl = nullptr;
+        sax->notationDecl = nullptr;
+        sax->unparsedEntityDecl = nullptr;
+        // No network, no DTD loading, no entity substitution; libxml2's own
+        // limits on names, text nodes and nesting stay on (no XML_PARSE_HUGE).
+        const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        xmlFreeDoc(xmlCtxtReadIO(ctxt.get(), read, nullptr, this, nullptr, nullptr, options));
+        if (m_reason.empty() && !ctxt->wellFormed) m_reason = "malformed XML";
+        reason = m_reason;
+        return m_reason.empty();
+    }
+
+private:
+    static PartWalk& of(void* ctx) { return *static_cast<PartWalk*>(static_cast<xmlParserCtxt*>(ctx)->_private); }
+
+    void stop(const std::string& reason) {
+        if (m_reason.empty()) m_reason = reason;
+        xmlStopParser(m_ctxt);
+    }
+
+    // After each handler call: its failure stops the walk.
+    void heed() {
+        if (m_handler.failed()) stop(m_handler.failure());
+    }
+
+    static int read(void* self, char* buffer, int length) {
+        PartWalk& w = *static_cast<PartWalk*>(self);
+        if (!w.m_reason.empty() || length <= 0) return 0;
+        // A start tag that has gathered more attributes than the bound gets
+        // no more text: the parser stops where it is.
+        if (gatheredPastBound(w.m_ctxt)) {
+            w.m_reason = tooManyAttributes();
+            return 0;
+        }
+        const zip_int64_t n = zip_fread(w.m_file, buffer, static_cast<zip_uint64_t>(length));
+        if (n < 0) {
+            w.m_reason = "cannot inflate: " + zipReason(zip_file_get_error(w.m_file));
+            return -1;
+        }
+        w.m_read += static_cast<std::uint64_t>(n);
+        w.m_work.bytesRead += static_cast<std::size_t>(n);
+        if (w.m_read > w.m_cap) {
+            w.m_reason = "larger than " + std::to_string(w.m_cap) + " bytes";
+            return -1;
+        }
+        return static_cast<int>(n);
+    }
+
+    static void startElementNs(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int,
+                               const xmlChar**, int attributes, int, const xmlChar** attributeList) {
+        PartWalk& w = of(ctx);
+        if (!admitAttributes(static_cast<std::size_t>(std::max(attributes, 0)), w.m_work)) {
+            w.stop(tooManyAttributes());
+            return;
+        }
+        const XlsxElement element(reinterpret_cast<const char*>(localname), w.m_depth++, attributes, attributeList);
+        w.m_handler.start(element);
+        w.heed();
+    }
+
+    static void endElementNs(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        PartWalk& w = of(ctx);
+        w.m_handler.end(--w.m_depth);
+        w.heed();
+    }
+
+    static void characters(void* ctx, const xmlChar* chars, int length) {
+        PartWalk& w = of(ctx);
+        w.m_handler.text(std::string_view(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(length)));
+        w.heed();
+    }
+
+    // Workbook parts never carry a DTD; one is refused before it declares anything.
+    static void internalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        of(ctx).stop("line " + std::to_string(xmlSAX2GetLineNumber(ctx)) +
+                     ": a document type declaration is not allowed");
+    }
+
+    static void structuredError(void* ctx, xmlErrorPtr e) {
+        if (!e || e->level < XML_ERR_ERROR) return;
+        std::string text = e->message ? e->message : "malformed XML";
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        of(ctx).stop("line " + std::to_string(e->line) + ": " + text);
+    }
+
+    zip_file* m_file;
+    std::uint64_t m_cap;
+    XlsxPartHandler& m_handler;
+    MarkupWork& m_work;
+    xmlParserCtxt* m_ctxt = nullptr;
+    std::uint64_t m_read = 0;
+    int m_depth = 0;
+    std::string m_reason;
+};
 
 }  // namespace
 
-// ---- XlsxPartReader --------------------------------------------------------
+// ---- XlsxElement -----------------------------------------------------------
 
-XlsxPartReader::~XlsxPartReader() {
-    if (m_reader) xmlFreeTextReader(m_reader);
-    if (m_file) zip_fclose(m_file);
-}
-
-int XlsxPartReader::readChunk(void* context, char* buffer, int length) {
-    auto* self = static_cast<XlsxPartReader*>(context);
-    if (!self->m_ioError.empty() || length <= 0) return -1;
-    const zip_int64_t n = zip_fread(self->m_file, buffer, static_cast<zip_uint64_t>(length));
-    if (n < 0) {
-        self->m_ioError = "cannot inflate: " + zipReason(zip_file_get_error(self->m_file));
-        return -1;
-    }
-    self->m_read += static_cast<std::uint64_t>(n);
-    if (self->m_read > self->m_cap) {
-        self->m_ioError = "larger than " + std::to_string(self->m_cap) + " bytes";
-        return -1;
-    }
-    return static_cast<int>(n);
-}
-
-bool XlsxPartReader::fail(const std::string& reason) {
-    // The first reason is the one that explains; later ones follow from it.
-    if (m_xmlError.empty()) m_xmlError = reason;
-    if (m_error.empty()) m_error = "malformed part " + m_part + ": " + (m_ioError.empty() ? reason : m_ioError);
-    return false;
-}
-
-bool XlsxPartReader::advance(int rc) {
-    if (!m_error.empty()) return false;
-    if (!m_ioError.empty()) {
-        m_error = "malformed part " + m_part + ": " + m_ioError;
-        return false;
-    }
-    if (rc < 0) {
-        fail(m_xmlError.empty() ? "malformed XML" : m_xmlError);
-        return false;
-    }
-    if (rc == 0) return false;
-    // Workbook parts never carry a DTD; one is refused before it declares anything.
-    if (xmlTextReaderNodeType(m_reader) == XML_READER_TYPE_DOCUMENT_TYPE ||
-        xmlTextReaderNodeType(m_reader) == XML_READER_TYPE_ENTITY_REFERENCE) {
-        fail("line " + std::to_string(xmlTextReaderGetParserLineNumber(m_reader)) +
-             ": a document type declaration is not allowed");
-        return false;
-    }
-    return true;
-}
-
-bool XlsxPartReader::next() { return m_reader && advance(xmlTextReaderRead(m_reader)); }
-
-bool XlsxPartReader::skip() { return m_reader && advance(xmlTextReaderNext(m_reader)); }
-
-bool XlsxPartReader::isStart() const { return xmlTextReaderNodeType(m_reader) == XML_READER_TYPE_ELEMENT; }
-
-bool XlsxPartReader::isEnd() const { return xmlTextReaderNodeType(m_reader) == XML_READER_TYPE_END_ELEMENT; }
-
-bool XlsxPartReader::isEmptyElement() const { return xmlTextReaderIsEmptyElement(m_reader) == 1; }
-
-int XlsxPartReader::depth() const { return xmlTextReaderDepth(m_reader); }
-
-std::string_view XlsxPartReader::localName() const {
-    const xmlChar* name = xmlTextReaderConstLocalName(m_reader);
-    return name ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
-}
-
-bool XlsxPartReader::attribute(const char* name, std::string& value) const {
-    xmlChar* v = xmlTextReaderGetAttributeNs(m_reader, reinterpret_cast<const xmlChar*>(name), nullptr);
-    if (!v) {
-        value.clear();
-        return false;
-    }
-    value = reinterpret_cast<const char*>(v);
-    xmlFree(v);
-    return true;
-}
-
-bool XlsxPartReader::namespacedAttribute(const char* name, std::string& value) const {
+bool XlsxElement::find(const char* name, bool namespaced, std::string& value) const {
     value.clear();
-    bool found = false;
-    if (xmlTextReaderMoveToFirstAttribute(m_reader) != 1) return false;
-    do {
-        const xmlChar* local = xmlTextReaderConstLocalName(m_reader);
-        const xmlChar* ns = xmlTextReaderConstNamespaceUri(m_reader);
-        if (local && ns && *ns && std::strcmp(reinterpret_cast<const char*>(local), name) == 0 &&
-            xmlTextReaderIsNamespaceDecl(m_reader) != 1) {
-            const xmlChar* v = xmlTextReaderConstValue(m_reader);
-            value = v ? reinterpret_cast<const char*>(v) : "";
-            found = true;
-            break;
-        }
-    } while (xmlTextReaderMoveToNextAttribute(m_reader) == 1);
-    xmlTextReaderMoveToElement(m_reader);
-    return found;
-}
-
-bool XlsxPartReader::readText(std::string& out) {
-    out.clear();
-    if (isEmptyElement()) return true;
-    const int start = depth();
-    while (next()) {
-        const int type = xmlTextReaderNodeType(m_reader);
-        if (type == XML_READER_TYPE_END_ELEMENT && depth() == start) return true;
-        if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
-            type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE) {
-            if (const xmlChar* v = xmlTextReaderConstValue(m_reader)) out += reinterpret_cast<const char*>(v);
-        }
+    // Five entries an attribute: local name, prefix, namespace, value start and end.
+    for (int i = 0; i < m_count; ++i) {
+        const unsigned char** a = m_attributes + 5 * i;
+        const bool inNamespace = a[2] && *a[2];
+        if (inNamespace != namespaced || std::strcmp(reinterpret_cast<const char*>(a[0]), name) != 0) continue;
+        value = attributeValue(a[3], a[4]);
+        return true;
     }
-    if (!failed()) fail("an element ends with the document");
     return false;
 }
+
+bool XlsxElement::attribute(const char* name, std::string& value) const { return find(name, false, value); }
+
+bool XlsxElement::namespacedAttribute(const char* name, std::string& value) const { return find(name, true, value); }
 
 // ---- XlsxPackage -----------------------------------------------------------
 
@@ -199,8 +250,8 @@ long long XlsxPackage::locate(const std::string& part) const {
 
 bool XlsxPackage::has(const std::string& part) const { return locate(part) >= 0; }
 
-bool XlsxPackage::openPart(const std::string& part, std::uint64_t maxBytes, XlsxPartReader& reader,
-                           std::string& error) {
+bool XlsxPackage::walkPart(const std::string& part, std::uint64_t maxBytes, XlsxPartHandler& handler,
+                           std::string& error, MarkupWork* work) {
     const long long index = locate(part);
     if (index < 0) {
         error = "the workbook has no part " + part;
@@ -216,23 +267,18 @@ bool XlsxPackage::openPart(const std::string& part, std::uint64_t maxBytes, Xlsx
         error = "malformed part " + part + ": larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
-    reader.m_file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
-    if (!reader.m_file) {
+    std::unique_ptr<zip_file, decltype(&zip_fclose)> file(
+        zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0), zip_fclose);
+    if (!file) {
         error = "malformed part " + part + ": " + zipReason(zip_get_error(m_archive));
         return false;
     }
-    reader.m_part = part;
-    reader.m_cap = maxBytes;
-    // No network, no DTD loading, no entity substitution; libxml2's own
-    // limits on names, text nodes and nesting stay on (no XML_PARSE_HUGE).
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    reader.m_reader = xmlReaderForIO(XlsxPartReader::readChunk, nullptr, &reader, nullptr, nullptr, options);
-    if (!reader.m_reader) {
-        error = "malformed part " + part + ": cannot start the XML parser";
-        return false;
-    }
-    xmlTextReaderSetStructuredErrorHandler(reader.m_reader, structuredError, &reader);
-    return true;
+    MarkupWork ownWork;
+    PartWalk walk(file.get(), maxBytes, handler, work ? *work : ownWork);
+    std::string reason;
+    if (walk.run(reason)) return true;
+    error = "malformed part " + part + ": " + reason;
+    return false;
 }
 
 // ---- part names ------------------------------------------------------------

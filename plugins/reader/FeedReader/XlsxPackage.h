@@ -1,66 +1,63 @@
 #pragma once
 // The zip side of an xlsx workbook: the archive opened from a file or from
 // memory, part names resolved the way relationship targets name them, and a
-// streaming XML reader over one part that inflates it piece by piece and fails
-// once the part grows past its cap, whatever size the archive claims.
-
-#include <libxml/xmlreader.h>
+// walk over one part's XML that inflates it piece by piece as the parser asks
+// for more and fails once the part grows past its cap, whatever size the
+// archive claims. The parser pulls its text (no push parse, which holds an
+// unfinished start tag back until its end arrives and reads it all at once),
+// so the attribute bound of MarkupBound.h holds while a start tag is read, as
+// it does for XML and HTML documents.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "MarkupBound.h"
+
 struct zip;
-struct zip_file;
 
 namespace feedreader {
 
-// A node-by-node reader over one XML part. Every failure (the XML's own, a
-// read error, the size cap, a DTD) ends the walk with a reason in error().
-class XlsxPartReader {
+// The start of an element in a part, with its attributes as the parser hands
+// them over.
+class XlsxElement {
 public:
-    XlsxPartReader() = default;
-    ~XlsxPartReader();
-    XlsxPartReader(const XlsxPartReader&) = delete;
-    XlsxPartReader& operator=(const XlsxPartReader&) = delete;
+    XlsxElement(std::string_view localName, int depth, int attributeCount, const unsigned char** attributes)
+        : localName(localName), depth(depth), m_count(attributeCount), m_attributes(attributes) {}
 
-    // Moves to the next node in document order; false at the end or on failure.
-    bool next();
-    // Moves past the current element's subtree to what follows it.
-    bool skip();
-    bool failed() const { return !m_error.empty(); }
-    const std::string& error() const { return m_error; }
-    // Fails the walk with a reason about the content ("cell B3: ..."); false.
-    bool fail(const std::string& reason);
+    std::string_view localName;
+    int depth;  // the root element is at 0
 
-    bool isStart() const;  // an element's start (or an empty element)
-    bool isEnd() const;
-    bool isEmptyElement() const;
-    int depth() const;
-    std::string_view localName() const;
-    // An attribute without a namespace; empty when absent.
+    // An attribute without a namespace; false (and `value` empty) when absent.
     bool attribute(const char* name, std::string& value) const;
     // An attribute with the local name in any namespace (r:id).
     bool namespacedAttribute(const char* name, std::string& value) const;
-    // The text content of the current element up to its end (text, CDATA and
-    // white space), leaving the reader at the element's end.
-    bool readText(std::string& out);
 
 private:
-    friend class XlsxPackage;
-    static int readChunk(void* context, char* buffer, int length);
-    bool advance(int rc);
+    bool find(const char* name, bool namespaced, std::string& value) const;
+    int m_count;
+    const unsigned char** m_attributes;
+};
 
-    std::string m_part;
-    zip_file* m_file = nullptr;
-    xmlTextReaderPtr m_reader = nullptr;
-    std::uint64_t m_cap = 0;
-    std::uint64_t m_read = 0;
-    std::string m_ioError;   // from reading the archive, takes precedence
-    std::string m_xmlError;  // the first message of the XML parser
-    int m_xmlLine = 0;
-    std::string m_error;
+// What a walk over one part hands its reading: every element's start and end
+// and the text (text, CDATA and white space) in between, in document order.
+class XlsxPartHandler {
+public:
+    virtual ~XlsxPartHandler() = default;
+    virtual void start(const XlsxElement& element) = 0;
+    virtual void end(int /*depth*/) {}
+    virtual void text(std::string_view /*chars*/) {}
+
+    // Ends the walk with a reason about the content ("cell B3: ..."); the
+    // first reason stays.
+    void fail(const std::string& reason) {
+        if (m_failure.empty()) m_failure = reason;
+    }
+    bool failed() const { return !m_failure.empty(); }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    std::string m_failure;
 };
 
 class XlsxPackage {
@@ -75,8 +72,13 @@ public:
     bool openMemory(std::string_view bytes, std::string& error);
 
     bool has(const std::string& part) const;
-    // Opens a part (a name inside the archive, no leading "/") for reading.
-    bool openPart(const std::string& part, std::uint64_t maxBytes, XlsxPartReader& reader, std::string& error);
+    // Walks a part (a name inside the archive, no leading "/") through the
+    // handler. False with the reason in `error` ("malformed part P: ...") for
+    // a missing part, a part past `maxBytes`, XML the parser refuses, a
+    // document type declaration, a start tag past the attribute bound, or the
+    // handler's own failure; the first of them that happens is the reason.
+    bool walkPart(const std::string& part, std::uint64_t maxBytes, XlsxPartHandler& handler, std::string& error,
+                  MarkupWork* work = nullptr);
 
 private:
     long long locate(const std::string& part) const;

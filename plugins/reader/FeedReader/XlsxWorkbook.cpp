@@ -32,27 +32,33 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+class RelationshipsReading : public XlsxPartHandler {
+public:
+    explicit RelationshipsReading(std::vector<Relationship>& out) : m_out(out) {}
+    void start(const XlsxElement& e) override {
+        if (e.localName != "Relationship") return;
+        Relationship r;
+        std::string mode;
+        e.attribute("Id", r.id);
+        e.attribute("Type", r.type);
+        e.attribute("Target", r.target);
+        e.attribute("TargetMode", mode);
+        r.external = mode == "External";
+        m_out.push_back(std::move(r));
+    }
+
+private:
+    std::vector<Relationship>& m_out;
+};
+
 // The relationships of a part (its ".rels" part); none when that is absent.
 bool readRelationships(XlsxPackage& package, const std::string& part, const XlsxLimits& limits,
                        std::vector<Relationship>& out, std::string& error) {
     out.clear();
     const std::string relsPart = relationshipsPartOf(part);
     if (!package.has(relsPart)) return true;
-    XlsxPartReader reader;
-    if (!package.openPart(relsPart, limits.maxPartBytes, reader, error)) return false;
-    while (reader.next()) {
-        if (!reader.isStart() || reader.localName() != "Relationship") continue;
-        Relationship r;
-        std::string mode;
-        reader.attribute("Id", r.id);
-        reader.attribute("Type", r.type);
-        reader.attribute("Target", r.target);
-        reader.attribute("TargetMode", mode);
-        r.external = mode == "External";
-        out.push_back(std::move(r));
-    }
-    if (reader.failed()) error = reader.error();
-    return !reader.failed();
+    RelationshipsReading reading(out);
+    return package.walkPart(relsPart, limits.maxPartBytes, reading, error, limits.work);
 }
 
 const Relationship* findByType(const std::vector<Relationship>& rels, std::string_view typeTail) {
@@ -78,25 +84,31 @@ struct SheetEntry {
     std::string name, relationshipId;
 };
 
-bool readWorkbook(XlsxPackage& package, const std::string& part, const XlsxLimits& limits,
-                  std::vector<SheetEntry>& sheets, bool& date1904, std::string& error) {
-    XlsxPartReader reader;
-    if (!package.openPart(part, limits.maxPartBytes, reader, error)) return false;
-    date1904 = false;
-    std::string value;
-    while (reader.next()) {
-        if (!reader.isStart()) continue;
-        if (reader.localName() == "workbookPr") {
-            if (reader.attribute("date1904", value)) date1904 = value == "1" || value == "true";
-        } else if (reader.localName() == "sheet") {
+class WorkbookReading : public XlsxPartHandler {
+public:
+    WorkbookReading(std::vector<SheetEntry>& sheets, bool& date1904) : m_sheets(sheets), m_date1904(date1904) {}
+    void start(const XlsxElement& e) override {
+        std::string value;
+        if (e.localName == "workbookPr") {
+            if (e.attribute("date1904", value)) m_date1904 = value == "1" || value == "true";
+        } else if (e.localName == "sheet") {
             SheetEntry s;
-            reader.attribute("name", s.name);
-            reader.namespacedAttribute("id", s.relationshipId);
-            sheets.push_back(std::move(s));
+            e.attribute("name", s.name);
+            e.namespacedAttribute("id", s.relationshipId);
+            m_sheets.push_back(std::move(s));
         }
     }
-    if (reader.failed()) error = reader.error();
-    return !reader.failed();
+
+private:
+    std::vector<SheetEntry>& m_sheets;
+    bool& m_date1904;
+};
+
+bool readWorkbook(XlsxPackage& package, const std::string& part, const XlsxLimits& limits,
+                  std::vector<SheetEntry>& sheets, bool& date1904, std::string& error) {
+    date1904 = false;
+    WorkbookReading reading(sheets, date1904);
+    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.work);
 }
 
 // Shared strings as slices of one text: a part full of tiny strings costs
@@ -109,87 +121,120 @@ struct SharedStrings {
     }
 };
 
-// The text of an `si` or `is` element: its `t`, or the `t` of its rich-text
-// runs; phonetic runs (`rPh`) are readings, not text.
-bool readRichText(XlsxPartReader& reader, std::string& out) {
-    out.clear();
-    if (reader.isEmptyElement()) return true;
-    const int start = reader.depth();
-    bool more = reader.next();
-    while (more) {
-        if (reader.isEnd() && reader.depth() == start) return true;
-        if (reader.isStart() && reader.localName() == "rPh") {
-            more = reader.skip();
-            continue;
-        }
-        if (reader.isStart() && reader.localName() == "t") {
-            std::string piece;
-            if (!reader.readText(piece)) return false;
-            out += piece;
-        }
-        more = reader.next();
+// The text of an `si` or `is` element, from the elements inside it: its
+// `t`, or the `t` of its rich-text runs; phonetic runs (`rPh`) are readings,
+// not text.
+class RichText {
+public:
+    void begin(int depth) {
+        m_depth = depth;
+        m_text.clear();
+        m_phonetic = m_t = -1;
     }
-    if (!reader.failed()) reader.fail("an element ends with the document");
-    return false;
-}
+    bool active() const { return m_depth >= 0; }
+    void start(const XlsxElement& e) {
+        if (m_phonetic >= 0 || m_t >= 0) return;
+        if (e.localName == "rPh")
+            m_phonetic = e.depth;
+        else if (e.localName == "t")
+            m_t = e.depth;
+    }
+    // True when the element it began with ends: the text is whole.
+    bool end(int depth) {
+        if (depth == m_phonetic) {
+            m_phonetic = -1;
+        } else if (depth == m_t) {
+            m_t = -1;
+        } else if (depth == m_depth) {
+            m_depth = -1;
+            return true;
+        }
+        return false;
+    }
+    void text(std::string_view chars) {
+        if (m_t >= 0) m_text += chars;
+    }
+    const std::string& value() const { return m_text; }
+
+private:
+    int m_depth = -1, m_phonetic = -1, m_t = -1;
+    std::string m_text;
+};
+
+class SharedStringsReading : public XlsxPartHandler {
+public:
+    SharedStringsReading(SharedStrings& strings, const XlsxLimits& limits) : m_strings(strings), m_limits(limits) {}
+    void start(const XlsxElement& e) override {
+        if (m_item.active())
+            m_item.start(e);
+        else if (e.localName == "si")
+            m_item.begin(e.depth);
+    }
+    void end(int depth) override {
+        if (m_item.active() && m_item.end(depth)) add(m_item.value());
+    }
+    void text(std::string_view chars) override { m_item.text(chars); }
+
+private:
+    void add(const std::string& piece) {
+        if (m_strings.slices.size() >= m_limits.maxSharedStrings)
+            return fail("more than " + std::to_string(m_limits.maxSharedStrings) + " shared strings");
+        const std::string decoded = decodeEscapes(piece);
+        m_strings.slices.emplace_back(static_cast<std::uint32_t>(m_strings.text.size()),
+                                      static_cast<std::uint32_t>(decoded.size()));
+        m_strings.text += decoded;
+        // Slices are 32-bit offsets: the text stays below 4 GiB whatever the cap.
+        if (m_strings.text.size() > std::min<std::uint64_t>(m_limits.maxPartBytes, UINT32_MAX))
+            fail("the shared strings are larger than " + std::to_string(m_limits.maxPartBytes) + " bytes");
+    }
+
+    SharedStrings& m_strings;
+    const XlsxLimits& m_limits;
+    RichText m_item;
+};
 
 bool readSharedStrings(XlsxPackage& package, const std::string& part, const XlsxLimits& limits, SharedStrings& strings,
                        std::string& error) {
-    XlsxPartReader reader;
-    if (!package.openPart(part, limits.maxPartBytes, reader, error)) return false;
-    std::string piece;
-    while (reader.next()) {
-        if (!reader.isStart() || reader.localName() != "si") continue;
-        if (!readRichText(reader, piece)) break;
-        if (strings.slices.size() >= limits.maxSharedStrings) {
-            reader.fail("more than " + std::to_string(limits.maxSharedStrings) + " shared strings");
-            break;
-        }
-        const std::string decoded = decodeEscapes(piece);
-        strings.slices.emplace_back(static_cast<std::uint32_t>(strings.text.size()),
-                                    static_cast<std::uint32_t>(decoded.size()));
-        strings.text += decoded;
-        // Slices are 32-bit offsets: the text stays below 4 GiB whatever the cap.
-        if (strings.text.size() > std::min<std::uint64_t>(limits.maxPartBytes, UINT32_MAX)) {
-            reader.fail("the shared strings are larger than " + std::to_string(limits.maxPartBytes) + " bytes");
-            break;
-        }
-    }
-    if (reader.failed()) error = reader.error();
-    return !reader.failed();
+    SharedStringsReading reading(strings, limits);
+    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.work);
 }
 
 // For every cell format (a cell's "s" index): whether it shows a date.
-bool readDateStyles(XlsxPackage& package, const std::string& part, const XlsxLimits& limits, std::vector<bool>& isDate,
-                    std::string& error) {
-    XlsxPartReader reader;
-    if (!package.openPart(part, limits.maxPartBytes, reader, error)) return false;
-    // Each format code is judged once, however many cell formats use it.
-    std::unordered_map<int, bool> customIsDate;
-    std::string id, code;
-    int cellXfsDepth = -1;
-    while (reader.next()) {
-        if (reader.isEnd() && reader.depth() == cellXfsDepth) cellXfsDepth = -1;
-        if (!reader.isStart()) continue;
-        const std::string_view name = reader.localName();
-        if (name == "numFmt") {
-            std::uint64_t n = 0;
-            reader.attribute("numFmtId", id);
-            reader.attribute("formatCode", code);
+class DateStylesReading : public XlsxPartHandler {
+public:
+    explicit DateStylesReading(std::vector<bool>& isDate) : m_isDate(isDate) {}
+    void start(const XlsxElement& e) override {
+        std::string id, code;
+        std::uint64_t n = 0;
+        if (e.localName == "numFmt") {
+            e.attribute("numFmtId", id);
+            e.attribute("formatCode", code);
             if (parseIndex(id, 1u << 20, n))
-                customIsDate[static_cast<int>(n)] = isDateFormat(static_cast<int>(n), code);
-        } else if (name == "cellXfs" && !reader.isEmptyElement()) {
-            cellXfsDepth = reader.depth();
-        } else if (name == "xf" && cellXfsDepth >= 0 && reader.depth() == cellXfsDepth + 1) {
-            std::uint64_t n = 0;
-            reader.attribute("numFmtId", id);
+                m_customIsDate[static_cast<int>(n)] = isDateFormat(static_cast<int>(n), code);
+        } else if (e.localName == "cellXfs") {
+            m_cellXfsDepth = e.depth;
+        } else if (e.localName == "xf" && m_cellXfsDepth >= 0 && e.depth == m_cellXfsDepth + 1) {
+            e.attribute("numFmtId", id);
             const int fmt = parseIndex(id, 1u << 20, n) ? static_cast<int>(n) : 0;
-            const auto custom = customIsDate.find(fmt);
-            isDate.push_back(custom != customIsDate.end() ? custom->second : isDateFormat(fmt, ""));
+            const auto custom = m_customIsDate.find(fmt);
+            m_isDate.push_back(custom != m_customIsDate.end() ? custom->second : isDateFormat(fmt, ""));
         }
     }
-    if (reader.failed()) error = reader.error();
-    return !reader.failed();
+    void end(int depth) override {
+        if (depth == m_cellXfsDepth) m_cellXfsDepth = -1;
+    }
+
+private:
+    std::vector<bool>& m_isDate;
+    // Each format code is judged once, however many cell formats use it.
+    std::unordered_map<int, bool> m_customIsDate;
+    int m_cellXfsDepth = -1;
+};
+
+bool readDateStyles(XlsxPackage& package, const std::string& part, const XlsxLimits& limits, std::vector<bool>& isDate,
+                    std::string& error) {
+    DateStylesReading reading(isDate);
+    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.work);
 }
 
 // What the sheet reading needs besides the sheet part.
@@ -210,10 +255,13 @@ std::string columnName(std::uint32_t column) {
 std::string cellName(std::uint32_t row, std::uint32_t column) { return columnName(column) + std::to_string(row + 1); }
 
 // Turns one `c` element's type, style and value into a cell. False (with the
-// reason given to the reader) for a value its type cannot hold.
-bool makeCell(XlsxPartReader& reader, const SheetContext& ctx, const std::string& name, const std::string& type,
+// reason given to the reading) for a value its type cannot hold.
+bool makeCell(XlsxPartHandler& reading, const SheetContext& ctx, const std::string& name, const std::string& type,
               const std::string& style, const std::string& value, XlsxCell& cell) {
-    auto refuse = [&](const std::string& why) { return reader.fail("cell " + name + ": " + why); };
+    auto refuse = [&](const std::string& why) {
+        reading.fail("cell " + name + ": " + why);
+        return false;
+    };
     if (type.empty() || type == "n") {
         if (!parseCellNumber(value, cell.number)) return refuse("\"" + value + "\" is no number");
         std::uint64_t s = 0;
@@ -250,116 +298,60 @@ bool makeCell(XlsxPartReader& reader, const SheetContext& ctx, const std::string
     return true;
 }
 
-class SheetReader {
+class SheetReading : public XlsxPartHandler {
 public:
-    SheetReader(XlsxPartReader& reader, const SheetContext& ctx) : m_reader(reader), m_ctx(ctx) {}
+    explicit SheetReading(const SheetContext& ctx) : m_ctx(ctx) {}
 
-    bool read(XlsxSheet& out) {
+    void start(const XlsxElement& e) override {
+        if (m_cellDepth >= 0) return startInCell(e);
         const XlsxLimits& limits = *m_ctx.limits;
-        int sheetDataDepth = -1;
-        std::string value;
-        while (m_reader.next()) {
-            if (m_reader.isEnd() && m_reader.depth() == sheetDataDepth) sheetDataDepth = -1;
-            if (!m_reader.isStart()) continue;
-            const std::string_view name = m_reader.localName();
-            if (name == "sheetData") {
-                if (!m_reader.isEmptyElement()) sheetDataDepth = m_reader.depth();
-            } else if (sheetDataDepth < 0) {
-                continue;
-            } else if (name == "row") {
-                if (limits.cancel && limits.cancel->load()) return m_reader.fail("the read was stopped");
-                std::uint64_t r = 0;
-                if (m_reader.attribute("r", value)) {
-                    if (!parseIndex(value, limits.maxRows, r) || r == 0)
-                        return m_reader.fail("row \"" + value + "\" out of range");
-                    m_row = static_cast<std::uint32_t>(r - 1);
-                } else {
-                    m_row = m_rowSeen ? m_row + 1 : 0;
-                    if (m_row >= limits.maxRows)
-                        return m_reader.fail("more than " + std::to_string(limits.maxRows) + " rows");
-                }
-                m_rowSeen = true;
-                m_nextColumn = 0;
-            } else if (name == "c") {
-                if (!readCell()) return false;
+        if (e.localName == "sheetData") {
+            m_sheetDataDepth = e.depth;
+        } else if (m_sheetDataDepth < 0) {
+            return;
+        } else if (e.localName == "row") {
+            if (limits.cancel && limits.cancel->load()) return fail("the read was stopped");
+            std::string value;
+            std::uint64_t r = 0;
+            if (e.attribute("r", value)) {
+                if (!parseIndex(value, limits.maxRows, r) || r == 0) return fail("row \"" + value + "\" out of range");
+                m_row = static_cast<std::uint32_t>(r - 1);
+            } else {
+                m_row = m_rowSeen ? m_row + 1 : 0;
+                if (m_row >= limits.maxRows) return fail("more than " + std::to_string(limits.maxRows) + " rows");
             }
+            m_rowSeen = true;
+            m_nextColumn = 0;
+        } else if (e.localName == "c") {
+            startCell(e);
         }
-        if (m_reader.failed()) return false;
-        build(out);
-        return true;
     }
 
-private:
-    bool readCell() {
-        const XlsxLimits& limits = *m_ctx.limits;
-        std::string ref, type, style;
-        std::uint32_t row = m_rowSeen ? m_row : 0, column = m_nextColumn;
-        if (m_reader.attribute("r", ref)) {
-            if (!parseCellReference(ref, limits.maxColumns, limits.maxRows, column, row))
-                return m_reader.fail("cell reference \"" + ref + "\" out of range");
-        } else if (column >= limits.maxColumns) {
-            return m_reader.fail("more than " + std::to_string(limits.maxColumns) + " columns");
+    void end(int depth) override {
+        if (m_cellDepth < 0) {
+            if (depth == m_sheetDataDepth) m_sheetDataDepth = -1;
+        } else if (depth == m_cellDepth) {
+            m_cellDepth = -1;
+            endCell();
+        } else if (depth == m_valueDepth) {
+            m_valueDepth = -1;
+            m_hasValue = true;
+        } else if (depth == m_skipDepth) {
+            m_skipDepth = -1;
+        } else if (m_inline.active() && m_inline.end(depth)) {
+            m_value = m_inline.value();
+            m_hasValue = true;
         }
-        m_nextColumn = column + 1;
-        m_reader.attribute("t", type);
-        m_reader.attribute("s", style);
-
-        bool hasValue = false;
-        std::string value;
-        if (!m_reader.isEmptyElement()) {
-            const int depth = m_reader.depth();
-            bool more = m_reader.next();
-            while (more && !(m_reader.isEnd() && m_reader.depth() == depth)) {
-                if (m_reader.isStart() && m_reader.localName() == "v") {
-                    if (!m_reader.readText(value)) return false;
-                    hasValue = true;
-                } else if (m_reader.isStart() && m_reader.localName() == "is") {
-                    if (!readRichText(m_reader, value)) return false;
-                    hasValue = true;
-                } else if (m_reader.isStart() && !m_reader.isEmptyElement()) {
-                    more = m_reader.skip();  // a formula and whatever else: not the value
-                    continue;
-                }
-                more = m_reader.next();
-            }
-            if (!more) {
-                if (!m_reader.failed()) m_reader.fail("an element ends with the document");
-                return false;
-            }
-        }
-        // A cell with only a style or a formula and no cached value holds
-        // nothing; neither does an empty number.
-        if (!hasValue || (value.empty() && (type.empty() || type == "n"))) return true;
-        XlsxCell cell;
-        if (!makeCell(m_reader, m_ctx, cellName(row, column), type, style, value, cell)) return false;
-        return place(row, column, std::move(cell));
     }
 
-    bool place(std::uint32_t row, std::uint32_t column, XlsxCell&& cell) {
-        const XlsxLimits& limits = *m_ctx.limits;
-        if (m_cells.empty()) {
-            m_top = m_bottom = row;
-            m_left = m_right = column;
-        }
-        m_top = std::min(m_top, row);
-        m_bottom = std::max(m_bottom, row);
-        m_left = std::min(m_left, column);
-        m_right = std::max(m_right, column);
-        const std::uint64_t area = (std::uint64_t(m_bottom) - m_top + 1) * (std::uint64_t(m_right) - m_left + 1);
-        if (area > limits.maxCells)
-            return m_reader.fail("the used range " + cellName(m_top, m_left) + ":" + cellName(m_bottom, m_right) +
-                                 " holds more than " + std::to_string(limits.maxCells) + " cells");
-        // A cell written again and again stays within the range but not in count.
-        if (m_cells.size() >= limits.maxCells)
-            return m_reader.fail("more than " + std::to_string(limits.maxCells) + " cells");
-        m_textBytes += cell.text.size();
-        if (m_textBytes > limits.maxTextBytes)
-            return m_reader.fail("the cell texts are larger than " + std::to_string(limits.maxTextBytes) + " bytes");
-        m_cells.push_back({row, column, std::move(cell)});
-        return true;
+    void text(std::string_view chars) override {
+        if (m_valueDepth >= 0)
+            m_value += chars;
+        else if (m_skipDepth < 0)
+            m_inline.text(chars);
     }
 
-    // Sorted by place; of a cell written twice the later value stays.
+    // The cells read, sorted by place; of a cell written twice the later value stays.
     void build(XlsxSheet& out) {
         out = XlsxSheet{};
         if (m_cells.empty()) return;
@@ -382,10 +374,83 @@ private:
         out.right = m_right;
     }
 
-    XlsxPartReader& m_reader;
+private:
+    void startCell(const XlsxElement& e) {
+        const XlsxLimits& limits = *m_ctx.limits;
+        std::string ref;
+        m_cellRow = m_rowSeen ? m_row : 0;
+        m_cellColumn = m_nextColumn;
+        if (e.attribute("r", ref)) {
+            if (!parseCellReference(ref, limits.maxColumns, limits.maxRows, m_cellColumn, m_cellRow))
+                return fail("cell reference \"" + ref + "\" out of range");
+        } else if (m_cellColumn >= limits.maxColumns) {
+            return fail("more than " + std::to_string(limits.maxColumns) + " columns");
+        }
+        m_nextColumn = m_cellColumn + 1;
+        e.attribute("t", m_type);
+        e.attribute("s", m_style);
+        m_cellDepth = e.depth;
+        m_hasValue = false;
+        m_value.clear();
+    }
+
+    // An element inside a cell: its value `v`, its inline text `is`; a
+    // formula and whatever else is no value, nor anything inside it.
+    void startInCell(const XlsxElement& e) {
+        if (m_valueDepth >= 0 || m_skipDepth >= 0) return;
+        if (m_inline.active()) return m_inline.start(e);
+        if (e.localName == "v") {
+            m_valueDepth = e.depth;
+            m_value.clear();
+        } else if (e.localName == "is") {
+            m_inline.begin(e.depth);
+        } else {
+            m_skipDepth = e.depth;
+        }
+    }
+
+    void endCell() {
+        // A cell with only a style or a formula and no cached value holds
+        // nothing; neither does an empty number.
+        if (!m_hasValue || (m_value.empty() && (m_type.empty() || m_type == "n"))) return;
+        XlsxCell cell;
+        if (!makeCell(*this, m_ctx, cellName(m_cellRow, m_cellColumn), m_type, m_style, m_value, cell)) return;
+        place(m_cellRow, m_cellColumn, std::move(cell));
+    }
+
+    void place(std::uint32_t row, std::uint32_t column, XlsxCell&& cell) {
+        const XlsxLimits& limits = *m_ctx.limits;
+        if (m_cells.empty()) {
+            m_top = m_bottom = row;
+            m_left = m_right = column;
+        }
+        m_top = std::min(m_top, row);
+        m_bottom = std::max(m_bottom, row);
+        m_left = std::min(m_left, column);
+        m_right = std::max(m_right, column);
+        const std::uint64_t area = (std::uint64_t(m_bottom) - m_top + 1) * (std::uint64_t(m_right) - m_left + 1);
+        if (area > limits.maxCells)
+            return fail("the used range " + cellName(m_top, m_left) + ":" + cellName(m_bottom, m_right) +
+                        " holds more than " + std::to_string(limits.maxCells) + " cells");
+        // A cell written again and again stays within the range but not in count.
+        if (m_cells.size() >= limits.maxCells) return fail("more than " + std::to_string(limits.maxCells) + " cells");
+        m_textBytes += cell.text.size();
+        if (m_textBytes > limits.maxTextBytes)
+            return fail("the cell texts are larger than " + std::to_string(limits.maxTextBytes) + " bytes");
+        m_cells.push_back({row, column, std::move(cell)});
+    }
+
     const SheetContext& m_ctx;
+    int m_sheetDataDepth = -1;
     std::uint32_t m_row = 0, m_nextColumn = 0;
     bool m_rowSeen = false;
+    // The cell being read: its place, type, style and value so far, and
+    // where inside it the walk is.
+    int m_cellDepth = -1, m_valueDepth = -1, m_skipDepth = -1;
+    std::uint32_t m_cellRow = 0, m_cellColumn = 0;
+    std::string m_type, m_style, m_value;
+    bool m_hasValue = false;
+    RichText m_inline;
     std::uint32_t m_top = 0, m_bottom = 0, m_left = 0, m_right = 0;
     std::uint64_t m_textBytes = 0;
     std::vector<XlsxSheet::Placed> m_cells;
@@ -440,15 +505,10 @@ bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxS
         if (package.has(part) && !readDateStyles(package, part, limits, dateStyles, error)) return false;
     }
 
-    XlsxPartReader reader;
-    if (!package.openPart(sheetPart, limits.maxPartBytes, reader, error)) return false;
     const SheetContext ctx{&strings, &dateStyles, date1904, &limits};
-    SheetReader sheet(reader, ctx);
-    if (!sheet.read(out)) {
-        error = reader.error();
-        out = XlsxSheet{};
-        return false;
-    }
+    SheetReading sheet(ctx);
+    if (!package.walkPart(sheetPart, limits.maxPartBytes, sheet, error, limits.work)) return false;
+    sheet.build(out);
     return true;
 }
 

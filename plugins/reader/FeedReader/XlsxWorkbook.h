@@ -3,7 +3,7 @@
 // cells. The workbook comes from outside, so every part is bounded in
 // size while it is inflated, the grid is bounded in rows, columns and text,
 // and the XML is parsed without network access, DTD loading or entity
-// substitution. A file that is no workbook gives a reason, never a crash.
+// substitution, within the attribute bound of MarkupBound.h. A file that is no workbook gives a reason, never a crash.
 
 #include <atomic>
 #include <cstddef>
@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "MarkupBound.h"
 
 namespace feedreader {
 
@@ -63,6 +65,8 @@ struct XlsxLimits {
     std::uint32_t maxSharedStrings = 4000000;
     // Set when the reader's worker stops: the sheet's rows are read no further.
     const std::atomic<bool>* cancel = nullptr;
+    // When given, what the parses of the parts cost (tests).
+    MarkupWork* work = nullptr;
 };
 
 // The same read over a workbook held in memory (tests, fuzzing) and with

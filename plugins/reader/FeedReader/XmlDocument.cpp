@@ -13,20 +13,9 @@ namespace feedreader {
 
 namespace {
 
-// The parser keeps a start tag's attributes in one array of `maxatts` slots,
-// which grows only while a tag gathers them: XML keeps five slots for each
-// and grows to twice what the tag needs, HTML keeps two and doubles. Past
-// these sizes one start tag has gathered more attributes than the bound.
-constexpr std::size_t kXmlSlotsPastBound = 10 * kMaxAttributesPerElement + 20;
-constexpr std::size_t kHtmlSlotsPastBound = 4 * kMaxAttributesPerElement + 8;
-
 struct ParserFree {
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
-
-std::string tooManyAttributes() {
-    return "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
-}
 
 // One parse of a text, handed to the parser piece by piece as it asks. The
 // parse of the document is the outermost; a declared entity's text gets a
@@ -37,7 +26,6 @@ public:
         : m_text(text), m_work(work), m_outer(outer) {}
 
     XmlDocument parseXml(int options) {
-        m_slotsPastBound = kXmlSlotsPastBound;
         std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
         if (!ctxt) return nullptr;
         xmlSAXHandler* sax = ctxt->sax;
@@ -49,7 +37,6 @@ public:
     }
 
     XmlDocument parseHtml(int options) {
-        m_slotsPastBound = kHtmlSlotsPastBound;
         std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(htmlNewParserCtxt());
         if (!ctxt) return nullptr;
         ctxt->sax->startElement = startElement;
@@ -97,8 +84,7 @@ private:
 
     // Counts an element's attributes; false (the parse stopped) past the bound.
     bool admit(void* ctx, std::size_t attributes) {
-        m_work.mostAttributes = std::max(m_work.mostAttributes, attributes);
-        if (attributes <= kMaxAttributesPerElement) return true;
+        if (admitAttributes(attributes, m_work)) return true;
         refuse(ctx);
         return false;
     }
@@ -109,7 +95,7 @@ private:
     static int read(void* self, char* buffer, int length) {
         BoundedParse& p = *static_cast<BoundedParse*>(self);
         if (p.refused()) return 0;
-        if (p.m_ctxt && p.m_ctxt->maxatts > 0 && static_cast<std::size_t>(p.m_ctxt->maxatts) > p.m_slotsPastBound) {
+        if (gatheredPastBound(p.m_ctxt)) {
             p.outermost().m_refused = true;
             return 0;
         }
@@ -169,7 +155,6 @@ private:
     MarkupWork& m_work;
     BoundedParse* m_outer;
     xmlParserCtxt* m_ctxt = nullptr;
-    std::size_t m_slotsPastBound = 0;
     std::unordered_map<std::string, std::size_t> m_declared;
     bool m_refused = false;
     std::string m_message;

@@ -4,14 +4,12 @@
 // text between elements is dropped. Texts are gathered by our own walk, which
 // leaves entity references out, so no declared entity can expand a document.
 //
-// The library's parsers and tree builder spend time in the square of the
-// attributes of one element (each new one is checked against, and appended
-// after, all before it). So the parse itself is bounded: the parser is fed
-// its text piece by piece and is given no more once it has gathered more
-// attributes for one start tag than any real element holds; an element past
-// the bound is never built; a DTD's attribute list past it stops the parse;
-// and a declared entity's text, which the parser reads as markup where it is
-// referenced, is parsed the same bounded way when it is declared.
+// The parse keeps the attribute bound of MarkupBound.h: the parser is given no
+// more text once one start tag has gathered more attributes than the bound;
+// an element past the bound is never built; a DTD's attribute list past it
+// stops the parse; and a declared entity's text, which the parser reads as
+// markup where it is referenced, is parsed the same bounded way when it is
+// declared.
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -21,20 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "MarkupBound.h"
+
 namespace feedreader {
-
-// More attributes than this in one element (a DTD's defaults included), or
-// declared for one element, refuse the document.
-inline constexpr std::size_t kMaxAttributesPerElement = 4096;
-
-// What a parse cost: the bytes handed to the parser (an entity's text
-// counted again when it is parsed on its own) and the most attributes the
-// parser handed over for one element. Tests read it to see the work stay
-// bounded.
-struct MarkupWork {
-    std::size_t bytesRead = 0;
-    std::size_t mostAttributes = 0;
-};
 
 struct XmlDocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
