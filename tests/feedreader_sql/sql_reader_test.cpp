@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "ConnectionCheck.h"
@@ -16,6 +17,7 @@
 #include "ReaderWorker.h"
 #include "SqlStatement.h"
 #include "SqlTestSupport.h"
+#include "SqliteGuard.h"
 #include "fontis/Fontis.h"
 
 using namespace sql_test;
@@ -106,6 +108,26 @@ TEST_F(SqliteReader, QueriesCannotWrite) {
               0u)
         << a.error;
     EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
+}
+
+// The README lists the functions a reader's SQLite query may call, exactly
+// those the connection's rules allow.
+TEST(SqliteRules, TheReadmeListsTheAllowedFunctions) {
+    std::ifstream in(FEEDREADER_README);
+    const std::string readme{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t begin = readme.find("- **SQL: reading only.**");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string bullet = readme.substr(begin, readme.find("\n- ", begin + 1) - begin);
+    const std::size_t from = bullet.find("and nothing else:"), to = bullet.find("Any other action");
+    ASSERT_LT(from, to);
+    std::vector<std::string> listed;
+    for (std::size_t at = bullet.find('`', from); at < to; at = bullet.find('`', bullet.find('`', at + 1) + 1))
+        listed.push_back(bullet.substr(at + 1, bullet.find('`', at + 1) - at - 1));
+    std::vector<std::string> allowed;
+    for (std::string_view f : feedreader::odbc::readingFunctions()) allowed.emplace_back(f);
+    std::sort(listed.begin(), listed.end());
+    std::sort(allowed.begin(), allowed.end());
+    EXPECT_EQ(listed, allowed);
 }
 
 // The authorizer refuses load_extension() and fts3_tokenizer() in a query;
