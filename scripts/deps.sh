@@ -4,9 +4,9 @@
 # needs instead (clang and its libFuzzer runtime); the ordinary build does without.
 set -euo pipefail
 if [ "${1:-}" = "fuzz" ]; then
-  pkgs=(cmake ninja-build clang-14 libclang-rt-14-dev libgtest-dev nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libsimdjson-dev libxml2-dev pkg-config libzip-dev libxlsxwriter-dev unixodbc-dev)
+  pkgs=(cmake ninja-build clang-14 libclang-rt-14-dev libgtest-dev nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libsimdjson-dev libxml2-dev pkg-config libzip-dev libxlsxwriter-dev unixodbc-dev libpq-dev)
 else
-  pkgs=(cmake ninja-build g++ clang-format pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libglu1-mesa-dev libcurl4-openssl-dev libsimdjson-dev libxml2-dev libzip-dev libxlsxwriter-dev python3-pyftpdlib unixodbc-dev libsqliteodbc odbc-postgresql postgresql locales)
+  pkgs=(cmake ninja-build g++ clang-format pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libglu1-mesa-dev libcurl4-openssl-dev libsimdjson-dev libxml2-dev libzip-dev libxlsxwriter-dev python3-pyftpdlib unixodbc-dev libpq-dev libsqliteodbc odbc-postgresql postgresql locales)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -25,32 +25,63 @@ void addSpan(std::vector<Span>& spans, std::size_t offset, std::size_t begin, st
     if (end > begin) spans.emplace_back(offset + begin, offset + end);
 }
 
-// The password of "scheme://user:password@host" and the query's values.
+// A value shown hidden already, with the punctuation a text put after it
+// ("?token=***." at the end of a sentence): passed through again, the
+// punctuation stays.
+bool hiddenAlready(std::string_view value) {
+    if (value.substr(0, kHiddenSecret.size()) != kHiddenSecret) return false;
+    for (char c : value.substr(kHiddenSecret.size()))
+        if (std::string_view(".,:!?|)]}").find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+// The password of "scheme://user:password@host" and the query's values, of
+// the URL that starts at `start` (after its "://") and ends at `end`.
+void urlSpan(std::string_view s, std::size_t offset, std::size_t start, std::size_t end, std::vector<Span>& spans) {
+    const std::string_view url = s.substr(0, end);
+    const std::size_t hostEnd = std::min(url.find_first_of("/?#", start), end);
+    const std::size_t sign = url.substr(0, hostEnd).rfind('@');
+    if (sign != std::string_view::npos && sign >= start) {
+        const std::size_t colon = url.find(':', start);
+        if (colon < sign) addSpan(spans, offset, colon + 1, sign);
+    }
+    const std::size_t question = url.find('?', hostEnd);
+    if (question == std::string_view::npos) return;
+    const std::size_t queryEnd = std::min(url.find('#', question), end);
+    for (std::size_t i = question + 1; i <= queryEnd;) {
+        const std::size_t next = std::min(url.find_first_of("&;", i), queryEnd);
+        const std::size_t eq = url.substr(0, next).find('=', i);
+        const std::size_t value = eq == std::string_view::npos ? i : eq + 1;
+        addSpan(spans, offset, value,
+                hiddenAlready(url.substr(value, next - value)) ? value + kHiddenSecret.size() : next);
+        i = next + 1;
+    }
+}
+
+// The URLs within a longer text, each ending where endsUrl says.
 void urlSpans(std::string_view s, std::vector<Span>& spans) {
     std::size_t at = s.find("://");
     while (at != std::string_view::npos) {
         const std::size_t start = at + 3;
         std::size_t end = start;
         while (end < s.size() && !endsUrl(s[end])) ++end;
-        const std::string_view url = s.substr(0, end);
-        const std::size_t hostEnd = std::min(url.find_first_of("/?#", start), end);
-        const std::size_t sign = url.substr(0, hostEnd).rfind('@');
-        if (sign != std::string_view::npos && sign >= start) {
-            const std::size_t colon = url.find(':', start);
-            if (colon < sign) addSpan(spans, 0, colon + 1, sign);
-        }
-        const std::size_t question = url.find('?', hostEnd);
-        if (question != std::string_view::npos) {
-            const std::size_t queryEnd = std::min(url.find('#', question), end);
-            for (std::size_t i = question + 1; i <= queryEnd;) {
-                const std::size_t next = std::min(url.find_first_of("&;", i), queryEnd);
-                const std::size_t eq = url.substr(0, next).find('=', i);
-                addSpan(spans, 0, eq == std::string_view::npos ? i : eq + 1, next);
-                i = next + 1;
-            }
-        }
+        urlSpan(s, 0, start, end, spans);
         at = s.find("://", end);
     }
+}
+
+// A value that is a URL as a whole ("postgresql://h/d x?password=..."): the
+// program that takes it reads it to its end, blanks and quotes included.
+void wholeValueUrlSpans(std::string_view value, std::size_t offset, std::vector<Span>& spans) {
+    const std::size_t at = value.find("://");
+    if (at == std::string_view::npos || at == 0) return;
+    for (std::size_t i = 0; i < at; ++i) {
+        const char c = value[i];
+        const bool scheme = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!scheme) return;
+    }
+    urlSpan(value, offset, at + 3, value.size(), spans);
 }
 
 bool isSecretKey(const std::string& key) { return isConnectionKey(key) && isSecretName(key); }
@@ -60,6 +91,8 @@ bool isSecretKey(const std::string& key) { return isConnectionKey(key) && isSecr
 // inside a braced or quoted value.
 void connectionSpans(std::string_view s, std::size_t offset, int depth, std::vector<Span>& spans) {
     for (const ConnectionItem& item : odbcItems(s)) {
+        const std::size_t contentBegin = item.quoted ? item.valueBegin + 1 : item.valueBegin;
+        wholeValueUrlSpans(s.substr(contentBegin, item.contentEnd - contentBegin), offset + contentBegin, spans);
         if (isSecretKey(item.key)) {
             addSpan(spans, offset, item.valueBegin, item.valueEnd);
         } else if (item.quoted) {
@@ -117,6 +150,19 @@ std::string hideSecrets(std::string_view text) {
     urlSpans(text, spans);
     connectionSpans(text, 0, 0, spans);
     return withSpansHidden(text, std::move(spans));
+}
+
+std::string hideSecretsByLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += hideSecrets(text.substr(start, end - start));
+        if (end < text.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 std::string hideHeaderValues(std::string_view text) {

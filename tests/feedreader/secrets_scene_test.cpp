@@ -1,6 +1,7 @@
 // Readers that fail in a scene run by kestra-host, their failure texts naming
 // connection strings and URLs that carry secrets in every form the reader
-// takes: the console field, the console line and the reader's log show each
+// takes (four braces deep, a URI as a whole pqopt value, a driver name that
+// holds a password): the console field, the console line and the reader's log show each
 // secret as "***" and keep the text around it; and outside text with control
 // bytes reaches the console escaped, so it can neither clear nor fake a line.
 #include <filesystem>
@@ -45,16 +46,21 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
             reader("Word", sql("Driver=SQLite3;Database=" + missing + ";password = word-secret")),
             reader("Option", sql("Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;"
                                  "pqopt={sslmode=disable sslpassword='opt secret'}")),
+            reader("Driver", sql("Driver={NoSuchDriver;PWD=drv-secret};Database=x")),
+            reader("Uri", sql("Driver=PostgreSQL Unicode;pqopt={postgresql://u:uri-pass@127.0.0.1:1/d "
+                              "x?password=uri-secret}")),
+            reader("Deep", sql("Driver=SQLite3;Database=" + missing + ";a={b={c={d={pwd=deep-secret}}}}")),
             reader(
                 "Url",
                 R"("queryMode": 3, "xpath": "/v", "filename": "http://127.0.0.1:1/doc.json?token=tok-secret&api_key=key-secret")"),
         },
         {"Blanks_READER_NUM_RECORDS=0;", "Brace_READER_NUM_RECORDS=0;", "Quoted_READER_NUM_RECORDS=0;",
-         "Word_READER_NUM_RECORDS=0;", "Option_READER_NUM_RECORDS=0;", "Url_READER_NUM_RECORDS=0;"});
+         "Word_READER_NUM_RECORDS=0;", "Option_READER_NUM_RECORDS=0;", "Driver_READER_NUM_RECORDS=0;",
+         "Uri_READER_NUM_RECORDS=0;", "Deep_READER_NUM_RECORDS=0;", "Url_READER_NUM_RECORDS=0;"});
     const std::string log = reader_scene::folderLogs(folder);
     ASSERT_NE(log.find("Command: "), std::string::npos) << log;
-    for (const char* secret :
-         {"blank-secret", "brace-secret", "quote-secret", "word-secret", "opt secret", "tok-secret", "key-secret"}) {
+    for (const char* secret : {"blank-secret", "brace-secret", "quote-secret", "word-secret", "opt secret",
+                               "tok-secret", "key-secret", "drv-secret", "uri-pass", "uri-secret", "deep-secret"}) {
         EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
     }
@@ -69,6 +75,14 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
              "Word_READER_NUM_RECORDS=0;Failed to open the connection string " + db + ";password = ***\\n",
              "Option_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL Unicode;"
              "Server=127.0.0.1;Port=1;pqopt={sslmode=disable sslpassword=***}\\n",
+             // A refusal does not quote a value that holds a secret.
+             "Driver_READER_NUM_RECORDS=0;Failed to open the connection string Driver={NoSuchDriver;PWD=***};"
+             "Database=x\\nError\\nThe connection string item Driver names a driver that is not installed.\\n",
+             // A URI as a whole pqopt value is read to its end, blanks included.
+             "Uri_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL Unicode;"
+             "pqopt={postgresql://u:***@127.0.0.1:1/d x?password=***}\\nError\\nThe pqopt options ",
+             "Deep_READER_NUM_RECORDS=0;Failed to open the connection string " + db +
+                 ";a={b={c={d={pwd=***\\nError\\nThe connection string item a is refused",
              // What follows a hidden query value stays.
              "Url_READER_NUM_RECORDS=0;Failed to load JSON file from "
              "http://127.0.0.1:1/doc.json?token=***&api_key=***.\\nError 7 has occurred: ",

@@ -1,7 +1,8 @@
 // The worker thread and its queues: answers in push order to their own
 // clients, commands and answers of deleted clients dropped, a full queue that
 // refuses instead of overwriting, no delivery inside a delivery, the log of a
-// failed read, and a stop in the middle of a stalled download.
+// failed read, the secrets policy on every text that leaves, and a stop in
+// the middle of a stalled download.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,6 +82,16 @@ WorkerConfig gated(Gate& gate) {
         return std::make_unique<GatedHandler>(log, gate);
     };
     return c;
+}
+
+// A worker configuration that logs into `dir`, made empty.
+WorkerConfig loggingInto(const fs::path& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WorkerConfig config;
+    config.logFolder = dir.string();
+    config.pollMs = 1;
+    return config;
 }
 
 std::string command(const std::string& table) { return "MODE |JSON| TABLE |" + table + "| "; }
@@ -203,11 +214,7 @@ TEST(ReaderWorker, NoDeliveryInsideADelivery) {
 
 TEST(ReaderWorker, AFailedReadIsLoggedWithItsCommand) {
     const fs::path dir = fs::current_path() / "worker_log";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    WorkerConfig config;
-    config.logFolder = dir.string();
-    config.pollMs = 1;
+    WorkerConfig config = loggingInto(dir);
     FeedReaderThread worker(config);
     auto client = std::make_shared<Client>();
     worker.pushCommand(client, "MODE |JSON| FILENAME |missing.json| PASSWORD |hunter2| TABLE |T| LOG_LEVEL 4 ");
@@ -223,6 +230,43 @@ TEST(ReaderWorker, AFailedReadIsLoggedWithItsCommand) {
     EXPECT_NE(err, std::string::npos) << log;
     EXPECT_LT(cmd, err);
     EXPECT_EQ(log.find("hunter2"), std::string::npos);
+}
+
+// Whatever a handler or a driver puts into a failure, a notice or the log,
+// it leaves the reader through the one secrets policy, line by line, so a
+// hidden item takes no other line along.
+TEST(ReaderWorker, EveryTextThatLeavesPassesTheSecretsPolicy) {
+    struct Leaky : ReaderHandler {
+        using ReaderHandler::ReaderHandler;
+        bool read(const ReaderOptions&, std::string&, std::string& error) override {
+            const std::string said = "driver: password=drv-secret\nat http://u:url-pass@h/x?token=tok-secret\nend";
+            m_log.log(kError, said + "\n");
+            m_notice = "notice " + said;
+            error = said;
+            return false;
+        }
+    };
+    const fs::path dir = fs::current_path() / "worker_secrets";
+    WorkerConfig config = loggingInto(dir);
+    config.makeHandler = [](const std::string&, ReaderLogger& log, const TransferLimits&) {
+        return std::make_unique<Leaky>(log);
+    };
+    FeedReaderThread worker(config);
+    struct Noticed : Client {
+        std::string notice;
+        void receiveNotice(const std::string& n) override { notice = n; }
+    };
+    auto client = std::make_shared<Noticed>();
+    worker.pushCommand(client, "MODE |JSON| TABLE |T| LOG_LEVEL 1 ");
+    ASSERT_TRUE(deliverUntil(worker, [&] { return client->answers.size() == 1; }));
+    const std::string shown = "driver: password=***\nat http://u:***@h/x?token=***\nend";
+    EXPECT_EQ(client->answers[0], "failed:" + shown);
+    EXPECT_EQ(client->notice, "notice " + shown);
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+    std::ifstream in(fs::directory_iterator(dir)->path());
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(log.find(shown), std::string::npos) << log;
+    for (const char* secret : {"drv-secret", "url-pass", "tok-secret"}) EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
 TEST(ReaderWorker, SqlGoesToTheSqlReaderAndEveryOtherModeIsXml) {

@@ -1,19 +1,23 @@
 // Connection strings and queries that would load code or make files, set in
 // a scene run by kestra-host or sent to it as datagrams: the reader refuses
 // each with a message on its console field, the library's constructor never
-// runs and no file appears.
+// runs and no file appears. A stand-in PostgreSQL server on loopback answers
+// the SSL request, where the PostgreSQL client library would load a crypto
+// engine named by a connection option.
 #include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
+#include "SslRequestServer.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 
@@ -37,6 +41,27 @@ std::string scene(const std::vector<std::string>& readers) {
 
 std::string consoleLine(const std::string& name) {
     return name + "/Console: geometry TEXT.text: \"\" -> \"" + name + "_READER_NUM_RECORDS=0;";
+}
+
+// Any certificate will do: the client library reads it before the key.
+constexpr const char* kCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBcDCCARWgAwIBAgIUPhR20/VyxVd4JhhMAylUwxrCfqcwCgYIKoZIzj0EAwIw
+DDEKMAgGA1UEAwwBeDAgFw0yNjEyMTQwOTMyMDBaGA8yMTI2MTEyMDA5MzIwMFow
+DDEKMAgGA1UEAwwBeDBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABHZvmmRyIGI0
+eE2SxZ5W3WwLO+8jVEAiLnfa1TII3pfFtyscznGrjECFONtggm2Oy8e+4H/MSNBL
+DpbmMnlB92ajUzBRMB0GA1UdDgQWBBT0cYdRPTrGv5tjKQvjGz/RvEGWFTAfBgNV
+HSMEGDAWgBT0cYdRPTrGv5tjKQvjGz/RvEGWFTAPBgNVHRMBAf8EBTADAQH/MAoG
+CCqGSM49BAMCA0kAMEYCIQCU0RZU2/E8JSclQRET+o1aiL3nEjBjuyBrGgW4qQqM
+wwIhAJDEetE2D8QIDFsA36beiZt2aeUY2cmk7icqn9q6Q+23
+-----END CERTIFICATE-----
+)";
+
+// A PostgreSQL connection whose pqopt is a connection URI: the part after
+// the blank is no option word, but the client library reads the URI's query
+// and would load `library` as a crypto engine named in the key's place.
+std::string engineUri(int port, const fs::path& certificate, const std::string& library) {
+    return "Driver=PostgreSQL Unicode;UID=u;PWD=p;SSLmode=require;pqopt={postgresql://127.0.0.1:" +
+           std::to_string(port) + "/d sslmode=require?sslcert=" + certificate.string() + "&sslkey=" + library + ":k}";
 }
 
 // The marker library, checked to really mark its loading, so that a missing
@@ -75,15 +100,23 @@ TEST_F(CodeLoading, ConnectionStringsAndStatementsAreRefusedFromAScene) {
     const std::string output =
         run(scene({reader("Ext", "Driver=SQLite3;Database=:memory:;LoadExt=" + library, "SELECT 1 AS x"),
                    reader("Lib", "Driver=" + library + ";Database=:memory:", "SELECT 1 AS x"),
-                   reader("Vac", "Driver=SQLite3;Database=:memory:", "VACUUM INTO '" + copy.string() + "'")}),
-            {"Ext", "Lib", "Vac"});
+                   reader("Vac", "Driver=SQLite3;Database=:memory:", "VACUUM INTO '" + copy.string() + "'"),
+                   // The SQLite driver, named first, splits at every ';', braces or not.
+                   reader("Both",
+                          "Driver=SQLite3;Driver=PostgreSQL Unicode;Database=:memory:;UID={u;LoadExt=" + library + "}",
+                          "SELECT 1 AS x")}),
+            {"Ext", "Lib", "Vac", "Both"});
     for (const std::string& shown :
          {consoleLine("Ext") + "Failed to open the connection string Driver=SQLite3;Database=:memory:;LoadExt=" +
               library + "\\nError\\nThe connection string item LoadExt is refused: ",
           consoleLine("Lib") + "Failed to open the connection string Driver=" + library +
               ";Database=:memory:\\nError\\nThe driver \\\"" + library + "\\\" is no installed ODBC driver.",
           consoleLine("Vac") + "Failed to open recordset with query VACUUM INTO '" + copy.string() +
-              "'\\nOnly a query (SELECT or WITH) is run on a SQLite database."})
+              "'\\nOnly a query (SELECT or WITH) is run on a SQLite database.",
+          consoleLine("Both") +
+              "Failed to open the connection string Driver=SQLite3;Driver=PostgreSQL "
+              "Unicode;Database=:memory:;UID={u;LoadExt=" +
+              library + "}\\nError\\nThe connection string item LoadExt is refused: "})
         EXPECT_NE(output.find(shown), std::string::npos) << shown << "\n" << output;
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_FALSE(fs::exists(copy));
@@ -122,7 +155,8 @@ TEST_F(CodeLoading, AQueryCannotLoadALibraryOrWriteAFile) {
         ASSERT_NE(at, std::string::npos) << c.name << "\n" << output;
         const std::string line = output.substr(at, output.find('\n', at) - at);
         EXPECT_NE(line.find("\\nThe query calls " + c.function +
-                            ", which reaches outside the database; a reader's query may not.\\n"),
+                            ", which a reader's query may not: it may call only the functions the FeedReader "
+                            "README lists.\\n"),
                   std::string::npos)
             << line;
     }
@@ -154,41 +188,129 @@ TEST_F(CodeLoading, AWorkbookQueryCannotLoadALibrary) {
     EXPECT_FALSE(fs::exists(marker));
 }
 
-// What a sender on the network can do: set the reader's query and press its
-// Load button with two host commands ("0 ..." datagrams). The reader's
+// A connection URI in pqopt is read by the PostgreSQL client library itself:
+// its query names a key whose path is a crypto engine, loaded as soon as the
+// server answers the SSL request. The check reads pqopt with the client
+// library's own parse and refuses the key (and every other option a URI or
+// a quote lets through); a plain connection to the same stand-in server gets
+// as far as the SSL request, so the server would have served the other too.
+TEST_F(CodeLoading, AConnectionUriCannotLoadAnEngine) {
+    sql_test::SslRequestServer server;
+    ASSERT_GT(server.port(), 0);
+    const fs::path certificate = work / "client.pem";
+    std::ofstream(certificate) << kCertificate;
+    const std::string port = std::to_string(server.port());
+    const std::string uri = engineUri(server.port(), certificate, library);
+    const std::string output = run(
+        scene(
+            {reader("Uri", uri, "SELECT 1 AS x"),
+             reader("Quote",
+                    "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + port +
+                        ";pqopt={sslmode='require'sslkey=" + library + ":k sslcert=" + certificate.string() + "}",
+                    "SELECT 1 AS x"),
+             reader("After", "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + port + ";pqopt={sslmode='require'x}",
+                    "SELECT 1 AS x"),
+             reader("Plain",
+                    "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + port + ";Database=d;UID=u;SSLmode=require",
+                    "SELECT 1 AS x")}),
+        {"Uri", "Quote", "After", "Plain"});
+    for (const std::string& shown :
+         {consoleLine("Uri") + "Failed to open the connection string " + uri.substr(0, uri.find(";PWD=")) +
+              ";PWD=***;SSLmode=require;pqopt={postgresql://127.0.0.1:" + port +
+              "/d sslmode=require?sslcert=***&sslkey=***}\\nError\\nThe pqopt options dbname, host, port, sslcert "
+              "and sslkey are refused: pqopt holds only sslmode, connect_timeout,",
+          consoleLine("Quote") +
+              "Failed to open the connection string Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + port +
+              ";pqopt={sslmode='require'sslkey=" + library + ":k sslcert=" + certificate.string() +
+              "}\\nError\\nThe pqopt options sslcert and sslkey are refused: ",
+          consoleLine("After") +
+              "Failed to open the connection string Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + port +
+              ";pqopt={sslmode='require'x}\\nError\\nThe connection string item pqopt is refused: the "
+              "PostgreSQL client library cannot read it as connection options."})
+        EXPECT_NE(output.find(shown), std::string::npos) << shown << "\n" << output;
+    EXPECT_GE(server.sslRequests(), 1) << output;
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+// What a sender on the network can do: set the reader's parameters and press
+// its Load button with host commands ("0 ..." datagrams). The reader's
 // container id is not known to the sender beforehand, so the commands go to
-// every id the scene may hold; one of each pair lands.
-TEST_F(CodeLoading, DatagramsCannotLoadALibrary) {
-    const int port = test_support::reserveUdpPort();
-    ASSERT_GT(port, 0);
-    const std::string text = reader_scene::sceneText(
-        "Test/Datagrams", {reader("Net", "Driver=SQLite3;Database=:memory:", "SELECT 1 AS x")},
-        R"({ "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
-            std::to_string(port) + " } }");
-    std::ofstream(work / "datagrams.json") << text;
-    fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", "datagrams.json", "--fps", "50", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
-        work.string(), {"FEEDREADER_MARKER=" + marker.string()});
-    ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
-    // The listener is up once a host command comes back.
-    bool listening = false;
-    for (int i = 0; i < 120 && !listening; ++i) {
-        fontis_test::sendDatagram(port, "0 MAIN*ONAIR GET_INFO");
-        listening = host.waitFor("command: \"0 MAIN*ONAIR GET_INFO\" -> ok", 1);
+// every id the scene may hold; one of each lands.
+class DatagramSender {
+public:
+    DatagramSender(const fs::path& work, const std::string& reader, const fs::path& marker) {
+        const std::string text = reader_scene::sceneText(
+            "Test/Datagrams", {reader},
+            R"({ "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
+                std::to_string(m_port) + " } }");
+        std::ofstream(work / "datagrams.json") << text;
+        m_host = std::make_unique<fontis_test::HostProcess>(
+            std::vector<std::string>{KESTRA_HOST_PROGRAM, "run", "datagrams.json", "--fps", "50", "--changes-only",
+                                     "--plugins", FONTIS_PLUGIN_DIR},
+            work.string(), std::vector<std::string>{"FEEDREADER_MARKER=" + marker.string()});
     }
-    ASSERT_TRUE(listening) << host.output;
+
+    // The listener is up once a host command comes back.
+    bool listening() {
+        if (m_port <= 0 || !m_host->waitFor("loaded", 60)) return false;
+        for (int i = 0; i < 120; ++i) {
+            fontis_test::sendDatagram(m_port, "0 MAIN*ONAIR GET_INFO");
+            if (m_host->waitFor("command: \"0 MAIN*ONAIR GET_INFO\" -> ok", 1)) return true;
+        }
+        return false;
+    }
+
+    // Sets the parameter to `value`; true once the host took it.
+    bool set(const std::string& parameter, const std::string& value) {
+        for (int id = 1; id <= 64; ++id)
+            fontis_test::sendDatagram(
+                m_port, "0 #" + std::to_string(id) + "*FUNCTION*FeedReader*" + parameter + " SET " + value);
+        return m_host->waitFor("FeedReader*" + parameter + " SET " + value + "\" -> ok", 30);
+    }
+
+    void load() {
+        for (int id = 1; id <= 64; ++id)
+            fontis_test::sendDatagram(m_port, "0 #" + std::to_string(id) + "*FUNCTION*FeedReader*load INVOKE");
+    }
+
+    fontis_test::HostProcess& host() { return *m_host; }
+
+private:
+    int m_port = test_support::reserveUdpPort();
+    std::unique_ptr<fontis_test::HostProcess> m_host;
+};
+
+TEST_F(CodeLoading, DatagramsCannotLoadALibrary) {
+    DatagramSender sender(work, reader("Net", "Driver=SQLite3;Database=:memory:", "SELECT 1 AS x"), marker);
+    fontis_test::HostProcess& host = sender.host();
+    ASSERT_TRUE(sender.listening()) << host.output;
 
     const std::string query = "SELECT load_extension('" + library + "') AS x";
-    for (int id = 1; id <= 64; ++id)
-        fontis_test::sendDatagram(port, "0 #" + std::to_string(id) + "*FUNCTION*FeedReader*query SET " + query);
-    ASSERT_TRUE(host.waitFor("FeedReader*query SET " + query + "\" -> ok", 30)) << host.output;
-    for (int id = 1; id <= 64; ++id)
-        fontis_test::sendDatagram(port, "0 #" + std::to_string(id) + "*FUNCTION*FeedReader*load INVOKE");
-    const std::string refused = "The query calls load_extension, which reaches outside the database";
+    ASSERT_TRUE(sender.set("query", query)) << host.output;
+    sender.load();
+    const std::string refused = "The query calls load_extension, which a reader's query may not";
     EXPECT_TRUE(host.waitFor(
         "-> \"Net_READER_NUM_RECORDS=0;Failed to open recordset with query " + query + "\\n" + refused, 60))
         << host.output;
     EXPECT_TRUE(host.waitFor("the read failed: Failed to open recordset with query " + query + "\\n" + refused, 30))
         << host.output;
+
+    // The connection string, set the same way, to a pqopt URI whose key is
+    // the library as a crypto engine.
+    sql_test::SslRequestServer server;
+    ASSERT_GT(server.port(), 0);
+    const fs::path certificate = work / "client.pem";
+    std::ofstream(certificate) << kCertificate;
+    ASSERT_TRUE(sender.set("query", "SELECT 1 AS x")) << host.output;
+    ASSERT_TRUE(sender.set("connStr", engineUri(server.port(), certificate, library))) << host.output;
+    sender.load();
+    EXPECT_TRUE(
+        host.waitFor("-> \"Net_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL "
+                     "Unicode;UID=u;PWD=***;",
+                     60))
+        << host.output;
+    EXPECT_TRUE(host.waitFor("\\nError\\nThe pqopt options dbname, host, port, sslcert and sslkey are refused", 30))
+        << host.output;
+    EXPECT_EQ(server.sslRequests(), 0);
     EXPECT_FALSE(fs::exists(marker));
 }

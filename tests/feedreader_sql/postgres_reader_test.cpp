@@ -94,7 +94,11 @@ TEST_F(PostgresReader, AQueryPastTheTimeLimitFails) {
     feedreader::SQLHandler handler(log, limits);
     std::string answer, error;
     EXPECT_FALSE(handler.read(options(postgres(), "SELECT pg_sleep(30)", 4), answer, error));
-    EXPECT_EQ(error.rfind("Failed to open recordset with query SELECT pg_sleep(30)\nError\n", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Failed to open recordset with query SELECT pg_sleep(30)\nThe query ran longer than the "
+                          "transfer bound of 1 s and was stopped.\nError\n",
+                          0),
+              0u)
+        << error;
 }
 
 TEST_F(PostgresReader, DecimalsKeepTheirWholeDigits) {

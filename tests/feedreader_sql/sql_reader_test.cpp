@@ -3,10 +3,12 @@
 // connections with their password hidden, dates, numbers, outside text that
 // cannot run pool statements, and queries that cannot write.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "ConnectionCheck.h"
@@ -15,6 +17,7 @@
 #include "ReaderWorker.h"
 #include "SqlStatement.h"
 #include "SqlTestSupport.h"
+#include "SqliteGuard.h"
 #include "fontis/Fontis.h"
 
 using namespace sql_test;
@@ -99,8 +102,50 @@ TEST_F(SqliteReader, QueriesCannotWrite) {
     const std::string cte = "WITH x AS (SELECT 1) DELETE FROM scores";
     const Answer a = run(options(sqlite(), cte, 1));
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error.rfind("Failed to open recordset with query " + cte + "\nError\n", 0), 0u) << a.error;
+    EXPECT_EQ(a.error.rfind("Failed to open recordset with query " + cte +
+                                "\nThe query holds a change of a table, which a reader's query may not.\nError\n",
+                            0),
+              0u)
+        << a.error;
     EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
+}
+
+// The README lists the functions a reader's SQLite query may call, exactly
+// those the connection's rules allow.
+TEST(SqliteRules, TheReadmeListsTheAllowedFunctions) {
+    std::ifstream in(FEEDREADER_README);
+    const std::string readme{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t begin = readme.find("- **SQL: reading only.**");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string bullet = readme.substr(begin, readme.find("\n- ", begin + 1) - begin);
+    const std::size_t from = bullet.find("and nothing else:"), to = bullet.find("Any other action");
+    ASSERT_LT(from, to);
+    std::vector<std::string> listed;
+    for (std::size_t at = bullet.find('`', from); at < to; at = bullet.find('`', bullet.find('`', at + 1) + 1))
+        listed.push_back(bullet.substr(at + 1, bullet.find('`', at + 1) - at - 1));
+    std::vector<std::string> allowed;
+    for (std::string_view f : feedreader::odbc::readingFunctions()) allowed.emplace_back(f);
+    std::sort(listed.begin(), listed.end());
+    std::sort(allowed.begin(), allowed.end());
+    EXPECT_EQ(listed, allowed);
+}
+
+// The authorizer refuses load_extension() and fts3_tokenizer() in a query;
+// below it the connection itself has extension loading and the FTS3
+// tokenizer setting off, which only the handle tells.
+TEST_F(SqliteReader, TheConnectionIsClosedToExtensionsAtTheHandle) {
+    for (const std::string& connection : {sqlite(), std::string("Driver=SQLite3;Database=:memory:")}) {
+        feedreader::odbc::Connection c;
+        feedreader::odbc::Failure failure;
+        ASSERT_TRUE(c.open(connection, true, failure)) << connection;
+        sqlite3* db = c.sqliteHandle();
+        ASSERT_NE(db, nullptr);
+        for (const int setting : {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER}) {
+            int on = -1;
+            ASSERT_EQ(sqlite3_db_config(db, setting, -1, &on), SQLITE_OK);
+            EXPECT_EQ(on, 0) << connection << " setting " << setting;
+        }
+    }
 }
 
 TEST_F(SqliteReader, AMissingDatabaseFileIsNotCreated) {
@@ -173,6 +218,9 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         "for the driver \"SQLite3\" holds only Driver, DSN, UID, PWD, Database, Timeout, StepAPI, NoTXN, ShortNames, "
         "LongNames, NoCreat, NoWCHAR, BigInt and JDConv.";
     const std::string pqopt = "The pqopt option ";
+    const std::string unreadable =
+        "The connection string item pqopt is refused: the PostgreSQL client library cannot read it as connection "
+        "options.";
     struct {
         std::string connection;
         std::string refusal;  // the refusal starts with this; empty: opened as `opened`
@@ -244,18 +292,56 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=PostgreSQL Unicode;Server=h;B2=1", "The connection string item B2 is refused", ""},
         {"Driver=PostgreSQL Unicode;ConnSettings={SET x TO 1}", "The connection string item ConnSettings is refused",
          ""},
-        // Connection options that name files or load code.
-        {"Driver=PostgreSQL Unicode;pqopt={sslkeylogfile=/tmp/k}",
-         pqopt + "sslkeylogfile is refused: pqopt holds only "
+        // Connection options that name files or load code, read as the
+        // PostgreSQL client library reads them: one it does not know is a
+        // text it cannot read.
+        {"Driver=PostgreSQL Unicode;pqopt={sslkeylogfile=/tmp/k}", unreadable, ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslrootcert=/tmp/k}",
+         pqopt + "sslrootcert is refused: pqopt holds only "
                  "sslmode, connect_timeout,",
          ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslmode=require passfile='/tmp/p'}", pqopt + "passfile is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={service=x}", pqopt + "service is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslkey=engine:e:k}", pqopt + "sslkey is refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={sslcert = /tmp/c}", pqopt + "sslcert is refused", ""},
-        // The next option may follow a closing quote at once.
-        {"Driver=PostgreSQL Unicode;pqopt={sslmode='require'passfile=/x}",
-         pqopt + "sslmode is refused: text follows its closing quote.", ""},
+        // The next option may follow a closing quote at once; a word that
+        // does, without '=', is a text the client library cannot read.
+        {"Driver=PostgreSQL Unicode;pqopt={sslmode='require'passfile=/x}", pqopt + "passfile is refused", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslmode='require'x}", unreadable, ""},
+        {"Driver=PostgreSQL Unicode;pqopt={sslmode='require}", unreadable, ""},
+        // A connection URI: its query, after a blank or percent-encoded, is
+        // the client library's too.
+        {"Driver=PostgreSQL Unicode;pqopt={postgresql:///d x?sslmode=require&ssl%6Bey=e:k}",
+         "The pqopt options dbname and sslkey are refused", ""},
+        {"Driver=PostgreSQL Unicode;pqopt={postgresql://?sslmode=require&connect_timeout=3}", "",
+         "Driver=PostgreSQL Unicode;pqopt={postgresql://?sslmode=require&connect_timeout=3};Debug=0;CommLog=0"},
+        {"Driver=PostgreSQL Unicode;pqopt={sslmode=require sslmode='verify-full' sslcert=/c sslcert=''}",
+         pqopt + "sslcert is refused", ""},
+        // A database name the client library would expand is checked as
+        // what it would give.
+        {"Driver=PostgreSQL Unicode;Server=h;Database=scores", "",
+         "Driver=PostgreSQL Unicode;Server=h;Database=scores;Debug=0;CommLog=0"},
+        {"Driver=PostgreSQL Unicode;Server=h;Database=postgresql://h/d?sslkey=e:k",
+         "The connection string item Database is refused: read as a connection string it gives sslkey, and", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Database={dbname=d sslcert=/c}",
+         "The connection string item Database is refused: read as a connection string it gives sslcert", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Database=a=b",
+         "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslmode=require", "",
+         "Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslmode=require;Debug=0;CommLog=0"},
+        // A driver not named first still counts: the SQLite driver splits
+        // the braces of a PostgreSQL reading.
+        {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;UID={u;LoadExt=/tmp/lib.so}",
+         "The connection string item LoadExt is refused", ""},
+        {"Driver=PostgreSQL Unicode;Driver=SQLite3;Database=x;UID={u;LoadExt=/tmp/lib.so}",
+         "The connection string item LoadExt is refused", ""},
+        // (A braced database name holding '=' is a connection string to the
+        // PostgreSQL client library, and cannot be read as one.)
+        {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database={x;LoadExt=/tmp/lib.so}",
+         "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
+        // A driver that is no installed one is not quoted when it holds a secret.
+        {"Driver={NoSuchDriver;PWD=s3cret-one};Database=x",
+         "The connection string item Driver names a driver that is not installed.", ""},
         // Every named driver must take an item.
         {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;Server=h",
          "The connection string item Server is "
@@ -271,7 +357,7 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         if (checked.refusal.empty()) {
             EXPECT_EQ(checked.opened, c.opened) << c.connection;
         }
-        for (const char* secret : {"hunter2", "TopSecret", "Word42"})
+        for (const char* secret : {"hunter2", "TopSecret", "Word42", "s3cret"})
             EXPECT_EQ(checked.refusal.find(secret), std::string::npos) << checked.refusal;
     }
     // The driver set-up of this machine lists the drivers the tests use, each
@@ -357,7 +443,7 @@ TEST_F(SqliteReader, LongTextsAreReadWhole) {
     // Up to the cell cap (in UTF-16 bytes) and no further.
     const std::size_t capChars = feedreader::kMaxSqlCellBytes / 2;
     for (std::size_t chars : {capChars - 2, capChars + 200000}) {
-        const Answer b = run(options(sqlite(), "SELECT hex(zeroblob(" + std::to_string(chars / 2) + ")) AS v", 4));
+        const Answer b = run(options(sqlite(), "SELECT printf('%.*c', " + std::to_string(chars) + ", '0') AS v", 4));
         ASSERT_TRUE(b.ok) << b.error;
         EXPECT_EQ(b.text, std::string(std::min(chars, capChars), '0')) << chars;
     }
@@ -368,7 +454,7 @@ TEST_F(SqliteReader, LongTextsAreReadWhole) {
 TEST_F(SqliteReader, AFieldArrayPastTheAnswerCapFails) {
     const Answer a = run(options(sqlite(),
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
-                                 "SELECT hex(zeroblob(1000000)) AS \"Name\" FROM n",
+                                 "SELECT printf('%.*c', 2000000, '0') AS \"Name\" FROM n",
                                  3));
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.error, "The answer is larger than 64 MiB.\n");

@@ -6,7 +6,8 @@
 //
 // The policy's property: every secret that the readings of the text name
 // (an item with a secret's name in the ODBC reading, in the option reading
-// of an item, inside braces; a URL's password and query values) is gone from
+// of an item, inside braces; a URL's password and query values, also of a URL
+// that is a connection string's value as a whole) is gone from
 // the shown text: it occurs there fewer times than in the text (the hiding
 // only removes text and puts in "***", so a value without '*' cannot appear
 // anew).
@@ -54,6 +55,27 @@ void secretsOf(std::string_view s, std::vector<std::string_view>& out, int depth
     }
 }
 
+// The password and query values of the URL from `at` (its "://") to `end`.
+void secretsOfUrl(std::string_view s, std::size_t at, std::size_t end, std::vector<std::string_view>& out) {
+    const std::string_view url = s.substr(at + 3, end - at - 3);
+    const std::size_t hostEnd = std::min(url.find_first_of("/?#"), url.size());
+    const std::string_view host = url.substr(0, hostEnd);
+    if (const std::size_t sign = host.rfind('@'); sign != std::string_view::npos) {
+        const std::size_t colon = host.find(':');
+        if (colon < sign) out.push_back(host.substr(colon + 1, sign - colon - 1));
+    }
+    if (const std::size_t question = url.find('?', hostEnd); question != std::string_view::npos) {
+        const std::string_view query = url.substr(question + 1, url.find('#', question) - question - 1);
+        for (std::size_t i = 0; i <= query.size();) {
+            const std::size_t next = std::min(query.find_first_of("&;", i), query.size());
+            std::string_view item = query.substr(i, next - i);
+            if (const std::size_t eq = item.find('='); eq != std::string_view::npos) item.remove_prefix(eq + 1);
+            out.push_back(item);
+            i = next + 1;
+        }
+    }
+}
+
 void urlSecretsOf(std::string_view s, std::vector<std::string_view>& out) {
     const auto ends = [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -62,24 +84,26 @@ void urlSecretsOf(std::string_view s, std::vector<std::string_view>& out) {
     for (std::size_t at = s.find("://"); at != std::string_view::npos;) {
         std::size_t end = at + 3;
         while (end < s.size() && !ends(s[end])) ++end;
-        const std::string_view url = s.substr(at + 3, end - at - 3);
-        const std::size_t hostEnd = std::min(url.find_first_of("/?#"), url.size());
-        const std::string_view host = url.substr(0, hostEnd);
-        if (const std::size_t sign = host.rfind('@'); sign != std::string_view::npos) {
-            const std::size_t colon = host.find(':');
-            if (colon < sign) out.push_back(host.substr(colon + 1, sign - colon - 1));
-        }
-        if (const std::size_t question = url.find('?', hostEnd); question != std::string_view::npos) {
-            const std::string_view query = url.substr(question + 1, url.find('#', question) - question - 1);
-            for (std::size_t i = 0; i <= query.size();) {
-                const std::size_t next = std::min(query.find_first_of("&;", i), query.size());
-                std::string_view item = query.substr(i, next - i);
-                if (const std::size_t eq = item.find('='); eq != std::string_view::npos) item.remove_prefix(eq + 1);
-                out.push_back(item);
-                i = next + 1;
-            }
-        }
+        secretsOfUrl(s, at, end, out);
         at = s.find("://", end);
+    }
+}
+
+// A connection-string value that is a URL as a whole ("scheme://..." from its
+// first character) is a URL to its end, blanks included.
+void wholeValueUrlSecretsOf(std::string_view s, std::vector<std::string_view>& out) {
+    for (const fontis::ConnectionItem& item : fontis::odbcItems(s)) {
+        const std::size_t begin = item.quoted ? item.valueBegin + 1 : item.valueBegin;
+        const std::string_view value = s.substr(begin, item.contentEnd - begin);
+        const std::size_t at = value.find("://");
+        if (at == std::string_view::npos || at == 0) continue;
+        bool scheme = true;
+        for (std::size_t i = 0; i < at && scheme; ++i) {
+            const char c = value[i];
+            scheme = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                     (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        }
+        if (scheme) secretsOfUrl(value, at, value.size(), out);
     }
 }
 
@@ -101,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string_view> secrets;
     secretsOf(text, secrets);
     urlSecretsOf(text, secrets);
+    wholeValueUrlSecretsOf(text, secrets);
     for (std::string_view secret : secrets)
         if (!secret.empty() && secret.find('*') == std::string_view::npos &&
             occurrences(shown, secret) >= occurrences(text, secret))

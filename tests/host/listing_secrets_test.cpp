@@ -1,7 +1,10 @@
 // kestra-host run lists every parameter of a scene at frame 0; the secrets a
 // scene carries (password parameters, the password and query values of a
-// URL, the secret items of a connection string in each of its forms, custom
-// header values) are listed as "***", everything else as set.
+// URL, also of one that is a connection string's value as a whole, the
+// secret items of a connection string in each of its forms, however deep in
+// braces, custom header values) are listed as "***", everything else as set.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "listed_secrets.h"
@@ -36,6 +39,37 @@ TEST(ListingSecrets, PasswordsAreHiddenInTheFrameZeroListing) {
             R"([frame 0] Spaced: FeedReader.connStr: "host=db.invalid password=*** user=ann")",
         })
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+}
+
+// Secrets the forms above do not reach: a connection URI as a whole pqopt
+// value, which the PostgreSQL client library reads to its end (blanks
+// included, so its query may follow one), and an item four braces deep.
+TEST(ListingSecrets, AUriValueAndDeepBracesAreHidden) {
+    const std::string folder = ::testing::TempDir() + "listing_secrets";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char *name, *connStr, *listed;
+    } cases[] = {
+        {"Uri", "Driver=PostgreSQL Unicode;pqopt={postgresql://u:uri-pass@h/d x?password=uri-secret&a=1}",
+         "Driver=PostgreSQL Unicode;pqopt={postgresql://u:***@h/d x?password=***&a=***}"},
+        {"Bare", "Driver=PostgreSQL Unicode;pqopt=postgresql://h/d x?sslpassword=bare-secret;Port=1",
+         "Driver=PostgreSQL Unicode;pqopt=postgresql://h/d x?sslpassword=***;Port=1"},
+        {"Deep", "Driver=SQLite3;a={b={c={d={pwd=deep-secret}}}}", "Driver=SQLite3;a={b={c={d={pwd=***"},
+    };
+    std::string scene = R"({ "scene": "Secrets/Uri", "containers": [ )";
+    for (const auto& c : cases)
+        scene += std::string(c.name == cases[0].name ? "" : ", ") + R"({ "name": ")" + c.name +
+                 R"(", "functions": [ { "plugin": "FeedReader", "params": { "queryMode": 1, "connStr": ")" + c.connStr +
+                 R"(" } } ] })";
+    std::ofstream(folder + "/uri_secrets.json") << scene << " ] }";
+    const std::string output = fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", folder + "/uri_secrets.json",
+                                                     "--frames", "1", "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR});
+    for (const char* secret : {"uri-pass", "uri-secret", "bare-secret", "deep-secret"})
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
+    for (const auto& c : cases) {
+        const std::string line = std::string("[frame 0] ") + c.name + ": FeedReader.connStr: \"" + c.listed + "\"";
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
 }
 
 TEST(ListingSecrets, WhatIsHidden) {

@@ -11,7 +11,9 @@
 //  - in a URL ("scheme://..."), the password before '@' and every value of
 //    the query string (which may be a key: "?api_key=..."); the URL ends at a
 //    blank, a control character, a quote ('"', '\'' or '`'), '<' or '>', so
-//    what follows it in a longer text stays;
+//    what follows it in a longer text stays, except where a connection
+//    string's value is a URL as a whole (pqopt={postgresql://h/d x?...}):
+//    the program that takes the value reads the URL to the value's end;
 //  - every value of header lines ("Name: value"); a line without a colon is
 //    hidden whole, as it may be a value pasted without its name.
 
@@ -28,6 +30,12 @@ bool isSecretName(std::string_view name);
 
 // URLs and connection strings within `text` with their secrets hidden.
 std::string hideSecrets(std::string_view text);
+
+// A text of lines (a failure report, a log message) passed through
+// hideSecrets line by line, so that a secret's item cannot take the lines
+// after it along (a text whose items were hidden at their source keeps its
+// reasons).
+std::string hideSecretsByLine(std::string_view text);
 
 // Header lines with every value hidden.
 std::string hideHeaderValues(std::string_view text);

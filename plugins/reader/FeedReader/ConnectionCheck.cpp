@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "PostgresOptions.h"
 #include "ReaderText.h"
 #include "fontisbase/ConnectionStringItems.h"
 #include "fontisbase/SecretPolicy.h"
@@ -110,6 +111,48 @@ std::string refusedItem(const std::vector<fontis::ConnectionItem>& odbc, const f
     return shownKey(item.key);
 }
 
+// Keywords of the client library as names to list.
+std::vector<std::string_view> namesOf(const std::vector<std::string>& keywords) {
+    return {keywords.begin(), keywords.end()};
+}
+
+// The keywords a database name may give where the client library reads it
+// as a connection string: the driver's own and the listed options.
+std::vector<std::string_view> databaseKeywords() {
+    std::vector<std::string_view> keywords = {"host", "port", "dbname", "user", "password"};
+    keywords.insert(keywords.end(), std::begin(kPostgresOptions), std::end(kPostgresOptions));
+    return keywords;
+}
+
+// What the PostgreSQL driver hands the client library from `item`, checked
+// by the client library's own parse (PostgresOptions.h); empty when it may
+// be handed over.
+std::string clientLibraryRefusal(const std::vector<fontis::ConnectionItem>& odbc, const fontis::ConnectionItem& item) {
+    if (equalNoCase(item.key, "pqopt")) {
+        const ClientOptions options = checkClientOptions(item.value, kPostgresOptions);
+        if (!options.readable)
+            return "The connection string item " + refusedItem(odbc, item) +
+                   " is refused: the PostgreSQL client library cannot read it as connection options.";
+        if (!options.refused.empty())
+            return (options.refused.size() == 1 ? "The pqopt option " : "The pqopt options ") +
+                   joined({namesOf(options.refused)}) + (options.refused.size() == 1 ? " is" : " are") +
+                   " refused: pqopt holds only " + joined({kPostgresOptions}) + ".";
+        return {};
+    }
+    if (equalNoCase(item.key, "Database") && readAsConnectionString(item.value)) {
+        const std::vector<std::string_view> keywords = databaseKeywords();
+        const ClientOptions options = checkClientOptions(item.value, keywords);
+        if (!options.readable)
+            return "The connection string item " + refusedItem(odbc, item) +
+                   " is refused: the PostgreSQL client library cannot read it as a connection string.";
+        if (!options.refused.empty())
+            return "The connection string item " + refusedItem(odbc, item) + " is refused: read as a connection " +
+                   "string it gives " + joined({namesOf(options.refused)}) + ", and it may give only " +
+                   joined({keywords}) + ".";
+    }
+    return {};
+}
+
 // A driver the string names, with the family of its library.
 struct NamedDriver {
     std::string name;
@@ -149,7 +192,8 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
             if (equalNoCase(item.key, "Driver")) {
                 const auto d = installed(item.value);
                 if (d == installedDrivers.end()) {
-                    out.refusal = secretHolding(odbc, item) != nullptr
+                    // A value that holds a secret, or lies inside one, is not quoted.
+                    out.refusal = secretHolding(odbc, item) != nullptr || fontis::hideSecrets(item.value) != item.value
                                       ? "The connection string item " + refusedItem(odbc, item) +
                                             " names a driver that is not installed."
                                       : "The driver \"" + item.value + "\" is no installed ODBC driver.";
@@ -195,17 +239,9 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
                                   "\" holds only " + joined({kEveryDriver, names}) + ".";
                     return out;
                 }
-                if (driver.family != DriverFamily::PostgreSQL || !equalNoCase(item.key, "pqopt")) continue;
-                for (const fontis::ConnectionItem& option : fontis::optionItems(item.value)) {
-                    // The connection would read a key straight after the quote.
-                    if (option.quoted && option.valueEnd > option.contentEnd + 1) {
-                        out.refusal =
-                            "The pqopt option " + shownKey(option.key) + " is refused: text follows its closing quote.";
-                        return out;
-                    }
-                    if (listed(kPostgresOptions, option.key)) continue;
-                    out.refusal = "The pqopt option " + shownKey(option.key) + " is refused: pqopt holds only " +
-                                  joined({kPostgresOptions}) + ".";
+                if (driver.family != DriverFamily::PostgreSQL) continue;
+                if (const std::string refusal = clientLibraryRefusal(odbc, item); !refusal.empty()) {
+                    out.refusal = refusal;
                     return out;
                 }
             }

@@ -16,12 +16,15 @@
 //    MaxLongVarcharSize, UnknownSizes, UseDeclareFetch, Fetch,
 //    ByteaAsLongVarBinary, LFConversion, TrueIsMinus1, BI,
 //    LowerCaseIdentifier), KeepaliveTime, KeepaliveInterval and pqopt, whose
-//    options are the connection's own (sslmode, connect_timeout,
-//    application_name, target_session_attrs, keepalives, keepalives_idle,
-//    keepalives_interval, keepalives_count, tcp_user_timeout,
-//    channel_binding, require_auth, gssencmode, sslsni,
+//    options, as the PostgreSQL client library itself parses them
+//    (PostgresOptions.h), are the connection's own (sslmode,
+//    connect_timeout, application_name, target_session_attrs, keepalives,
+//    keepalives_idle, keepalives_interval, keepalives_count,
+//    tcp_user_timeout, channel_binding, require_auth, gssencmode, sslsni,
 //    ssl_min_protocol_version, ssl_max_protocol_version): none that names a
-//    file or loads code;
+//    file or loads code; a pqopt the client library cannot parse, and a
+//    Database that it would read as a connection string giving any other
+//    option, are refused;
 //  - any other driver: Database, Server, Port and Password besides.
 // Items are found by every reading of fontisbase/ConnectionStringItems.h a
 // party to the string uses: the ODBC reading always, and for the SQLite

@@ -284,7 +284,7 @@ bool Connection::open(std::string_view connectionString, bool readOnly, Failure&
         m_driver = narrow(name, std::min<std::size_t>(length / sizeof(SQLWCHAR), std::size(name) - 1));
     // A SQLite handle opened meanwhile is closed off whatever the driver
     // calls its database; a SQLite database whose handle was not seen is not used.
-    if ((sqlite.sawAny() || dbmsName() == "SQLite") && !sqlite.closeOff()) {
+    if ((sqlite.sawAny() || dbmsName() == "SQLite") && !(m_sqlite = sqlite.closeOff())) {
         failure.returnCode = SQL_ERROR;
         failure.driver = m_driver;
         failure.records = {Diagnostic{"HY000", 0,

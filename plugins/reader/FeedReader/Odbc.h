@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+
 namespace feedreader::odbc {
 
 struct Diagnostic {
@@ -114,10 +116,14 @@ public:
 
     void* handle() const { return m_dbc; }
     const std::string& driver() const { return m_driver; }
+    // The SQLite connection behind a SQLite driver's connection, closed off
+    // at the open (SqliteGuard.h); null for other drivers.
+    sqlite3* sqliteHandle() const { return m_sqlite; }
 
 private:
     void* m_env = nullptr;
     void* m_dbc = nullptr;
+    sqlite3* m_sqlite = nullptr;
     std::string m_driver;
 };
 

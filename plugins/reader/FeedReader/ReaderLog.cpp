@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "fontisbase/SecretPolicy.h"
+
 namespace feedreader {
 
 const char* levelName(int level) {
@@ -70,7 +72,9 @@ void ReaderLogger::log(int level, std::string_view message) {
     }
     std::fprintf(m_file, "%d/%d %d:%d %s: \t\t\t", now.tm_mday, now.tm_mon + 1, now.tm_hour, now.tm_min,
                  levelName(level));
-    std::fwrite(message.data(), 1, message.size(), m_file);
+    // Every line written passes the one secrets policy, whatever its source.
+    const std::string shown = fontis::hideSecretsByLine(message);
+    std::fwrite(shown.data(), 1, shown.size(), m_file);
     std::fflush(m_file);
     if (m_count++ >= kMessagesPerFile - 1) {
         close();

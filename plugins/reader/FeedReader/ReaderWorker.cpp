@@ -8,6 +8,7 @@
 #include "JsonReader.h"
 #include "SqlReader.h"
 #include "XmlReader.h"
+#include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
 
@@ -104,7 +105,10 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
         error += std::string("Reader failure: ") + e.what() + "\n";
         ok = false;
     }
-    std::string told = handler.takeNotice();
+    // What leaves the reader (the failure, the notice, the log) passes the
+    // one secrets policy, whatever the handler or the driver put in it.
+    error = fontis::hideSecretsByLine(error);
+    std::string told = fontis::hideSecretsByLine(handler.takeNotice());
     if (notice) *notice = std::move(told);
     // A large answer is copied into the message only when the log keeps it.
     if (m_log.level() >= kDebug) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,11 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
     }
     cell.key = cell.text;
     return !failed;
+}
+
+std::string timeBoundPassed(std::chrono::milliseconds bound) {
+    return "The query ran longer than the transfer bound of " + std::to_string(bound.count() / 1000) +
+           " s and was stopped.";
 }
 
 class AnswerWriter {
@@ -273,21 +279,31 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         return false;
     }
     odbc::Statement statement(connection);
+    const std::chrono::milliseconds timeBound(m_limits.totalTimeoutMs);
     statement.setQueryTimeout(static_cast<int>(m_limits.totalTimeoutMs / 1000));
     // Not every driver keeps to the time-out; the stop cancels the statement.
     statement.setCanceller(m_limits.statements);
+    // A SQLite query runs under the rules of reading, kept at the connection
+    // (the PostgreSQL driver keeps to the time-out, cancelling the statement
+    // on the server).
+    std::optional<odbc::SqliteQueryRules> rules;
+    if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), timeBound, m_limits.cancel);
+    const auto started = std::chrono::steady_clock::now();
+    const auto stopReason = [&]() -> std::string {
+        if (rules && !rules->reason().empty()) return rules->reason();
+        if (rules ? rules->timedOut() : std::chrono::steady_clock::now() - started >= timeBound)
+            return timeBoundPassed(timeBound);
+        return {};
+    };
     std::vector<Column> columns;
-    odbc::takeRefusedFunction();
     if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure)) {
         if (m_limits.cancel && *m_limits.cancel) {
             error += "The read was stopped.\n";
             return false;
         }
         error += "Failed to open recordset with query " + o.QUERY + "\n";
-        if (const std::string refused = odbc::takeRefusedFunction(); !refused.empty())
-            error += "The query calls " + refused + ", which reaches outside the database; a reader's query may not.\n";
-        else
-            odbc::writeFailure(error, failure);
+        if (const std::string reason = stopReason(); !reason.empty()) error += reason + "\n";
+        odbc::writeFailure(error, failure);
         return false;
     }
     if (columns.empty()) {
@@ -297,7 +313,9 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     const auto skipped = [this](std::string_view name) {
         m_log.log(kWarning, "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
     };
-    return writeSqlAnswer(statement, o, answer, error, skipped, m_limits.cancel);
+    if (writeSqlAnswer(statement, o, answer, error, skipped, m_limits.cancel)) return true;
+    if (const std::string reason = stopReason(); !reason.empty()) error += reason + "\n";
+    return false;
 }
 
 }  // namespace feedreader

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace feedreader::odbc {
@@ -10,22 +11,127 @@ namespace {
 
 // The connections the watch of this thread notes, null without a watch.
 thread_local std::vector<sqlite3*>* t_opened = nullptr;
-thread_local std::string t_refused;
 
 std::mutex g_watchMutex;
 int g_watches = 0;
 
-// Functions that reach outside the database: a library, or a file read or
-// written.
-constexpr const char* kOutside[] = {"load_extension", "blob_import", "blob_export"};
+// Functions that reach outside the database: a library, a pointer into the
+// process, or a file read or written.
+constexpr const char* kOutside[] = {"load_extension", "fts3_tokenizer", "blob_import", "blob_export"};
+
+// Plain functions of values: text, numbers, dates, JSON read or built,
+// aggregates and window functions. Not here: random values, the
+// connection's own state (changes, last_insert_rowid, sqlite_*), blobs made
+// of a length (randomblob, zeroblob), full-text and R-tree helpers, and
+// everything that reaches outside the database.
+constexpr std::string_view kReadingFunctions[] = {"->",
+                                                  "->>",
+                                                  "abs",
+                                                  "acos",
+                                                  "acosh",
+                                                  "asin",
+                                                  "asinh",
+                                                  "atan",
+                                                  "atan2",
+                                                  "atanh",
+                                                  "avg",
+                                                  "ceil",
+                                                  "ceiling",
+                                                  "char",
+                                                  "coalesce",
+                                                  "cos",
+                                                  "cosh",
+                                                  "count",
+                                                  "cume_dist",
+                                                  "current_date",
+                                                  "current_time",
+                                                  "current_timestamp",
+                                                  "date",
+                                                  "datetime",
+                                                  "degrees",
+                                                  "dense_rank",
+                                                  "exp",
+                                                  "first_value",
+                                                  "floor",
+                                                  "format",
+                                                  "glob",
+                                                  "group_concat",
+                                                  "hex",
+                                                  "ifnull",
+                                                  "iif",
+                                                  "instr",
+                                                  "json",
+                                                  "json_array",
+                                                  "json_array_length",
+                                                  "json_extract",
+                                                  "json_group_array",
+                                                  "json_group_object",
+                                                  "json_object",
+                                                  "json_quote",
+                                                  "json_type",
+                                                  "json_valid",
+                                                  "julianday",
+                                                  "lag",
+                                                  "last_value",
+                                                  "lead",
+                                                  "length",
+                                                  "like",
+                                                  "likelihood",
+                                                  "likely",
+                                                  "ln",
+                                                  "log",
+                                                  "log10",
+                                                  "log2",
+                                                  "lower",
+                                                  "ltrim",
+                                                  "max",
+                                                  "min",
+                                                  "mod",
+                                                  "nth_value",
+                                                  "ntile",
+                                                  "nullif",
+                                                  "percent_rank",
+                                                  "pi",
+                                                  "pow",
+                                                  "power",
+                                                  "printf",
+                                                  "quote",
+                                                  "radians",
+                                                  "rank",
+                                                  "replace",
+                                                  "round",
+                                                  "row_number",
+                                                  "rtrim",
+                                                  "sign",
+                                                  "sin",
+                                                  "sinh",
+                                                  "sqrt",
+                                                  "strftime",
+                                                  "substr",
+                                                  "substring",
+                                                  "sum",
+                                                  "tan",
+                                                  "tanh",
+                                                  "time",
+                                                  "total",
+                                                  "trim",
+                                                  "trunc",
+                                                  "typeof",
+                                                  "unicode",
+                                                  "unixepoch",
+                                                  "unlikely",
+                                                  "upper"};
+
+bool isReadingFunction(std::string_view name) {
+    return std::any_of(std::begin(kReadingFunctions), std::end(kReadingFunctions), [&](std::string_view f) {
+        return f.size() == name.size() && sqlite3_strnicmp(f.data(), name.data(), static_cast<int>(f.size())) == 0;
+    });
+}
 
 int authorize(void*, int action, const char*, const char* function, const char*, const char*) {
     if (action != SQLITE_FUNCTION || !function) return SQLITE_OK;
     for (const char* name : kOutside) {
-        if (sqlite3_stricmp(function, name) == 0) {
-            t_refused = name;
-            return SQLITE_DENY;
-        }
+        if (sqlite3_stricmp(function, name) == 0) return SQLITE_DENY;
     }
     return SQLITE_OK;
 }
@@ -43,6 +149,28 @@ int noteOpened(sqlite3* db, const char**, const sqlite3_api_routines*) {
 using Entry = void (*)();
 Entry noteEntry() { return reinterpret_cast<Entry>(&noteOpened); }
 
+// How often (in virtual machine steps) the progress handler looks at the clock.
+constexpr int kProgressSteps = 1000;
+
+const char* actionName(int action) {
+    switch (action) {
+        case SQLITE_PRAGMA:
+            return "a PRAGMA";
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return "an ATTACH or DETACH";
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            return "a transaction statement";
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            return "a change of a table";
+        default:
+            return "a statement that does more than read";
+    }
+}
+
 }  // namespace
 
 SqliteOpenWatch::SqliteOpenWatch() {
@@ -57,16 +185,80 @@ SqliteOpenWatch::~SqliteOpenWatch() {
     if (--g_watches == 0) sqlite3_cancel_auto_extension(noteEntry());
 }
 
-bool SqliteOpenWatch::closeOff() {
+sqlite3* SqliteOpenWatch::closeOff() {
     // The driver opens one database per connection: with more (one of them
     // perhaps closed again) or none, which is the connection's is unknown.
-    return m_opened.size() == 1 && sqlite3_enable_load_extension(m_opened.front(), 0) == SQLITE_OK;
+    if (m_opened.size() != 1) return nullptr;
+    sqlite3* db = m_opened.front();
+    int tokenizer = 1;
+    if (sqlite3_enable_load_extension(db, 0) != SQLITE_OK ||
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &tokenizer) != SQLITE_OK || tokenizer != 0)
+        return nullptr;
+    return db;
 }
 
-std::string takeRefusedFunction() {
-    std::string refused;
-    refused.swap(t_refused);
-    return refused;
+std::span<const std::string_view> readingFunctions() { return kReadingFunctions; }
+
+SqliteQueryRules::SqliteQueryRules(sqlite3* db, std::chrono::milliseconds timeBound, const std::atomic<bool>* cancel)
+    : m_db(db), m_deadline(std::chrono::steady_clock::now() + timeBound), m_cancel(cancel) {
+    sqlite3_set_authorizer(m_db, &SqliteQueryRules::authorize, this);
+    sqlite3_progress_handler(m_db, kProgressSteps, &SqliteQueryRules::progress, this);
+    m_lengthLimitBefore = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxSqliteValueBytes);
+    // The heap limit is the process's: the one worker runs one query at a
+    // time, so it is what SQLite holds now and the query's share on top,
+    // and it goes back when the query ends.
+    m_heapLimitBefore = sqlite3_hard_heap_limit64(-1);
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + kMaxSqliteQueryMemory);
+}
+
+SqliteQueryRules::~SqliteQueryRules() {
+    sqlite3_hard_heap_limit64(m_heapLimitBefore);
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_lengthLimitBefore);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    sqlite3_set_authorizer(m_db, authorize, nullptr);
+}
+
+int SqliteQueryRules::authorize(void* self, int action, const char*, const char* a2, const char*, const char*) {
+    auto* rules = static_cast<SqliteQueryRules*>(self);
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_FUNCTION:
+            if (a2 && isReadingFunction(a2)) return SQLITE_OK;
+            rules->m_refusedFunction = a2 ? a2 : "";
+            return SQLITE_DENY;
+        default:
+            rules->m_refusedAction = action;
+            return SQLITE_DENY;
+    }
+}
+
+int SqliteQueryRules::progress(void* self) {
+    auto* rules = static_cast<SqliteQueryRules*>(self);
+    if (rules->m_cancel && *rules->m_cancel) return 1;
+    if (std::chrono::steady_clock::now() < rules->m_deadline) return 0;
+    rules->m_timedOut = true;
+    return 1;
+}
+
+std::string SqliteQueryRules::reason() const {
+    if (!m_refusedFunction.empty())
+        return "The query calls " + m_refusedFunction +
+               ", which a reader's query may not: it may call only the functions the FeedReader README lists.";
+    if (m_refusedAction != 0)
+        return std::string("The query holds ") + actionName(m_refusedAction) + ", which a reader's query may not.";
+    switch (sqlite3_errcode(m_db)) {
+        case SQLITE_TOOBIG:
+            return "A value of the query would be larger than " + std::to_string(kMaxSqliteValueBytes >> 20) +
+                   " MiB, the most a value may hold.";
+        case SQLITE_NOMEM:
+            return "The query would use more than " + std::to_string(kMaxSqliteQueryMemory >> 20) +
+                   " MiB of memory, the most a query may use.";
+        default:
+            return {};
+    }
 }
 
 }  // namespace feedreader::odbc

@@ -1,0 +1,92 @@
+// The rules a reader's SQLite query runs under, in a scene run by kestra-host:
+// only reading and the listed functions (a function that hands out a pointer
+// into the process or makes a blob of any length is refused by name), a value
+// and the query's memory bounded, and a query that never ends stopped at the
+// transfer bound, after which the other readers of the scene, held up
+// meanwhile by the one worker, answer again.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReaderScene.h"
+#include "ReaderSceneRun.h"
+#include "test_support/host_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reader(const std::string& name, const std::string& query) {
+    return reader_scene::readerContainer(
+        name, reader_scene::sqlParams("Driver=SQLite3;Database=:memory:", query) + R"(, "mode": 4, "logLevel": 0)");
+}
+
+std::string consoleLine(const std::string& name) {
+    return name + "/Console: geometry TEXT.text: \"\" -> \"" + name + "_READER_NUM_RECORDS=0;";
+}
+
+std::string failure(const std::string& name, const std::string& query, const std::string& reason) {
+    return consoleLine(name) + "Failed to open recordset with query " + query + "\\n" + reason;
+}
+
+}  // namespace
+
+TEST(ReaderQueryRules, OnlyReadingRunsAndValuesAndMemoryAreBounded) {
+    const fs::path work = fs::current_path();
+    const std::string doubling =
+        "WITH RECURSIVE s(v) AS (SELECT 'x' UNION ALL SELECT v || v FROM s) SELECT length(v) AS n FROM s";
+    std::string wide = "SELECT ";
+    for (char c : std::string("abcde"))
+        wide += std::string(c == 'a' ? "" : ", ") + "printf('%.*c', 60000000, '" + c + "') AS " + c;
+    const std::string reads =
+        "SELECT upper('a') || printf('%d', 5) AS x, count(*) OVER () AS n, "
+        "json_extract('{\"k\":7}', '$.k') AS j";
+    const struct {
+        const char* name;
+        std::string query, reason;
+    } cases[] = {
+        {"Tokenizer", "SELECT hex(fts3_tokenizer('simple')) AS x",
+         "The query calls fts3_tokenizer, which a reader's query may not: it may call only the functions the "
+         "FeedReader README lists."},
+        {"Blob", "SELECT length(randomblob(900000000)) AS x", "The query calls randomblob, which a reader's query"},
+        {"Nested", "SELECT (SELECT 1 WHERE sqlite_version() IS NULL) AS x", "The query calls sqlite_version, which"},
+        {"Value", doubling, "A value of the query would be larger than 64 MiB, the most a value may hold."},
+        {"Memory", wide, "The query would use more than 256 MiB of memory, the most a query may use."},
+    };
+    std::vector<std::string> readers, shown;
+    for (const auto& c : cases) {
+        readers.push_back(reader(c.name, c.query));
+        shown.push_back(failure(c.name, c.query, c.reason));
+    }
+    readers.push_back(reader("Reads", reads));
+    shown.push_back("Reads/Console: geometry TEXT.text: \"\" -> \"A5|1|7\"");
+    std::ofstream(work / "rules.json") << reader_scene::sceneText("Test/QueryRules", readers);
+    const std::string output = reader_scene::runUntilShown(work.string(), "rules.json", shown);
+    for (const std::string& line : shown) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+}
+
+// One worker serves every reader: a query that never ends would hold them all.
+// It ends at the transfer bound (30 s, the real one: the scene cannot set
+// it), and a JSON reader that asks every second answers again afterwards.
+TEST(ReaderQueryRules, AnEndlessQueryEndsAtTheTransferBoundAndTheOthersGoOn) {
+    const fs::path work = fs::current_path();
+    std::ofstream(work / "feed.json") << R"({"v": "before"})";
+    const std::string endless =
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) AS n FROM c";
+    const std::string json = R"({ "name": "Json", "functions": [ { "plugin": "FeedReader", "params": {
+        "queryMode": 3, "filename": "feed.json", "xpath": "v", "mode": 3, "table": "T", "show_data": true,
+        "varsPrefix": "Json_", "autoLoad": true, "autoLoadInterval": 1.0 } } ],
+      "children": [ { "name": "Console", "geometry": { "type": "TEXT", "params": { "text": "" } },
+        "functions": [ { "plugin": "FeedText", "params": { "FieldName": "Json_READER_CONSOLE" } } ] } ] })";
+    std::ofstream(work / "endless.json") << reader_scene::sceneText("Test/Endless", {json, reader("Endless", endless)});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "endless.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        work.string());
+    ASSERT_TRUE(host.waitFor("before", 60)) << host.output;
+    ASSERT_TRUE(host.waitFor(
+        failure("Endless", endless, "The query ran longer than the transfer bound of 30 s and was stopped."), 120))
+        << host.output;
+    std::ofstream(work / "feed.json") << R"({"v": "after"})";
+    EXPECT_TRUE(host.waitFor("after", 60)) << host.output;
+}
