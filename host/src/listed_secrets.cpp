@@ -1,5 +1,7 @@
 #include "listed_secrets.h"
 
+#include <algorithm>
+
 #include "fontisbase/SecretPolicy.h"
 
 namespace kestra::host {
@@ -7,6 +9,26 @@ namespace kestra::host {
 std::string listed_param_value(std::string_view name, std::string_view value, bool text) {
     if (!text) return std::string(value);
     return fontis::shownValue(name, value);
+}
+
+ListedCommand listed_command(std::string_view text, std::string_view member, std::string_view args,
+                             std::string_view answer, std::string_view reason) {
+    ListedCommand shown;
+    const bool secretMember = fontis::isSecretName(member);
+    // The arguments are the rest of the line: the text before them is the
+    // request and the path, kept as written but for secrets the rule finds.
+    const std::string_view head = text.substr(0, text.size() - std::min(args.size(), text.size()));
+    shown.text = fontis::hideSecrets(head) +
+                 (secretMember && !args.empty() ? std::string(fontis::kHiddenSecret) : fontis::hideSecrets(args));
+    shown.answer = secretMember && !answer.empty() ? std::string(fontis::kHiddenSecret) : fontis::hideSecrets(answer);
+    std::string why(reason);
+    // A reason may quote the value it refused.
+    if (secretMember && !args.empty())
+        for (size_t at = why.find(args); at != std::string::npos;
+             at = why.find(args, at + fontis::kHiddenSecret.size()))
+            why.replace(at, args.size(), fontis::kHiddenSecret);
+    shown.reason = fontis::hideSecrets(why);
+    return shown;
 }
 
 }  // namespace kestra::host

@@ -8,6 +8,7 @@
 #include "host_state.h"
 #include "kestra/host_api.h"
 #include "kestra/scene_printer.h"
+#include "listed_secrets.h"
 #include "scene_file_reading.h"
 
 namespace kestra::host {
@@ -352,6 +353,11 @@ CommandReply run_command(const std::string& text) {
     rec.verb = parsed ? c.verb : "";
     rec.reason = reply.reason;
     rec.caller = s.current().instance;
+    ListedCommand shown = listed_command(text, parsed && !c.members.empty() ? c.members.back() : "",
+                                         parsed ? c.args : "", rec.answer, rec.reason);
+    rec.shown_text = std::move(shown.text);
+    rec.shown_answer = std::move(shown.answer);
+    rec.shown_reason = std::move(shown.reason);
     s.command_log.push_back(std::move(rec));
     return reply;
 }

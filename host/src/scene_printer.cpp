@@ -399,12 +399,12 @@ void ScenePrinter::print_logs(const std::string& prefix) {
     const auto& cmds = host.commands();
     for (; commands_ < cmds.size(); ++commands_) {
         const CommandRecord& cmd = cmds[commands_];
-        out_ << prefix << "command: " << quoted_text(cmd.text) << " -> " << (cmd.result ? "ok" : "failed");
+        out_ << prefix << "command: " << quoted_text(cmd.shown_text) << " -> " << (cmd.result ? "ok" : "failed");
         // A failure says why; a query shows its answer.
         if (!cmd.result)
-            out_ << ": " << cmd.reason;
+            out_ << ": " << cmd.shown_reason;
         else if (cmd.verb == "GET" || cmd.verb == "GET_OBJECT")
-            out_ << ": " << quoted_text(cmd.answer);
+            out_ << ": " << quoted_text(cmd.shown_answer);
         out_ << "\n";
     }
     const auto& wps = host.world_positions();

@@ -9,6 +9,7 @@
 
 #include "listed_secrets.h"
 #include "test_support/host_process.h"
+#include "test_support/listening_run.h"
 
 TEST(ListingSecrets, PasswordsAreHiddenInTheFrameZeroListing) {
     const std::string output =
@@ -70,6 +71,36 @@ TEST(ListingSecrets, AUriValueAndDeepBracesAreHidden) {
         const std::string line = std::string("[frame 0] ") + c.name + ": FeedReader.connStr: \"" + c.listed + "\"";
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     }
+}
+
+// Host commands reach the host from any sender, and the host prints each one
+// with its answer: a value set on a password parameter, the secret items of a
+// connection string set by command and a password read back are printed as
+// "***", as the listing shows them.
+TEST(ListingSecrets, CommandsAndTheirAnswersAreShownWithSecretsHidden) {
+    fontis_test::ListeningRun run("command_secrets.json", R"({ "scene": "Test/CommandSecrets", "functions": [
+      { "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )",
+                                  R"( } } ],
+  "containers": [ { "name": "Reader", "functions": [ { "plugin": "FeedReader", "params": { "queryMode": 1 } } ] } ] })");
+    ASSERT_TRUE(run.loaded()) << run.output();
+    const std::string get = "0 Reader GET_OBJECT";
+    ASSERT_TRUE(run.send(get, "command: \"" + get + "\" -> ok: \"#")) << run.output();
+    const std::size_t at = run.output().find("-> ok: \"#") + 8;
+    const std::string reader =
+        "0 " + run.output().substr(at, run.output().find('"', at) - at) + "*FUNCTION*FeedReader*";
+    const struct {
+        std::string sent, printed;
+    } commands[] = {
+        {reader + "connStr SET Driver=SQLite3;Database=x.db;PWD=cmd-secret-1;UID=ann",
+         reader + "connStr SET Driver=SQLite3;Database=x.db;PWD=***;UID=ann\" -> ok"},
+        {reader + "password SET cmd-secret-2", reader + "password SET ***\" -> ok"},
+        {reader + "password GET", reader + "password GET\" -> ok: \"***\""},
+        {reader + "filename SET https://ann:cmd-secret-3@h.invalid/d.json?token=cmd-secret-4",
+         reader + "filename SET https://ann:***@h.invalid/d.json?token=***\" -> ok"},
+        {"0 #999999*FUNCTION*FeedReader*password SET cmd-secret-5", "password SET ***\" -> failed: "},
+    };
+    for (const auto& c : commands) EXPECT_TRUE(run.send(c.sent, c.printed)) << c.printed << "\n" << run.output();
+    EXPECT_EQ(run.output().find("cmd-secret"), std::string::npos) << run.output();
 }
 
 TEST(ListingSecrets, WhatIsHidden) {

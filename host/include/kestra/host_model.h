@@ -195,6 +195,8 @@ struct CommandRecord {
     std::string verb;    // as parsed; empty when the text is no command
     std::string reason;  // why it failed, for the operator ("" on success)
     Id caller = kNone;   // calling instance
+    // Text, answer and reason as printed: secrets hidden (listed_secrets.h).
+    std::string shown_text, shown_answer, shown_reason;
 };
 
 struct DispatchRecord {
