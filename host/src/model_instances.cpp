@@ -294,6 +294,18 @@ void apply_pending_sets() {
     s.applying_sets = false;
 }
 
+// A value written straight into a parameter is newer than the SETs waiting
+// for it: they are dropped, so that they cannot overwrite it later.
+void drop_waiting_sets(Id instance, const std::string& param) {
+    State& s = state();
+    if (!s.sets_waiting.erase({instance, param})) return;
+    std::erase_if(s.pending_sets, [&](const State::PendingSet& set) {
+        if (set.instance != instance || set.param != param) return false;
+        s.pending_set_bytes -= waiting_bytes(set);
+        return true;
+    });
+}
+
 }  // namespace
 
 void run_deferred() {
@@ -402,6 +414,7 @@ bool store_param_text(Instance& inst, const ParamDef& p, const std::string& text
 
 bool set_param_as_editor(Instance& inst, const ParamDef& p, const std::string& text, std::string* error) {
     if (!store_param_text(inst, p, text, error)) return false;
+    drop_waiting_sets(inst.id, p.name);
     if (!state().on_stack(inst.id)) call_changed(inst, p.number);
     return true;
 }

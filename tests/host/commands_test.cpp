@@ -172,6 +172,29 @@ TEST_F(CommandsTest, TheLastSetSentToAParameterWins) {
     EXPECT_EQ(h->param(fa, "Count"), "7");
 }
 
+// A value written straight into the parameter (by the editor, or by a
+// plug-in through the host's function) while a SET waits for it is newer
+// than that SET: it stays, and the SET waiting is dropped.
+TEST_F(CommandsTest, AValueWrittenWhileASetWaitsIsNotOverwritten) {
+    const std::string count = "-1 #" + id(a) + "*FUNCTION*HostProbe*Count SET ";
+    {
+        const auto inside = h->enter(fa);
+        EXPECT_EQ(h->send_command(count + "1").result, 1);
+        ASSERT_TRUE(h->set_param(fa, "Count", "5"));
+        EXPECT_EQ(h->send_command(count + "6").result, 1);  // newer again: waits, as fa is being called
+    }
+    EXPECT_EQ(h->param(fa, "Count"), "6");
+    {
+        const auto inside = h->enter(fa);
+        EXPECT_EQ(h->send_command(count + "1").result, 1);
+        ASSERT_TRUE(h->set_param(fa, "Count", "5"));
+    }
+    EXPECT_EQ(h->param(fa, "Count"), "5");
+    // Nothing waits: the next SET is stored at once.
+    EXPECT_EQ(h->send_command(count + "7").result, 1);
+    EXPECT_EQ(h->param(fa, "Count"), "7");
+}
+
 // The same through kestra-host: in its frame call HostProbeChange has the
 // HostProbe on "T" set its own Count to 1, then sets it to 2 itself.
 TEST(CommandsRun, TheLastSetSentToAParameterWins) {
