@@ -3,8 +3,6 @@
 // document, parse failures, and outside text that must not run pool commands.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -353,40 +351,30 @@ TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
     }
 }
 
-namespace {
-
-// The processor time this thread spends on a parse of `doc`, the least of
-// three runs (other work on the machine does not count).
-double parseSeconds(const std::string& doc) {
-    double least = 0;
-    for (int run = 0; run < 3; ++run) {
-        timespec start{}, end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-        JsonDocument parsed;
-        std::string error;
-        EXPECT_TRUE(parseDocument(doc, parsed, error)) << error;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
-        least = run == 0 ? seconds : std::min(least, seconds);
+// Finding an object's repeated member names costs work in proportion to its
+// members, whichever parser reads the document (a number beyond 64 bits sends
+// it to the one that keeps number texts): four times the keys take four times
+// the work. A builder that searched every earlier member for each new one
+// would take sixteen times as much.
+TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearWork) {
+    for (const std::string& tail : {std::string(), std::string(",\"big\":1e400")}) {
+        std::size_t work[2] = {};
+        const int keys[2] = {4000, 16000};
+        for (int i = 0; i < 2; ++i) {
+            std::string doc = manyKeys(keys[i]);
+            doc.insert(doc.size() - 1, tail);
+            JsonDocument parsed;
+            std::string error;
+            ASSERT_TRUE(parseDocument(doc, parsed, error)) << error;
+            EXPECT_EQ(parsed.root().size, std::uint32_t(keys[i]) + (tail.empty() ? 0 : 1));
+            EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k0")), "last");
+            EXPECT_NE(parsed.member(parsed.root(), "k" + std::to_string(keys[i] - 1)), nullptr);
+            work[i] = parsed.namesCompared();
+            EXPECT_GE(work[i], std::size_t(keys[i])) << tail;
+            EXPECT_LT(work[i], std::size_t(2 * keys[i])) << tail;
+        }
+        EXPECT_LT(work[1], 5 * work[0]) << tail;
     }
-    return least;
-}
-
-}  // namespace
-
-// An object's members are read in time that grows with their number: four
-// times the keys take about four times as long, and less than eight. A
-// builder that searched every earlier member for each new one would take
-// sixteen times as long.
-TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearTime) {
-    const std::string small = manyKeys(25000), large = manyKeys(100000);
-    EXPECT_LT(parseSeconds(large), 8 * parseSeconds(small));
-    JsonDocument parsed;
-    std::string error;
-    ASSERT_TRUE(parseDocument(large, parsed, error)) << error;
-    EXPECT_EQ(parsed.root().size, 100000u);
-    EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k0")), "last");
-    EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k99999")), "99999");
 }
 
 // A stopping worker does not wait for a document to be built.

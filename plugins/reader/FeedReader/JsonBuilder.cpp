@@ -131,7 +131,7 @@ private:
         added.nameSize = static_cast<std::uint32_t>(name.size());
         if (c.count == kIndexedFrom && !c.index) {
             c.index = std::make_unique<NameIndex>();
-            for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next)
+            for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next, ++m_doc.m_namesCompared)
                 c.index->emplace(m_values[m].nameView(), m);
         }
         std::uint32_t earlier = 0;
@@ -140,11 +140,13 @@ private:
             std::uint64_t{1} << ((name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name[0]))) & 63);
         if (c.count < kIndexedFrom) {
             if (c.seen & sign)
-                for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next)
+                for (std::uint32_t m = m_values[c.at].first; m && !earlier;
+                     m = m_values[m].next, ++m_doc.m_namesCompared)
                     if (m_values[m].nameView() == name) earlier = m;
             c.seen |= sign;
-        } else if (const auto [it, inserted] = c.index->emplace(name, i); !inserted) {
-            earlier = it->second;
+        } else {
+            ++m_doc.m_namesCompared;
+            if (const auto [it, inserted] = c.index->emplace(name, i); !inserted) earlier = it->second;
         }
         if (!earlier) return link(c, i);
         JsonValue& kept = m_values[earlier];
