@@ -18,6 +18,7 @@
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
 #include "SslRequestServer.h"
+#include "fontisbase/SecretPolicy.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 
@@ -260,12 +261,13 @@ public:
         return false;
     }
 
-    // Sets the parameter to `value`; true once the host took it.
+    // Sets the parameter to `value`; true once the host took it (the host
+    // prints the command with its secrets hidden).
     bool set(const std::string& parameter, const std::string& value) {
         for (int id = 1; id <= 64; ++id)
             fontis_test::sendDatagram(
                 m_port, "0 #" + std::to_string(id) + "*FUNCTION*FeedReader*" + parameter + " SET " + value);
-        return m_host->waitFor("FeedReader*" + parameter + " SET " + value + "\" -> ok", 30);
+        return m_host->waitFor("FeedReader*" + parameter + " SET " + fontis::hideSecrets(value) + "\" -> ok", 30);
     }
 
     void load() {
