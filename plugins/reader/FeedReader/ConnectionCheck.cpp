@@ -18,45 +18,19 @@ using Names = std::span<const std::string_view>;
 constexpr std::string_view kEveryDriver[] = {"Driver", "DSN", "UID", "PWD"};
 constexpr std::string_view kSqlite[] = {"Database",  "Timeout", "StepAPI", "NoTXN",  "ShortNames",
                                         "LongNames", "NoCreat", "NoWCHAR", "BigInt", "JDConv"};
-constexpr std::string_view kPostgres[] = {"Server",
-                                          "Servername",
-                                          "Port",
-                                          "Database",
-                                          "Username",
-                                          "Password",
-                                          "SSLmode",
-                                          "ReadOnly",
-                                          "BoolsAsChar",
-                                          "TextAsLongVarchar",
-                                          "UnknownsAsLongVarchar",
-                                          "MaxVarcharSize",
-                                          "MaxLongVarcharSize",
-                                          "UnknownSizes",
-                                          "UseDeclareFetch",
-                                          "Fetch",
-                                          "ByteaAsLongVarBinary",
-                                          "LFConversion",
-                                          "TrueIsMinus1",
-                                          "BI",
-                                          "LowerCaseIdentifier",
-                                          "KeepaliveTime",
-                                          "KeepaliveInterval",
-                                          "pqopt"};
-constexpr std::string_view kPostgresOptions[] = {"sslmode",
-                                                 "connect_timeout",
-                                                 "application_name",
-                                                 "target_session_attrs",
-                                                 "keepalives",
-                                                 "keepalives_idle",
-                                                 "keepalives_interval",
-                                                 "keepalives_count",
-                                                 "tcp_user_timeout",
-                                                 "channel_binding",
-                                                 "require_auth",
-                                                 "gssencmode",
-                                                 "sslsni",
-                                                 "ssl_min_protocol_version",
-                                                 "ssl_max_protocol_version"};
+// clang-format off
+constexpr std::string_view kPostgres[] = {
+    "Server", "Servername", "Port", "Database", "Username", "Password", "SSLmode", "ReadOnly", "BoolsAsChar",
+    "TextAsLongVarchar", "UnknownsAsLongVarchar", "MaxVarcharSize", "MaxLongVarcharSize", "UnknownSizes",
+    "UseDeclareFetch", "Fetch", "ByteaAsLongVarBinary", "LFConversion", "TrueIsMinus1", "BI", "LowerCaseIdentifier",
+    "KeepaliveTime", "KeepaliveInterval", "pqopt"
+};
+constexpr std::string_view kPostgresOptions[] = {
+    "sslmode", "connect_timeout", "application_name", "target_session_attrs", "keepalives", "keepalives_idle",
+    "keepalives_interval", "keepalives_count", "tcp_user_timeout", "channel_binding", "require_auth", "gssencmode",
+    "sslsni", "ssl_min_protocol_version", "ssl_max_protocol_version"
+};
+// clang-format on
 constexpr std::string_view kOther[] = {"Database", "Server", "Port", "Password"};
 
 // A key is shown in a refusal at most this long.
