@@ -1,20 +1,18 @@
 // Every example of docs/guide.md runs as written: kestra-host runs the
 // guide's scene, the datagrams of the guide's console blocks go to it over
 // UDP on loopback, and each line the guide shows after them must be printed.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
 
 namespace {
 
@@ -98,23 +96,6 @@ std::vector<Step> guideSteps(const std::string& guide) {
     return steps;
 }
 
-// A UDP port in the pool plug-in's range that nothing on this machine holds now.
-int freePort() {
-    std::mt19937 pick(static_cast<unsigned>(getpid()) ^ std::random_device{}());
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const int port = 7100 + static_cast<int>(pick() % 1900);
-        const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(static_cast<uint16_t>(port));
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool free = bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-        close(s);
-        if (free) return port;
-    }
-    return 0;
-}
-
 }  // namespace
 
 TEST(Guide, EveryExampleRunsAsWritten) {
@@ -123,7 +104,7 @@ TEST(Guide, EveryExampleRunsAsWritten) {
 
     // The guide's scene, listening on a port of the test's own.
     const int guidePort = steps.front().port;
-    const int port = freePort();
+    const int port = test_support::reserveUdpPort();
     ASSERT_NE(port, 0);
     std::string scene = readFile(kDocs + "/guide/board.json");
     const std::string setting = "\"UDPPort\": " + std::to_string(guidePort);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "readme_text.h"
+#include "test_support/reserved_port.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ TEST(PluginReadmes, SceneSnippetsLoadAndRunAsShown) {
             runs.push_back({readme.plugin, &snippet, folder});
         }
     EXPECT_GE(runs.size(), readmes.size());
+    // A snippet's listener binds the port its README names: no other test
+    // program is given that port while the snippets run.
+    std::set<int> named;
+    static const std::regex kPort("\"UDPPort\": (\\d+)");
+    for (const Run& run : runs)
+        for (std::sregex_iterator it(run.snippet->text.begin(), run.snippet->text.end(), kPort), end; it != end; ++it)
+            named.insert(std::stoi((*it)[1]));
+    for (int port : named) test_support::holdNamedUdpPort(port);
 
     // Each runs as its README shows it run.
     auto command = [&](std::size_t i) {

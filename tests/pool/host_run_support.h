@@ -14,32 +14,32 @@
 #include <vector>
 
 #include "test_support/host_process.h"
+#include "test_support/reserved_port.h"
 
 namespace pool_run {
 
-// The pool plug-in's port parameter takes 7100 to 9000.
-inline constexpr int kFirstPort = 7100, kLastPort = 9000;
+// The first port the pool plug-in's port parameter takes.
+inline constexpr int kFirstPort = 7100;
 
 // A UDP socket on loopback bound to a port of the plug-in's range, held for
-// the socket's life; the start is spread by process so that parallel tests
-// rarely try the same ports.
+// the socket's life. The port comes from the reservation every test program
+// shares, so no other running test is given it while this one holds it, even
+// after the socket is closed for the host to bind.
 class HeldPort {
 public:
     HeldPort() {
-        const int span = kLastPort - kFirstPort;
-        for (int i = 0; i < span && port < 0; ++i) {
-            const int p = kFirstPort + (static_cast<int>(getpid()) * 7 + i) % span;
-            const int s = socket(AF_INET, SOCK_DGRAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(static_cast<uint16_t>(p));
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-                fd = s;
-                port = p;
-            } else {
-                close(s);
-            }
+        const int p = test_support::reserveUdpPort(kFirstPort);
+        if (p <= 0) return;
+        const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(p));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            fd = s;
+            port = p;
+        } else if (s >= 0) {
+            close(s);
         }
     }
     ~HeldPort() { release(); }

@@ -38,13 +38,18 @@ inline bool udpPortFreeNow(int port) {
     return free;
 }
 
-// A port from `from` up to 8999 that no other running test holds and nothing
-// on the machine is bound to; 0 (and a test failure) when none is left.
-inline int reserveUdpPort(int from = 7100) {
+inline std::filesystem::path portLockFolder() {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / "fontis-test-ports";
     std::error_code ec;
     if (fs::create_directories(folder, ec)) fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit, ec);
+    return folder;
+}
+
+// A port from `from` up to 8999 that no other running test holds and nothing
+// on the machine is bound to; 0 (and a test failure) when none is left.
+inline int reserveUdpPort(int from = 7100) {
+    const std::filesystem::path folder = portLockFolder();
     const int span = kPoolPortEnd - from;
     // Programs start looking in different places, so they seldom contend.
     const int start = static_cast<int>(::getpid() % span);
@@ -57,6 +62,14 @@ inline int reserveUdpPort(int from = 7100) {
     }
     ADD_FAILURE() << "no UDP port left between " << from << " and " << kPoolPortEnd - 1;
     return 0;
+}
+
+// Holds a port a test cannot choose (a scene printed in a README names its
+// own) for the program's life, waiting while another test program holds it,
+// so that no test is given it meanwhile.
+inline void holdNamedUdpPort(int port) {
+    const int lock = ::open((portLockFolder() / std::to_string(port)).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) ADD_FAILURE() << "the lock of UDP port " << port << " cannot be taken";
 }
 
 }  // namespace test_support
