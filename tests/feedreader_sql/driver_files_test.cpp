@@ -13,21 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "PostgresFixture.h"
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, std::string> fixtureState() {
-    std::map<std::string, std::string> state;
-    std::ifstream in(FEEDREADER_POSTGRES_STATE);
-    for (std::string line; std::getline(in, line);)
-        if (const std::size_t eq = line.find('='); eq != std::string::npos)
-            state[line.substr(0, eq)] = line.substr(eq + 1);
-    return state;
-}
 
 std::string reader(const std::string& name, const std::string& connStr, const std::string& query) {
     return reader_scene::readerContainer(name,
@@ -59,7 +51,7 @@ std::vector<fs::path> driverLogsOf(pid_t pid) {
 }  // namespace
 
 TEST(ReaderDriverFiles, ItemsThatMakeADriverWriteFilesAreRefused) {
-    auto state = fixtureState();
+    auto state = postgres_fixture::state();
     ASSERT_FALSE(state["PORT"].empty()) << "the PostgreSQL fixture did not start";
     const std::string password = state["PASSWORD"];
     const std::string postgres = "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + state["PORT"] +

@@ -7,32 +7,20 @@
 #include <fstream>
 #include <map>
 
+#include "PostgresFixture.h"
 #include "SqlTestSupport.h"
 
 using namespace sql_test;
 
 namespace {
 
-// KEY=value lines the fixture wrote.
-std::map<std::string, std::string> fixtureState() {
-    std::map<std::string, std::string> state;
-    std::ifstream in(FEEDREADER_POSTGRES_STATE);
-    std::string line;
-    while (std::getline(in, line))
-        if (const std::size_t eq = line.find('='); eq != std::string::npos)
-            state[line.substr(0, eq)] = line.substr(eq + 1);
-    return state;
-}
-
-std::string postgres(const std::string& password = {}) {
-    auto state = fixtureState();
-    return "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + state["PORT"] + ";Database=" + state["DATABASE"] +
-           ";Uid=" + state["USER"] + ";Pwd=" + (password.empty() ? state["PASSWORD"] : password) + ";";
-}
+std::string postgres(const std::string& password = {}) { return postgres_fixture::connection(password); }
 
 class PostgresReader : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(fixtureState()["PORT"].empty()) << "the PostgreSQL fixture did not start"; }
+    void SetUp() override {
+        ASSERT_FALSE(postgres_fixture::state()["PORT"].empty()) << "the PostgreSQL fixture did not start";
+    }
 };
 
 }  // namespace

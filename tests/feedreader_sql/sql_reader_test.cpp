@@ -230,14 +230,16 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"driver = {sqlite3} ; database=x;Timeout=500;BigInt=1", "",
          "NoCreat=1;driver = {sqlite3} ; database=x;Timeout=500;BigInt=1"},
         {"driver={postgresql unicode};Server=h;Pwd={a;b}", "",
-         "driver={postgresql unicode};Server=h;Pwd={a;b};Debug=0;CommLog=0"},
+         "driver={postgresql unicode};Server=h;Pwd={a;b};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         // The PostgreSQL driver reads braces: a password may hold ';' and '='.
         {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "",
-         "Driver=PostgreSQL Unicode;Pwd={a;Debug=1};Debug=0;CommLog=0"},
+         "Driver=PostgreSQL Unicode;Pwd={a;Debug=1};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5}", "",
-         "Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = 5};Debug=0;CommLog=0"},
+         "Driver=PostgreSQL Unicode;Server=h;pqopt={sslmode=require connect_timeout = "
+         "5};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"DSN=Scores;Uid=u", "", "NoCreat=1;DSN=Scores;Uid=u"},
-        {"DSN=Pg;Uid=u;SSLmode=require", "", "DSN=Pg;Uid=u;SSLmode=require;Debug=0;CommLog=0"},
+        {"DSN=Pg;Uid=u;SSLmode=require", "",
+         "DSN=Pg;Uid=u;SSLmode=require;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"DSN=Nowhere;Uid=u;Pwd=p", "", "DSN=Nowhere;Uid=u;Pwd=p"},
         // A data source may name its driver's library.
         {"DSN=ByPath;Database=x", "", "NoCreat=1;DSN=ByPath;Database=x"},
@@ -314,13 +316,15 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=PostgreSQL Unicode;pqopt={postgresql:///d x?sslmode=require&ssl%6Bey=e:k}",
          "The pqopt options dbname and sslkey are refused", ""},
         {"Driver=PostgreSQL Unicode;pqopt={postgresql://?sslmode=require&connect_timeout=3}", "",
-         "Driver=PostgreSQL Unicode;pqopt={postgresql://?sslmode=require&connect_timeout=3};Debug=0;CommLog=0"},
+         "Driver=PostgreSQL "
+         "Unicode;pqopt={postgresql://"
+         "?sslmode=require&connect_timeout=3};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"Driver=PostgreSQL Unicode;pqopt={sslmode=require sslmode='verify-full' sslcert=/c sslcert=''}",
          pqopt + "sslcert is refused", ""},
         // A database name the client library would expand is checked as
         // what it would give.
         {"Driver=PostgreSQL Unicode;Server=h;Database=scores", "",
-         "Driver=PostgreSQL Unicode;Server=h;Database=scores;Debug=0;CommLog=0"},
+         "Driver=PostgreSQL Unicode;Server=h;Database=scores;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"Driver=PostgreSQL Unicode;Server=h;Database=postgresql://h/d?sslkey=e:k",
          "The connection string item Database is refused: read as a connection string it gives sslkey, and", ""},
         {"Driver=PostgreSQL Unicode;Server=h;Database={dbname=d sslcert=/c}",
@@ -328,7 +332,8 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"Driver=PostgreSQL Unicode;Server=h;Database=a=b",
          "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
         {"Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslmode=require", "",
-         "Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslmode=require;Debug=0;CommLog=0"},
+         "Driver=PostgreSQL Unicode;Server=h;Database=dbname=d "
+         "sslmode=require;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         // A driver not named first still counts: the SQLite driver splits
         // the braces of a PostgreSQL reading.
         {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=x;UID={u;LoadExt=/tmp/lib.so}",

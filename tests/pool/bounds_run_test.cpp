@@ -44,10 +44,10 @@ TEST(PoolBounds, ThePoolsRefuseToGrowPastTheirBound) {
     ASSERT_TRUE(host->waitFor("statement \"Wide:w9/v=x\" changed nothing", 30)) << host->output;
     EXPECT_EQ(host->output.find("statement \"Wide:w8/v=x\" changed nothing"), std::string::npos) << host->output;
 
-    const long before = pool_run::residentKb(host->pid());
+    const long before = test_support::residentKb(host->pid());
     for (int i = 10; i < 60; ++i) fontis_test::sendDatagram(port, "Wide:w" + std::to_string(i) + "/v=x;");
     ASSERT_TRUE(host->waitFor("statement \"Wide:w59/v=x\" changed nothing", 120)) << host->output;
-    const long after = pool_run::residentKb(host->pid());
+    const long after = test_support::residentKb(host->pid());
     ASSERT_GT(before, 0);
     // Fifty objects more would take well over 100 MB.
     EXPECT_LT(after - before, 20 * 1024) << before << " kB before, " << after << " kB after";
@@ -89,10 +89,10 @@ TEST(PoolBounds, TheHostKeepsNeitherEveryCommandNorEveryStoredValue) {
     EXPECT_EQ(host->output.find("\"RENDERER*V60\" SET refused"), std::string::npos) << "refused too early";
     EXPECT_NE(host->output.find("\"RENDERER*V70\" SET refused"), std::string::npos) << "refused too late";
 
-    const long before = pool_run::residentKb(host->pid());
+    const long before = test_support::residentKb(host->pid());
     send(100, 300);
     ASSERT_TRUE(waitQuietly("\"RENDERER*V299\" SET refused"));
-    const long after = pool_run::residentKb(host->pid());
+    const long after = test_support::residentKb(host->pid());
     ASSERT_GT(before, 0);
     // 200 commands of 60 kB kept, or their values stored, would take 12 MB.
     EXPECT_LT(after - before, 4 * 1024) << before << " kB before, " << after << " kB after";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "test_support/host_process.h"
+#include "test_support/process_memory.h"
 #include "test_support/reserved_port.h"
 
 namespace pool_run {
@@ -95,14 +96,6 @@ inline std::unique_ptr<fontis_test::HostProcess> startListening(const std::strin
         if (host->output.find("cannot listen for UDP") == std::string::npos) return host;
     }
     return nullptr;
-}
-
-// The resident memory of a process in kB; -1 when it cannot be read.
-inline long residentKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
 }
 
 }  // namespace pool_run

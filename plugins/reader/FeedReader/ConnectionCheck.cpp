@@ -228,7 +228,7 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
     // where its driver reads it.
     if (std::any_of(drivers.begin(), drivers.end(),
                     [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; }))
-        out.opened += ";Debug=0;CommLog=0";
+        out.opened += kPostgresOpenedItems;
     if (std::any_of(drivers.begin(), drivers.end(),
                     [](const NamedDriver& d) { return d.family == DriverFamily::SQLite; }))
         out.opened = "NoCreat=1;" + out.opened;

@@ -15,7 +15,8 @@
 //    (BoolsAsChar, TextAsLongVarchar, UnknownsAsLongVarchar, MaxVarcharSize,
 //    MaxLongVarcharSize, UnknownSizes, UseDeclareFetch, Fetch,
 //    ByteaAsLongVarBinary, LFConversion, TrueIsMinus1, BI,
-//    LowerCaseIdentifier), KeepaliveTime, KeepaliveInterval and pqopt, whose
+//    LowerCaseIdentifier; the reader's own UseDeclareFetch and Fetch come
+//    last and win), KeepaliveTime, KeepaliveInterval and pqopt, whose
 //    options, as the PostgreSQL client library itself parses them
 //    (PostgresOptions.h), are the connection's own (sslmode,
 //    connect_timeout, application_name, target_session_attrs, keepalives,
@@ -44,12 +45,19 @@ enum class DriverFamily { SQLite, PostgreSQL, Other };
 // The family of an installed driver, by its library file.
 DriverFamily familyOfLibrary(std::string_view library);
 
+// What the reader adds last to a PostgreSQL string (the driver takes the
+// last of repeated items, so neither the sender nor the driver set-up can
+// change them): no trace or communication log is written, and an answer is
+// read through a cursor a hundred rows at a time, so the driver never holds
+// more of it than that while the reader's own answer bound decides the rest
+// (without the cursor the driver takes the whole result into memory first).
+inline constexpr const char* kPostgresOpenedItems = ";Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100";
+
 struct CheckedConnection {
     std::string refusal;  // empty when the string may be opened; else why not
     // The string as the reader opens it: for the SQLite driver a database
     // file that does not exist is not created ("NoCreat=1" first), for the
-    // PostgreSQL driver no trace or communication log is written
-    // ("Debug=0;CommLog=0" first, whatever the driver set-up says).
+    // PostgreSQL driver kPostgresOpenedItems last.
     std::string opened;
 };
 
