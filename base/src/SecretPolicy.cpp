@@ -197,4 +197,11 @@ std::string shownValue(std::string_view name, std::string_view value) {
     return hideSecrets(value);
 }
 
+std::string shownCommandText(std::string_view text, std::string_view member, std::string_view args) {
+    // The arguments are the rest of the line: the text before them is the
+    // request and the path.
+    const std::string_view head = text.substr(0, text.size() - std::min(args.size(), text.size()));
+    return hideSecrets(head) + (isSecretName(member) && !args.empty() ? std::string(kHiddenSecret) : hideSecrets(args));
+}
+
 }  // namespace fontis

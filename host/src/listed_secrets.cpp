@@ -15,11 +15,7 @@ ListedCommand listed_command(std::string_view text, std::string_view member, std
                              std::string_view answer, std::string_view reason) {
     ListedCommand shown;
     const bool secretMember = fontis::isSecretName(member);
-    // The arguments are the rest of the line: the text before them is the
-    // request and the path, kept as written but for secrets the rule finds.
-    const std::string_view head = text.substr(0, text.size() - std::min(args.size(), text.size()));
-    shown.text = fontis::hideSecrets(head) +
-                 (secretMember && !args.empty() ? std::string(fontis::kHiddenSecret) : fontis::hideSecrets(args));
+    shown.text = fontis::shownCommandText(text, member, args);
     shown.answer = secretMember && !answer.empty() ? std::string(fontis::kHiddenSecret) : fontis::hideSecrets(answer);
     std::string why(reason);
     // A reason may quote the value it refused.

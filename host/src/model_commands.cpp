@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "fontisbase/HostCommandText.h"
 #include "host_state.h"
 #include "kestra/host_api.h"
 #include "kestra/scene_printer.h"
@@ -21,24 +22,7 @@ CommandReply verb_refused(const Command& c, const char* verbs) {
 
 namespace {
 
-bool is_integer(const std::string& t) {
-    size_t i = (t.size() > 1 && t[0] == '-') ? 1 : 0;
-    if (i >= t.size()) return false;
-    for (; i < t.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-    return true;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) return out;
-        start = p + 1;
-    }
-}
+bool is_integer(const std::string& t) { return fontis::isWholeNumberWord(t); }
 
 // Takes the next blank-separated token; only blanks separate, so a line end
 // inside a token stays part of it.
@@ -50,35 +34,16 @@ std::string token(const std::string& s, size_t& pos) {
 }
 
 bool parse(const std::string& text, Command& c) {
+    fontis::HostCommandText read;
+    const bool ok = fontis::readHostCommand(text, read);
     c.text = text;
-    size_t pos = 0;
-    size_t after_request = 0;
-    std::string first = token(text, pos);
-    if (is_integer(first)) {
-        c.has_request = true;
-        c.request = int32_t(std::strtol(first.c_str(), nullptr, 10));
-        after_request = pos;
-    }
-    // A name with blanks: GET_OBJECT is the last token.
-    static const std::string kGetObject = " GET_OBJECT";
-    size_t end = text.find_last_not_of(' ');
-    std::string trimmed = end == std::string::npos ? "" : text.substr(0, end + 1);
-    if (trimmed.size() > kGetObject.size() &&
-        trimmed.compare(trimmed.size() - kGetObject.size(), kGetObject.size(), kGetObject) == 0) {
-        size_t start = text.find_first_not_of(' ', after_request);
-        size_t end_of_name = trimmed.size() - kGetObject.size();
-        if (start == std::string::npos || start >= end_of_name) return false;
-        c.path = trimmed.substr(start, end_of_name - start);
-        c.verb = "GET_OBJECT";
-    } else {
-        pos = after_request;
-        c.path = token(text, pos);
-        c.verb = token(text, pos);
-        if (pos < text.size()) c.args = text.substr(pos + 1);  // the rest of the line, verbatim
-    }
-    if (c.path.empty() || c.verb.empty()) return false;
-    c.members = split(c.path, '*');
-    return true;
+    c.has_request = read.has_request;
+    c.request = read.request;
+    c.path = std::move(read.path);
+    c.members = std::move(read.members);
+    c.verb = std::move(read.verb);
+    c.args = std::move(read.args);
+    return ok;
 }
 
 std::string host_name() {

@@ -76,10 +76,11 @@ TEST(ListingSecrets, AUriValueAndDeepBracesAreHidden) {
 // Host commands reach the host from any sender, and the host prints each one
 // with its answer: a value set on a password parameter, the secret items of a
 // connection string set by command and a password read back are printed as
-// "***", as the listing shows them.
+// "***", as the listing shows them. The pool's DebugUDP print of each
+// datagram, and of what a datagram's statements did, hides them the same way.
 TEST(ListingSecrets, CommandsAndTheirAnswersAreShownWithSecretsHidden) {
     fontis_test::ListeningRun run("command_secrets.json", R"({ "scene": "Test/CommandSecrets", "functions": [
-      { "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )",
+      { "plugin": "Fontis", "params": { "EnableUDP": true, "DebugUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )",
                                   R"( } } ],
   "containers": [ { "name": "Reader", "functions": [ { "plugin": "FeedReader", "params": { "queryMode": 1 } } ] } ] })");
     ASSERT_TRUE(run.loaded()) << run.output();
@@ -100,6 +101,21 @@ TEST(ListingSecrets, CommandsAndTheirAnswersAreShownWithSecretsHidden) {
         {"0 #999999*FUNCTION*FeedReader*password SET cmd-secret-5", "password SET ***\" -> failed: "},
     };
     for (const auto& c : commands) EXPECT_TRUE(run.send(c.sent, c.printed)) << c.printed << "\n" << run.output();
+    const std::string debugPrinted[] = {
+        "Fontis UDP: " + reader + "password SET ***\n",
+        "Fontis UDP: " + reader + "connStr SET Driver=SQLite3;Database=x.db;PWD=***;UID=ann\n",
+    };
+    for (const std::string& line : debugPrinted) EXPECT_NE(run.output().find(line), std::string::npos) << line;
+    // Pool texts: a secret field's value, one in a statement that changes
+    // nothing, and one in a text that does not parse.
+    const struct {
+        std::string sent, printed;
+    } texts[] = {
+        {"dbPassword=cmd-secret-6;score=3", "Fontis UDP: dbPassword=***;score=3\n"},
+        {"a.b.pwd=cmd-secret-7", "changed nothing"},
+        {"pwd=cmd-secret-8;x={", "datagram does not parse: "},
+    };
+    for (const auto& t : texts) EXPECT_TRUE(run.send(t.sent, t.printed)) << t.printed << "\n" << run.output();
     EXPECT_EQ(run.output().find("cmd-secret"), std::string::npos) << run.output();
 }
 

@@ -45,4 +45,10 @@ std::string hideHeaderValues(std::string_view text);
 // else hideSecrets.
 std::string shownValue(std::string_view name, std::string_view value);
 
+// A command whose arguments are `args` (the end of `text`) on the member
+// `member`, as it may be shown: the arguments hidden whole when the member's
+// name is a secret's (`...*password SET x`), else hideSecrets; the text
+// before them keeps its names and hides the secrets the rule finds.
+std::string shownCommandText(std::string_view text, std::string_view member, std::string_view args);
+
 }  // namespace fontis

@@ -1,6 +1,7 @@
 #include "command/SkippedStatements.h"
 
 #include "fontis/CommandDiagnostics.h"
+#include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
 
 namespace fontis {
@@ -35,8 +36,10 @@ void StatementBeingRun::begin(const char* statement) {
 
 void reportSkipped(const std::string& why, detail::CommandThread& thread) {
     if (!reportingSkipped(thread) || thread.statement == nullptr) return;
-    thread.skippedReport->say("statement \"" + fontis::shownText(*thread.statement, 120) + "\" changed nothing: " + why,
-                              why);
+    // The statement may come from any sender or source, and set a password.
+    thread.skippedReport->say(
+        "statement \"" + fontis::shownText(fontis::hideSecrets(*thread.statement), 120) + "\" changed nothing: " + why,
+        why);
 }
 
 void reportMissingField(const char* path, detail::CommandThread& thread) {

@@ -6,6 +6,8 @@
 
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
+#include "fontisbase/HostCommandText.h"
+#include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
 #include "kestra/wrappers/host.h"
 
@@ -21,10 +23,14 @@ bool hasPrefix(const std::string& text) {
 }
 
 // One datagram with the console told what became of it, each line after the
-// channel's label.
+// channel's label. Any sender can set a password this way, and the console
+// is kept in logs: every line shows the datagram's secrets hidden, a host
+// command's by the reading the host runs it by.
 void dispatchShown(const char* label, const std::string& one, Fontis* pool) {
-    const auto say = [label](const std::string& line) { std::printf("%s: %s\n", label, line.c_str()); };
-    say(fontis::shownText(one, kShownBytes));
+    const auto print = [label](const std::string& line) { std::printf("%s: %s\n", label, line.c_str()); };
+    const auto say = [&print](const std::string& line) { print(fontis::hideSecrets(line)); };
+    print(fontis::shownText(hasPrefix(one) && one[0] == '0' ? fontis::shownHostCommand(one) : fontis::hideSecrets(one),
+                            kShownBytes));
     if (!hasPrefix(one)) {
         if (const std::string fault = fontis::assignmentTextFault(one); !fault.empty())
             say("datagram does not parse: " + fault);
