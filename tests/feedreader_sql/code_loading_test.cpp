@@ -113,7 +113,7 @@ TEST_F(CodeLoading, ConnectionStringsAndStatementsAreRefusedFromAScene) {
           consoleLine("Lib") + "Failed to open the connection string Driver=" + library +
               ";Database=:memory:\\nError\\nThe driver \\\"" + library + "\\\" is no installed ODBC driver.",
           consoleLine("Vac") + "Failed to open recordset with query VACUUM INTO '" + copy.string() +
-              "'\\nOnly a query (SELECT or WITH) is run on a SQLite database.",
+              "'\\nThe query holds an ATTACH, DETACH or VACUUM, which a reader's query may not.",
           consoleLine("Both") +
               "Failed to open the connection string Driver=SQLite3;Driver=PostgreSQL "
               "Unicode;Database=:memory:;UID={u;LoadExt=" +

@@ -233,17 +233,23 @@ TEST(ExcelSheets, FarApartCells) {
 }
 
 // The in-memory database runs queries only: a statement that writes, or one
-// that would make a file, is refused before it runs.
+// that would make a file, is refused by the reader's rules.
 TEST_F(ExcelReader, TheLoadedSheetCannotBeChanged) {
     const std::filesystem::path copy = std::filesystem::current_path() / "copy.db";
     std::filesystem::remove(copy);
-    for (const std::string& query : {std::string("DELETE FROM [scores$]"), "VACUUM INTO '" + copy.string() + "'"}) {
+    const struct {
+        std::string query, refusal;
+    } cases[] = {
+        {"DELETE FROM [scores$]", "The query holds a change of a table, which a reader's query may not."},
+        {"VACUUM INTO '" + copy.string() + "'",
+         "The query holds an ATTACH, DETACH or VACUUM, which a reader's query may not."},
+    };
+    for (const auto& c : cases) {
         ReaderOptions o = composed("scores", 1);
-        o.QUERY = query;
+        o.QUERY = c.query;
         const Answer a = run(o);
         EXPECT_FALSE(a.ok);
-        EXPECT_EQ(a.error, "Failed to open recordset with query " + query +
-                               "\nOnly a query (SELECT or WITH) is run on a SQLite database.\n");
+        EXPECT_EQ(a.error.rfind("Failed to open recordset with query " + c.query + "\n" + c.refusal, 0), 0u) << a.error;
     }
     EXPECT_FALSE(std::filesystem::exists(copy));
 }

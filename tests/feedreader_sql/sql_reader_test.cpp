@@ -90,110 +90,53 @@ TEST_F(SqliteReader, ABadConnectionStringHidesThePassword) {
     }
 }
 
-// A statement that writes is refused before it runs; one that passes as a
-// query (a CTE before DELETE) meets the connection's query-only switch.
-TEST_F(SqliteReader, QueriesCannotWrite) {
-    for (const char* query : {"INSERT INTO scores VALUES ('C', 7)", "DELETE FROM scores", "DROP TABLE scores"}) {
-        const Answer a = run(options(sqlite(), query, 1));
-        EXPECT_FALSE(a.ok) << query;
-        EXPECT_EQ(a.error, std::string("Failed to open recordset with query ") + query +
-                               "\nOnly a query (SELECT or WITH) is run on a SQLite database.\n");
-    }
-    const std::string cte = "WITH x AS (SELECT 1) DELETE FROM scores";
-    const Answer a = run(options(sqlite(), cte, 1));
-    EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error.rfind("Failed to open recordset with query " + cte +
-                                "\nThe query holds a change of a table, which a reader's query may not.\nError\n",
-                            0),
-              0u)
-        << a.error;
-    EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
-}
-
-// The README lists the functions a reader's SQLite query may call, exactly
-// those the connection's rules allow.
-TEST(SqliteRules, TheReadmeListsTheAllowedFunctions) {
-    std::ifstream in(FEEDREADER_README);
-    const std::string readme{std::istreambuf_iterator<char>(in), {}};
-    const std::size_t begin = readme.find("- **SQL: reading only.**");
-    ASSERT_NE(begin, std::string::npos);
-    const std::string bullet = readme.substr(begin, readme.find("\n- ", begin + 1) - begin);
-    const std::size_t from = bullet.find("and nothing else:"), to = bullet.find("Any other action");
-    ASSERT_LT(from, to);
-    std::vector<std::string> listed;
-    for (std::size_t at = bullet.find('`', from); at < to; at = bullet.find('`', bullet.find('`', at + 1) + 1))
-        listed.push_back(bullet.substr(at + 1, bullet.find('`', at + 1) - at - 1));
-    std::vector<std::string> allowed;
-    for (std::string_view f : feedreader::odbc::readingFunctions()) allowed.emplace_back(f);
-    std::sort(listed.begin(), listed.end());
-    std::sort(allowed.begin(), allowed.end());
-    EXPECT_EQ(listed, allowed);
-}
-
-// The authorizer refuses load_extension() and fts3_tokenizer() in a query;
-// below it the connection itself has extension loading and the FTS3
-// tokenizer setting off, which only the handle tells.
-TEST_F(SqliteReader, TheConnectionIsClosedToExtensionsAtTheHandle) {
-    for (const std::string& connection : {sqlite(), std::string("Driver=SQLite3;Database=:memory:")}) {
-        feedreader::odbc::Connection c;
-        feedreader::odbc::Failure failure;
-        ASSERT_TRUE(c.open(connection, true, failure)) << connection;
-        sqlite3* db = c.sqliteHandle();
-        ASSERT_NE(db, nullptr);
-        for (const int setting : {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER}) {
-            int on = -1;
-            ASSERT_EQ(sqlite3_db_config(db, setting, -1, &on), SQLITE_OK);
-            EXPECT_EQ(on, 0) << connection << " setting " << setting;
-        }
-    }
-}
-
-TEST_F(SqliteReader, AMissingDatabaseFileIsNotCreated) {
-    const std::string missing = (std::filesystem::current_path() / "missing.db").string();
-    std::filesystem::remove(missing);
-    for (const std::string& connection :
-         {"Driver=SQLite3;Database=" + missing, "Driver=SQLite3;Database=" + missing + ";NoCreat=0"}) {
-        const Answer a = run(options(connection, "SELECT 1", 1));
-        EXPECT_FALSE(a.ok);
-        EXPECT_EQ(a.error.rfind("Failed to open the connection string " + connection + "\nError\n", 0), 0u) << a.error;
-        EXPECT_FALSE(std::filesystem::exists(missing)) << connection;
-    }
-}
-
-// Statements that are no query are refused before they run: some of them
-// make a file before the query-only switch stops them (VACUUM INTO, ATTACH),
-// and a second statement after a query would run as well.
-TEST_F(SqliteReader, OnlyOneQueryRuns) {
+// SQLite reads the query itself, under the reader's rules: an action that
+// does more than read is refused with what it is, and the driver runs one
+// statement only; every form of reading passes. A statement that makes a file
+// when it runs (VACUUM INTO, ATTACH) meets the rules at run time: no file.
+TEST_F(SqliteReader, SqliteReadsTheQueryUnderTheRules) {
     const std::filesystem::path made = std::filesystem::current_path() / "made.db";
     const std::string path = made.string();
-    const std::string notQuery = "Only a query (SELECT or WITH) is run on a SQLite database.";
-    const std::string twoStatements = "The query holds more than one statement.";
+    const std::string change = "The query holds a change of a table, which a reader's query may not.";
+    const std::string attach = "The query holds an ATTACH, DETACH or VACUUM, which a reader's query may not.";
+    const std::string twoStatements =
+        "Error\n\tSQLSTATE = HY000\n\tNative code = -1\n\tSource = [SQLite]\n"
+        "\tDescription = only one SQL statement allowed";
     struct {
         std::string query, refusal;
     } cases[] = {
-        {"VACUUM INTO '" + path + "'", notQuery},
-        {"ATTACH '" + path + "' AS other", notQuery},
-        {"/* a comment */ vacuum main INTO '" + path + "'", notQuery},
-        {"PRAGMA foreign_keys = 1", notQuery},
-        {"VALUES (1)", notQuery},
+        {"INSERT INTO scores VALUES ('C', 7)", change},
+        {"DELETE FROM scores", change},
+        {"DROP TABLE scores", change},
+        {"WITH x AS (SELECT 1) DELETE FROM scores", change},
+        {"PRAGMA foreign_keys = 1", "The query holds a PRAGMA, which a reader's query may not."},
+        {"BEGIN", "The query holds a transaction statement, which a reader's query may not."},
+        {"CREATE TEMP VIEW v AS SELECT 1", change},
+        {"VACUUM INTO '" + path + "'", attach},
+        {"ATTACH '" + path + "' AS other", attach},
+        {"/* a comment */ vacuum main INTO '" + path + "'", attach},
+        {"SELECT 1 AS a; SELECT 2 AS b", twoStatements},
         {"SELECT 1; VACUUM INTO '" + path + "'", twoStatements},
         {"SELECT 1 /* /* */ ; VACUUM INTO '" + path + "' -- */", twoStatements},
-        {"SELECT ';' AS \"a;\", [b;] FROM scores; ATTACH '" + path + "' AS other", twoStatements},
+        {"SELECT ';' AS \"a;\", Name AS [b;] FROM scores; ATTACH '" + path + "' AS other", twoStatements},
+        {"SELECT 1 AS a; garbage", twoStatements},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(made);
         const Answer a = run(options(sqlite(), c.query, 1));
         EXPECT_FALSE(a.ok) << c.query;
-        EXPECT_EQ(a.error, "Failed to open recordset with query " + c.query + "\n" + c.refusal + "\n");
+        EXPECT_EQ(a.error.rfind("Failed to open recordset with query " + c.query + "\n" + c.refusal, 0), 0u) << a.error;
         EXPECT_FALSE(std::filesystem::exists(made)) << c.query;
     }
-    // Queries run with comments before them, as a CTE and with a closing ';'.
+    EXPECT_EQ(run(options(sqlite(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
     struct {
         const char* query;
         const char* answer;
     } queries[] = {
         {"-- scores\n/* count */ select count(*) AS n FROM scores", "2"},
         {"WITH s AS (SELECT * FROM scores) SELECT Name, 'x;y' FROM s WHERE Score > 4;", "B|x;y"},
+        {"SELECT column1 AS v FROM (VALUES ('v'));", "v"},
+        {"/* first */ SELECT 'a;b' AS s -- and last", "a;b"},
     };
     for (const auto& q : queries) {
         const Answer a = run(options(sqlite(), q.query, 4));

@@ -136,7 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     (void)feedreader::decimalText(text);
     (void)feedreader::isSinglePostgresStatement(text);
-    (void)feedreader::sqliteQueryRefusal(text);
     (void)feedreader::tablesOf(text);
     (void)feedreader::checkConnection(text, {{"SQLite3", "libsqlite3odbc.so"}, {"PostgreSQL Unicode", "psqlodbcw.so"}},
                                       {{"Scores", "SQLite3"}});

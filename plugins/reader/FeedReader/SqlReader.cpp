@@ -269,15 +269,12 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         }
     }
     const std::string dbms = connection.dbmsName();
-    std::string refusedQuery;
-    if (dbms == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY))
-        refusedQuery = "The query holds more than one statement.";
-    else if (dbms == "SQLite")
-        refusedQuery = sqliteQueryRefusal(o.QUERY);
-    if (!refusedQuery.empty()) {
-        error += "Failed to open recordset with query " + o.QUERY + "\n" + refusedQuery + "\n";
+    const auto refuse = [&](const std::string& why) {
+        error += "Failed to open recordset with query " + o.QUERY + "\n" + why + "\n";
         return false;
-    }
+    };
+    if (dbms == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY))
+        return refuse("The query holds more than one statement.");
     odbc::Statement statement(connection);
     const std::chrono::milliseconds timeBound(m_limits.totalTimeoutMs);
     statement.setQueryTimeout(static_cast<int>(m_limits.totalTimeoutMs / 1000));
@@ -288,6 +285,9 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     // on the server).
     std::optional<odbc::SqliteQueryRules> rules;
     if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), timeBound, m_limits.cancel);
+    // SQLite reads the query itself under these rules, and its driver runs
+    // one statement only.
+    if (dbms == "SQLite" && !rules) return refuse("The SQLite connection is not one the reader could close off.");
     const auto started = std::chrono::steady_clock::now();
     const auto stopReason = [&]() -> std::string {
         if (rules && !rules->reason().empty()) return rules->reason();

@@ -1,15 +1,10 @@
 #pragma once
-// What a query text holds, judged before a database runs it, so that a
-// read-only reader runs one query and nothing else.
-//
-// A PostgreSQL server runs every statement of a query text sent at once, and
-// a later one can make the session writable again ("SET TRANSACTION READ
-// WRITE" at the start of a new transaction), so a query holds one statement.
-//
-// SQLite keeps to its query-only switch for the database's content, but some
-// statements make files before the switch stops them ("VACUUM INTO 'path'"
-// and "ATTACH 'path'" leave an empty file; a database opened read-only even
-// writes the whole copy), so a SQLite query is one SELECT or WITH statement.
+// What a PostgreSQL query text holds, judged before the server runs it, so
+// that a read-only reader runs one query and nothing else: the server runs
+// every statement of a text sent at once, and a later one can make the
+// session writable again ("COMMIT; BEGIN READ WRITE; ..."), so a query holds
+// one statement. (A SQLite query is read by SQLite itself, under the reader's
+// rules: SqliteGuard.h.)
 
 #include <string>
 #include <string_view>
@@ -21,8 +16,5 @@ namespace feedreader {
 // standard-conforming strings and without (backslash escapes in every
 // string), so a server set either way runs one statement at most.
 bool isSinglePostgresStatement(std::string_view sql);
-
-// Empty when the text is one SQLite query; else why it is refused.
-std::string sqliteQueryRefusal(std::string_view sql);
 
 }  // namespace feedreader

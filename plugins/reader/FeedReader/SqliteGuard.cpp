@@ -73,9 +73,9 @@ const char* actionName(int action) {
     switch (action) {
         case SQLITE_PRAGMA:
             return "a PRAGMA";
-        case SQLITE_ATTACH:
+        case SQLITE_ATTACH:  // VACUUM too: it opens a database file as ATTACH does
         case SQLITE_DETACH:
-            return "an ATTACH or DETACH";
+            return "an ATTACH, DETACH or VACUUM";
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
             return "a transaction statement";
