@@ -47,25 +47,69 @@ TEST_F(PostgresReader, WrongTableGivesTheServersMessage) {
     EXPECT_NE(a.error.find("relation \"nope\" does not exist"), std::string::npos) << a.error;
 }
 
-TEST_F(PostgresReader, QueriesCannotWrite) {
-    for (const char* query : {"INSERT INTO scores VALUES ('C', 7)", "DELETE FROM scores"}) {
-        const Answer a = run(options(postgres(), query, 1));
+// The server reads the query before it runs: one statement that gives rows,
+// whatever quotes, dollar quotes and nested comments hide; a text of several
+// (a later one could make the session writable again), a statement that is
+// no query and a query that would change data are refused, and nothing of
+// them runs. The read-only session still stops what passes as a query.
+TEST_F(PostgresReader, TheServerReadsTheQueryAsOneStatementThatGivesRows) {
+    const std::string refused =
+        "\nThe PostgreSQL server does not read the query as one statement that gives rows, which is all a "
+        "reader's query may be.\nError\n";
+    const char* refusedTexts[] = {
+        "SET TRANSACTION READ WRITE; DELETE FROM quotes; SELECT 1 AS \"Name\"",
+        "SELECT 1; COMMIT; BEGIN READ WRITE; DELETE FROM quotes; COMMIT",
+        // A backslash ends no standard string; an E string it escapes.
+        "SELECT 'a\\'; DELETE FROM quotes; --'",
+        "SELECT E'\\''; DELETE FROM quotes; --'",
+        // Comments nest: this one ends before the quote.
+        "SELECT 1 /* a /* b */ ' */ ; DELETE FROM quotes; --'",
+        "DELETE FROM quotes",
+        "INSERT INTO scores VALUES ('C', 7)",
+        "COMMIT",
+        "WITH d AS (DELETE FROM quotes RETURNING 1) SELECT * FROM d",
+        "-- nothing",
+    };
+    for (const char* query : refusedTexts) {
+        const Answer a = run(options(postgres(), query, 4));
         EXPECT_FALSE(a.ok) << query;
-        EXPECT_NE(a.error.find("read-only transaction"), std::string::npos) << a.error;
+        EXPECT_EQ(a.error.rfind(std::string("Failed to open recordset with query ") + query + refused, 0), 0u)
+            << a.error;
     }
-    EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
-}
-
-// A later statement could start a writable transaction of its own, so a
-// query text runs one statement only.
-TEST_F(PostgresReader, AQueryHoldsOneStatementOnly) {
-    const char* query = "SET TRANSACTION READ WRITE; DELETE FROM quotes; SELECT 1 AS \"Name\"";
-    const Answer a = run(options(postgres(), query, 4));
-    EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.error, std::string("Failed to open recordset with query ") + query +
-                           "\nThe query holds more than one statement.\n");
+    // A '$' inside a name opens no dollar quote: the text is three
+    // statements, the last one unfinished, and the server's parse says so.
+    const char* name = "SELECT 1 AS name$x$; DELETE FROM quotes; SELECT $x$";
+    const Answer unfinished = run(options(postgres(), name, 4));
+    EXPECT_EQ(unfinished.error.rfind(
+                  std::string("Failed to open recordset with query ") + name + "\nError\n\tSQLSTATE = 42601\n", 0),
+              0u)
+        << unfinished.error;
     EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM quotes", 4)).text, "1");
-    EXPECT_EQ(run(options(postgres(), "SELECT ';' AS \"Name\"; -- one statement", 4)).text, ";");
+    EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM scores", 4)).text, "2");
+
+    const struct {
+        const char *query, *answer;
+    } readings[] = {
+        {"SELECT ';' AS \"Name\"; -- one statement", ";"},
+        {"SELECT ';' AS a, 'it''s;' AS b", ";|it's;"},
+        {"SELECT $$;$$ AS a, $q$ ; $$ ; $q$ AS b", ";| ; $$ ; "},
+        {"SELECT 1 AS a /* ; /* ; */ ; */", "1"},
+        {"SELECT E'\\';x' AS a", "';x"},
+        {"VALUES (5)", "5"},
+    };
+    for (const auto& r : readings) {
+        const Answer a = run(options(postgres(), r.query, 4));
+        EXPECT_TRUE(a.ok) << r.query << "\n" << a.error;
+        EXPECT_EQ(a.text, r.answer) << r.query;
+    }
+
+    // What a function writes past the read-only session (a large object) is
+    // never committed.
+    const std::string objects = "SELECT count(*) AS n FROM pg_largeobject_metadata";
+    const std::string before = run(options(postgres(), objects, 4)).text;
+    const Answer made = run(options(postgres(), "SELECT lo_from_bytea(0, 'kept?') AS o", 4));
+    EXPECT_TRUE(made.ok) << made.error;
+    EXPECT_EQ(run(options(postgres(), objects, 4)).text, before);
 }
 
 TEST_F(PostgresReader, NonAsciiTextArrivesAsUtf8) {

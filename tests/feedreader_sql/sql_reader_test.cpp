@@ -15,7 +15,6 @@
 #include "ExcelSource.h"
 #include "ReaderText.h"
 #include "ReaderWorker.h"
-#include "SqlStatement.h"
 #include "SqlTestSupport.h"
 #include "SqliteGuard.h"
 #include "fontis/Fontis.h"
@@ -451,29 +450,4 @@ TEST(ConnectionString, ValuesAndTheExcelProvider) {
     EXPECT_EQ(feedreader::connectionValue("A={x;}}y};B=2", "b"), "2");
     EXPECT_EQ(feedreader::connectionValue("A={x;}}y};B=2", "A"), "x;}y");
     EXPECT_EQ(feedreader::connectionValue("A=1", "B"), "");
-}
-
-TEST(PostgresStatement, OneStatementOnly) {
-    struct {
-        const char* sql;
-        bool single;
-    } cases[] = {
-        {"SELECT 1", true},
-        {"SELECT 1;", true},
-        {"SELECT 1; -- done\n ;", true},
-        {"SELECT ';' AS a, \"x;y\", 'it''s;' FROM t", true},
-        {"SELECT $$;$$, $q$ ; $$ ; $q$, $1", true},
-        {"SELECT 1 /* ; /* ; */ ; */", true},
-        {"SELECT E'\\';x' FROM t", true},
-        {"SELECT 1; DELETE FROM t", false},
-        {"SET TRANSACTION READ WRITE; DELETE FROM t; SELECT 1", false},
-        // A backslash ends no standard string; an E string it escapes.
-        {"SELECT 'a\\'; DELETE FROM t; --'", false},
-        {"SELECT E'\\''; DELETE FROM t; --'", false},
-        {"SELECT name$x$ FROM t; DELETE FROM t; SELECT $x$", false},
-        {"SELECT $1; DELETE FROM t; SELECT $1", false},
-        // Comments nest: this one ends before the quote.
-        {"SELECT 1 /* a /* b */ ' */ ; DELETE FROM t; --'", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(feedreader::isSinglePostgresStatement(c.sql), c.single) << c.sql;
 }

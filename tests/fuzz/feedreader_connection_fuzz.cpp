@@ -24,7 +24,6 @@
 #include "ConnectionCheck.h"
 #include "ExcelSource.h"
 #include "ReaderText.h"
-#include "SqlStatement.h"
 #include "fontisbase/ConnectionStringItems.h"
 #include "fontisbase/SecretPolicy.h"
 
@@ -135,7 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)fontis::shownValue("customHeaders", text);
 
     (void)feedreader::decimalText(text);
-    (void)feedreader::isSinglePostgresStatement(text);
     (void)feedreader::tablesOf(text);
     (void)feedreader::checkConnection(text, {{"SQLite3", "libsqlite3odbc.so"}, {"PostgreSQL Unicode", "psqlodbcw.so"}},
                                       {{"Scores", "SQLite3"}});

@@ -244,6 +244,7 @@ std::vector<DataSource> dataSources() {
 
 Connection::~Connection() {
     if (m_dbc) {
+        if (m_inTransaction) SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
     }
@@ -320,7 +321,8 @@ bool Connection::makeReadOnly(Failure& failure) {
 bool Connection::begin(Failure& failure) {
     const SQLRETURN r =
         SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    if (SQL_SUCCEEDED(r)) return true;
+    m_inTransaction = SQL_SUCCEEDED(r);
+    if (m_inTransaction) return true;
     collect(SQL_HANDLE_DBC, m_dbc, r, failure);
     return false;
 }
@@ -329,6 +331,7 @@ bool Connection::commit(Failure& failure) {
     SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT);
     if (SQL_SUCCEEDED(r))
         r = SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (SQL_SUCCEEDED(r)) m_inTransaction = false;
     if (SQL_SUCCEEDED(r)) return true;
     collect(SQL_HANDLE_DBC, m_dbc, r, failure);
     return false;

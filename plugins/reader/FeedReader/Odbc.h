@@ -107,7 +107,8 @@ public:
     // Turns the read-only switch on after a writable open (data loaded first).
     bool makeReadOnly(Failure& failure);
     // Statements in one transaction: begin() turns auto-commit off, commit()
-    // commits and turns it back on.
+    // commits and turns it back on. A transaction still open when the
+    // connection closes is rolled back: what its statements left is gone.
     bool begin(Failure& failure);
     bool commit(Failure& failure);
     bool isOpen() const { return m_dbc != nullptr; }
@@ -125,6 +126,7 @@ private:
     void* m_dbc = nullptr;
     sqlite3* m_sqlite = nullptr;
     std::string m_driver;
+    bool m_inTransaction = false;
 };
 
 class Statement {

@@ -9,9 +9,9 @@
 #include "AnswerTarget.h"
 #include "ConnectionCheck.h"
 #include "ExcelSource.h"
+#include "PostgresQueryCheck.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
-#include "SqlStatement.h"
 #include "SqliteGuard.h"
 #include "fontis_shared/PoolText.h"
 
@@ -269,15 +269,31 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         }
     }
     const std::string dbms = connection.dbmsName();
-    const auto refuse = [&](const std::string& why) {
-        error += "Failed to open recordset with query " + o.QUERY + "\n" + why + "\n";
-        return false;
-    };
-    if (dbms == "PostgreSQL" && !isSinglePostgresStatement(o.QUERY))
-        return refuse("The query holds more than one statement.");
+    const int timeoutSeconds = static_cast<int>(m_limits.totalTimeoutMs / 1000);
+    if (dbms == "PostgreSQL") {
+        // The read-only session lets some functions write all the same (a
+        // large object made by lo_create or lo_from_bytea), so the query
+        // runs in a transaction that is never committed.
+        if (!connection.begin(failure)) {
+            error += "Failed to open recordset with query " + o.QUERY + "\n";
+            odbc::writeFailure(error, failure);
+            return false;
+        }
+        odbc::Failure refused;
+        if (!serverReadsOneQuery(connection, o.QUERY, timeoutSeconds, m_limits.statements, refused)) {
+            if (m_limits.cancel && *m_limits.cancel) {
+                error += "The read was stopped.\n";
+                return false;
+            }
+            error += "Failed to open recordset with query " + o.QUERY + "\n";
+            if (const std::string line = oneQueryRefusal(refused); !line.empty()) error += line + "\n";
+            odbc::writeFailure(error, refused);
+            return false;
+        }
+    }
     odbc::Statement statement(connection);
     const std::chrono::milliseconds timeBound(m_limits.totalTimeoutMs);
-    statement.setQueryTimeout(static_cast<int>(m_limits.totalTimeoutMs / 1000));
+    statement.setQueryTimeout(timeoutSeconds);
     // Not every driver keeps to the time-out; the stop cancels the statement.
     statement.setCanceller(m_limits.statements);
     // A SQLite query runs under the rules of reading, kept at the connection
@@ -287,7 +303,11 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), timeBound, m_limits.cancel);
     // SQLite reads the query itself under these rules, and its driver runs
     // one statement only.
-    if (dbms == "SQLite" && !rules) return refuse("The SQLite connection is not one the reader could close off.");
+    if (dbms == "SQLite" && !rules) {
+        error += "Failed to open recordset with query " + o.QUERY +
+                 "\nThe SQLite connection is not one the reader could close off.\n";
+        return false;
+    }
     const auto started = std::chrono::steady_clock::now();
     const auto stopReason = [&]() -> std::string {
         if (rules && !rules->reason().empty()) return rules->reason();
