@@ -106,6 +106,39 @@ TEST(AttributeBound, TheParseStopsAtTheBoundHoweverManyAttributesFollow) {
     }
 }
 
+// Elements each within the bound still cost the square of their attributes
+// each: the pairs of attributes within elements are bounded for the whole
+// document, and the parse stops where they pass it, however many follow; a
+// document of many ordinary elements stays far within it.
+TEST(AttributeBound, ThePairsOfAttributesOfAllElementsTogetherAreBounded) {
+    const std::size_t n = kMaxAttributesPerElement, pairs = n * (n - 1) / 2;
+    const std::size_t fit = kMaxAttributePairsPerDocument / pairs;
+    const std::string reason =
+        "its elements hold more than " + std::to_string(kMaxAttributePairsPerDocument) + " pairs of attributes in all";
+    const auto elements = [](std::size_t count, std::size_t each, bool html) {
+        std::string out = html ? "<p>" : "<r>";
+        const std::string element = "<e" + attributes(each, !html) + (html ? ">" : "/>");
+        for (std::size_t i = 0; i < count; ++i) out += element;
+        return out + (html ? "</p>" : "</r>");
+    };
+    for (const bool html : {false, true}) {
+        const auto parsed = [&](const std::string& text, std::string& error, MarkupWork& work) {
+            return html ? parseHtml(text, error, &work) : parseXml(text, error, &work);
+        };
+        std::string error;
+        MarkupWork within, past, farPast, ordinary;
+        EXPECT_TRUE(parsed(elements(fit, n, html), error, within)) << html << ": " << error;
+        EXPECT_EQ(within.attributePairs, fit * pairs);
+        EXPECT_FALSE(parsed(elements(fit + 1, n, html), error, past)) << html;
+        EXPECT_EQ(error, reason);
+        const std::string many = elements(8 * fit, n, html);
+        EXPECT_FALSE(parsed(many, error, farPast)) << html;
+        EXPECT_EQ(farPast.attributePairs, past.attributePairs) << html;
+        EXPECT_LT(farPast.bytesRead, many.size() / 4) << html;
+        EXPECT_TRUE(parsed(elements(100000, 20, html), error, ordinary)) << html << ": " << error;
+    }
+}
+
 TEST(AttributeBound, TheReaderNamesTheDocumentAndTheReason) {
     xml_test::Readers readers;
     std::ofstream("attributes.xml") << kShapes[1].document(kMaxAttributesPerElement + 1);

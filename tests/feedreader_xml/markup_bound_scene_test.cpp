@@ -1,8 +1,9 @@
 // Documents that hold an element of more attributes than the bound where the
 // library's parser builds it, though a look at the text would see none (a
-// declared entity's text, an HTML "CDATA section", a tag after "<!x "), read
-// by readers in a scene run by kestra-host: each read fails with the reason,
-// and the run ends as it should.
+// declared entity's text, an HTML "CDATA section", a tag after "<!x "), and
+// one of many elements each within the bound but too many for the document,
+// read by readers in a scene run by kestra-host: each read fails with the
+// reason, and the run ends as it should.
 #include <fstream>
 #include <string>
 
@@ -30,10 +31,17 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
     std::ofstream("cdata.html") << "<p><![CDATA[<e" << attributes(n, false) << ">]]></p>";
     std::ofstream("declaration.html") << "<p><!x <e" << attributes(n, false) << "></p>";
     std::ofstream("fine.xml") << "<!DOCTYPE r [<!ENTITY e \"<a b='1'/>\">]><r>&e;</r>";
+    // Elements each within the bound, too many of them for the document.
+    std::ofstream many("many.xml");
+    many << "<r>";
+    for (int i = 0; i < 200; ++i) many << "<e" << attributes(4000, true) << "/>";
+    many << "</r>";
+    many.close();
     std::ofstream("markup.json") << R"({ "scene": "Feed/Markup", "containers": [ )" << reader("Entity", 2, "entity.xml")
                                  << ",\n"
                                  << reader("Cdata", 4, "cdata.html") << ",\n"
                                  << reader("Declaration", 4, "declaration.html") << ",\n"
+                                 << reader("Many", 2, "many.xml") << ",\n"
                                  << reader("Fine", 2, "fine.xml") << " ] }";
 
     const std::string output = fontis_test::runHost(
@@ -44,7 +52,9 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
           "FeedReader on container \"Cdata\": the read failed: HTML: Failed to open URL \"cdata.html\"\\n" + reason,
           "FeedReader on container \"Declaration\": the read failed: HTML: Failed to open URL "
           "\"declaration.html\"\\n" +
-              reason})
+              reason,
+          std::string("FeedReader on container \"Many\": the read failed: Failed to load DOM from many.xml.\\nits "
+                      "elements hold more than 268435456 pairs of attributes in all\n")})
         EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
     EXPECT_EQ(output.find("container \"Fine\": the read failed"), std::string::npos) << output;
 }

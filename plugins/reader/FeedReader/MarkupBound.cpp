@@ -25,9 +25,22 @@ bool gatheredPastBound(const xmlParserCtxt* ctxt) {
     return static_cast<std::size_t>(ctxt->maxatts) > slots;
 }
 
+std::string attributeRefusal(const MarkupWork& work) {
+    if (work.attributePairs <= kMaxAttributePairsPerDocument) return tooManyAttributes();
+    return "its elements hold more than " + std::to_string(kMaxAttributePairsPerDocument) +
+           " pairs of attributes in all";
+}
+
+bool admitDeclaredAttributes(std::size_t declared, MarkupWork& work) {
+    work.mostAttributes = std::max(work.mostAttributes, declared);
+    return declared <= kMaxAttributesPerElement;
+}
+
 bool admitAttributes(std::size_t attributes, MarkupWork& work) {
     work.mostAttributes = std::max(work.mostAttributes, attributes);
-    return attributes <= kMaxAttributesPerElement;
+    if (attributes > kMaxAttributesPerElement) return false;
+    work.attributePairs += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
+    return work.attributePairs <= kMaxAttributePairsPerDocument;
 }
 
 }  // namespace feedreader

@@ -135,7 +135,7 @@ private:
                                const xmlChar**, int attributes, int, const xmlChar** attributeList) {
         PartWalk& w = of(ctx);
         if (!admitAttributes(static_cast<std::size_t>(std::max(attributes, 0)), w.m_work)) {
-            w.stop(tooManyAttributes());
+            w.stop(attributeRefusal(w.m_work));
             return;
         }
         const XlsxElement element(reinterpret_cast<const char*>(localname), w.m_depth++, attributes, attributeList);

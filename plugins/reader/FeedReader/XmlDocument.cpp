@@ -48,7 +48,7 @@ public:
 
     // The parser's reason for a failed parse ("line 3: ...").
     std::string reason(const char* fallback) const {
-        if (refused()) return tooManyAttributes();
+        if (refused()) return attributeRefusal(m_work);
         if (m_message.empty()) return fallback;
         return "line " + std::to_string(m_line) + ": " + m_message;
     }
@@ -82,9 +82,11 @@ private:
         xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
     }
 
-    // Counts an element's attributes; false (the parse stopped) past the bound.
-    bool admit(void* ctx, std::size_t attributes) {
-        if (admitAttributes(attributes, m_work)) return true;
+    // Counts an element's attributes (or, `declared`, the attributes a DTD's
+    // list gave one element name so far); false (the parse stopped) past the
+    // bound.
+    bool admit(void* ctx, std::size_t attributes, bool declared = false) {
+        if (declared ? admitDeclaredAttributes(attributes, m_work) : admitAttributes(attributes, m_work)) return true;
         refuse(ctx);
         return false;
     }
@@ -127,7 +129,7 @@ private:
                               const xmlChar* defaultValue, xmlEnumeration* tree) {
         BoundedParse& p = of(ctx);
         std::size_t& declared = p.m_declared[reinterpret_cast<const char*>(element)];
-        if (!p.admit(ctx, ++declared)) {
+        if (!p.admit(ctx, ++declared, true)) {
             xmlFreeEnumeration(tree);
             return;
         }
