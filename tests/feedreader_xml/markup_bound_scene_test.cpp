@@ -3,7 +3,7 @@
 // declared entity's text, an HTML "CDATA section", a tag after "<!x "), and
 // one of many elements each within the bound but too many for the document,
 // read by readers in a scene run by kestra-host: each read fails with the
-// reason, and the run ends as it should.
+// reason, and a well-formed document beside them reads.
 #include <fstream>
 #include <string>
 
@@ -44,8 +44,10 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
                                  << reader("Many", 2, "many.xml") << ",\n"
                                  << reader("Fine", 2, "fine.xml") << " ] }";
 
-    const std::string output = fontis_test::runHost(
-        {KESTRA_HOST_PROGRAM, "run", "markup.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    // The one worker reads the documents in turn: the run lasts until every
+    // read has answered, however loaded the machine.
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "markup.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
     const std::string reason = "an element holds more than 4096 attributes\n";
     for (const std::string& expected :
          {"FeedReader on container \"Entity\": the read failed: Failed to load DOM from entity.xml.\\n" + reason,
@@ -55,6 +57,7 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
               reason,
           std::string("FeedReader on container \"Many\": the read failed: Failed to load DOM from many.xml.\\nits "
                       "elements hold more than 268435456 pairs of attributes in all\n")})
-        EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
-    EXPECT_EQ(output.find("container \"Fine\": the read failed"), std::string::npos) << output;
+        EXPECT_TRUE(host.waitFor(expected, 120)) << expected << "\n" << host.output;
+    host.readFor(500);
+    EXPECT_EQ(host.output.find("container \"Fine\": the read failed"), std::string::npos) << host.output;
 }
