@@ -75,8 +75,17 @@ TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHold
     scene += reader("Fine", "Fine.xlsx") + " ] }";
     std::ofstream("bound.json") << scene;
 
-    const std::string output = fontis_test::runHost(
-        {KESTRA_HOST_PROGRAM, "run", "bound.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    // The one worker reads the workbooks in turn: the run lasts until every
+    // read has answered, however loaded the machine.
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "bound.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    for (const Case& c : cases)
+        EXPECT_TRUE(
+            host.waitFor(std::string("FeedReader on container \"") + c.container + "\": the read failed: ", 120))
+            << c.container;
+    EXPECT_TRUE(host.waitFor("Fine/Count: geometry TEXT.text: \"\" -> \"1\"", 120));
+    host.readFor(300);
+    const std::string& output = host.output;
     for (const Case& c : cases) {
         const std::string failed =
             lineStarting(output, std::string("FeedReader on container \"") + c.container + "\": the read failed: ");
