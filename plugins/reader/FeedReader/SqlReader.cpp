@@ -269,6 +269,9 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         }
     }
     const std::string dbms = connection.dbmsName();
+    // The server's reading of a PostgreSQL query and the query itself share
+    // the one time bound.
+    const auto started = std::chrono::steady_clock::now();
     const int timeoutSeconds = static_cast<int>(m_limits.totalTimeoutMs / 1000);
     if (dbms == "PostgreSQL") {
         // The read-only session lets some functions write all the same (a
@@ -293,7 +296,8 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     }
     odbc::Statement statement(connection);
     const std::chrono::milliseconds timeBound(m_limits.totalTimeoutMs);
-    statement.setQueryTimeout(timeoutSeconds);
+    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    statement.setQueryTimeout(std::max(1, timeoutSeconds - static_cast<int>(spent.count())));
     // Not every driver keeps to the time-out; the stop cancels the statement.
     statement.setCanceller(m_limits.statements);
     // A SQLite query runs under the rules of reading, kept at the connection
@@ -308,7 +312,6 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
                  "\nThe SQLite connection is not one the reader could close off.\n";
         return false;
     }
-    const auto started = std::chrono::steady_clock::now();
     const auto stopReason = [&]() -> std::string {
         if (rules && !rules->reason().empty()) return rules->reason();
         if (rules ? rules->timedOut() : std::chrono::steady_clock::now() - started >= timeBound)
