@@ -269,6 +269,18 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         }
     }
     const std::string dbms = connection.dbmsName();
+    // Why the query did not open: a stop says so alone; else the query, the
+    // reason when there is one and the driver's records when there are.
+    const auto notOpened = [&](const std::string& reason, const odbc::Failure* records) {
+        if (records && m_limits.cancel && *m_limits.cancel) {
+            error += "The read was stopped.\n";
+            return false;
+        }
+        error += "Failed to open recordset with query " + o.QUERY + "\n";
+        if (!reason.empty()) error += reason + "\n";
+        if (records) odbc::writeFailure(error, *records);
+        return false;
+    };
     // The server's reading of a PostgreSQL query and the query itself share
     // the one time bound.
     const auto started = std::chrono::steady_clock::now();
@@ -277,22 +289,10 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         // The read-only session lets some functions write all the same (a
         // large object made by lo_create or lo_from_bytea), so the query
         // runs in a transaction that is never committed.
-        if (!connection.begin(failure)) {
-            error += "Failed to open recordset with query " + o.QUERY + "\n";
-            odbc::writeFailure(error, failure);
-            return false;
-        }
+        if (!connection.begin(failure)) return notOpened({}, &failure);
         odbc::Failure refused;
-        if (!serverReadsOneQuery(connection, o.QUERY, timeoutSeconds, m_limits.statements, refused)) {
-            if (m_limits.cancel && *m_limits.cancel) {
-                error += "The read was stopped.\n";
-                return false;
-            }
-            error += "Failed to open recordset with query " + o.QUERY + "\n";
-            if (const std::string line = oneQueryRefusal(refused); !line.empty()) error += line + "\n";
-            odbc::writeFailure(error, refused);
-            return false;
-        }
+        if (!serverReadsOneQuery(connection, o.QUERY, timeoutSeconds, m_limits.statements, refused))
+            return notOpened(oneQueryRefusal(refused), &refused);
     }
     odbc::Statement statement(connection);
     const std::chrono::milliseconds timeBound(m_limits.totalTimeoutMs);
@@ -302,16 +302,12 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     statement.setCanceller(m_limits.statements);
     // A SQLite query runs under the rules of reading, kept at the connection
     // (the PostgreSQL driver keeps to the time-out, cancelling the statement
-    // on the server).
+    // on the server). SQLite reads the query itself under these rules, and
+    // its driver runs one statement only.
     std::optional<odbc::SqliteQueryRules> rules;
     if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), timeBound, m_limits.cancel);
-    // SQLite reads the query itself under these rules, and its driver runs
-    // one statement only.
-    if (dbms == "SQLite" && !rules) {
-        error += "Failed to open recordset with query " + o.QUERY +
-                 "\nThe SQLite connection is not one the reader could close off.\n";
-        return false;
-    }
+    if (dbms == "SQLite" && !rules)
+        return notOpened("The SQLite connection is not one the reader could close off.", nullptr);
     const auto stopReason = [&]() -> std::string {
         if (rules && !rules->reason().empty()) return rules->reason();
         if (rules ? rules->timedOut() : std::chrono::steady_clock::now() - started >= timeBound)
@@ -319,20 +315,9 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         return {};
     };
     std::vector<Column> columns;
-    if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure)) {
-        if (m_limits.cancel && *m_limits.cancel) {
-            error += "The read was stopped.\n";
-            return false;
-        }
-        error += "Failed to open recordset with query " + o.QUERY + "\n";
-        if (const std::string reason = stopReason(); !reason.empty()) error += reason + "\n";
-        odbc::writeFailure(error, failure);
-        return false;
-    }
-    if (columns.empty()) {
-        error += "Failed to open recordset with query " + o.QUERY + "\nThe query gives no records.\n";
-        return false;
-    }
+    if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure))
+        return notOpened(stopReason(), &failure);
+    if (columns.empty()) return notOpened("The query gives no records.", nullptr);
     const auto skipped = [this](std::string_view name) {
         m_log.log(kWarning, "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
     };
