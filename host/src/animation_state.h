@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "host_state.h"
 #include "kestra/host_parts.h"
@@ -31,6 +32,7 @@ struct AnimationState {
     std::map<Id, KeyframeRecord> keyframes;
     std::map<Id, DirectorRun> runs;            // by director
     std::map<Id, std::array<float, 4>> given;  // by channel: the values it gave last
+    std::set<Id> told_no_alpha;                // channels that said their container has no alpha
     std::optional<int64_t> clock_ms;           // the frame clock at the last step
 };
 

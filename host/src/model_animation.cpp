@@ -37,6 +37,7 @@ const bool hooks_installed = [] {
                 }
                 ps.channels.erase(ch);
                 ps.given.erase(ch);
+                ps.told_no_alpha.erase(ch);
                 state().drop_id(ch);
             }
             state().drop_id(d->first);
@@ -102,23 +103,39 @@ void apply_to_parameter(Id container, const std::string& animates, float value) 
     }
 }
 
+// A channel on the alpha of a container that has none (neither the scene nor
+// a plug-in gave it one) says so once on the console, and then keeps still.
+void tell_no_alpha(const ChannelRecord& ch) {
+    AnimationState& as = animation_state();
+    if (!as.told_no_alpha.insert(ch.id).second) return;
+    const auto d = as.directors.find(ch.director);
+    state().print("director \"" + (d == as.directors.end() ? std::string() : d->second.name) + "\", channel \"" +
+                  ch.name + "\": the container \"" + container_path(ch.container) +
+                  "\" has no alpha part to animate (give it \"parts\": [ \"ALPHA\" ] or an \"alpha\" value in the "
+                  "scene file)\n");
+}
+
 // Gives what the channel animates its value at `time` when that differs from
 // the value it gave last: a value another changed since stays until the
-// animation's value changes.
+// animation's value changes. An alpha made later takes the value as it comes.
 void apply_channel(const ChannelRecord& ch, double time) {
     if (ch.animates.empty() || !state().container(ch.container)) return;
+    const int32_t code = animated_part(ch.animates);
+    AlphaPart* alpha = nullptr;
+    if (code == kClassAlpha && !(alpha = find_in(surface_state().alphas, part_of(ch.container, kClassAlpha)))) {
+        tell_no_alpha(ch);
+        return;
+    }
     std::array<float, 4> v;
     if (!sample(ch, time, v.data())) return;
     auto [given, first] = animation_state().given.try_emplace(ch.id, v);
     if (!first && given->second == v) return;
     given->second = v;
-    const int32_t code = animated_part(ch.animates);
     if (code == 0) {
         apply_to_parameter(ch.container, ch.animates, v[0]);
-    } else if (code == kClassAlpha) {
-        AlphaPart* a = find_in(surface_state().alphas, part_of(ch.container, kClassAlpha));
-        if (a && a->value != v[0]) {
-            a->value = v[0];
+    } else if (alpha) {
+        if (alpha->value != v[0]) {
+            alpha->value = v[0];
             state().changed(ch.container);
         }
     } else if (TransformPart* t = transform_of(part_of(ch.container, code), code)) {

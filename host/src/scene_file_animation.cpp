@@ -164,26 +164,14 @@ void check_animated_parameter(const std::string& animates, const std::string& co
     if (!animatable(p->kind)) fault(at, "\"" + name + "\" of " + plugin + " is not a number or a boolean");
 }
 
-// Every container has its transformations; an alpha only when the file gives
-// it one ("parts": [ "ALPHA" ], or an "alpha" value). A channel on alpha
-// without it would drive nothing and say nothing.
-bool has_alpha(const json& c) {
-    if (c.contains("alpha")) return true;
-    if (c.contains("parts"))
-        for (const json& part : c["parts"])
-            if (part == "ALPHA") return true;
-    return false;
-}
-
 // What a channel animates, and whether its keyframes' kinds fit it: alpha
 // takes float or int keyframes, the transformations xyz ones, a parameter
-// float, int or bool ones.
+// float, int or bool ones. Whether the container has an alpha is not known
+// here: a plug-in may give it one as the scene starts (a dissolving
+// FeedSelector its children), so a channel on alpha says so as it runs.
 void check_animates(const ChannelDesc& ch, const json& c, const std::string& at) {
     const int32_t part = animated_part(ch.animates);
     if (part == 0) check_animated_parameter(ch.animates, ch.container, c, at + ".animates");
-    if (part == kClassAlpha && !has_alpha(c))
-        fault(at + ".animates", "the container \"" + ch.container +
-                                    "\" has no alpha part (give it \"parts\": [ \"ALPHA\" ] or an \"alpha\" value)");
     for (size_t i = 0; i < ch.keyframes.size(); ++i) {
         const int32_t t = ch.keyframes[i].type;
         const bool xyz = kind_of_type(t)->values == 3;

@@ -8,8 +8,8 @@
 // takes its values: "alpha", "position", "rotation", "scaling", "center" or
 // "Plugin.Parameter" (a number or boolean parameter of the container's
 // function of that plug-in); without "animates" it holds keyframes only.
-// "alpha" needs a container with an alpha part ("parts": [ "ALPHA" ] or an
-// "alpha" value).
+// "alpha" drives the container's alpha part ("parts": [ "ALPHA" ], an "alpha"
+// value, or one a plug-in makes); a channel that finds none says so as it runs.
 // Keyframe types are "float", "int", "bool", "xyz" (value: three numbers) and
 // "color" (four).
 #pragma once
