@@ -144,6 +144,7 @@ public:
     std::string last_answer;  // answer of the last command (host-owned)
     std::vector<CommandHandler> command_handlers;
     std::function<bool(const std::string&)> command_failure;  // test hook: true = fail
+    std::function<void(Id geometry)> geometry_value_sized;    // test hook: a value the bound sized
     std::map<std::string, std::function<std::string(const std::string&)>> scripts;
     std::map<std::string, Id> layers;  // GET_OBJECT names of render and editor layers
     struct Pick {

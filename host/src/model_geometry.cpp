@@ -18,8 +18,8 @@ namespace kestra::host {
 
 namespace {
 
-size_t sized(Geometry& g, const std::string& name, const std::string& value) {
-    ++g.values_sized;
+size_t sized(const Geometry& g, const std::string& name, const std::string& value) {
+    if (state().geometry_value_sized) state().geometry_value_sized(g.id);
     return name.size() + value.size() + kGeometryParamRecordBytes;
 }
 

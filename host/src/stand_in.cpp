@@ -269,6 +269,9 @@ void StandIn::add_script(const std::string& name, std::function<std::string(cons
 void StandIn::set_command_failure(std::function<bool(const std::string&)> fail) {
     state().command_failure = std::move(fail);
 }
+void StandIn::on_geometry_value_sized(std::function<void(Id geometry)> sized) {
+    state().geometry_value_sized = std::move(sized);
+}
 void StandIn::set_camera_matrices(Id camera, const float view[16], const float projection[16]) {
     Camera* c = state().camera(camera);
     if (!c) return;

@@ -259,12 +259,18 @@ TEST_F(CommandsTest, ManyShortValuesWaitingAreBounded) {
 TEST_F(CommandsTest, FillingAGeometrysValuesSizesOneValueASet) {
     const Id box = h->add_container(s, "Box");
     const Id g = h->set_geometry(box, "CUBE");
+    uint64_t sized = 0;
+    h->on_geometry_value_sized([&](Id geometry) { sized += geometry == g ? 1 : 0; });
+    struct Restore {
+        StandIn* h;
+        ~Restore() { h->on_geometry_value_sized(nullptr); }
+    } restore{h};
     const std::string path = "-1 #" + id(box) + "*GEOM*p";
     const int names = 3000;
     for (int i = 0; i < names; ++i) ASSERT_EQ(h->send_command(path + std::to_string(i) + " SET x").result, 1) << i;
-    EXPECT_EQ(h->geometry(g)->values_sized, uint64_t(names));  // a new name: its own value only
+    EXPECT_EQ(sized, uint64_t(names));  // a new name: its own value only
     for (int i = 0; i < names; ++i) ASSERT_EQ(h->send_command(path + std::to_string(i) + " SET yy").result, 1) << i;
-    EXPECT_EQ(h->geometry(g)->values_sized, uint64_t(3 * names));  // a replaced one: the old value too
+    EXPECT_EQ(sized, uint64_t(3 * names));  // a replaced one: the old value too
     std::size_t total = 0;
     for (const auto& [name, value] : h->geometry(g)->params) total += name.size() + value.size() + 64;
     EXPECT_EQ(h->geometry(g)->param_bytes, total);

@@ -135,10 +135,9 @@ struct Geometry {
     std::string type;     // "TEXT", ... or a geometry plug-in's name
     Id instance = kNone;  // the geometry plug-in's instance, if any
     // Built-in geometry parameters as text; written through the host's
-    // set_geometry_value only, which keeps the two counts below.
+    // set_geometry_value only, which keeps the running total below.
     std::map<std::string, std::string> params;
-    size_t param_bytes = 0;     // what params take against the bound of host commands
-    uint64_t values_sized = 0;  // values that bound has sized: one or two a SET, however many params holds
+    size_t param_bytes = 0;  // what params take against the bound of host commands
     int64_t rebuilds = 0;
     std::vector<Id> sharers;  // other containers that show this geometry
 };

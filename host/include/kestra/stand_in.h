@@ -131,6 +131,9 @@ public:
     void add_script(const std::string& name, std::function<std::string(const std::string&)> fn);
     // Commands for which fail(text) is true are answered with failure.
     void set_command_failure(std::function<bool(const std::string&)> fail);
+    // sized(geometry) for every value the bound on a geometry's values sizes
+    // (its own, and the one it replaces); null: none.
+    void on_geometry_value_sized(std::function<void(Id geometry)> sized);
     void set_camera_matrices(Id camera, const float view[16], const float projection[16]);
 
     // ---- parameter classes and geometry (host/src/stand_in_models.cpp) ----
