@@ -206,3 +206,52 @@ TEST(PrinterRun, ATextSetThroughTheTextPropertyIsPrinted) {
     EXPECT_NE(r.output.find("Label: geometry TEXT.text: \"before\" -> \"probe text\"\n"), std::string::npos)
         << r.output;
 }
+
+// A text a plug-in writes into a text geometry counts in what the geometry's
+// values take against the bound of host commands, whichever host function it
+// writes through (FeedText its parameter, the probe the text property): a
+// host command from the network that then replaces it with a shorter text is
+// taken, and the text is the command's. (The written text is longer than the
+// record of the short one, so a total that had missed it would fall below
+// nothing and refuse the command.)
+TEST(PrinterRun, ATextAPlugInWroteIsReplacedByAHostCommand) {
+    const std::string written =
+        "a text that a plugin wrote and that is longer than the record of the short text after it";
+    const int port = test_support::reserveUdpPort();
+    const std::string plugins = fontis_test::moduleFolder(
+        "text_writers",
+        {FONTIS_PLUGIN_DIR "/Fontis.so", FONTIS_PLUGIN_DIR "/FeedText.so", FONTIS_PROBE_DIR "/HostProbeChange.so"});
+    std::ofstream("text_writers.json") << std::string(R"({ "scene": "Test/TextWriters", "functions": [ )") + kPool +
+                                              std::to_string(port) + R"( } } ],
+  "containers": [
+    { "name": "Fed", "geometry": { "type": "TEXT", "params": { "text": "" } },
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "label" } } ] },
+    { "name": "Probed", "geometry": { "type": "TEXT", "params": { "text": "" } } },
+    { "name": "A", "functions": [ { "plugin": "HostProbeChange",
+        "params": { "Change": "text", "At": 2, "Target": "Probed", "Text": ")" +
+                                              written + R"(" } } ] } ] })";
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "text_writers.json", "--changes-only", "--fps", "50", "--plugins", plugins});
+    ASSERT_TRUE(host.waitFor("\" loaded\n", 60)) << host.output;
+    ASSERT_TRUE(host.waitFor("Probed: geometry TEXT.text: \"\" -> \"" + written + "\"\n", 30)) << host.output;
+    ASSERT_TRUE(fontis_test::sendUntilPrinted(host, port, "label=" + written + ";",
+                                              "Fed: geometry TEXT.text: \"\" -> \"" + written + "\"\n"))
+        << host.output;
+    for (const std::string container : {"Fed", "Probed"}) {
+        const std::string get = "0 " + container + " GET_OBJECT";
+        const std::string answered = "command: \"" + get + "\" -> ok: \"";
+        ASSERT_TRUE(fontis_test::sendUntilPrinted(host, port, get, answered)) << host.output;
+        const size_t at = host.output.rfind(answered) + answered.size();
+        const std::string text = "0 " + host.output.substr(at, host.output.find('"', at) - at) + "*GEOM*text";
+        EXPECT_TRUE(fontis_test::sendUntilPrinted(host, port, text + " SET short",
+                                                  "command: \"" + text + " SET short\" -> ok\n"))
+            << container << "\n"
+            << host.output;
+        EXPECT_TRUE(host.waitFor(container + ": geometry TEXT.text: \"" + written + "\" -> \"short\"\n", 30))
+            << container << "\n"
+            << host.output;
+        EXPECT_TRUE(fontis_test::sendUntilPrinted(host, port, text + " GET", "GET\" -> ok: \"short\"\n"))
+            << container << "\n"
+            << host.output;
+    }
+}

@@ -10,7 +10,7 @@
 //   off, on   switch Target's HostProbeChange off or on
 //   scribble  write into the block of the instance cleaned up last (a plug-in
 //             that kept its block's address: the fault the host must catch)
-//   text      set the text of Target's text geometry to "probe text"
+//   text      set the text of Target's text geometry to "Text" ("probe text")
 //   sets      have Target's HostProbe set its own Count to 1 (held back, as
 //             that probe is being called), then set that Count to 2 itself
 //   start     start the director that animates Target
@@ -32,11 +32,12 @@ const char* const kChanges[] = {"none", "create", "delete", "off",     "on",   "
                                 "text", "sets",   "start",  "reverse", nullptr};
 enum Change : std::int32_t { kNoChange, kCreate, kDelete, kOff, kOn, kScribble, kText, kSets, kStart, kReverse };
 
-#define HOST_CHANGE_PROBE_PARAMETERS(P)     \
-    P(Bool, Active, "Active", 1)            \
-    P(Radio, Change, "Change", 0, kChanges) \
-    P(Int, At, "At", 0, 0, 1000000)         \
-    P(Container, Target, "Target", "")      \
+#define HOST_CHANGE_PROBE_PARAMETERS(P)             \
+    P(Bool, Active, "Active", 1)                    \
+    P(Radio, Change, "Change", 0, kChanges)         \
+    P(Int, At, "At", 0, 0, 1000000)                 \
+    P(Container, Target, "Target", "")              \
+    P(String, Text, "Text", "probe text", 200, 400) \
     P(UserData, Scratch, 4000)
 KESTRA_PARAMETER_TABLE(Block, HOST_CHANGE_PROBE_PARAMETERS)
 
@@ -90,7 +91,7 @@ void change(const Block& b) {
             break;
         case kText: {
             kestra_id geometry = KESTRA_NO_ID;
-            const char* text = "probe text";
+            const char* text = b.Text ? b.Text : "";
             if (_api__container_get_geometry(target, &geometry)) _api__set_geom_params_text(geometry, 0, 1, &text, 1);
             break;
         }
