@@ -131,7 +131,8 @@ TEST(AnswerReportScene, RecordsPastTheFieldsLengthAreSaidOnce) {
     ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"4\" -> \"5\"", 120)) << host.output;
     host.readFor(500);
     EXPECT_EQ(fontis_test::occurrences(host.output, said), 1u) << host.output;
-    EXPECT_EQ(fontis_test::occurrences(host.output, "2 records, the field \"temps\" holds 1: the 1 past it"), 1u)
+    EXPECT_EQ(fontis_test::occurrences(host.output, "2 records, the field \"temps\" holds 1: the 1 past it is not "),
+              1u)
         << host.output;
     EXPECT_EQ(host.output.find("changed nothing"), std::string::npos) << host.output;
 }

@@ -300,9 +300,10 @@ void FeedReader::reportShortField(Fontis& pool, const std::string& answer, const
         if (holdsElements && *records > field->getSize()) {
             const int size = field->getSize();
             shortField = table + "[" + std::to_string(size) + "]";
+            const long long dropped = *records - size;
             message = std::to_string(*records) + " records, the field \"" + table + "\" holds " + std::to_string(size) +
-                      ": the " + std::to_string(*records - size) +
-                      " past it are not written (give the field room for every record, \"" + table + "[" +
+                      ": the " + std::to_string(dropped) + " past it " + (dropped == 1 ? "is" : "are") +
+                      " not written (give the field room for every record, \"" + table + "[" +
                       std::to_string(*records) + "]\").";
         }
     }
