@@ -68,6 +68,16 @@ std::vector<SheetTable> tablesOf(std::string_view query) {
     return tables;
 }
 
+std::string unnamedSheet(std::string_view query) {
+    for (std::size_t open = query.find("[$"); open != std::string_view::npos; open = query.find("[$", open + 1)) {
+        const std::size_t close = query.find(']', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view range = query.substr(open + 2, close - open - 2);
+        if (range.empty() || isRangeShape(range)) return std::string(query.substr(open, close - open + 1));
+    }
+    return {};
+}
+
 namespace {
 
 using Kind = XlsxCell::Kind;
@@ -303,19 +313,6 @@ std::string unreadableWorkbook(const std::string& path) {
     }
     if (why == 0) return {};
     return "The workbook " + fileNameShown(path) + " cannot be read: " + std::strerror(why) + ".";
-}
-
-// The first bracketed name of the query that names a sheet without a name
-// ("[$]", "[$A1:B5]"), as an instance whose Table/Sheet is empty composes
-// it; empty when there is none.
-std::string unnamedSheet(std::string_view query) {
-    for (std::size_t open = query.find("[$"); open != std::string_view::npos; open = query.find("[$", open + 1)) {
-        const std::size_t close = query.find(']', open);
-        if (close == std::string_view::npos) break;
-        const std::string_view range = query.substr(open + 2, close - open - 2);
-        if (range.empty() || isRangeShape(range)) return std::string(query.substr(open, close - open + 1));
-    }
-    return {};
 }
 
 // Why SQLite cannot take the query when the reason is a table it does not
