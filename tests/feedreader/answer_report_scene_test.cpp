@@ -93,4 +93,48 @@ TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer)
     EXPECT_EQ(host.output.find("FeedReader on container"), std::string::npos) << host.output;
 }
 
+// Three records into `temps`, a field of one element (the FeedText that
+// makes it shows one value): the pool writes the first and drops the others,
+// and the reader says so once while the answers stay too long for it, and
+// again when they outgrow it after fitting.
+TEST(AnswerReportScene, RecordsPastTheFieldsLengthAreSaidOnce) {
+    const std::string scene = R"({ "scene": "Test/Temps",
+  "containers": [
+    { "name": "ReadTemps",
+      "functions": [
+        { "plugin": "FeedReader",
+          "params": { "queryMode": 2, "filename": "temps.xml", "xpath": "/w/t", "mode": 3, "table": "temps",
+                      "autoLoad": true, "autoLoadInterval": 0.2 } } ] },
+    { "name": "Temps", "geometry": { "type": "TEXT", "params": { "text": "" } },
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] } ] })";
+    const std::string folder = sceneFolder("temps", "", scene);
+    // Written whole before it takes the name, so no read finds half a document.
+    const auto temps = [&](const std::string& values) {
+        std::ofstream(fs::path(folder) / "temps.new") << "<w>" + values + "</w>";
+        fs::rename(fs::path(folder) / "temps.new", fs::path(folder) / "temps.xml");
+    };
+    temps("<t>-3.2</t><t>-1</t><t>0.5</t>");
+    const std::string said =
+        R"(FeedReader on container "ReadTemps": 3 records, the field "temps" holds 1: the 2 past it are not )"
+        R"(written (give the field room for every record, "temps[3]").)"
+        "\n";
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder);
+    ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"\" -> \"-3.2\"", 120)) << host.output;
+    ASSERT_TRUE(host.waitFor(said, 120)) << host.output;
+    // One record fits; two outgrow the field again.
+    temps("<t>4</t>");
+    ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"-3.2\" -> \"4\"", 120)) << host.output;
+    host.readFor(500);
+    temps("<t>5</t><t>6</t>");
+    ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"4\" -> \"5\"", 120)) << host.output;
+    host.readFor(500);
+    EXPECT_EQ(fontis_test::occurrences(host.output, said), 1u) << host.output;
+    EXPECT_EQ(fontis_test::occurrences(host.output, "2 records, the field \"temps\" holds 1: the 1 past it is not "),
+              1u)
+        << host.output;
+    EXPECT_EQ(host.output.find("changed nothing"), std::string::npos) << host.output;
+}
+
 }  // namespace

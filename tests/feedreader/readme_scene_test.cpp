@@ -71,8 +71,11 @@ TEST(ReaderReadme, TheSceneRunsAsWritten) {
         {KESTRA_HOST_PROGRAM, "run", "scene.json", "--frames", "20", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
         folder.string());
     for (const char* expected : {"Feed/Count: geometry TEXT.text: \"\" -> \"2\"",
-                                 "Feed/First: geometry TEXT.text: \"\" -> \"Harbour bridge opens\""})
+                                 "Feed/Titles/First: geometry TEXT.text: \"\" -> \"Harbour bridge opens\"",
+                                 "Feed/Titles/Second: geometry TEXT.text: \"\" -> \"Rain \\\"expected\\\" tonight\""})
         EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+    // Every title finds its element.
+    EXPECT_EQ(output.find("FeedReader on container"), std::string::npos) << output;
 }
 
 // When the document holds two titles the second changes and the third is

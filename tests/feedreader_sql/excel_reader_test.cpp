@@ -171,7 +171,8 @@ TEST_F(ExcelReader, AMissingWorkbookOrSheetFails) {
     Answer a = run(o);
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.error, "Failed to open the connection string " + o.CONNSTR +
-                           "\nError\nThe workbook \"missing.xlsx\" cannot be read.\n");
+                           "\nError\nThe workbook \"missing.xlsx\" in the working folder " +
+                           std::filesystem::current_path().string() + " cannot be read: No such file or directory.\n");
 
     a = run(composed("nope", 1));
     EXPECT_FALSE(a.ok);

@@ -6,6 +6,25 @@ namespace feedreader {
 
 std::string recordCountName(const ReaderOptions& o) { return o.VARSPREFIX + "READER_NUM_RECORDS"; }
 
+std::optional<long long> answerRecordCount(std::string_view answer, std::string_view countName) {
+    if (countName.empty() || answer.empty() || answer.back() != ';') return std::nullopt;
+    std::string_view rest = answer.substr(0, answer.size() - 1);
+    const std::size_t digits = rest.find_last_not_of("0123456789") + 1;
+    const std::string_view number = rest.substr(digits);
+    rest = rest.substr(0, digits);
+    if (number.empty() || number.size() > 18 || rest.size() <= countName.size() || rest.back() != '=')
+        return std::nullopt;
+    rest.remove_suffix(1);
+    if (rest.substr(rest.size() - countName.size()) != countName) return std::nullopt;
+    rest.remove_suffix(countName.size());
+    // The count is a statement of its own: at the start or after another's ';'.
+    const std::size_t before = rest.find_last_not_of(' ');
+    if (before != std::string_view::npos && rest[before] != ';') return std::nullopt;
+    long long n = 0;
+    for (const char c : number) n = n * 10 + (c - '0');
+    return n;
+}
+
 bool answerTargetUsable(const ReaderOptions& o, std::string& error) {
     if (o.TGT_MODE == 4) return true;
     // A structure without TABLE is named by each row's key.

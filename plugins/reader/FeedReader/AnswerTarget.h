@@ -4,7 +4,9 @@
 // answer could run statements of its own. Shared memory takes plain text and
 // needs neither.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "CommandText.h"
 
@@ -16,5 +18,9 @@ bool answerTargetUsable(const ReaderOptions& options, std::string& error);
 
 // "<VARSPREFIX>READER_NUM_RECORDS".
 std::string recordCountName(const ReaderOptions& options);
+
+// The record count an answer ends with ("...;<countName>=3;"), or nothing
+// when it ends otherwise (shapes that write no count).
+std::optional<long long> answerRecordCount(std::string_view answer, std::string_view countName);
 
 }  // namespace feedreader

@@ -1,14 +1,21 @@
 #include "ExcelSource.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <set>
 
 #include "ReaderText.h"
+#include "Transport.h"
 #include "XlsxValues.h"
 #include "XlsxWorkbook.h"
 #include "fontisbase/ConnectionStringItems.h"
@@ -61,6 +68,16 @@ std::vector<SheetTable> tablesOf(std::string_view query) {
     return tables;
 }
 
+std::string unnamedSheet(std::string_view query) {
+    for (std::size_t open = query.find("[$"); open != std::string_view::npos; open = query.find("[$", open + 1)) {
+        const std::size_t close = query.find(']', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view range = query.substr(open + 2, close - open - 2);
+        if (range.empty() || isRangeShape(range)) return std::string(query.substr(open, close - open + 1));
+    }
+    return {};
+}
+
 namespace {
 
 using Kind = XlsxCell::Kind;
@@ -75,13 +92,22 @@ std::string quotedName(std::string_view name) {
     return out + '"';
 }
 
+std::string timeOfDayText(long long seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
 // A serial day number of the 1900 date system as "YYYY-MM-DD" and, with a
-// time of day, " hh:mm:ss".
+// time of day, " hh:mm:ss". A serial below 1 holds a time and no date (a
+// cell that shows a time alone): it reads as "hh:mm:ss", the day wrapping
+// round at midnight as the cell shows it.
 std::string serialDateText(double serial) {
     using namespace std::chrono;
     if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return numberText(serial);
     double whole = std::floor(serial);
     long long seconds = std::llround((serial - whole) * 86400.0);
+    if (whole == 0) return timeOfDayText(seconds % 86400);
     if (seconds >= 86400) {
         whole += 1;
         seconds -= 86400;
@@ -93,10 +119,7 @@ std::string serialDateText(double serial) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     std::string out = text;
-    if (seconds > 0) {
-        std::snprintf(text, sizeof text, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-        out += text;
-    }
+    if (seconds > 0) out += " " + timeOfDayText(seconds);
     return out;
 }
 
@@ -276,6 +299,41 @@ std::string workbookPath(const ReaderOptions& o) {
     return connectionValue(o.CONNSTR, "Data Source");
 }
 
+// Why the workbook cannot be read, naming the file, the folder a relative
+// name is looked for in and the system's reason; empty when it can be.
+std::string unreadableWorkbook(const std::string& path) {
+    if (path.empty())
+        return "No workbook is named: File Name (filename) is empty and the connection string names no Data Source.";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int why = errno;
+    if (fd >= 0) {
+        struct stat st {};
+        why = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+        ::close(fd);
+    }
+    if (why == 0) return {};
+    return "The workbook " + fileNameShown(path) + " cannot be read: " + std::strerror(why) + ".";
+}
+
+// Why SQLite cannot take the query when the reason is a table it does not
+// hold, with how a query names a sheet; empty otherwise. SQLite prepares the
+// statement and nothing runs.
+std::string missingTable(sqlite3* db, const std::string& query) {
+    if (!db) return {};
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size()), &statement, nullptr);
+    sqlite3_finalize(statement);
+    if (rc == SQLITE_OK) return {};
+    const std::string reason = sqlite3_errmsg(db);
+    constexpr std::string_view kNoTable = "no such table: ";
+    if (reason.rfind(kNoTable, 0) != 0) return {};
+    std::string sheet = reason.substr(kNoTable.size());
+    if (sheet.rfind("main.", 0) == 0) sheet.erase(0, 5);
+    if (!sheet.empty() && sheet.back() == '$') sheet.pop_back();
+    return reason + "\nA query on a workbook names a sheet in brackets, a \"$\" after its name: [" + sheet +
+           "$] (a range of its cells as [" + sheet + "$A1:D20]).";
+}
+
 }  // namespace
 
 bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error,
@@ -283,9 +341,8 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
     const std::string shown = redactSecrets(o.CONNSTR);
     const std::string path = workbookPath(o);
     odbc::Failure failure;
-    if (path.empty() || !std::ifstream(path, std::ios::binary)) {
-        error += "Failed to open the connection string " + shown + "\nError\nThe workbook \"" + path +
-                 "\" cannot be read.\n";
+    if (const std::string reason = unreadableWorkbook(path); !reason.empty()) {
+        error += "Failed to open the connection string " + shown + "\nError\n" + reason + "\n";
         return false;
     }
     if (!connection.open("Driver=SQLite3;Database=:memory:", false, failure)) {
@@ -293,6 +350,14 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         odbc::writeFailure(error, failure);
         return false;
     }
+    // The query cannot be taken, for a reason told in a line of its own.
+    const auto queryRefused = [&](const std::string& reason) {
+        error += "Failed to open recordset with query " + o.QUERY + "\nError\n" + reason + "\n";
+        return false;
+    };
+    if (const std::string unnamed = unnamedSheet(o.QUERY); !unnamed.empty())
+        return queryRefused("The sheet is not set: the query names " + unnamed +
+                            ", a sheet without a name. Table/Sheet (sheet) names the sheet to read.");
     XlsxLimits limits;
     limits.cancel = cancel;
     // Each sheet is read once, however many of its ranges the query names.
@@ -313,10 +378,7 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
             error += "Failed to open recordset with query " + o.QUERY + "\nThe read was stopped.\n";
             return false;
         }
-        if (!read) {
-            error += "Failed to open recordset with query " + o.QUERY + "\nError\n" + reason + "\n";
-            return false;
-        }
+        if (!read) return queryRefused(reason);
         if (!loaded) {
             error += "Failed to open recordset with query " + o.QUERY + "\n";
             odbc::writeFailure(error, failure);
@@ -328,6 +390,8 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         odbc::writeFailure(error, failure);
         return false;
     }
+    if (const std::string reason = missingTable(connection.sqliteHandle(), o.QUERY); !reason.empty())
+        return queryRefused(reason);
     return true;
 }
 

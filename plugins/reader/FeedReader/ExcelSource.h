@@ -32,6 +32,11 @@ struct SheetTable {
 // range; each table once (the database compares names case-blind).
 std::vector<SheetTable> tablesOf(std::string_view query);
 
+// The first bracketed name of the query that names a sheet without a name
+// ("[$]", "[$A1:B5]"), as an instance whose Table/Sheet is empty composes
+// it; empty when there is none.
+std::string unnamedSheet(std::string_view query);
+
 // Opens an in-memory database holding the tables the query names, read-only
 // once loaded. False with the reason in error. A set cancel flag ends the
 // reading and loading of the sheets between two rows.

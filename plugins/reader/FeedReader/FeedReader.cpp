@@ -3,14 +3,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "AnswerTarget.h"
 #include "JsonReader.h"
 #include "ReaderWorker.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/DataField.h"
+#include "fontis/DataValue.h"
+#include "fontis/FeedArray.h"
 #include "fontis/FieldLookup.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/PoolText.h"
@@ -282,6 +286,32 @@ void FeedReader::parseAnswer(Fontis& pool, const std::string& answer, const std:
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void FeedReader::reportShortField(Fontis& pool, const std::string& answer, const std::string& countName) {
+    const FeedReaderParams* p = params();
+    std::string shortField;
+    std::string message;
+    // The shapes that write the records as the elements 0, 1, ... of the field.
+    if (p && (p->mode == feedreader::kArray || p->mode == feedreader::kFieldArray)) {
+        const std::string table = text(p->table);
+        const std::optional<long long> records = feedreader::answerRecordCount(answer, countName);
+        DataField* field = records && fontis::isPoolPathName(table) ? pool.getField(table.c_str(), 0, 0) : nullptr;
+        const bool holdsElements =
+            field && (field->isOfType(DataValue::getClassType()) || field->isOfType(FeedArray::getClassType()));
+        if (holdsElements && *records > field->getSize()) {
+            const int size = field->getSize();
+            shortField = table + "[" + std::to_string(size) + "]";
+            const long long dropped = *records - size;
+            message = std::to_string(*records) + " records, the field \"" + table + "\" holds " + std::to_string(size) +
+                      ": the " + std::to_string(dropped) + " past it " + (dropped == 1 ? "is" : "are") +
+                      " not written (give the field room for every record, \"" + table + "[" +
+                      std::to_string(*records) + "]\").";
+        }
+    }
+    if (shortField == m_lastShortField) return;
+    m_lastShortField = shortField;
+    if (!message.empty()) say(message);
+}
+
 std::string FeedReader::label() const {
     return std::string("FeedReader on container \"") + fontis::shownText(getContainerName(), 80) + "\"";
 }
@@ -314,9 +344,10 @@ void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string&
     }
     if (p->mode != feedreader::kSharedMemory) {
         if (pool) {
-            if (ok)
+            if (ok) {
                 parseAnswer(*pool, answer, countName);
-            else if (fontis::isPoolPathName(countName))
+                reportShortField(*pool, answer, countName);
+            } else if (fontis::isPoolPathName(countName))
                 pool->parseCommand(failed.c_str(), 0);
         }
     } else if (ok) {

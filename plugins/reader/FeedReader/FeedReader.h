@@ -72,6 +72,10 @@ private:
     // statements of it changed nothing; the record count `countName` that
     // finds no field is no such statement.
     void parseAnswer(Fontis& pool, const std::string& answer, const std::string& countName);
+    // Says, once per field and size, when the answer's records (counted by
+    // `countName`) are more than the elements of the field they go to: the
+    // pool writes the elements the field has and drops the rest.
+    void reportShortField(Fontis& pool, const std::string& answer, const std::string& countName);
     // `FeedReader on container "NAME"`, the start of every line it prints.
     std::string label() const;
     // A message on the error output after the label, its outside text escaped.
@@ -86,5 +90,6 @@ private:
     std::string m_lastFailure;     // the failure last printed, empty after a success
     std::string m_lastNotice;      // the notice last printed, empty after an answer without one
     std::string m_lastSkipReason;  // why statements last changed nothing, empty after an answer that set all
+    std::string m_lastShortField;  // the field and size last said to hold too few, empty after an answer that fit
     bool m_dropShown = false;      // a dropped request was told of, and none has been queued since
 };

@@ -23,13 +23,18 @@ using odbc::Column;
 using odbc::ColumnKind;
 
 // One value of the current record: the text the answer shows and the key
-// text it gives when it is the KEY column.
+// text it gives when it is the KEY column. Dates, times and types without a
+// plain text show nothing; as the key they give the driver's character form,
+// which is then also their value in a field array.
 struct Cell {
     std::string text, key;
+    bool shown = true;  // false for a cell that shows nothing whatever it holds
+
+    // What a field array writes of the KEY column.
+    const std::string& fieldValue() const { return shown ? text : key; }
 };
 
-// Reads one column of the current record. Dates, times and types without a
-// plain text show nothing; their key is the driver's character form.
+// Reads one column of the current record.
 bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, std::int32_t encoding, Cell& cell,
               odbc::Failure& failure) {
     cell = Cell{};
@@ -61,6 +66,7 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
             return !failed;
         case ColumnKind::DateTime:
         case ColumnKind::Other:
+            cell.shown = false;
             if (isKey)
                 if (auto v = s.getText(number, kMaxSqlCellBytes, failure, failed))
                     cell.key = toReaderText(*v, encoding);
@@ -68,6 +74,22 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
     }
     cell.key = cell.text;
     return !failed;
+}
+
+// What a KEY that names no column is told: the answer's columns, so the
+// right name can be taken from them, and that letter case counts when only
+// case tells a column from the KEY.
+std::string keyColumnsText(const std::string& key, const std::vector<Column>& columns) {
+    constexpr std::size_t kListed = 40;
+    std::string out = " The answer's columns:";
+    bool caseOnly = false;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c < kListed) out += (c ? ", \"" : " \"") + columns[c].name + "\"";
+        caseOnly = caseOnly || equalNoCase(columns[c].name, key);
+    }
+    if (columns.size() > kListed) out += " and " + std::to_string(columns.size() - kListed) + " more";
+    out += caseOnly ? " (a key names its column exactly, letter case too)." : ".";
+    return out;
 }
 
 std::string timeBoundPassed(std::chrono::milliseconds bound) {
@@ -126,7 +148,7 @@ public:
                 case 3:
                     if (!needKey()) return false;
                     fieldValues.emplace_back();
-                    fontis::appendQuotedValue(fieldValues.back(), m_cells[*m_key].text);
+                    fontis::appendQuotedValue(fieldValues.back(), m_cells[*m_key].fieldValue());
                     fieldBytes += fieldValues.back().size() + 1;
                     break;
                 case 4:
@@ -195,7 +217,7 @@ private:
 
     bool needKey() {
         if (m_key) return true;
-        m_error += "ERROR: Key: \"" + m_o.KEY + "\" not found.";
+        m_error += "ERROR: Key: \"" + m_o.KEY + "\" not found." + keyColumnsText(m_o.KEY, m_columns);
         return false;
     }
 

@@ -57,6 +57,10 @@ struct ProxySettings {
     std::string url, userName, password;
 };
 
+// A file's name in double quotes and, for a relative one, the folder it is
+// looked for in (the working folder, whatever folder the scene came from).
+std::string fileNameShown(const std::string& path);
+
 // Reads the whole file. False with a diagnostic in `error` when it cannot be
 // opened or read, or is larger than the cap.
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits = {});
