@@ -42,8 +42,8 @@ inline constexpr std::size_t kMaxNamespacesInScope = 4096;
 // The declarations in scope, counted once for each element and once more for
 // each of its prefixed attributes, summed over a document, past which the
 // document is refused: about as much of the parser's work as the pairs bound,
-// and more than 30 times what a document of the reader's 64 MiB holds with
-// ten declarations at its root.
+// and more than a document of the reader's 64 MiB costs with ten declarations
+// at its root (at most some 170 million, in elements as short as "<e/>").
 inline constexpr std::size_t kMaxNamespaceLookupsPerDocument = std::size_t{1} << 28;
 
 // What a parse cost: the bytes handed to the parser (an entity's text
