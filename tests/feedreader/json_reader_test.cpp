@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "JsonBuilder.h"
 #include "JsonReader.h"
 #include "ReaderLog.h"
 #include "fontis/Fontis.h"
@@ -351,6 +352,20 @@ TEST(JsonReader, RepeatedMembersKeepTheirPlaceAndTakeTheLastValue) {
     }
 }
 
+// Counts the builder's steps of finding repeated member names while it lives.
+class MemberNameSteps {
+public:
+    MemberNameSteps() {
+        s_steps = 0;
+        setMemberNameStepHook([] { ++s_steps; });
+    }
+    ~MemberNameSteps() { setMemberNameStepHook(nullptr); }
+    std::size_t count() const { return s_steps; }
+
+private:
+    static inline std::size_t s_steps = 0;
+};
+
 // Finding an object's repeated member names costs work in proportion to its
 // members, whichever parser reads the document (a number beyond 64 bits sends
 // it to the one that keeps number texts): four times the keys take four times
@@ -365,11 +380,12 @@ TEST(JsonReader, AnObjectOfManyKeysIsReadInLinearWork) {
             doc.insert(doc.size() - 1, tail);
             JsonDocument parsed;
             std::string error;
+            MemberNameSteps steps;
             ASSERT_TRUE(parseDocument(doc, parsed, error)) << error;
             EXPECT_EQ(parsed.root().size, std::uint32_t(keys[i]) + (tail.empty() ? 0 : 1));
             EXPECT_EQ(valueText(parsed, *parsed.member(parsed.root(), "k0")), "last");
             EXPECT_NE(parsed.member(parsed.root(), "k" + std::to_string(keys[i] - 1)), nullptr);
-            work[i] = parsed.namesCompared();
+            work[i] = steps.count();
             EXPECT_GE(work[i], std::size_t(keys[i])) << tail;
             EXPECT_LT(work[i], std::size_t(2 * keys[i])) << tail;
         }

@@ -1,8 +1,9 @@
 // Workbooks whose parts hold a start tag of far more attributes than the
 // markup bound, read by Excel readers in a scene run by kestra-host: whichever
 // part holds it (a sheet's cell, a shared string, the workbook's sheet list,
-// the relationships), the read fails at once with the part and the reason,
-// and a workbook within the bound reads as before in the same run.
+// the relationships) and whether they are namespace declarations, the read
+// fails at once with the part and the reason, and a workbook within the bound
+// reads as before in the same run.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace {
 std::string attributes(int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + "=\"\"";
+    return out;
+}
+
+// ` xmlns:p0="u" ...`: namespace declarations, attributes to the bound.
+std::string declarations(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " xmlns:p" + std::to_string(i) + "=\"u\"";
     return out;
 }
 
@@ -42,17 +50,19 @@ std::string lineStarting(const std::string& output, const std::string& start) {
 }  // namespace
 
 TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHoldsIt) {
-    const std::string many = attributes(80000);
+    const std::string many = attributes(80000), declared = declarations(80000);
     struct Case {
         const char* container;
         std::string part;  // the part that holds the start tag
         std::string from;  // the text in the part the attributes go into
+        const std::string& inserted;
     } cases[] = {
-        {"Cell", "xl/worksheets/sheet1.xml", "<c r=\"A1\""},
-        {"Strings", "xl/sharedStrings.xml", "<si"},
-        {"Book", "xl/workbook.xml", "<sheet "},
-        {"Links", "xl/_rels/workbook.xml.rels", "<Relationship "},
-        {"Package", "_rels/.rels", "<Relationship "},
+        {"Cell", "xl/worksheets/sheet1.xml", "<c r=\"A1\"", many},
+        {"Strings", "xl/sharedStrings.xml", "<si", many},
+        {"Book", "xl/workbook.xml", "<sheet ", many},
+        {"Links", "xl/_rels/workbook.xml.rels", "<Relationship ", many},
+        {"Package", "_rels/.rels", "<Relationship ", many},
+        {"Namespaces", "xl/worksheets/sheet1.xml", "<worksheet ", declared},
     };
     std::string scene = R"({ "scene": "Feed/Bound", "containers": [ )";
     for (const Case& c : cases) {
@@ -62,7 +72,7 @@ TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHold
             if (name != c.part) continue;
             const std::size_t at = content.find(c.from);
             ASSERT_NE(at, std::string::npos) << c.container;
-            content.insert(at + c.from.size() - (c.from.back() == ' ' ? 1 : 0), many);
+            content.insert(at + c.from.size() - (c.from.back() == ' ' ? 1 : 0), c.inserted);
             placed = true;
         }
         ASSERT_TRUE(placed) << c.container;
@@ -96,4 +106,47 @@ TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHold
     EXPECT_EQ(output.find("container \"Fine\": the read failed"), std::string::npos) << output.substr(0, 4000);
     EXPECT_NE(output.find("Fine/Count: geometry TEXT.text: \"\" -> \"1\""), std::string::npos)
         << output.substr(0, 4000);
+}
+
+// The parts read for a sheet are one document to the bound on the pairs of
+// attributes within elements: a workbook whose styles and sheet each hold
+// half of it and one element more together fails its read, naming the sheet,
+// where the sum passed the bound; one that holds half in each reads.
+TEST(XlsxAttributeBoundScene, TheStylesAndTheSheetShareTheBoundOnPairsOfAttributes) {
+    const int n = 4096;
+    const int fit = (1 << 28) / (n * (n - 1) / 2);
+    const std::string element = "<x" + attributes(n) + "/>";
+    // `inStyles` and `inSheet` such elements right after the roots' start tags.
+    const auto book = [&](const std::string& file, int inStyles, int inSheet) {
+        Parts parts = oneSheetWorkbook(
+            "<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+            "<row><c r=\"A2\" t=\"s\"><v>1</v></c></row>",
+            "<si><t>head</t></si><si><t>fine</t></si>");
+        for (auto& [name, content] : parts) {
+            const int count = name == "xl/styles.xml" ? inStyles : name == "xl/worksheets/sheet1.xml" ? inSheet : 0;
+            std::string elements;
+            for (int i = 0; i < count; ++i) elements += element;
+            content.insert(content.find('>', content.find('<', content.find("?>") + 2)) + 1, elements);
+        }
+        return writeZip(file, parts);
+    };
+    ASSERT_TRUE(book("Spread.xlsx", fit / 2, fit - fit / 2 + 1));
+    ASSERT_TRUE(book("Within.xlsx", fit / 2, fit - fit / 2));
+    std::ofstream("pairs.json") << R"({ "scene": "Feed/Pairs", "containers": [ )" << reader("Spread", "Spread.xlsx")
+                                << ",\n"
+                                << reader("Within", "Within.xlsx") << " ] }";
+
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "pairs.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string failed = "FeedReader on container \"Spread\": the read failed: ";
+    EXPECT_TRUE(host.waitFor(failed, 120)) << host.output.substr(0, 4000);
+    EXPECT_TRUE(host.waitFor("Within/Count: geometry TEXT.text: \"\" -> \"1\"", 120)) << host.output.substr(0, 4000);
+    host.readFor(300);
+    EXPECT_NE(lineStarting(host.output, failed)
+                  .find("\\nmalformed part xl/worksheets/sheet1.xml: its elements hold more than 268435456 pairs of "
+                        "attributes in all"),
+              std::string::npos)
+        << host.output.substr(0, 4000);
+    EXPECT_EQ(host.output.find("container \"Within\": the read failed"), std::string::npos)
+        << host.output.substr(0, 4000);
 }

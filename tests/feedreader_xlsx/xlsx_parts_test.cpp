@@ -319,36 +319,120 @@ TEST(XlsxFiles, FilesThatAreNoWorkbook) {
     EXPECT_EQ(error.rfind("the file is no xlsx workbook", 0), 0u) << error;
 }
 
+namespace {
+
+// ` a1="" a2="" ...` from `from` on.
+std::string attributes(std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out += " a" + std::to_string(i) + "=\"\"";
+    return out;
+}
+
+// ` xmlns:p0="u" ...`: namespace declarations, attributes to the bound.
+std::string declarations(std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += " xmlns:p" + std::to_string(i) + "=\"u\"";
+    return out;
+}
+
+// Puts `text` into the part right after the name of its root element.
+void intoRootTag(Parts& parts, const std::string& part, const std::string& text) {
+    for (auto& [name, content] : parts)
+        if (name == part) {
+            const std::size_t root = content.find('<', content.find("?>") + 2);
+            content.insert(content.find_first_of(" >", root), text);
+        }
+}
+
+}  // namespace
+
 // The markup bound on one start tag's attributes holds in a workbook's parts
-// as in XML documents: a cell of exactly the bound reads, one more refuses the
-// part; and the parse stops at the bound, so a cell of 16n attributes costs
-// the reading no more than one of 4n, and less than the text of either.
+// as in XML documents, namespace declarations counted with the attributes: a
+// start tag of exactly the bound reads, one more refuses the part; and the
+// parse stops at the bound, so a tag of 16n costs the reading no more than
+// one of 4n, and less than the text of either.
 TEST(XlsxParts, AStartTagPastTheAttributeBoundRefusesThePartWhereTheParseStops) {
-    // A cell of `n` attributes: its reference and n - 1 more.
-    const auto book = [](std::size_t n) {
-        std::string attributes;
-        for (std::size_t i = 1; i < n; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
-        return oneSheetWorkbook("<row><c r=\"A1\"" + attributes + "><v>1</v></c></row>");
+    // A start tag of `n` attributes (the sheet part's root already declares one namespace).
+    const struct Shape {
+        const char* name;
+        Parts (*book)(std::size_t n);
+    } shapes[] = {
+        {"cell attributes",
+         [](std::size_t n) { return oneSheetWorkbook("<row><c r=\"A1\"" + attributes(1, n) + "><v>1</v></c></row>"); }},
+        {"root declarations",
+         [](std::size_t n) {
+             Parts parts = oneSheetWorkbook("<row><c r=\"A1\"><v>1</v></c></row>");
+             intoRootTag(parts, "xl/worksheets/sheet1.xml", declarations(n - 1));
+             return parts;
+         }},
+        {"root declarations and attributes",
+         [](std::size_t n) {
+             Parts parts = oneSheetWorkbook("<row><c r=\"A1\"><v>1</v></c></row>");
+             intoRootTag(parts, "xl/worksheets/sheet1.xml", declarations(n / 2) + attributes(0, n - n / 2 - 1));
+             return parts;
+         }},
     };
     const std::size_t bound = feedreader::kMaxAttributesPerElement;
     const std::string refused = "malformed part xl/worksheets/sheet1.xml: " + feedreader::tooManyAttributes();
+    for (const Shape& shape : shapes) {
+        feedreader::XlsxSheet sheet;
+        std::string error;
+        EXPECT_TRUE(readParts(shape.book(bound), "Sheet1", sheet, error)) << shape.name << ": " << error;
+        EXPECT_EQ(sheet.rowCount(), 1u) << shape.name;
+        EXPECT_FALSE(readParts(shape.book(bound + 1), "Sheet1", sheet, error)) << shape.name;
+        EXPECT_EQ(error, refused) << shape.name;
+
+        feedreader::MarkupWork forSmall, forLarge;
+        feedreader::XlsxLimits limits;
+        limits.work = &forSmall;
+        const Parts small = shape.book(4 * bound), large = shape.book(16 * bound);
+        EXPECT_FALSE(readParts(small, "Sheet1", sheet, error, limits)) << shape.name;
+        EXPECT_EQ(error, refused) << shape.name;
+        limits.work = &forLarge;
+        EXPECT_FALSE(readParts(large, "Sheet1", sheet, error, limits)) << shape.name;
+        EXPECT_EQ(error, refused) << shape.name;
+        EXPECT_EQ(forLarge.bytesRead, forSmall.bytesRead) << shape.name;
+        EXPECT_LE(forLarge.mostAttributes, bound) << shape.name;
+        EXPECT_LT(forSmall.bytesRead, small[3].second.size()) << shape.name;
+    }
+}
+
+// The parts read for a sheet are one document to the bound on the pairs of
+// attributes within elements: elements at the bound of one element, each part
+// within the bound of a document, refuse the sheet when the parts together
+// pass it, whichever part read before the sheet holds its share; together
+// just within it, they read.
+TEST(XlsxParts, ThePairsOfAttributesOfAllPartsTogetherAreBounded) {
+    const std::size_t n = feedreader::kMaxAttributesPerElement, pairs = n * (n - 1) / 2;
+    const std::size_t fit = feedreader::kMaxAttributePairsPerDocument / pairs;
+    // `count` elements of the bound's attributes, which no reading looks at.
+    const auto elements = [&](std::size_t count) {
+        std::string out;
+        const std::string element = "<x" + attributes(0, n) + "/>";
+        for (std::size_t i = 0; i < count; ++i) out += element;
+        return out;
+    };
+    const auto book = [&](const std::string& part, std::size_t inPart, std::size_t inSheet) {
+        Parts parts = oneSheetWorkbook("<row><c r=\"A1\"><v>1</v></c></row>");
+        for (auto& [name, content] : parts) {
+            if (name != part && name != "xl/worksheets/sheet1.xml") continue;
+            const std::size_t root = content.find('<', content.find("?>") + 2);
+            content.insert(content.find('>', root) + 1, elements(name == part ? inPart : inSheet));
+        }
+        return parts;
+    };
+    const std::string refused = "malformed part xl/worksheets/sheet1.xml: its elements hold more than " +
+                                std::to_string(feedreader::kMaxAttributePairsPerDocument) +
+                                " pairs of attributes in all";
+    for (const char* part :
+         {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+        feedreader::XlsxSheet sheet;
+        std::string error;
+        EXPECT_FALSE(readParts(book(part, fit / 2, fit - fit / 2 + 1), "Sheet1", sheet, error)) << part;
+        EXPECT_EQ(error, refused) << part;
+    }
     feedreader::XlsxSheet sheet;
     std::string error;
-    EXPECT_TRUE(readParts(book(bound), "Sheet1", sheet, error)) << error;
+    EXPECT_TRUE(readParts(book("xl/styles.xml", fit / 2, fit - fit / 2), "Sheet1", sheet, error)) << error;
     EXPECT_EQ(sheet.rowCount(), 1u);
-    EXPECT_FALSE(readParts(book(bound + 1), "Sheet1", sheet, error));
-    EXPECT_EQ(error, refused);
-
-    feedreader::MarkupWork forSmall, forLarge;
-    feedreader::XlsxLimits limits;
-    limits.work = &forSmall;
-    const Parts small = book(4 * bound), large = book(16 * bound);
-    EXPECT_FALSE(readParts(small, "Sheet1", sheet, error, limits));
-    EXPECT_EQ(error, refused);
-    limits.work = &forLarge;
-    EXPECT_FALSE(readParts(large, "Sheet1", sheet, error, limits));
-    EXPECT_EQ(error, refused);
-    EXPECT_EQ(forLarge.bytesRead, forSmall.bytesRead);
-    EXPECT_LE(forLarge.mostAttributes, bound);
-    EXPECT_LT(forSmall.bytesRead, small[3].second.size());
 }

@@ -1,10 +1,12 @@
 // The bound on the attributes of one element, kept by the parse itself: an
-// element the parser would build with more attributes than the bound refuses
-// the document with a clear reason, wherever the parser meets it (in the text,
-// in a DTD's attribute list, in a declared entity's text, in HTML markup that
-// only looks like a comment or declaration), while text that holds no element
-// costs nothing. The parser stops once it has gathered that many: the work
-// for 4n attributes is the work for n.
+// element the parser would build with more attributes than the bound (its
+// namespace declarations among them) refuses the document with a clear
+// reason, wherever the parser meets it (in the text, in a DTD's attribute
+// list, in a declared entity's text, in HTML markup that only looks like a
+// comment or declaration), while text that holds no element costs nothing.
+// The parser stops once it has gathered that many: the work for 4n attributes
+// is the work for n. The namespace declarations in scope, and the lookups
+// among them, are bounded the same way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +21,13 @@ namespace {
 std::string attributes(std::size_t n, bool quoted = true) {
     std::string out;
     for (std::size_t i = 0; i < n; ++i) out += " a" + std::to_string(i) + (quoted ? "=''" : "");
+    return out;
+}
+
+// `n` namespace declarations xmlns:p0, xmlns:p1, ...: attributes to the bound.
+std::string declarations(std::size_t n, std::size_t from = 0) {
+    std::string out;
+    for (std::size_t i = from; i < from + n; ++i) out += " xmlns:p" + std::to_string(i) + "='u'";
     return out;
 }
 
@@ -48,6 +57,14 @@ const Shape kShapes[] = {
     {"HTML CDATA", true, [](std::size_t n) { return "<p><![CDATA[<e" + attributes(n, false) + ">]]></p>"; }},
     // "<!x " is text to the HTML parser, and the tag after it a tag.
     {"HTML declaration", true, [](std::size_t n) { return "<p><!x <e" + attributes(n, false) + "></p>"; }},
+    // A namespace declaration is an attribute to the bound, which the XML
+    // parser keeps apart from the others.
+    {"XML namespace declarations", false, [](std::size_t n) { return "<r><e" + declarations(n) + "/></r>"; }},
+    {"XML declarations and attributes", false,
+     [](std::size_t n) { return "<r><e" + declarations(n / 2) + attributes(n - n / 2) + "/></r>"; }},
+    {"XML entity declarations", false,
+     [](std::size_t n) { return "<!DOCTYPE r [<!ENTITY e \"<a" + declarations(n) + "/>\">]><r>&e;</r>"; }},
+    {"HTML namespace declarations", true, [](std::size_t n) { return "<p><e" + declarations(n) + "></p>"; }},
 };
 
 XmlDocument parse(const Shape& shape, const std::string& text, std::string& error, MarkupWork* work = nullptr) {
@@ -136,6 +153,67 @@ TEST(AttributeBound, ThePairsOfAttributesOfAllElementsTogetherAreBounded) {
         EXPECT_EQ(farPast.attributePairs, past.attributePairs) << html;
         EXPECT_LT(farPast.bytesRead, many.size() / 4) << html;
         EXPECT_TRUE(parsed(elements(100000, 20, html), error, ordinary)) << html << ": " << error;
+    }
+}
+
+// The parser looks up the namespace of every element, and of every prefixed
+// attribute, among the declarations in scope one by one. Declarations nested
+// deep, each element's within its own bound, pass the bound of those in scope
+// at one element, and the parse stops there however deep they go.
+TEST(AttributeBound, TheNamespaceDeclarationsInScopeAreBounded) {
+    const std::size_t each = 1000;
+    const auto nested = [&](std::size_t depth) {
+        std::string out;
+        for (std::size_t level = 0; level < depth; ++level) out += "<e" + declarations(each, level * each) + ">";
+        for (std::size_t level = 0; level < depth; ++level) out += "</e>";
+        return out;
+    };
+    const std::size_t fit = kMaxNamespacesInScope / each;
+    std::string error;
+    EXPECT_TRUE(parseXml(nested(fit), error)) << error;
+    MarkupWork past, farPast;
+    EXPECT_FALSE(parseXml(nested(fit + 1), error, &past));
+    EXPECT_EQ(error, "more than " + std::to_string(kMaxNamespacesInScope) +
+                         " namespace declarations are in scope at one element");
+    const std::string deep = nested(10 * fit);
+    EXPECT_FALSE(parseXml(deep, error, &farPast));
+    EXPECT_EQ(farPast.bytesRead, past.bytesRead);
+    EXPECT_LT(farPast.bytesRead, deep.size() / 4);
+}
+
+// Elements each under declarations within that bound still cost a lookup
+// among all of them each: the lookups of a whole document are bounded, and
+// the parse stops where they pass the bound, however many elements follow; a
+// document of many ordinary elements under a few declarations stays far
+// within it.
+TEST(AttributeBound, TheNamespaceLookupsOfAllElementsTogetherAreBounded) {
+    const std::size_t scope = kMaxNamespacesInScope;
+    const std::string reason = "its names are looked up among more than " +
+                               std::to_string(kMaxNamespaceLookupsPerDocument) + " namespace declarations in all";
+    const auto document = [](std::size_t declared, std::size_t count, const std::string& element) {
+        std::string out = "<r" + declarations(declared) + ">";
+        for (std::size_t i = 0; i < count; ++i) out += element;
+        return out + "</r>";
+    };
+    // An element's name is looked up, and so is each prefixed attribute's.
+    const struct Case {
+        std::string element;
+        std::size_t lookups;
+    } cases[] = {{"<e/>", 1}, {"<e a='' p0:a='' p1:b=''/>", 3}};
+    for (const Case& c : cases) {
+        // The root's own lookup, then the elements'.
+        const std::size_t fit = (kMaxNamespaceLookupsPerDocument / scope - 1) / c.lookups;
+        std::string error;
+        MarkupWork within, past, farPast, ordinary;
+        EXPECT_TRUE(parseXml(document(scope, fit, c.element), error, &within)) << c.element << ": " << error;
+        EXPECT_EQ(within.namespaceLookups, (1 + fit * c.lookups) * scope) << c.element;
+        EXPECT_FALSE(parseXml(document(scope, fit + 1, c.element), error, &past)) << c.element;
+        EXPECT_EQ(error, reason);
+        const std::string many = document(scope, 8 * fit, c.element);
+        EXPECT_FALSE(parseXml(many, error, &farPast)) << c.element;
+        EXPECT_EQ(farPast.namespaceLookups, past.namespaceLookups) << c.element;
+        EXPECT_LT(farPast.bytesRead, many.size() / 4) << c.element;
+        EXPECT_TRUE(parseXml(document(10, 100000, c.element), error, &ordinary)) << c.element << ": " << error;
     }
 }
 

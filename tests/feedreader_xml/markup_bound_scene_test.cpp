@@ -1,9 +1,11 @@
 // Documents that hold an element of more attributes than the bound where the
 // library's parser builds it, though a look at the text would see none (a
-// declared entity's text, an HTML "CDATA section", a tag after "<!x "), and
-// one of many elements each within the bound but too many for the document,
-// read by readers in a scene run by kestra-host: each read fails with the
-// reason, and a well-formed document beside them reads.
+// declared entity's text, an HTML "CDATA section", a tag after "<!x "), or
+// as namespace declarations; one of many elements each within the bound but
+// too many for the document; and one of many elements each looked up among
+// many namespace declarations: read by readers in a scene run by kestra-host,
+// each read fails with the reason, and a well-formed document beside them
+// reads.
 #include <fstream>
 #include <string>
 
@@ -37,11 +39,28 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
     for (int i = 0; i < 200; ++i) many << "<e" << attributes(4000, true) << "/>";
     many << "</r>";
     many.close();
+    // Namespace declarations, attributes to the bound, in one start tag.
+    std::ofstream namespaces("namespaces.xml");
+    namespaces << "<r";
+    for (int i = 0; i < n; ++i) namespaces << " xmlns:p" << i << "='u'";
+    namespaces << "/>";
+    namespaces.close();
+    // Elements each looked up among as many declarations as may be in scope,
+    // too many of them for the document.
+    std::ofstream lookups("lookups.xml");
+    lookups << "<r";
+    for (int i = 0; i < 4096; ++i) lookups << " xmlns:p" << i << "='u'";
+    lookups << ">";
+    for (int i = 0; i < 70000; ++i) lookups << "<e/>";
+    lookups << "</r>";
+    lookups.close();
     std::ofstream("markup.json") << R"({ "scene": "Feed/Markup", "containers": [ )" << reader("Entity", 2, "entity.xml")
                                  << ",\n"
                                  << reader("Cdata", 4, "cdata.html") << ",\n"
                                  << reader("Declaration", 4, "declaration.html") << ",\n"
                                  << reader("Many", 2, "many.xml") << ",\n"
+                                 << reader("Namespaces", 2, "namespaces.xml") << ",\n"
+                                 << reader("Lookups", 2, "lookups.xml") << ",\n"
                                  << reader("Fine", 2, "fine.xml") << " ] }";
 
     // The one worker reads the documents in turn: the run lasts until every
@@ -56,7 +75,12 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
           "\"declaration.html\"\\n" +
               reason,
           std::string("FeedReader on container \"Many\": the read failed: Failed to load DOM from many.xml.\\nits "
-                      "elements hold more than 268435456 pairs of attributes in all\n")})
+                      "elements hold more than 268435456 pairs of attributes in all\n"),
+          "FeedReader on container \"Namespaces\": the read failed: Failed to load DOM from namespaces.xml.\\n" +
+              reason,
+          std::string(
+              "FeedReader on container \"Lookups\": the read failed: Failed to load DOM from lookups.xml.\\nits "
+              "names are looked up among more than 268435456 namespace declarations in all\n")})
         EXPECT_TRUE(host.waitFor(expected, 120)) << expected << "\n" << host.output;
     host.readFor(500);
     EXPECT_EQ(host.output.find("container \"Fine\": the read failed"), std::string::npos) << host.output;

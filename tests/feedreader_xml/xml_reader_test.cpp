@@ -146,6 +146,36 @@ TEST(XmlReader, NamespacesFromTheList) {
     EXPECT_FALSE(run(doc, o).ok);  // an unknown prefix is no node set
 }
 
+// A Namespaces item without a prefix binds nothing an XPath name can use: it
+// is refused with the way that works, a prefix the list binds to that
+// namespace already or one it does not use, put before each name of a path
+// of plain names (a sketch from the root element for any other XPath).
+TEST(XmlReader, ANamespaceWithoutAPrefixIsRefusedWithTheWayThatWorks) {
+    const std::string doc = R"(<a xmlns="urn:a"><b id="1">x</b></a>)";
+    const struct Case {
+        const char *list, *xpath, *declared, *path;
+    } cases[] = {
+        {"xmlns='urn:a'", "/a/b", "xmlns:d='urn:a'", "/d:a/d:b"},
+        {"xmlns:d='urn:x' xmlns='urn:a'", "//b/@id", "xmlns:d2='urn:a'", "//d2:b/@id"},
+        {"xmlns='urn:a' xmlns:w='urn:a'", "/a/b[1]", "xmlns:w='urn:a'", "/w:a/..."},
+        {"xmlns=\"urn:it's\"", "b", "xmlns:d=\"urn:it's\"", "d:b"},
+    };
+    for (const Case& c : cases) {
+        ReaderOptions o = options(c.xpath, 4);
+        o.NAMESPACES = c.list;
+        const Answer a = run(doc, o);
+        EXPECT_FALSE(a.ok) << c.list;
+        const std::string item = std::string(c.list).substr(std::string(c.list).find("xmlns="));
+        EXPECT_EQ(a.error, "Invalid NAMESPACES list \"" + std::string(c.list) +
+                               "\": an XPath cannot use a namespace without a prefix (" +
+                               item.substr(0, item.find(' ')) + "); bind a prefix to it in Namespaces (" + c.declared +
+                               ") and put the prefix before each name in the XPath (" + c.path + ").\n");
+    }
+    ReaderOptions o = options("/w:a/w:b", 4);
+    o.NAMESPACES = "xmlns:w='urn:a'";
+    EXPECT_EQ(run(doc, o).text, "x");
+}
+
 TEST(XmlReader, MarkupAndQuotesCannotEndTheValue) {
     const std::string doc = R"(<l><i><v>""5""</v><w a="1">x;y}</w></i></l>)";
     ReaderOptions o = options("/l/i", 1);

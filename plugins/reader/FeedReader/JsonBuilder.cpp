@@ -23,6 +23,8 @@ constexpr std::size_t kValuesPerCancelCheck = 4096;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+std::atomic<MemberNameStepHook> g_memberNameStepHook{nullptr};
+
 // The parsers read up to SIMDJSON_PADDING bytes past the end of a text (what
 // they hold does not matter). Past a text that ends well inside a memory
 // page they can be read where they are: access is granted a page at a time,
@@ -47,7 +49,7 @@ public:
     enum class Failure { None, Parser, TooDeep, Stopped };
 
     JsonDocumentBuilder(JsonDocument& doc, const std::atomic<bool>* cancel)
-        : m_doc(doc), m_values(doc.m_values), m_cancel(cancel) {}
+        : m_doc(doc), m_values(doc.m_values), m_cancel(cancel), m_nameStep(g_memberNameStepHook.load()) {}
 
     bool build(std::string_view text) {
         if (!m_doc.m_buffers) m_doc.m_buffers = std::make_unique<JsonDocument::Buffers>();  // moved from
@@ -123,6 +125,10 @@ private:
         m_values[c.at].size = ++c.count;
     }
 
+    void nameStep() const {
+        if (m_nameStep) m_nameStep();
+    }
+
     // A member with a name seen before in its object keeps its place and
     // takes the later value (whose own slot is left unlinked).
     void placeMember(Open& c, std::uint32_t i, std::string_view name) {
@@ -131,7 +137,7 @@ private:
         added.nameSize = static_cast<std::uint32_t>(name.size());
         if (c.count == kIndexedFrom && !c.index) {
             c.index = std::make_unique<NameIndex>();
-            for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next, ++m_doc.m_namesCompared)
+            for (std::uint32_t m = m_values[c.at].first; m; m = m_values[m].next, nameStep())
                 c.index->emplace(m_values[m].nameView(), m);
         }
         std::uint32_t earlier = 0;
@@ -140,12 +146,11 @@ private:
             std::uint64_t{1} << ((name.size() * 7 + (name.empty() ? 0u : static_cast<unsigned char>(name[0]))) & 63);
         if (c.count < kIndexedFrom) {
             if (c.seen & sign)
-                for (std::uint32_t m = m_values[c.at].first; m && !earlier;
-                     m = m_values[m].next, ++m_doc.m_namesCompared)
+                for (std::uint32_t m = m_values[c.at].first; m && !earlier; m = m_values[m].next, nameStep())
                     if (m_values[m].nameView() == name) earlier = m;
             c.seen |= sign;
         } else {
-            ++m_doc.m_namesCompared;
+            nameStep();
             if (const auto [it, inserted] = c.index->emplace(name, i); !inserted) earlier = it->second;
         }
         if (!earlier) return link(c, i);
@@ -338,10 +343,13 @@ private:
     JsonDocument& m_doc;
     std::vector<JsonValue>& m_values;  // the document's own, kept with their room
     const std::atomic<bool>* m_cancel;
+    const MemberNameStepHook m_nameStep;
     Failure m_failure = Failure::None;
     simdjson::error_code m_code = simdjson::SUCCESS;
     bool m_stopped = false;
 };
+
+void setMemberNameStepHook(MemberNameStepHook hook) { g_memberNameStepHook.store(hook); }
 
 bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());

@@ -21,6 +21,13 @@ namespace feedreader {
 // Documents nested deeper than this are refused.
 inline constexpr int kMaxJsonDepth = 256;
 
+// Called for each step of the work of finding repeated member names while a
+// document is built: a name compared in a small object, a name put into or
+// looked up in a large object's index. None is called unless one is
+// installed: a test installs one to see that work grow with the members.
+using MemberNameStepHook = void (*)();
+void setMemberNameStepHook(MemberNameStepHook hook);
+
 // Parses `text` into `out`. False with the reason: the parser's,
 // "nested deeper than 256 levels", or "the read was stopped" once `cancel`
 // is set.

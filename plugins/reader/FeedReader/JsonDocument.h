@@ -95,16 +95,10 @@ public:
 
     // The length of the text it was parsed from.
     std::size_t textSize() const { return m_textSize; }
-    // The work of finding repeated member names while it was built: names
-    // compared in a small object, names put into or looked up in a large
-    // object's index. It grows with the members, whatever their number.
-    std::size_t namesCompared() const { return m_namesCompared; }
-
     // Forgets the values (the buffers are kept for the next parse).
     void clear() {
         m_values.clear();
         m_textSize = 0;
-        m_namesCompared = 0;
     }
 
 private:
@@ -112,7 +106,6 @@ private:
     struct Buffers;
     std::vector<JsonValue> m_values;
     std::size_t m_textSize = 0;
-    std::size_t m_namesCompared = 0;
     std::unique_ptr<Buffers> m_buffers;
 };
 

@@ -10,8 +10,22 @@ namespace {
 // which grows only while a tag gathers them: XML keeps five slots for each
 // and grows to twice what the tag needs, HTML keeps two and doubles. Past
 // these sizes one start tag has gathered more attributes than the bound.
+// (Namespace declarations are kept apart, two entries each in `nsTab`, whose
+// count `nsNr` covers the declarations in scope.)
 constexpr std::size_t kXmlSlotsPastBound = 10 * kMaxAttributesPerElement + 20;
 constexpr std::size_t kHtmlSlotsPastBound = 4 * kMaxAttributesPerElement + 8;
+
+bool gatheredPastBound(const xmlParserCtxt* ctxt) {
+    if (ctxt->maxatts <= 0) return false;
+    const std::size_t slots = ctxt->html ? kHtmlSlotsPastBound : kXmlSlotsPastBound;
+    return static_cast<std::size_t>(ctxt->maxatts) > slots;
+}
+
+std::size_t count(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+std::string tooManyNamespacesInScope() {
+    return "more than " + std::to_string(kMaxNamespacesInScope) + " namespace declarations are in scope at one element";
+}
 
 }  // namespace
 
@@ -19,28 +33,59 @@ std::string tooManyAttributes() {
     return "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
 }
 
-bool gatheredPastBound(const xmlParserCtxt* ctxt) {
-    if (!ctxt || ctxt->maxatts <= 0) return false;
-    const std::size_t slots = ctxt->html ? kHtmlSlotsPastBound : kXmlSlotsPastBound;
-    return static_cast<std::size_t>(ctxt->maxatts) > slots;
+bool MarkupBound::refuse(const std::string& reason) {
+    if (m_reason.empty()) m_reason = reason;
+    return false;
 }
 
-std::string attributeRefusal(const MarkupWork& work) {
-    if (work.attributePairs <= kMaxAttributePairsPerDocument) return tooManyAttributes();
-    return "its elements hold more than " + std::to_string(kMaxAttributePairsPerDocument) +
-           " pairs of attributes in all";
+bool MarkupBound::mayFeed(const xmlParserCtxt* ctxt) {
+    if (refused()) return false;
+    if (!ctxt) return true;
+    if (gatheredPastBound(ctxt)) return refuse(tooManyAttributes());
+    const std::size_t inScope = count(ctxt->nsNr) / 2;
+    const std::size_t gathered = count(ctxt->nsNr - (m_scope.empty() ? 0 : m_scope.back())) / 2;
+    if (gathered > kMaxAttributesPerElement) return refuse(tooManyAttributes());
+    if (inScope > kMaxNamespacesInScope) return refuse(tooManyNamespacesInScope());
+    return true;
 }
 
-bool admitDeclaredAttributes(std::size_t declared, MarkupWork& work) {
-    work.mostAttributes = std::max(work.mostAttributes, declared);
-    return declared <= kMaxAttributesPerElement;
+bool MarkupBound::admitOwn(std::size_t attributes) {
+    m_work.mostAttributes = std::max(m_work.mostAttributes, attributes);
+    if (attributes > kMaxAttributesPerElement) return refuse(tooManyAttributes());
+    m_work.attributePairs += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
+    if (m_work.attributePairs > kMaxAttributePairsPerDocument)
+        return refuse("its elements hold more than " + std::to_string(kMaxAttributePairsPerDocument) +
+                      " pairs of attributes in all");
+    return true;
 }
 
-bool admitAttributes(std::size_t attributes, MarkupWork& work) {
-    work.mostAttributes = std::max(work.mostAttributes, attributes);
-    if (attributes > kMaxAttributesPerElement) return false;
-    work.attributePairs += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
-    return work.attributePairs <= kMaxAttributePairsPerDocument;
+bool MarkupBound::admitElement(const xmlParserCtxt* ctxt, int namespaces, int attributes,
+                               const xmlChar** attributeList) {
+    if (refused()) return false;
+    m_scope.push_back(ctxt->nsNr);
+    if (!admitOwn(count(namespaces) + count(attributes))) return false;
+    const std::size_t inScope = count(ctxt->nsNr) / 2;
+    if (inScope > kMaxNamespacesInScope) return refuse(tooManyNamespacesInScope());
+    // The element's name is looked up, and each prefixed attribute's.
+    std::size_t lookups = 1;
+    for (int i = 0; i < attributes; ++i)
+        if (attributeList[5 * i + 1]) ++lookups;
+    m_work.namespaceLookups += lookups * inScope;
+    if (m_work.namespaceLookups > kMaxNamespaceLookupsPerDocument)
+        return refuse("its names are looked up among more than " + std::to_string(kMaxNamespaceLookupsPerDocument) +
+                      " namespace declarations in all");
+    return true;
+}
+
+void MarkupBound::endElement() {
+    if (!m_scope.empty()) m_scope.pop_back();
+}
+
+bool MarkupBound::admitElement(std::size_t attributes) { return !refused() && admitOwn(attributes); }
+
+bool MarkupBound::admitDeclaredAttributes(std::size_t declared) {
+    m_work.mostAttributes = std::max(m_work.mostAttributes, declared);
+    return declared <= kMaxAttributesPerElement || refuse(tooManyAttributes());
 }
 
 }  // namespace feedreader

@@ -57,7 +57,7 @@ struct ParserFree {
 class PartWalk {
 public:
     PartWalk(zip_file* file, std::uint64_t cap, XlsxPartHandler& handler, MarkupWork& work)
-        : m_file(file), m_cap(cap), m_handler(handler), m_work(work) {}
+        : m_file(file), m_cap(cap), m_handler(handler), m_work(work), m_bound(work) {}
 
     // False with the reason (without the part's name).
     bool run(std::string& reason) {
@@ -111,10 +111,10 @@ private:
     static int read(void* self, char* buffer, int length) {
         PartWalk& w = *static_cast<PartWalk*>(self);
         if (!w.m_reason.empty() || length <= 0) return 0;
-        // A start tag that has gathered more attributes than the bound gets
-        // no more text: the parser stops where it is.
-        if (gatheredPastBound(w.m_ctxt)) {
-            w.m_reason = tooManyAttributes();
+        // A start tag that has gathered past the bound gets no more text: the
+        // parser stops where it is.
+        if (!w.m_bound.mayFeed(w.m_ctxt)) {
+            w.m_reason = w.m_bound.reason();
             return 0;
         }
         const zip_int64_t n = zip_fread(w.m_file, buffer, static_cast<zip_uint64_t>(length));
@@ -131,11 +131,11 @@ private:
         return static_cast<int>(n);
     }
 
-    static void startElementNs(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int,
+    static void startElementNs(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int namespaces,
                                const xmlChar**, int attributes, int, const xmlChar** attributeList) {
         PartWalk& w = of(ctx);
-        if (!admitAttributes(static_cast<std::size_t>(std::max(attributes, 0)), w.m_work)) {
-            w.stop(attributeRefusal(w.m_work));
+        if (!w.m_bound.admitElement(static_cast<const xmlParserCtxt*>(ctx), namespaces, attributes, attributeList)) {
+            w.stop(w.m_bound.reason());
             return;
         }
         const XlsxElement element(reinterpret_cast<const char*>(localname), w.m_depth++, attributes, attributeList);
@@ -145,6 +145,7 @@ private:
 
     static void endElementNs(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
         PartWalk& w = of(ctx);
+        w.m_bound.endElement();
         w.m_handler.end(--w.m_depth);
         w.heed();
     }
@@ -172,6 +173,7 @@ private:
     std::uint64_t m_cap;
     XlsxPartHandler& m_handler;
     MarkupWork& m_work;
+    MarkupBound m_bound;
     xmlParserCtxt* m_ctxt = nullptr;
     std::uint64_t m_read = 0;
     int m_depth = 0;

@@ -457,7 +457,12 @@ private:
 };
 
 bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxSheet& out, std::string& error,
-                       const XlsxLimits& limits) {
+                       const XlsxLimits& given) {
+    // The parts read are one document to the markup bounds: what the parses
+    // of all of them cost is summed.
+    MarkupWork work;
+    XlsxLimits limits = given;
+    if (!limits.work) limits.work = &work;
     std::string workbookPart;
     if (!findWorkbookPart(package, limits, workbookPart, error)) return false;
     std::vector<SheetEntry> sheets;

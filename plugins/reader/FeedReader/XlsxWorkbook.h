@@ -3,7 +3,9 @@
 // cells. The workbook comes from outside, so every part is bounded in
 // size while it is inflated, the grid is bounded in rows, columns and text,
 // and the XML is parsed without network access, DTD loading or entity
-// substitution, within the attribute bound of MarkupBound.h. A file that is no workbook gives a reason, never a crash.
+// substitution, within the markup bounds of MarkupBound.h, which hold for the
+// parts read for one sheet together as for one document. A file that is no
+// workbook gives a reason, never a crash.
 
 #include <atomic>
 #include <cstddef>
@@ -65,7 +67,9 @@ struct XlsxLimits {
     std::uint32_t maxSharedStrings = 4000000;
     // Set when the reader's worker stops: the sheet's rows are read no further.
     const std::atomic<bool>* cancel = nullptr;
-    // When given, what the parses of the parts cost (tests).
+    // What the parses of the parts cost, summed over the parts of one sheet's
+    // reading (the markup bounds of a document hold for them together): when
+    // given, it is kept here (tests), otherwise in the reading itself.
     MarkupWork* work = nullptr;
 };
 

@@ -17,19 +17,19 @@ struct ParserFree {
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
-// One parse of a text, handed to the parser piece by piece as it asks. The
-// parse of the document is the outermost; a declared entity's text gets a
-// parse of its own inside it, whose refusal refuses the document.
+// One parse of a text, handed to the parser piece by piece as it asks, within
+// the bounds of MarkupBound.h. A declared entity's text gets a parse of its
+// own inside it (over the same work), whose refusal refuses the document.
 class BoundedParse {
 public:
-    BoundedParse(std::string_view text, MarkupWork& work, BoundedParse* outer = nullptr)
-        : m_text(text), m_work(work), m_outer(outer) {}
+    BoundedParse(std::string_view text, MarkupWork& work) : m_text(text), m_work(work), m_bound(work) {}
 
     XmlDocument parseXml(int options) {
         std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
         if (!ctxt) return nullptr;
         xmlSAXHandler* sax = ctxt->sax;
         sax->startElementNs = startElementNs;
+        sax->endElementNs = endElementNs;
         sax->attributeDecl = attributeDecl;
         sax->entityDecl = entityDecl;
         return run(ctxt.get(),
@@ -44,11 +44,11 @@ public:
                    [&] { return htmlCtxtReadIO(ctxt.get(), read, nullptr, this, nullptr, "UTF-8", options); });
     }
 
-    bool refused() const { return outermost().m_refused; }
+    bool refused() const { return m_bound.refused(); }
 
-    // The parser's reason for a failed parse ("line 3: ...").
+    // The parser's reason for a failed parse ("line 3: ..."), or the bound's.
     std::string reason(const char* fallback) const {
-        if (refused()) return attributeRefusal(m_work);
+        if (refused()) return m_bound.reason();
         if (m_message.empty()) return fallback;
         return "line " + std::to_string(m_line) + ": " + m_message;
     }
@@ -57,7 +57,7 @@ private:
     template <typename Parse>
     XmlDocument run(xmlParserCtxt* ctxt, Parse parse) {
         m_ctxt = ctxt;
-        // Every context of this parse, an entity's included, carries it here.
+        // Every context of this parse, one an entity's reference makes included, carries it here.
         ctxt->_private = this;
         XmlDocument doc(parse());
         if (ctxt->lastError.message) {
@@ -69,38 +69,22 @@ private:
         return doc;
     }
 
-    const BoundedParse& outermost() const { return m_outer ? m_outer->outermost() : *this; }
-    BoundedParse& outermost() { return m_outer ? m_outer->outermost() : *this; }
-
     static BoundedParse& of(void* ctx) {
         return *static_cast<BoundedParse*>(static_cast<xmlParserCtxt*>(ctx)->_private);
     }
 
-    // Refuses the document and stops the parser that called back.
-    void refuse(void* ctx) {
-        outermost().m_refused = true;
-        xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+    // Stops the parser that called back once the bound has refused.
+    static bool heed(void* ctx, bool admitted) {
+        if (!admitted) xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+        return admitted;
     }
 
-    // Counts an element's attributes (or, `declared`, the attributes a DTD's
-    // list gave one element name so far); false (the parse stopped) past the
-    // bound.
-    bool admit(void* ctx, std::size_t attributes, bool declared = false) {
-        if (declared ? admitDeclaredAttributes(attributes, m_work) : admitAttributes(attributes, m_work)) return true;
-        refuse(ctx);
-        return false;
-    }
-
-    // The parser asks for more text. A start tag whose attributes have grown
-    // past the bound gets none: the parser stops where it is, with what it
-    // has gathered so far.
+    // The parser asks for more text. A start tag that has gathered past the
+    // bound gets none: the parser stops where it is, with what it has
+    // gathered so far.
     static int read(void* self, char* buffer, int length) {
         BoundedParse& p = *static_cast<BoundedParse*>(self);
-        if (p.refused()) return 0;
-        if (gatheredPastBound(p.m_ctxt)) {
-            p.outermost().m_refused = true;
-            return 0;
-        }
+        if (!p.m_bound.mayFeed(p.m_ctxt)) return 0;
         const std::size_t n = std::min(static_cast<std::size_t>(std::max(length, 0)), p.m_text.size() - p.m_at);
         std::memcpy(buffer, p.m_text.data() + p.m_at, n);
         p.m_at += n;
@@ -111,16 +95,22 @@ private:
     static void startElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
                                int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
                                const xmlChar** attributeList) {
-        if (!of(ctx).admit(ctx, static_cast<std::size_t>(std::max(attributes, 0)))) return;
+        const auto* ctxt = static_cast<const xmlParserCtxt*>(ctx);
+        if (!heed(ctx, of(ctx).m_bound.admitElement(ctxt, namespaces, attributes, attributeList))) return;
         xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
                               attributeList);
+    }
+
+    static void endElementNs(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
+        of(ctx).m_bound.endElement();
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
     }
 
     static void startElement(void* ctx, const xmlChar* name, const xmlChar** attributeList) {
         std::size_t attributes = 0;
         if (attributeList)
             while (attributeList[2 * attributes]) ++attributes;
-        if (!of(ctx).admit(ctx, attributes)) return;
+        if (!heed(ctx, of(ctx).m_bound.admitElement(attributes))) return;
         xmlSAX2StartElement(ctx, name, attributeList);
     }
 
@@ -129,7 +119,7 @@ private:
                               const xmlChar* defaultValue, xmlEnumeration* tree) {
         BoundedParse& p = of(ctx);
         std::size_t& declared = p.m_declared[reinterpret_cast<const char*>(element)];
-        if (!p.admit(ctx, ++declared, true)) {
+        if (!heed(ctx, p.m_bound.admitDeclaredAttributes(++declared))) {
             xmlFreeEnumeration(tree);
             return;
         }
@@ -147,18 +137,17 @@ private:
             return;
         BoundedParse& p = of(ctx);
         const std::string element = "<e>" + std::string(reinterpret_cast<const char*>(content)) + "</e>";
-        BoundedParse entity(element, p.m_work, &p);
+        BoundedParse entity(element, p.m_work);
         entity.parseXml(XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_RECOVER);
-        if (p.refused()) xmlStopParser(static_cast<xmlParserCtxt*>(ctx));
+        if (entity.refused()) heed(ctx, p.m_bound.refuse(entity.m_bound.reason()));
     }
 
     std::string_view m_text;
     std::size_t m_at = 0;
     MarkupWork& m_work;
-    BoundedParse* m_outer;
+    MarkupBound m_bound;
     xmlParserCtxt* m_ctxt = nullptr;
     std::unordered_map<std::string, std::size_t> m_declared;
-    bool m_refused = false;
     std::string m_message;
     int m_line = 0;
 };

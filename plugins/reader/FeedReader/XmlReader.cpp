@@ -45,38 +45,117 @@ std::string xpathReason(const xmlXPathContext* ctx, const char* fallback) {
     return text;
 }
 
-// Registers each "xmlns:p='uri'" (or double-quoted) item of the list. The
-// default namespace ("xmlns='uri'") has no prefix XPath 1.0 could use and is
-// passed over.
-bool registerNamespaces(xmlXPathContext* ctx, std::string_view list, std::string& error) {
+// One item of the NAMESPACES list: a prefix (empty for "xmlns='uri'") and its URI.
+struct NamespaceItem {
+    std::string prefix, uri;
+};
+
+// Reads the "xmlns:p='uri'" (or double-quoted) items of the list; false for
+// anything else.
+bool readNamespaces(std::string_view list, std::vector<NamespaceItem>& items) {
     std::size_t i = 0;
-    auto fail = [&] {
-        error += "Invalid NAMESPACES list \"" + std::string(list.substr(0, 200)) + "\".\n";
-        return false;
-    };
     while (true) {
         while (i < list.size() && std::isspace(static_cast<unsigned char>(list[i]))) ++i;
         if (i == list.size()) return true;
-        if (list.substr(i, 5) != "xmlns") return fail();
+        if (list.substr(i, 5) != "xmlns") return false;
         i += 5;
-        std::string prefix;
+        NamespaceItem item;
         if (i < list.size() && list[i] == ':') {
             const std::size_t eq = list.find('=', i);
-            if (eq == std::string_view::npos) return fail();
-            prefix = std::string(list.substr(i + 1, eq - i - 1));
+            if (eq == std::string_view::npos) return false;
+            item.prefix = std::string(list.substr(i + 1, eq - i - 1));
+            if (xmlValidateNCName(xml(item.prefix), 0) != 0) return false;
             i = eq;
         }
-        if (i >= list.size() || list[i] != '=' || i + 1 >= list.size()) return fail();
+        if (i >= list.size() || list[i] != '=' || i + 1 >= list.size()) return false;
         const char quote = list[i + 1];
-        if (quote != '\'' && quote != '"') return fail();
+        if (quote != '\'' && quote != '"') return false;
         const std::size_t close = list.find(quote, i + 2);
-        if (close == std::string_view::npos) return fail();
-        const std::string uri(list.substr(i + 2, close - i - 2));
+        if (close == std::string_view::npos) return false;
+        item.uri = std::string(list.substr(i + 2, close - i - 2));
         i = close + 1;
-        if (prefix.empty()) continue;
-        if (xmlValidateNCName(xml(prefix), 0) != 0 || xmlXPathRegisterNs(ctx, xml(prefix), xml(uri)) != 0)
-            return fail();
+        items.push_back(std::move(item));
     }
+}
+
+// "xmlns:p='uri'" ("xmlns='uri'" without a prefix), double-quoted when the URI holds a "'".
+std::string declaration(const std::string& prefix, const std::string& uri) {
+    const char quote = uri.find('\'') == std::string::npos ? '\'' : '"';
+    return "xmlns" + (prefix.empty() ? "" : ":" + prefix) + "=" + quote + uri + quote;
+}
+
+// The XPath with `prefix` before each name of a path of plain names
+// ("/a//b/@c" gives "/p:a//p:b/@c", an attribute being in no namespace);
+// empty for any other expression.
+std::string prefixedPath(std::string_view xpath, const std::string& prefix) {
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t slash = std::min(xpath.find('/', at), xpath.size());
+        const std::string step(xpath.substr(at, slash - at));
+        if (step.empty() || step == "." || step == ".." || step == "*" || step[0] == '@')
+            out += step;
+        else if (xmlValidateNCName(xml(step), 0) == 0)
+            out += prefix + ":" + step;
+        else
+            return {};
+        if (slash == xpath.size()) return out;
+        out += '/';
+        at = slash + 1;
+    }
+}
+
+// How an XPath selects elements of a namespace without a prefix: "bind a
+// prefix to it in Namespaces (xmlns:d='uri') and put the prefix before each name in the
+// XPath (/d:a/d:b)". The prefix is one the list binds to the URI already,
+// else one it does not use.
+std::string prefixAdvice(const std::string& uri, const std::vector<NamespaceItem>& items, const std::string& xpath,
+                         const xmlNode* root) {
+    std::string prefix;
+    for (const NamespaceItem& item : items)
+        if (prefix.empty() && !item.prefix.empty() && item.uri == uri) prefix = item.prefix;
+    for (int n = 1; prefix.empty(); ++n) {
+        const std::string candidate = n == 1 ? "d" : "d" + std::to_string(n);
+        if (std::none_of(items.begin(), items.end(), [&](const NamespaceItem& i) { return i.prefix == candidate; }))
+            prefix = candidate;
+    }
+    std::string path = prefixedPath(xpath, prefix);
+    if (path.empty() || path == xpath)
+        path = "/" + prefix + ":" + (root ? std::string(nodeName(root)) : std::string("root")) + "/...";
+    return "bind a prefix to it in Namespaces (" + declaration(prefix, uri) +
+           ") and put the prefix before each name in the XPath (" + path + ")";
+}
+
+// The namespace of the root element when it is a default one (declared
+// without a prefix): names without a prefix select none of its elements.
+const xmlNs* defaultNamespaceOfRoot(xmlDoc* doc) {
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    return root && root->ns && !root->ns->prefix && root->ns->href ? root->ns : nullptr;
+}
+
+// Registers the items of the NAMESPACES list for the XPath. An item without a
+// prefix binds nothing an XPath 1.0 name could use, so it is refused with the
+// way that works.
+bool registerNamespaces(xmlXPathContext* ctx, const ReaderOptions& o, xmlDoc* doc, std::string& error) {
+    const std::string_view list = o.NAMESPACES;
+    const std::string shown = "Invalid NAMESPACES list \"" + std::string(list.substr(0, 200)) + "\"";
+    std::vector<NamespaceItem> items;
+    if (!readNamespaces(list, items)) {
+        error += shown + ".\n";
+        return false;
+    }
+    for (const NamespaceItem& item : items)
+        if (item.prefix.empty()) {
+            error += shown + ": an XPath cannot use a namespace without a prefix (" + declaration("", item.uri) +
+                     "); " + prefixAdvice(item.uri, items, o.XPATH, xmlDocGetRootElement(doc)) + ".\n";
+            return false;
+        }
+    for (const NamespaceItem& item : items)
+        if (xmlXPathRegisterNs(ctx, xml(item.prefix), xml(item.uri)) != 0) {
+            error += shown + ".\n";
+            return false;
+        }
+    return true;
 }
 
 bool isSkippedChild(const xmlNode* n) {
@@ -169,7 +248,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
     }
     ctx->opLimit = kXPathOpLimit;
     ctx->error = keepXPathError;
-    if (!registerNamespaces(ctx.get(), o.NAMESPACES, error)) return false;
+    if (!registerNamespaces(ctx.get(), o, doc, error)) return false;
 
     XPathObject rows(xmlXPathEvalExpression(xml(o.XPATH), ctx.get()));
     if (!rows || rows->type != XPATH_NODESET) {
@@ -344,7 +423,18 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         &selected);
     if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
         m_log.log(kError, error.substr(errorBefore));
-    if (selected == 0) noticeNothingSelected(o);
+    if (selected == 0) {
+        noticeNothingSelected(o);
+        if (const xmlNs* ns = defaultNamespaceOfRoot(doc.get())) {
+            // The document's URI, shown as far as a real one reaches.
+            const std::string uri = std::string(reinterpret_cast<const char*>(ns->href)).substr(0, 512);
+            std::vector<NamespaceItem> items;
+            readNamespaces(o.NAMESPACES, items);
+            m_notice += ": its root element is in the namespace " + uri +
+                        ", and a name without a prefix selects no element in a namespace; " +
+                        prefixAdvice(uri, items, o.XPATH, xmlDocGetRootElement(doc.get()));
+        }
+    }
     m_log.log(kDebug, ok ? "Cleanup success=1\n" : "Cleanup success=0\n");
     return ok;
 }
