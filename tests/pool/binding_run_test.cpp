@@ -85,7 +85,9 @@ TEST(PoolBindings, MakeOnlyWhatAStatementReachesAndSayWhatIsMissing) {
 
     // Once each, at load.
     for (const Binding& b : kBindings) {
-        if (b.said) EXPECT_EQ(fontis_test::occurrences(host->output, loadLine(b)), 1u) << loadLine(b);
+        if (b.said) {
+            EXPECT_EQ(fontis_test::occurrences(host->output, loadLine(b)), 1u) << loadLine(b);
+        }
     }
     EXPECT_EQ(host->output.find("field name \"team/party\""), std::string::npos) << host->output;
 
