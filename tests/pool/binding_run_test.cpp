@@ -123,12 +123,21 @@ TEST(PoolBindings, MakeOnlyWhatAStatementReachesAndSayWhatIsMissing) {
     // A field name set at run time is said at once.
     const std::string party = idOf(host->output, "Party");
     ASSERT_FALSE(party.empty()) << host->output;
-    fontis_test::sendDatagram(port, "0 " + party + "*FUNCTION*FeedText*FieldName SET away/name");
-    EXPECT_TRUE(
-        host->waitFor("Fontis: FeedText on container \"Party\": field name \"away/name\" binds to no field: "
-                      "the pool has no structure \"away\"",
-                      30))
-        << host->output;
+    const struct {
+        std::string fieldName;
+        std::string said;
+    } renames[] = {
+        {"away/name", "the pool has no structure \"away\""},
+        // From the root, to a field that exists: a value has nothing below it.
+        {"*team/name/x", "\"team/name\" is a value, which holds no \"x\""},
+    };
+    for (const auto& r : renames) {
+        fontis_test::sendDatagram(port, "0 " + party + "*FUNCTION*FeedText*FieldName SET " + r.fieldName);
+        EXPECT_TRUE(host->waitFor(
+            "Fontis: FeedText on container \"Party\": field name \"" + r.fieldName + "\" binds to no field: " + r.said,
+            30))
+            << host->output;
+    }
 }
 
 }  // namespace

@@ -74,15 +74,16 @@ void reportOutOfRange(long long index, DataField* f, int size) {
 // nothing, and the value is neither written nor made.
 void reportPastValue(const fontis::detail::PastValue& past, CommandThread& thread) {
     if (!fontis_cmd::reportingSkipped(thread)) return;
-    const std::string value = fontis_cmd::quotedName(past.value.c_str());
-    const std::string rest = fontis_cmd::quotedName(past.rest.c_str());
+    const std::string valueName(past.value()), restPath(past.rest());
+    const std::string value = fontis_cmd::quotedName(valueName.c_str());
+    const std::string rest = fontis_cmd::quotedName(restPath.c_str());
     if (!past.notMade) {
         fontis_cmd::reportSkipped(value + " is a value, which holds no " + rest, thread);
         return;
     }
     std::string why = "\"string:\" would make " + value + " a value, which holds no " + rest;
-    if (fontis::detail::statementNamesChild(nullptr, past.rest))
-        why += "; " + fontis_cmd::quotedName(("node:" + past.value + "/string:" + past.rest).c_str()) +
+    if (fontis::detail::statementNamesChild(nullptr, restPath))
+        why += "; " + fontis_cmd::quotedName(("node:" + valueName + "/string:" + restPath).c_str()) +
                " makes a structure " + value + " holding it";
     fontis_cmd::reportSkipped(why, thread);
 }
@@ -182,7 +183,7 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
     }
     value = fontis_cmd::skipWhite(value);
 
-    fontis::detail::PastValue& past = fontis::detail::pastValue();
+    fontis::detail::PastValue& past = thread.pastValue;
     past.clear();
     DataField* f = node->getField(path, instance, 0);
     if (past.about(path)) {

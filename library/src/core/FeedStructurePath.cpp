@@ -8,6 +8,7 @@
 #include "PathPastValue.h"
 #include "PoolSize.h"
 #include "Report.h"
+#include "command/CommandThread.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -53,11 +54,7 @@ void stripCount(char* type) {
 
 // The path goes on past a value named `name`.
 void notePastValue(std::string_view name, const char* rest, bool notMade) {
-    fontis::detail::PastValue& note = fontis::detail::pastValue();
-    note.met = true;
-    note.notMade = notMade;
-    note.value.assign(name);
-    note.rest.assign(rest);
+    fontis::detail::pastValue().note(name, rest, notMade);
 }
 
 // A typed segment met an existing child.
@@ -102,10 +99,7 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
 }
 }  // namespace
 
-fontis::detail::PastValue& fontis::detail::pastValue() {
-    thread_local PastValue note;
-    return note;
-}
+fontis::detail::PastValue& fontis::detail::pastValue() { return fontis_cmd::detail::commandThread().pastValue; }
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
     if (!path) {
