@@ -22,13 +22,13 @@ bool hasPrefix(const std::string& text) {
     return text.compare(0, 2, "0 ") == 0 || text.compare(0, 2, "C ") == 0 || text.compare(0, 2, "L ") == 0;
 }
 
-// Why an assignment text does not parse, empty when it does; a text that
-// begins as a host command, a copy or a link would but for its blank is told
-// how those begin.
+// Why an assignment text does not parse, empty when it does; a text whose
+// first statement has no "=" and begins as a host command, a copy or a link
+// would but for its blank is told how those begin.
 std::string faultOf(const std::string& text) {
     if (hasPrefix(text)) return {};
     std::string fault = fontis::assignmentTextFault(text);
-    if (fault.empty() || text.size() < 2 || text[1] == '=') return fault;
+    if (fault.empty() || text.size() < 2 || text.substr(0, text.find(';')).find('=') != std::string::npos) return fault;
     if (text[0] == '0') fault += " (a host command begins with \"0 \", a zero and a blank)";
     if (text[0] == 'C') fault += " (a copy begins with \"C \" and a blank)";
     if (text[0] == 'L') fault += " (a link begins with \"L \" and a blank)";
