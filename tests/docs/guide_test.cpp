@@ -114,9 +114,14 @@ TEST(Guide, EveryExampleRunsAsWritten) {
     fs::create_directories(folder);
     std::ofstream(folder / "board.json") << scene;
 
+    // The object types the guide's run line names.
+    const std::string types = "FT_OBJECTS_FILE=docs/guide/types.ft";
+    ASSERT_NE(readFile(kDocs + "/guide.md").find("    " + types + " build/release/bin/kestra-host run"),
+              std::string::npos)
+        << "the guide runs its scene without " << types;
     HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", (folder / "board.json").string(), "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
-        {}, {"FONTIS_DUMP_DIR=" + folder.string()});
+        {}, {"FONTIS_DUMP_DIR=" + folder.string(), "FT_OBJECTS_FILE=" + kDocs + "/guide/types.ft"});
     ASSERT_TRUE(host.waitFor("scene \"Guide/Board\" loaded", 30)) << host.output;
 
     for (const Step& step : steps) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
+#include "fontis/IDataHandlerImpl.h"
 #include "fontis/kestraFeedStructureHandler.h"
 #include "frame_test_support.h"
 #include "test_support/types_file.h"
@@ -54,6 +56,7 @@ TEST_F(FrameStructure, RegisterFindsTheEnclosingArray) {
 }
 
 TEST_F(FrameStructure, AbsoluteNamesIgnoreTheStructure) {
+    IDataHandlerImpl::getFontis(static_cast<int>(scene), false)->getField("node:a", 0, 1);
     Id rooted = probe(h->add_container(h->find_container(scene, "A/c0"), "R"), "/a/b");
     Id missing = probe(h->add_container(h->find_container(scene, "A/c1"), "M"), "*a/none");
     EXPECT_EQ(path(rooted), "a/b");

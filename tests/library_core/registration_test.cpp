@@ -52,22 +52,35 @@ TEST_F(Registration, MissingFieldIsCreatedAndGoesWithItsLastHandler) {
     EXPECT_FALSE(root.unregisterHandler(&h));  // on no field now
 }
 
-TEST_F(Registration, UnresolvedPathBecomesOneSharedChild) {
-    CountingHandler first("first"), second("second");
-    ASSERT_TRUE(root.registerHandler("a/b", &first, 0));
-    ASSERT_TRUE(root.registerHandler("a/b", &second, 0));
-    DataField* ab = root.findChild("a/b");
-    ASSERT_NE(ab, nullptr);
-    EXPECT_EQ(first.getField(), ab);
-    EXPECT_EQ(second.getField(), ab);  // not an orphan of the same name
-    EXPECT_EQ(root.getNumFields(), 1);
+// A binding makes only a field a statement can write: a path's last name, in a
+// plain structure that exists. Missing structures, a value's "members" and an
+// object type's missing members are not made.
+TEST_F(Registration, APathMakesItsLastNameOnlyInAPlainStructureThatExists) {
+    RecordingHandler h("h");
+    ASSERT_NE(root.getField("string:score", 0, 1), nullptr);
+    ASSERT_NE(root.getField("node:league/node:home", 0, 1), nullptr);
+    for (const char* path : {"lead/leader", "league/away/name", "score/x", "string:lead/leader", "Nope:x"}) {
+        EXPECT_FALSE(root.registerHandler(path, &h, 0)) << path;
+        EXPECT_EQ(h.getField(), nullptr) << path;
+    }
+    EXPECT_EQ(root.findChild("lead"), nullptr);  // no value "lead" made by "string:" on the way
+    EXPECT_EQ(root.getNumFields(), 2);           // score and league, nothing under another name
 
-    ab->setData("kept");
+    CountingHandler first("first"), second("second");
+    ASSERT_TRUE(root.registerHandler("league/home/name", &first, 0));
+    ASSERT_TRUE(root.registerHandler("league/home/name", &second, 0));
+    DataField* name = root.getField("league/home/name", 0, 1);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(first.getField(), name);
+    EXPECT_EQ(second.getField(), name);  // not an orphan of the same name
+    EXPECT_EQ(name->getType(), CountedValue::getClassType());
+
+    name->setData("kept");
     root.unregisterHandler(&first);
-    ASSERT_EQ(root.findChild("a/b"), ab);  // the real child and its data stay
-    EXPECT_EQ(*ab->getData(0), "kept");
+    ASSERT_EQ(root.getField("league/home/name", 0, 1), name);  // the real child and its data stay
+    EXPECT_EQ(*name->getData(0), "kept");
     root.unregisterHandler(&second);
-    EXPECT_EQ(root.findChild("a/b"), nullptr);
+    EXPECT_EQ(root.getField("league/home/name", 0, 1), nullptr);
     EXPECT_EQ(CountedValue::deleted, 1);
 }
 
@@ -120,9 +133,12 @@ TEST_F(Registration, HandlerOnAStructureMovesIntoItSafely) {
     EXPECT_EQ(member->getParent(), node);
 }
 
-TEST_F(Registration, NamesThatWouldBroadcastAreRefused) {
+// Names a statement would read as something else: a broadcast, a typed
+// segment, an index, a step up, a statement's end, or blanks a statement's
+// path loses.
+TEST_F(Registration, NamesNoStatementReachesAreRefused) {
     RecordingHandler h("h");
-    for (const char* path : {"*", "*x", "a/*", "x/../*"}) {
+    for (const char* path : {"*", "*x", "a/*", "x/../*", "x*y", "a;b", "a=b", "Nope:x", "x[2]", " x", "x "}) {
         EXPECT_FALSE(root.registerHandler(path, &h, 0)) << path;
     }
     EXPECT_EQ(root.getNumFields(), 0);

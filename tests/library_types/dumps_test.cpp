@@ -142,6 +142,26 @@ TEST_F(Dumps, Specification) {
     EXPECT_EQ(one.str(), "Object<> o {\n};\nTable<> t[] {\n};\n");
 }
 
+// Table keys come from senders as values and names do: on the console (a
+// stream marked for it) a key's line end and control bytes, a C1 byte outside
+// UTF-8 included, are escaped, so a key cannot start a line of its own; the
+// shape stored for DataOutput keeps the keys as they are.
+TEST_F(Dumps, TheConsoleSpecificationEscapesTableKeys) {
+    auto* t = dynamic_cast<DataHashTable*>(pool->getField("DataHashTable:tbl:Team", 0, 1));
+    ASSERT_NE(t, nullptr);
+    const std::string forged = "k\n\tObject<Team> forged {";
+    t->newObject(forged.c_str());
+    t->newObject("k\x9f\x1b[2J");
+    std::ostringstream console, stored;
+    MarkConsoleDump(console);
+    pool->dumpSpec(console);
+    pool->dumpSpec(stored);
+    EXPECT_EQ(
+        console.str(),
+        "Fontis {\n\tTable<Team> tbl[k\\n\tObject<Team> forged {,k\\x9f\\x1b[2J] {\n\t\tValue score;\n\t};\n};\n");
+    EXPECT_EQ(stored.str(), "Fontis {\n\tTable<Team> tbl[" + forged + ",k\x9f\x1b[2J] {\n\t\tValue score;\n\t};\n};\n");
+}
+
 TEST_F(Dumps, TypedDumpReadsBackAsCreatingAssignments) {
     pool->parseCommand(
         "Team[2]:teams = {{score=1},{score=2}}; Team:obj = {score=5}; node:plain/string:in = i; string:v = 7", 0);

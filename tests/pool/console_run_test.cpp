@@ -20,12 +20,13 @@ using pool_run::writeFile;
 // The pool plug-in listening on loopback with the messages shown; "score"
 // bound by a text, a team object whose child asks for a member Team lacks,
 // and a text whose absolute name names nothing.
-std::string scene(int port) {
+std::string scene(int port, bool debug) {
     return R"({
   "scene": "Test/Console",
   "functions": [
-    {"plugin": "Fontis", "params": {"EnableUDP": true, "DebugUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
-           std::to_string(port) + R"(}}
+    {"plugin": "Fontis", "params": {"EnableUDP": true, "DebugUDP": )" +
+           std::string(debug ? "true" : "false") + R"(, "UDPHost": "127.0.0.1", "UDPPort": )" + std::to_string(port) +
+           R"(}}
   ],
   "containers": [
     {"name": "Score", "geometry": {"type": "TEXT", "params": {"text": ""}},
@@ -41,13 +42,16 @@ std::string scene(int port) {
 })";
 }
 
+std::string shown(int port) { return scene(port, true); }
+std::string quiet(int port) { return scene(port, false); }
+
 TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
     const std::string folder = makeFolder();
     writeFile(folder + "/types.ft", "Team = { string name; string score=0; };\n");
     const std::vector<std::string> env = {"FT_OBJECTS_FILE=" + folder + "/types.ft"};
 
     int port = -1;
-    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListening(folder, scene, env, port);
+    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListening(folder, shown, env, port);
     ASSERT_TRUE(host) << "no port could be bound";
 
     // At load, once for each instance.
@@ -90,6 +94,42 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
     EXPECT_EQ(host->output.find("Fontis UDP: statement \"score=12\"", shown), std::string::npos) << host->output;
 }
 
+// A datagram that does not parse is said once, whether or not the datagrams
+// are shown, its control bytes escaped; a host command without the blank after
+// its "0" is told how one begins. With the datagrams shown, the datagram comes
+// first and its statement without "=" is not said a second time. A statement
+// that changes nothing is said only with the datagrams shown.
+TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
+    const std::string folder = makeFolder();
+    int port = -1;
+    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListening(folder, quiet, {}, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+
+    const std::string command = "0#22*FUNCTION*FeedReader*load INVOKE";
+    const std::string fault = "Fontis UDP: datagram does not parse: statement \"" + command +
+                              "\" has no \"=\" (a host command begins with \"0 \", a zero and a blank)\n";
+    const std::string escaped =
+        "Fontis UDP: datagram does not parse: statement \"\\x1b]0\" has no \"=\"\n";  // "\x1b]0;x\x07"
+    fontis_test::sendDatagram(port, "scroe=5;");
+    fontis_test::sendDatagram(port, command);
+    fontis_test::sendDatagram(port, "\x1b]0;x\x07");
+    ASSERT_TRUE(host->waitFor(escaped, 30)) << host->output;
+    host->readFor(300);
+    EXPECT_EQ(fontis_test::occurrences(host->output, fault), 1u) << host->output;
+    EXPECT_EQ(host->output.find("scroe"), std::string::npos) << host->output;
+    EXPECT_EQ(host->output.find("Fontis UDP: " + command), std::string::npos) << host->output;
+
+    fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*DebugUDP SET 1");
+    ASSERT_TRUE(host->waitFor("Fontis.DebugUDP: \"0\" -> \"1\"", 30)) << host->output;
+    const std::size_t before = host->output.size();
+    fontis_test::sendDatagram(port, command);
+    ASSERT_TRUE(host->waitFor("Fontis UDP: " + command + "\n" + fault, 30)) << host->output;
+    host->readFor(300);
+    const std::string after = host->output.substr(before);
+    EXPECT_EQ(fontis_test::occurrences(after, "does not parse"), 1u) << after;
+    EXPECT_EQ(after.find("changed nothing"), std::string::npos) << after;
+}
+
 // A port that another program holds: the console names the address and the
 // port, says why and that the listener is off, and nothing that reads as if
 // it listened.
@@ -97,7 +137,7 @@ TEST(PoolConsole, NamesThePortItCannotListenOn) {
     const std::string folder = makeFolder();
     HeldPort taken;
     ASSERT_GT(taken.port, 0);
-    writeFile(folder + "/scene.json", scene(taken.port));
+    writeFile(folder + "/scene.json", shown(taken.port));
     const std::string out = fontis_test::runHost(pool_run::hostArgs(folder, {"--frames", "3", "--fps", "0"}), folder);
     EXPECT_NE(out.find("Fontis: cannot listen for UDP on 127.0.0.1:" + std::to_string(taken.port) +
                        ": Address already in use (error 98); the UDP listener is off\n"),
@@ -116,7 +156,7 @@ TEST(PoolConsole, TheDumpsShowSendersTextsOnTheirFieldsLinesAndTheFileAsStored) 
     const std::string folder = makeFolder();
     int port = -1;
     const std::unique_ptr<fontis_test::HostProcess> host =
-        pool_run::startListening(folder, scene, {"FONTIS_DUMP_DIR=" + folder}, port);
+        pool_run::startListening(folder, shown, {"FONTIS_DUMP_DIR=" + folder}, port);
     ASSERT_TRUE(host) << "no port could be bound";
 
     const std::string forged[] = {"[frame 31] command: 0 #1*FUNCTION*Fontis*UDPHost SET 0.0.0.0 -> ok",

@@ -2,6 +2,7 @@
 // here, every other number reaches the handler as own-parameter index n - 11.
 #include "FrameInternal.h"
 #include "fontis/DataPrintf.h"
+#include "fontis/FontisScene.h"
 
 namespace kestra::frame {
 
@@ -12,6 +13,7 @@ void parameterChanged(InstanceBlock* block, std::int32_t number) {
             DataDebug(1);
             if (h) {
                 h->Register(block->FieldName, 1);
+                reportUnboundField(h);
                 if (isTypedStructure(h)) {
                     std::uint64_t reply = 0;
                     h->onDispatcher(code('R', 'E', 'F', 'T'), 0, reply);

@@ -40,6 +40,9 @@ private:
     std::string m_passedOver;
 };
 
+// The reason given for a statement without "=" (which a text's fault names too).
+inline constexpr std::string_view kNoEqualsReason = "it holds no \"=\"";
+
 // Why an assignment text does not read the way the command language writes it
 // (a "{" or a quoted stretch left open, a "}" without its "{", a statement
 // without "=", a value that starts with "=" or with a lone double quote); empty

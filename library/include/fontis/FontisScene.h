@@ -13,6 +13,11 @@ void initFontis();
 // The traversal of the current local container's subtree only (its own
 // handlers bound below the pool root).
 void initContainer();
+// Says on the console when the handler's field name binds to no field, and
+// what is missing on its way (as the traversal says for every handler), or
+// when it names no member of the object type it sits in.
+class kestraDataHandler;
+void reportUnboundField(kestraDataHandler* h);
 // Re-creates the "FeedObject", "FeedArray" and "FeedTable" functions of the
 // current local scene, carrying their FieldName and TypeStr over.
 void resetAllTypedObjects();

@@ -12,6 +12,9 @@
 #include "command/SkippedStatements.h"
 #include "command/StatementCuts.h"
 #include "command/TextScan.h"
+#include "core/PathPastValue.h"
+#include "core/PlainNames.h"
+#include "fontis/CommandDiagnostics.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
@@ -67,6 +70,24 @@ void reportOutOfRange(long long index, DataField* f, int size) {
                               (size == 1 ? " element" : " elements"));
 }
 
+// A statement's path went on past a value, which holds no fields: it names
+// nothing, and the value is neither written nor made.
+void reportPastValue(const fontis::detail::PastValue& past, CommandThread& thread) {
+    if (!fontis_cmd::reportingSkipped(thread)) return;
+    const std::string valueName(past.value()), restPath(past.rest());
+    const std::string value = fontis_cmd::quotedName(valueName.c_str());
+    const std::string rest = fontis_cmd::quotedName(restPath.c_str());
+    if (!past.notMade) {
+        fontis_cmd::reportSkipped(value + " is a value, which holds no " + rest, thread);
+        return;
+    }
+    std::string why = "\"string:\" would make " + value + " a value, which holds no " + rest;
+    if (fontis::detail::statementNamesChild(nullptr, restPath))
+        why += "; " + fontis_cmd::quotedName(("node:" + valueName + "/string:" + restPath).c_str()) +
+               " makes a structure " + value + " holding it";
+    fontis_cmd::reportSkipped(why, thread);
+}
+
 // The inside of the block in braces a node's value (or item) must be. Anything else,
 // a quoted stretch above all, is text, which a node cannot hold: it changes nothing,
 // and the console is told so.
@@ -75,18 +96,6 @@ char* blockFor(const DataField* node, char* value) {
     if (!inner && fontis_cmd::reportingSkipped())
         fontis_cmd::reportSkipped(fontis_cmd::quotedName(node->getName()) + " takes a block in braces, not text");
     return inner;
-}
-
-// Whether a statement built from a child's name addresses that child. Other names
-// (made by handlers or typed segments) read back as a typed segment, a path, an index,
-// a step up or, once the statement's path is trimmed, as another name: such a statement
-// writes something else, and names such as "string:*x", " *x" or "x/.." would make a
-// broadcast run again and again. The test is made on the text the statement resolves.
-bool namesItself(const DataNode* node, const char* name) {
-    std::string copy(name);
-    if (std::strcmp(fontis_cmd::trimPathInPlace(copy.data()), name) != 0) return false;
-    if (name[0] == '*' || std::strpbrk(name, ":/[=")) return false;
-    return !(std::strncmp(name, "..", 2) == 0 && node->getParent());
 }
 
 }  // namespace
@@ -153,7 +162,7 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
     }
 
     if (!equals) {
-        reportSkipped("it holds no \"=\"", thread);
+        reportSkipped(std::string(fontis::kNoEqualsReason), thread);
         return;
     }
     *equals = '\0';
@@ -174,7 +183,14 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
     }
     value = fontis_cmd::skipWhite(value);
 
-    if (DataField* f = node->getField(path, instance, 0)) {
+    fontis::detail::PastValue& past = thread.pastValue;
+    past.clear();
+    DataField* f = node->getField(path, instance, 0);
+    if (past.about(path)) {
+        reportPastValue(past, thread);
+        return;
+    }
+    if (f) {
         f->parse(range, value);
         return;
     }
@@ -192,7 +208,10 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
     std::vector<std::string> names;
     for (DataField* c : children) {
         if (!suffix.empty() && !c->isOfType(DataNode::getClassType())) continue;
-        if (!namesItself(below, c->getName())) continue;
+        // A name that reads as a typed segment, a path, an index or a step up
+        // would write something else ("string:*x", " *x" or "x/.." would
+        // broadcast again and again).
+        if (!fontis::detail::statementNamesChild(below, c->getName())) continue;
         names.emplace_back(c->getName());
     }
     const std::string valueText(value);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/PathPastValue.h"
+
 namespace fontis {
 class SkippedStatementReport;
 }
@@ -23,6 +25,8 @@ struct CommandThread {
     fontis::SkippedStatementReport* skippedReport = nullptr;
     const std::string* statement = nullptr;
     int reportsMuted = 0;
+    // Where the latest path resolution went on past a value (core/PathPastValue.h).
+    fontis::detail::PastValue pastValue;
 };
 
 // The running thread's counters. Out of line on purpose: the compiler would otherwise

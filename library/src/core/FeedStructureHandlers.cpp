@@ -1,11 +1,14 @@
 // Registration of handlers by path, and the fate of fields their handlers leave.
 #include <cstring>
+#include <string>
 
 #include "ClassKinds.h"
-#include "Report.h"
+#include "PathPastValue.h"
+#include "PlainNames.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedStructure.h"
+#include "fontis/Fontis.h"
 #include "fontis/Limits.h"
 
 using fontis::detail::isKind;
@@ -33,18 +36,32 @@ bool leaveParent(DataField* f) {
     return true;
 }
 
-// A path that did not resolve becomes one child named with the whole text; such a
-// name must stay a plain name: empty, too long or holding "*" (a broadcast over it
-// would broadcast again without end) is refused.
-bool acceptableChildName(const char* path) {
-    std::size_t n = std::strlen(path);
-    return n > 0 && n <= static_cast<std::size_t>(fontis::kMaxNameLength) && !std::strchr(path, '*');
+// A structure of the library's own without an object type: its members are
+// whatever handlers and statements make (an object's are its type's).
+bool plainStructure(const DataField* f) {
+    const DataType* t = f->getType();
+    return t == FeedStructure::getClassType() || (Fontis::classType && t == Fontis::classType);
 }
 }  // namespace
 
 bool FeedStructure::registerHandler(const char* path, DataHandler* h, int instance) {
     if (!path || !h) return false;
+    fontis::detail::PastValue& past = fontis::detail::pastValue();
+    past.clear();
     DataField* f = getField(path, instance, 1);
+    if (past.about(path)) {
+        // The path goes on past a value: it names nothing, and nothing is made.
+        f = nullptr;
+    } else if (!f) {
+        // The last name of a path is made in the structure the names before it
+        // name, when that is a plain one; a missing structure is not made.
+        if (const char* slash = std::strrchr(path, '/')) {
+            const std::string holderPath(path, slash);
+            DataField* holder = getField(holderPath.c_str(), instance, 1);
+            if (holder && plainStructure(holder))
+                return static_cast<FeedStructure*>(holder)->registerHandler(slash + 1, h, 0);
+        }
+    }
 
     if (DataField* old = h->getField()) {
         if (old == f) return true;
@@ -52,7 +69,7 @@ bool FeedStructure::registerHandler(const char* path, DataHandler* h, int instan
         // An emptied field leaves its node, unless it holds the new field or this very
         // structure (it would be deleted or re-filed inside itself).
         if (old->getNumHandlers() == 0 && !(f && isWithin(f, old)) && !isWithin(this, old) && leaveParent(old)) {
-            if (!f && old->getRef() == 0 && acceptableChildName(path) && !findChild(path)) {
+            if (!f && old->getRef() == 0 && fontis::detail::makeableFieldName(this, path) && !findChild(path)) {
                 old->setName(path);  // reused under the new, unresolved name
                 addField(old, instance);
                 f = old;
@@ -67,10 +84,8 @@ bool FeedStructure::registerHandler(const char* path, DataHandler* h, int instan
         f = findChild(path);
     }
     if (!f) {
-        if (!acceptableChildName(path)) {
-            fontis::detail::report("no field made for the handler \"%s\" on \"%s\"", h->getName(), path);
-            return false;
-        }
+        // Said, with what is missing, when the scene's handlers are bound.
+        if (!fontis::detail::makeableFieldName(this, path)) return false;
         DataType* type = h->getFieldType();
         if (!type) type = DataValue::getClassType();
         DataBaseType* made = type->alloc(path, 1);

@@ -5,8 +5,10 @@
 
 #include "CharSet.h"
 #include "ClassKinds.h"
+#include "PathPastValue.h"
 #include "PoolSize.h"
 #include "Report.h"
+#include "command/CommandThread.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -50,6 +52,11 @@ void stripCount(char* type) {
     if (char* bracket = std::strchr(type, '[')) *bracket = '\0';
 }
 
+// The path goes on past a value named `name`.
+void notePastValue(std::string_view name, const char* rest, bool notMade) {
+    fontis::detail::pastValue().note(name, rest, notMade);
+}
+
 // A typed segment met an existing child.
 void retype(DataField* child, char* type, bool tableSegment, const char* tableType) {
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
@@ -91,6 +98,8 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
     return hooks.createObject ? hooks.createObject(type, name) : nullptr;
 }
 }  // namespace
+
+fontis::detail::PastValue& fontis::detail::pastValue() { return fontis_cmd::detail::commandThread().pastValue; }
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
     if (!path) {
@@ -191,6 +200,11 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
             f->keepAlive();
             f->setParent(at, -1);
         } else if (!f && type) {
+            if (rest && std::strcmp(type, "string") == 0) {
+                // A value made here would hold nothing of the rest.
+                notePastValue(std::string_view(name, nameLength), rest, true);
+                return nullptr;
+            }
             if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) {
                 fontis::detail::refuseLongName(std::string_view(name, nameLength));
                 return nullptr;
@@ -225,7 +239,10 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
                 DataNode* object = hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
                 return object ? object->getField(rest, instance, 1) : nullptr;
             }
-            if (!f->isOfType(DataNode::getClassType())) return f;
+            if (!f->isOfType(DataNode::getClassType())) {
+                notePastValue(f->getName(), rest, false);
+                return f;
+            }
         }
         int element = 0;
         if (index) parseIndex(index, element);  // -1 without digits: no element

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/PathPastValue.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
@@ -48,7 +49,11 @@ bool kestraDataHandler::registerFromRoot(const char* name) {
         if (pool) {
             std::string path(name + 1);
             if (path.size() > kMaxStarPath) path.resize(kMaxStarPath);
-            if (DataField* f = pool->getField(path.c_str(), 0, 1)) registerHandler(f);
+            fontis::detail::PastValue& past = fontis::detail::pastValue();
+            past.clear();
+            DataField* f = pool->getField(path.c_str(), 0, 1);
+            // A path that goes on past a value names nothing.
+            if (f && !past.about(path)) registerHandler(f);
         }
         return true;
     }

@@ -1,10 +1,12 @@
 // The scene start-up traversal: binds every ready handler of a scene below the
 // node of its nearest enclosing structure plug-in.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "command/TextScan.h"
 #include "core/Report.h"
 #include "fontis/DataNode.h"
 #include "fontis/FeedObject.h"
@@ -13,9 +15,11 @@
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
+#include "fontis/kestraFeedStructureHandler.h"
 #include "fontisbase/ShownText.h"
 #include "kestra/host_api.h"
 #include "plugin/FieldNameMacros.h"
+#include "scene/MissingFields.h"
 
 namespace {
 
@@ -64,9 +68,24 @@ bool holds(const DataNode* node, const DataField* f) {
     return false;
 }
 
+// What the field name lacks on its way from where the handler binds.
+std::string lacksOf(kestraDataHandler* h, DataNode* enclosing, const std::string& name) {
+    if (name.find("$(") != std::string::npos) return {};  // a macro's value is not shown here
+    DataNode* root = poolRootOf(h);
+    const bool fromRoot = name.size() > 1 && (name[0] == '*' || name[0] == '/');
+    std::string path = fromRoot ? name.substr(1) : name;
+    if (name[0] != '*') {
+        // As the registration reads it: the name up to its "[", blanks trimmed.
+        path.resize(std::min(path.size(), path.find('[')));
+        path = fontis_text::trimAll(path);
+    }
+    return fontis::detail::whatPathLacks(fromRoot || !enclosing ? root : enclosing, path, name[0] == '*');
+}
+
 // Data sent to what the user meant would vanish without a word: say so once,
-// when the scene starts. A handler without a field name is left alone.
-void reportBinding(kestraDataHandler* h, const DataNode* enclosing) {
+// when the scene starts, with what is missing. A handler without a field name
+// is left alone.
+void reportBinding(kestraDataHandler* h, DataNode* enclosing) {
     const char* name = h->getFieldName();
     if (!name || !*name) return;
     const char* plugin = h->getPluginName();
@@ -75,7 +94,8 @@ void reportBinding(kestraDataHandler* h, const DataNode* enclosing) {
                               "\": field name \"" + fontis::shownText(name, 120) + "\"";
     const DataField* f = h->getField();
     if (!f) {
-        fontis::detail::report("%s binds to no field", where.c_str());
+        const std::string lacks = lacksOf(h, enclosing, name);
+        fontis::detail::report("%s binds to no field%s%s", where.c_str(), lacks.empty() ? "" : ": ", lacks.c_str());
         return;
     }
     // Inside an object, a name its type does not declare lands elsewhere (names
@@ -186,6 +206,13 @@ kestra_id sceneRoot(kestra_id scene) {
 }
 
 }  // namespace
+
+void reportUnboundField(kestraDataHandler* h) {
+    if (!h) return;
+    kestraFeedStructureHandler* parent = h->getParent();
+    DataField* node = parent ? parent->getField() : nullptr;
+    reportBinding(h, node && node->isOfType(DataNode::getClassType()) ? static_cast<DataNode*>(node) : nullptr);
+}
 
 void initFontis() {
     if (g_traversalsRunning > 0) return;

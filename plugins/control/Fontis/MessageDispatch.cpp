@@ -22,20 +22,42 @@ bool hasPrefix(const std::string& text) {
     return text.compare(0, 2, "0 ") == 0 || text.compare(0, 2, "C ") == 0 || text.compare(0, 2, "L ") == 0;
 }
 
-// One datagram with the console told what became of it, each line after the
-// channel's label. Any sender can set a password this way, and the console
-// is kept in logs: every line shows the datagram's secrets hidden, a host
-// command's by the reading the host runs it by.
-void dispatchShown(const char* label, const std::string& one, Fontis* pool) {
+// Why an assignment text does not parse, empty when it does; a text whose
+// first statement has no "=" and begins as a host command, a copy or a link
+// would but for its blank is told how those begin.
+std::string faultOf(const std::string& text) {
+    if (hasPrefix(text)) return {};
+    std::string fault = fontis::assignmentTextFault(text);
+    if (fault.empty() || text.size() < 2 || text.substr(0, text.find(';')).find('=') != std::string::npos) return fault;
+    if (text[0] == '0') fault += " (a host command begins with \"0 \", a zero and a blank)";
+    if (text[0] == 'C') fault += " (a copy begins with \"C \" and a blank)";
+    if (text[0] == 'L') fault += " (a link begins with \"L \" and a blank)";
+    return fault;
+}
+
+// One datagram, and the console told what became of it, each line after the
+// channel's label. A datagram that does not parse is said always, once; with
+// `debug` the datagram itself is shown first, and after it every statement
+// that changed nothing, and why. Any sender can set a password this way, and
+// the console is kept in logs: every line shows the datagram's secrets
+// hidden, a host command's by the reading the host runs it by.
+void dispatchShown(const char* label, const std::string& one, Fontis* pool, bool debug) {
     const auto print = [label](const std::string& line) { std::printf("%s: %s\n", label, line.c_str()); };
     const auto say = [&print](const std::string& line) { print(fontis::hideSecrets(line)); };
-    print(fontis::shownText(hasPrefix(one) && one[0] == '0' ? fontis::shownHostCommand(one) : fontis::hideSecrets(one),
-                            kShownBytes));
-    if (!hasPrefix(one)) {
-        if (const std::string fault = fontis::assignmentTextFault(one); !fault.empty())
-            say("datagram does not parse: " + fault);
+    if (debug)
+        print(fontis::shownText(
+            hasPrefix(one) && one[0] == '0' ? fontis::shownHostCommand(one) : fontis::hideSecrets(one), kShownBytes));
+    const std::string fault = faultOf(one);
+    if (!fault.empty()) say("datagram does not parse: " + fault);
+    if (!debug) {
+        dispatchMessage(one.c_str(), pool);
+        if (!fault.empty()) std::fflush(stdout);
+        return;
     }
-    const fontis::SkippedStatementReport report(say);
+    // A statement without "=" is what the fault has said already.
+    const fontis::SkippedStatementReport report([&](const std::string& line, const std::string& why) {
+        if (fault.empty() || why != fontis::kNoEqualsReason) say(line);
+    });
     dispatchMessage(one.c_str(), pool);
     std::fflush(stdout);
 }
@@ -66,19 +88,13 @@ void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::D
     std::string one;
     for (const auto& d : datagrams) {
         one.assign(text + d.offset, d.length);
-        if (debug)
-            dispatchShown("Fontis UDP", one, pool);
-        else
-            dispatchMessage(one.c_str(), pool);
+        dispatchShown("Fontis UDP", one, pool, debug);
     }
 }
 
 void dispatchMulticast(const char* text, Fontis* pool, bool debug) {
     if (!text) return;
-    if (debug)
-        dispatchShown("Fontis Multicast", text, pool);
-    else
-        dispatchMessage(text, pool);
+    dispatchShown("Fontis Multicast", text, pool, debug);
 }
 
 }  // namespace fontis_pool

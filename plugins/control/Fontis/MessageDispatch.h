@@ -17,14 +17,15 @@ namespace fontis_pool {
 void dispatchMessage(const char* text, Fontis* pool);
 
 // The datagrams of one UDP poll, joined in `text`: each is dispatched by its
-// own prefix, in arrival order, and parsed on its own. With `debug` each is
-// shown on the console (escaped) before it runs, followed by what in it does
-// not parse and by every statement of it that changed nothing, and why.
+// own prefix, in arrival order, and parsed on its own. One that does not parse
+// is said on the console, once, with why. With `debug` each is also shown
+// (escaped) before it runs, and followed by every statement of it that changed
+// nothing, and why.
 void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool,
                        bool debug = false);
 
-// One multicast datagram (its text ends at its first NUL), dispatched alike;
-// with `debug` shown and reported as a UDP datagram is.
+// One multicast datagram (its text ends at its first NUL), dispatched, said
+// and with `debug` shown and reported as a UDP datagram is.
 void dispatchMulticast(const char* text, Fontis* pool, bool debug = false);
 
 }  // namespace fontis_pool
