@@ -87,8 +87,8 @@ std::string transferFailure(CURLcode rc, const Sink& sink, const TransferLimits&
     return std::string("Error ") + std::to_string(static_cast<int>(rc)) + " has occurred: " + curl_easy_strerror(rc);
 }
 
-// The file's name as given and, for a relative one, the folder it was looked
-// for in (the working folder, whatever folder the scene came from).
+}  // namespace
+
 std::string fileNameShown(const std::string& path) {
     std::string shown = "\"" + path + "\"";
     if (!path.empty() && path.front() != '/') {
@@ -97,8 +97,6 @@ std::string fileNameShown(const std::string& path) {
     }
     return shown;
 }
-
-}  // namespace
 
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits) {
     out.clear();
