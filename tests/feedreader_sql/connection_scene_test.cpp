@@ -114,7 +114,7 @@ TEST_F(ReaderConnection, ARoleThatCanActOutsideTheDatabaseIsRefused) {
         run("roles.json", {
                               {"Super", super, deleted, "Super" + refused},
                               {"Files", postgres_fixture::connectionAs(state["FILES_USER"], state["FILES_PASSWORD"]),
-                               "SELECT pg_read_file('PG_VERSION') AS x", "Files" + refused},
+                               "SELECT current_user AS x", "Files" + refused},
                               {"Reader", postgres_fixture::connection(), "SELECT current_user AS x", "fontis_reader\""},
                           });
     for (const std::string& reason : {

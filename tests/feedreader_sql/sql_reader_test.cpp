@@ -301,6 +301,8 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
          "The connection string item Database is refused: read as a connection string it gives sslkey, and", ""},
         {"Driver=PostgreSQL Unicode;Server=h;Database=postgres://h/d?sslkey=e:k",
          "The connection string item Database is refused: read as a connection string it gives sslkey, and", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Database=postgres://h/d?sslkey%3De:k",
+         "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
         {"Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslcert=/c",
          "The connection string item Database is refused: read as a connection string it gives sslcert", ""},
         // Braces around a value the driver takes as written stay part of it.
