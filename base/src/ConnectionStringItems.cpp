@@ -90,24 +90,27 @@ std::size_t valueUpToSemicolon(std::string_view s, std::size_t eq, std::size_t s
     return readOdbcValue(s.substr(0, semicolon), eq + 1, semicolon, item);
 }
 
-// The PostgreSQL driver's value: braced only when '{' follows the '=' at once.
+// The PostgreSQL driver's value: braced only when '{' follows the '=' at
+// once, and then read as the ODBC reading reads braces; else as written.
 std::size_t postgresValue(std::string_view s, std::size_t eq, std::size_t semicolon, ConnectionItem& item) {
     item.valueBegin = eq + 1;
     if (eq + 1 >= s.size() || s[eq + 1] != '{') {
-        const std::size_t begin = skipBlanks(s, eq + 1, semicolon);
-        item.valueEnd = item.contentEnd = trimEnd(s, begin, semicolon);
-        item.value = std::string(s.substr(begin, item.valueEnd - begin));
+        item.valueEnd = item.contentEnd = semicolon;
+        item.value = std::string(s.substr(eq + 1, semicolon - eq - 1));
         return semicolon;
     }
-    const std::size_t close = s.find('}', eq + 2);
-    if (close == std::string_view::npos) return kUnclear;
-    const std::size_t stop = std::min(s.find(';', close), s.size());
-    if (skipBlanks(s, close + 1, stop) != stop) return kUnclear;
-    item.quoted = true;
-    item.contentEnd = close;
-    item.valueEnd = close + 1;
-    item.value = std::string(s.substr(eq + 2, close - eq - 2));
+    const std::size_t stop = readOdbcValue(s, eq + 1, s.size(), item);
+    // Closed by a '}' that is not doubled, with nothing after it but blanks.
+    if (item.contentEnd >= s.size() || skipBlanks(s, item.contentEnd + 1, stop) != stop) return kUnclear;
+    item.valueEnd = item.contentEnd + 1;
     return stop;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 // Items "key=value" separated by ';', each value read by `readValue`; empty,
@@ -192,6 +195,26 @@ std::vector<ConnectionItem> optionItems(std::string_view s) {
         items.push_back(std::move(item));
     }
     return items;
+}
+
+DecodedValue percentDecoded(std::string_view value) {
+    DecodedValue out;
+    for (std::size_t i = 0; i < value.size();) {
+        out.from.push_back(i);
+        if (value[i] == '+') {
+            out.text += ' ';
+            ++i;
+        } else if (value[i] == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
+                   hexDigit(value[i + 2]) >= 0 && (value[i + 1] != '0' || value[i + 2] != '0')) {
+            out.text += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+            i += 3;
+        } else {
+            if (value[i] == '%') out.exact = false;
+            out.text += value[i++];
+        }
+    }
+    out.from.push_back(value.size());
+    return out;
 }
 
 std::string odbcValue(std::string_view text, std::string_view key) {

@@ -86,6 +86,8 @@ void wholeValueUrlSpans(std::string_view value, std::size_t offset, std::vector<
 
 bool isSecretKey(const std::string& key) { return isConnectionKey(key) && isSecretName(key); }
 
+void decodedSpans(std::string_view value, std::size_t offset, int depth, std::vector<Span>& spans);
+
 // Secret items of a connection string: the values of ODBC items with a
 // secret's name, of option items ("password = x") within an item, and so on
 // inside a braced or quoted value.
@@ -103,8 +105,24 @@ void connectionSpans(std::string_view s, std::size_t offset, int depth, std::vec
             const std::size_t begin = item.itemBegin;
             for (const ConnectionItem& option : optionItems(s.substr(begin, item.itemEnd - begin)))
                 if (isSecretKey(option.key)) addSpan(spans, offset + begin, option.valueBegin, option.valueEnd);
+            decodedSpans(s.substr(item.valueBegin, item.valueEnd - item.valueBegin), offset + item.valueBegin, depth,
+                         spans);
         }
     }
+}
+
+// A value not in braces as a driver that decodes it reads it ('+' a blank,
+// "%XX" a byte: pqopt=application_name=x+password%3Ds3): the secrets of the
+// decoded text, hidden where they are written.
+void decodedSpans(std::string_view value, std::size_t offset, int depth, std::vector<Span>& spans) {
+    const DecodedValue decoded = percentDecoded(value);
+    std::vector<Span> found;
+    urlSpans(decoded.text, found);
+    wholeValueUrlSpans(decoded.text, 0, found);
+    for (const ConnectionItem& option : optionItems(decoded.text))
+        if (isSecretKey(option.key)) addSpan(found, 0, option.valueBegin, option.valueEnd);
+    if (depth < kMaxDepth && decoded.text != value) connectionSpans(decoded.text, 0, depth + 1, found);
+    for (const auto& [begin, end] : found) addSpan(spans, offset, decoded.from[begin], decoded.from[end]);
 }
 
 std::string withSpansHidden(std::string_view s, std::vector<Span> spans) {

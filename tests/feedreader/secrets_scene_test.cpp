@@ -11,6 +11,7 @@
 
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
+#include "test_support/host_process.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,48 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
              "Error: Failed to open the connection string " + db + ";PWD=***;UID=u\n",
          })
         EXPECT_NE(log.find(logged), std::string::npos) << logged << "\n" << log;
+}
+
+// The PostgreSQL driver decodes its pqopt, password and ConnSettings when
+// they are not in braces ('+' a blank, "%XX" a byte): the secrets the
+// decoded text holds are hidden where they are written, in the frame-zero
+// listing, the console and the log.
+TEST(ReaderSecrets, SecretsADriverDecodesAreHidden) {
+    const fs::path folder = fs::current_path() / "decoded";
+    const std::string server = "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=1;";
+    const struct {
+        const char* name;
+        std::string connStr, shown;
+    } cases[] = {
+        {"Option", server + "pqopt=application_name=x+password%3Dpq-secret",
+         server + "pqopt=application_name=x+password%3D***\\nError\\nThe pqopt option password is refused"},
+        {"Named", server + "pqopt=sslmode%3Ddisable+pass%77ord%3Dnamed-secret",
+         server + "pqopt=sslmode%3Ddisable+pass%77ord%3D***\\nError\\nThe pqopt option password is refused"},
+        {"Uri", server + "pqopt=postgresql%3A%2F%2Fu%3Auri%2Bsecret%40h%2Fd",
+         server + "pqopt=postgresql%3A%2F%2Fu%3A***%40h%2Fd\\nError\\nThe pqopt options "},
+        {"Settings", server + "ConnSettings=SET+password%3D%27cs-secret%27",
+         server + "ConnSettings=SET+password%3D***\\nError\\nThe connection string item ConnSettings is refused"},
+        {"Password", server + "PWD=pw+secret%21;UID=u", server + "PWD=***;UID=u\\n"},
+    };
+    std::vector<std::string> readers, shown;
+    for (const auto& c : cases) {
+        readers.push_back(reader(c.name, sql(c.connStr)));
+        shown.push_back(std::string(c.name) + "_READER_NUM_RECORDS=0;Failed to open the connection string " + c.shown);
+    }
+    const std::string output = run(folder, readers, shown);
+    const std::string listing = fontis_test::runHost(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--frames", "1", "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR},
+        folder.string());
+    EXPECT_NE(
+        listing.find("[frame 0] Option: FeedReader.connStr: \"" + server + "pqopt=application_name=x+password%3D***\""),
+        std::string::npos)
+        << listing;
+    const std::string log = reader_scene::folderLogs(folder);
+    for (const char* secret : {"pq-secret", "named-secret", "uri%2Bsecret", "cs-secret", "pw+secret"}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
+        EXPECT_EQ(listing.find(secret), std::string::npos) << secret << "\n" << listing;
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    }
 }
 
 TEST(ReaderSecrets, ControlBytesReachTheConsoleEscaped) {

@@ -233,6 +233,53 @@ TEST_F(CodeLoading, AConnectionUriCannotLoadAnEngine) {
     EXPECT_FALSE(fs::exists(marker));
 }
 
+// The PostgreSQL driver decodes a pqopt value that is not in braces ('+' a
+// blank, "%XX" a byte) before the client library parses it: one option to
+// the eye is three to the client library, the key among them. The check
+// reads pqopt decoded, as the driver does; a plain connection to the same
+// stand-in server gets as far as the SSL request.
+TEST_F(CodeLoading, AnEncodedOptionCannotLoadAnEngine) {
+    sql_test::SslRequestServer server;
+    ASSERT_GT(server.port(), 0);
+    const fs::path certificate = work / "client.pem";
+    std::ofstream(certificate) << kCertificate;
+    const std::string port = std::to_string(server.port());
+    const std::string connection =
+        "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + port + ";Database=d;UID=u;PWD=p;SSLmode=require;pqopt=";
+    const struct {
+        const char* name;
+        std::string pqopt, refused;
+    } cases[] = {
+        {"Plus", "application_name=x+sslkey%3D" + library + ":k+sslcert%3D" + certificate.string(),
+         "The pqopt options sslcert and sslkey are refused: "},
+        {"Blank", "application_name=x%20sslkey%3d" + library + ":k%20sslcert%3D" + certificate.string(),
+         "The pqopt options sslcert and sslkey are refused: "},
+        {"Named", "application_name=x+ssl%6Bey%3D" + library + ":k+sslcert%3D" + certificate.string(),
+         "The pqopt options sslcert and sslkey are refused: "},
+        {"Uri",
+         "postgresql%3A%2F%2F127.0.0.1%3A" + port + "%2Fd%3Fsslmode%3Drequire%26sslkey%3D" + library +
+             ":k%26sslcert%3D" + certificate.string(),
+         "The pqopt options dbname, host, port, sslcert and sslkey are refused: "},
+        {"Plain", "application_name=x", ""},
+    };
+    std::vector<std::string> readers, names;
+    for (const auto& c : cases) {
+        readers.push_back(reader(c.name, connection + c.pqopt, "SELECT 1 AS x"));
+        names.push_back(c.name);
+    }
+    const std::string output = run(scene(readers), names);
+    for (const auto& c : cases) {
+        const std::size_t at = output.find(consoleLine(c.name) + "Failed to open the connection string ");
+        ASSERT_NE(at, std::string::npos) << c.name << "\n" << output;
+        const std::string line = output.substr(at, output.find('\n', at) - at);
+        if (!c.refused.empty()) {
+            EXPECT_NE(line.find("\\nError\\n" + c.refused), std::string::npos) << line;
+        }
+    }
+    EXPECT_GE(server.sslRequests(), 1) << output;
+    EXPECT_FALSE(fs::exists(marker));
+}
+
 // What a sender on the network can do: set the reader's parameters and press
 // its Load button with host commands ("0 ..." datagrams). The reader's
 // container id is not known to the sender beforehand, so the commands go to
@@ -312,6 +359,18 @@ TEST_F(CodeLoading, DatagramsCannotLoadALibrary) {
                      60))
         << host.output;
     EXPECT_TRUE(host.waitFor("\\nError\\nThe pqopt options dbname, host, port, sslcert and sslkey are refused", 30))
+        << host.output;
+
+    // The same options percent-encoded in a pqopt without braces.
+    const std::string encoded = "Driver=PostgreSQL Unicode;Server=127.0.0.1;Port=" + std::to_string(server.port()) +
+                                ";Database=d;UID=u;PWD=p;SSLmode=require;pqopt=application_name=x+sslkey%3D" + library +
+                                ":k+sslcert%3D" + certificate.string();
+    ASSERT_TRUE(sender.set("connStr", encoded)) << host.output;
+    sender.load();
+    EXPECT_TRUE(host.waitFor("-> \"Net_READER_NUM_RECORDS=0;Failed to open the connection string " +
+                                 fontis::hideSecrets(encoded) +
+                                 "\\nError\\nThe pqopt options sslcert and sslkey are refused",
+                             60))
         << host.output;
     EXPECT_EQ(server.sslRequests(), 0);
     EXPECT_FALSE(fs::exists(marker));

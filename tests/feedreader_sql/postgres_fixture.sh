@@ -18,9 +18,19 @@ as_server() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
-user=fontis
-password=fontis-test-secret
+# The cluster's own role is a superuser; the readers log in as a role that
+# may only read, as the reader's README asks.
+superuser=fontis
+superuser_password=fontis-test-secret
+user=fontis_reader
+password=fontis-reader-secret
 database=fontis_test
+# A role that reaches the server's files, and one whose password holds what
+# a connection string reads specially.
+files_user=fontis_files
+files_password=fontis-files-secret
+braces_user=fontis_braces
+braces_password='p;w}d {x}}y=z%41+b'
 
 stop() {
   [ -f "$state" ] || return 0
@@ -43,9 +53,9 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/fontis-pg.XXXXXX")
 chmod 755 "$dir"
 [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
 cd "$dir"  # the server's user may not enter the caller's folder
-printf '%s\n' "$password" >"$dir/pwfile"
+printf '%s\n' "$superuser_password" >"$dir/pwfile"
 [ "$(id -u)" -eq 0 ] && chown postgres "$dir/pwfile"
-as_server "$bindir/initdb" -D "$dir/data" -U "$user" --pwfile="$dir/pwfile" \
+as_server "$bindir/initdb" -D "$dir/data" -U "$superuser" --pwfile="$dir/pwfile" \
   --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
   { cat "$dir/initdb.log" >&2; rm -rf "$dir"; exit 1; }
 rm -f "$dir/pwfile"
@@ -66,10 +76,16 @@ if [ -z "$port" ]; then
   exit 1
 fi
 printf 'DIR=%s\nPORT=%s\nUSER=%s\nPASSWORD=%s\nDATABASE=%s\n' "$dir" "$port" "$user" "$password" "$database" >"$state"
+printf 'SUPERUSER=%s\nSUPERUSER_PASSWORD=%s\n' "$superuser" "$superuser_password" >>"$state"
+printf 'FILES_USER=%s\nFILES_PASSWORD=%s\n' "$files_user" "$files_password" >>"$state"
+printf 'BRACES_USER=%s\nBRACES_PASSWORD=%s\n' "$braces_user" "$braces_password" >>"$state"
 
-psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$user" "$@"; }
+psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$superuser" "$@"; }
 psql -d postgres -c "CREATE DATABASE $database"
-psql -d "$database" <<'SQL'
+psql -d "$database" \
+  -v reader="$user" -v reader_password="$password" \
+  -v files="$files_user" -v files_password="$files_password" \
+  -v braces="$braces_user" -v braces_password="$braces_password" <<'SQL'
 CREATE TABLE scores ("Name" varchar(20), "Score" integer);
 INSERT INTO scores VALUES ('A', 3), ('B', 5);
 CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
@@ -78,5 +94,10 @@ CREATE TABLE typed ("I" bigint, "R" double precision, "N" numeric(12,2), "F" rea
 INSERT INTO typed VALUES (1700000000, 1234567.89, 12.50, 0.5, true, 'x'), (-3, 3, 3, NULL, false, NULL);
 CREATE TABLE quotes ("Name" varchar(40), "Note" varchar(40));
 INSERT INTO quotes VALUES ('A', 'say ""hi"";x=1;');
+CREATE EXTENSION dblink;
+CREATE ROLE :"reader" LOGIN PASSWORD :'reader_password';
+CREATE ROLE :"braces" LOGIN PASSWORD :'braces_password';
+CREATE ROLE :"files" LOGIN PASSWORD :'files_password' IN ROLE pg_read_server_files;
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"

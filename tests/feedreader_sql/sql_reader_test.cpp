@@ -168,11 +168,15 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         std::string refusal;  // the refusal starts with this; empty: opened as `opened`
         std::string opened;
     } cases[] = {
-        {"Driver=SQLite3;Database=x", "", "NoCreat=1;Driver=SQLite3;Database=x"},
-        {"driver = {sqlite3} ; database=x;Timeout=500;BigInt=1", "",
-         "NoCreat=1;driver = {sqlite3} ; database=x;Timeout=500;BigInt=1"},
+        // The string opened is the reader's own, written from the items as
+        // the driver reads them.
+        {"Driver=SQLite3;Database=:memory:", "", "NoCreat=1;Driver=SQLite3;Database=:memory:"},
+        {"driver = {sqlite3} ; database=:memory:;Timeout=500;BigInt=1", "",
+         "NoCreat=1;driver=sqlite3;database=:memory:;Timeout=500;BigInt=1"},
+        // The SQLite driver knows no braces: they are part of the value.
+        {"Driver=SQLite3;Database={:memory:}", "The SQLite database file \"{:memory:}\" in the working folder ", ""},
         {"driver={postgresql unicode};Server=h;Pwd={a;b}", "",
-         "driver={postgresql unicode};Server=h;Pwd={a;b};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
+         "driver=postgresql unicode;Server=h;Pwd={a;b};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         // The PostgreSQL driver reads braces: a password may hold ';' and '='.
         {"Driver=PostgreSQL Unicode;Pwd={a;Debug=1}", "",
          "Driver=PostgreSQL Unicode;Pwd={a;Debug=1};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
@@ -184,7 +188,7 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
          "DSN=Pg;Uid=u;SSLmode=require;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"DSN=Nowhere;Uid=u;Pwd=p", "", "DSN=Nowhere;Uid=u;Pwd=p"},
         // A data source may name its driver's library.
-        {"DSN=ByPath;Database=x", "", "NoCreat=1;DSN=ByPath;Database=x"},
+        {"DSN=ByPath;Database=:memory:", "", "NoCreat=1;DSN=ByPath;Database=:memory:"},
         {"Driver=Other DB;Database=d;Server=s;Port=1;Password=p", "",
          "Driver=Other DB;Database=d;Server=s;Port=1;Password=p"},
         // Items that load code.
@@ -221,11 +225,14 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
          "The connection string item ConnSettings is refused", ""},
         {"Driver=PostgreSQL Unicode;Server=h;BoolsAsChar=\"1;Debug=1;\"", "The connection string item Debug is refused",
          ""},
-        {"Driver=PostgreSQL Unicode;Pwd={a}};CommLog=1}",
-         "The connection string is refused: for the driver "
-         "\"PostgreSQL Unicode\" a value in braces ends with its "
-         "first '}'",
+        // A doubled brace stands for one; the value ends at the single one.
+        {"Driver=PostgreSQL Unicode;Pwd={a}};CommLog=1}", "",
+         "Driver=PostgreSQL Unicode;Pwd={a}};CommLog=1};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
+        {"Driver=PostgreSQL Unicode;Pwd={a}}",
+         "The connection string is refused: for the driver \"PostgreSQL Unicode\" a value in braces ends with a "
+         "'}' that is not doubled",
          ""},
+        {"Driver=PostgreSQL Unicode;Pwd={a}b}", "The connection string is refused: for the driver", ""},
         {"Driver=PostgreSQL Unicode;Pwd={a", "The connection string is refused: for the driver", ""},
         // Text inside a password is never shown, not even a key.
         {"Driver=SQLite3;Database=x;PWD={hunter2;TopSecretPart=rest}",
@@ -263,14 +270,47 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
          "?sslmode=require&connect_timeout=3};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"Driver=PostgreSQL Unicode;pqopt={sslmode=require sslmode='verify-full' sslcert=/c sslcert=''}",
          pqopt + "sslcert is refused", ""},
+        // The PostgreSQL driver decodes its password, pqopt and ConnSettings
+        // when they are not in braces ('+' a blank, "%XX" a byte): they are
+        // checked decoded and handed over in braces, which it does not decode.
+        {"Driver=PostgreSQL Unicode;Server=h;pqopt=application_name=x+sslkey%3D/tmp/x.so:k+sslcert%3D/tmp/c",
+         "The pqopt options sslcert and sslkey are refused", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;pqopt=application_name=x%20sslkey%3d/tmp/x.so:k",
+         pqopt + "sslkey is refused", ""},
+        {"Driver=PostgreSQL Unicode;pqopt=postgresql%3A%2F%2Fh%2Fd%3Fsslkey%3De:k",
+         "The pqopt options dbname, host and sslkey are refused", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;pqopt=application_name='x+y%7D'%20connect_timeout=%35;Pwd=a+b%3B%7Bc", "",
+         "Driver=PostgreSQL Unicode;Server=h;pqopt={application_name='x y}}' connect_timeout=5};Pwd={a "
+         "b;{c};Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
+        // Other values are not decoded.
+        {"Driver=PostgreSQL Unicode;Server=h%41;Database=d+%41", "",
+         "Driver=PostgreSQL Unicode;Server=h%41;Database=d+%41;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
+        // A '%' the driver would read past the value or as its end.
+        {"Driver=PostgreSQL Unicode;pqopt=application_name=x%4",
+         "The connection string item pqopt is refused: the PostgreSQL driver reads \"%XX\"", ""},
+        {"Driver=PostgreSQL Unicode;Pwd=a%zzb", "The connection string item Pwd is refused: the PostgreSQL driver", ""},
+        {"Driver=PostgreSQL Unicode;Pwd=a%00b", "The connection string item Pwd is refused: the PostgreSQL driver", ""},
+        {"Driver=PostgreSQL Unicode;ConnSettings=SET+x%3D1", "The connection string item ConnSettings is refused", ""},
+        {std::string("Driver=PostgreSQL Unicode;Server=h") + '\0' + ";Database=d",
+         "The connection string is refused: it holds a NUL", ""},
         // A database name the client library would expand is checked as
         // what it would give.
         {"Driver=PostgreSQL Unicode;Server=h;Database=scores", "",
          "Driver=PostgreSQL Unicode;Server=h;Database=scores;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
         {"Driver=PostgreSQL Unicode;Server=h;Database=postgresql://h/d?sslkey=e:k",
          "The connection string item Database is refused: read as a connection string it gives sslkey, and", ""},
-        {"Driver=PostgreSQL Unicode;Server=h;Database={dbname=d sslcert=/c}",
+        {"Driver=PostgreSQL Unicode;Server=h;Database=postgres://h/d?sslkey=e:k",
+         "The connection string item Database is refused: read as a connection string it gives sslkey, and", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Database=postgres://h/d?sslkey%3De:k",
+         "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
+        {"Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslcert=/c",
          "The connection string item Database is refused: read as a connection string it gives sslcert", ""},
+        // Braces around a value the driver takes as written stay part of it.
+        {"Driver=PostgreSQL Unicode;Server=h;Database={dbname=d sslcert=/c}",
+         "The connection string item Database is refused: the PostgreSQL driver takes its value as written, braces "
+         "included",
+         ""},
+        {"Driver=PostgreSQL Unicode;UID={u}", "The connection string item UID is refused: the PostgreSQL driver", ""},
         {"Driver=PostgreSQL Unicode;Server=h;Database=a=b",
          "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
         {"Driver=PostgreSQL Unicode;Server=h;Database=dbname=d sslmode=require", "",
@@ -282,10 +322,12 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
          "The connection string item LoadExt is refused", ""},
         {"Driver=PostgreSQL Unicode;Driver=SQLite3;Database=x;UID={u;LoadExt=/tmp/lib.so}",
          "The connection string item LoadExt is refused", ""},
-        // (A braced database name holding '=' is a connection string to the
-        // PostgreSQL client library, and cannot be read as one.)
         {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database={x;LoadExt=/tmp/lib.so}",
-         "The connection string item Database is refused: the PostgreSQL client library cannot read it", ""},
+         "The connection string item LoadExt is refused", ""},
+        // One driver reads the string.
+        {"Driver=SQLite3;Driver=PostgreSQL Unicode;Database=:memory:",
+         "The connection string is refused: it names the drivers \"SQLite3\" and \"PostgreSQL Unicode\"", ""},
+        {"DSN=Scores;Driver=SQLite3;Database=:memory:", "", "NoCreat=1;DSN=Scores;Driver=SQLite3;Database=:memory:"},
         // A driver that is no installed one is not quoted when it holds a secret.
         {"Driver={NoSuchDriver;PWD=s3cret-one};Database=x",
          "The connection string item Driver names a driver that is not installed.", ""},

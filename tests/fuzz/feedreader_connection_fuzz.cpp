@@ -1,12 +1,17 @@
 // Connection strings over arbitrary bytes: the three readings of the one
-// tokenizer, the key lookup, the Excel provider test, the driver check and
-// the secrets policy; the same bytes as a decimal a database wrote and as a
+// tokenizer, the key lookup, the Excel provider test, the driver check, the
+// drivers' readings and the string the reader writes from them, and the
+// secrets policy; the same bytes as a decimal a database wrote and as a
 // query whose statements are counted, whose kind is judged and whose sheet
 // tables are found.
 //
+// The writing's property: for each driver, the string written from a
+// reading reads back as the same items.
+//
 // The policy's property: every secret that the readings of the text name
 // (an item with a secret's name in the ODBC reading, in the option reading
-// of an item, inside braces; a URL's password and query values, also of a URL
+// of an item or of its value decoded as the PostgreSQL driver decodes it,
+// inside braces; a URL's password and query values, also of a URL
 // that is a connection string's value as a whole) is gone from
 // the shown text: it occurs there fewer times than in the text (the hiding
 // only removes text and puts in "***", so a value without '*' cannot appear
@@ -22,6 +27,7 @@
 
 #include "CommandText.h"
 #include "ConnectionCheck.h"
+#include "DriverConnectionString.h"
 #include "ExcelSource.h"
 #include "ReaderText.h"
 #include "fontisbase/ConnectionStringItems.h"
@@ -50,6 +56,12 @@ void secretsOf(std::string_view s, std::vector<std::string_view>& out, int depth
             for (const fontis::ConnectionItem& option : fontis::optionItems(itemText))
                 if (namesSecret(option.key))
                     out.push_back(itemText.substr(option.valueBegin, option.valueEnd - option.valueBegin));
+            const std::string_view value = s.substr(item.valueBegin, item.valueEnd - item.valueBegin);
+            const fontis::DecodedValue decoded = fontis::percentDecoded(value);
+            for (const fontis::ConnectionItem& option : fontis::optionItems(decoded.text))
+                if (namesSecret(option.key) && option.valueEnd > option.valueBegin)
+                    out.push_back(value.substr(decoded.from[option.valueBegin],
+                                               decoded.from[option.valueEnd] - decoded.from[option.valueBegin]));
         }
     }
 }
@@ -106,6 +118,11 @@ void wholeValueUrlSecretsOf(std::string_view s, std::vector<std::string_view>& o
     }
 }
 
+bool sameItems(const std::vector<feedreader::DriverItem>& a, const std::vector<feedreader::DriverItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.key == y.key && x.value == y.value; });
+}
+
 std::size_t occurrences(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
@@ -137,5 +154,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)feedreader::tablesOf(text);
     (void)feedreader::checkConnection(text, {{"SQLite3", "libsqlite3odbc.so"}, {"PostgreSQL Unicode", "psqlodbcw.so"}},
                                       {{"Scores", "SQLite3"}});
+    for (const feedreader::DriverFamily family :
+         {feedreader::DriverFamily::SQLite, feedreader::DriverFamily::PostgreSQL, feedreader::DriverFamily::Other}) {
+        const feedreader::DriverReading reading = feedreader::readForDriver(text, family);
+        if (!reading.refusal.empty()) continue;
+        const std::string written = feedreader::writeForDriver(reading, family);
+        const feedreader::DriverReading again = feedreader::readForDriver(written, family);
+        if (!again.refusal.empty() || !sameItems(again.manager, reading.manager) ||
+            !sameItems(again.items, reading.items))
+            fail("the written string reads back otherwise", text, written);
+    }
     return 0;
 }

@@ -13,7 +13,8 @@
 //    or quotes hold, so a braced value can carry items for them.
 //  - PostgreSQL: the PostgreSQL driver's own reading, items at every ';'
 //    except in a value whose '{' follows the '=' at once, which runs to the
-//    first '}'; quotes mean nothing.
+//    '}' that is not doubled ("}}" stands for '}'); quotes mean nothing, and
+//    a value not in braces is taken as written, blanks included.
 //  - Options: "key = value" items separated by blanks, as a PostgreSQL
 //    connection takes them (the driver's pqopt={...}); a value in single
 //    quotes may hold blanks, and a backslash takes the next character along;
@@ -46,10 +47,23 @@ struct ConnectionItem {
 std::vector<ConnectionItem> odbcItems(std::string_view text);
 std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view text);
 std::vector<ConnectionItem> optionItems(std::string_view text);
-// Sets `unclear` when a braced value is not closed, holds "}}" or has text
-// between its '}' and the next ';': programs may part such a text
-// differently.
+// Sets `unclear` when a braced value is not closed or has text between its
+// '}' and the next ';': programs may part such a text differently.
 std::vector<ConnectionItem> postgresItems(std::string_view text, bool& unclear);
+
+// A value as the PostgreSQL driver reads one not written in braces (its
+// password, pqopt and ConnSettings): '+' is a blank and "%XX" the byte of
+// the two hexadecimal digits. A '%' that is not followed by two hexadecimal
+// digits, or that gives the byte 0, is kept as written and the decoding is
+// not exact: the driver would read past the value or end it there.
+struct DecodedValue {
+    std::string text;
+    // Where each character of `text` starts in the value, and one entry more
+    // for the value's end.
+    std::vector<std::size_t> from;
+    bool exact = true;
+};
+DecodedValue percentDecoded(std::string_view value);
 
 // A key as the drivers spell them: letters, digits, '_', '-', '.' and inner
 // blanks ("Data Source"). Text such as "http://h/x?a" before a '=' is no key.

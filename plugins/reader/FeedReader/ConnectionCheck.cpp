@@ -1,11 +1,17 @@
 #include "ConnectionCheck.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
+#include "DriverConnectionString.h"
 #include "PostgresOptions.h"
 #include "ReaderText.h"
+#include "Transport.h"
 #include "fontisbase/ConnectionStringItems.h"
 #include "fontisbase/SecretPolicy.h"
 
@@ -98,14 +104,14 @@ std::vector<std::string_view> databaseKeywords() {
     return keywords;
 }
 
-// What the PostgreSQL driver hands the client library from `item`, checked
-// by the client library's own parse (PostgresOptions.h); empty when it may
-// be handed over.
-std::string clientLibraryRefusal(const std::vector<fontis::ConnectionItem>& odbc, const fontis::ConnectionItem& item) {
+// What the PostgreSQL driver hands the client library from an item (its
+// value as the driver reads it), checked by the client library's own parse
+// (PostgresOptions.h); empty when it may be handed over.
+std::string clientLibraryRefusal(const DriverItem& item) {
     if (equalNoCase(item.key, "pqopt")) {
         const ClientOptions options = checkClientOptions(item.value, kPostgresOptions);
         if (!options.readable)
-            return "The connection string item " + refusedItem(odbc, item) +
+            return "The connection string item " + item.key +
                    " is refused: the PostgreSQL client library cannot read it as connection options.";
         if (!options.refused.empty())
             return (options.refused.size() == 1 ? "The pqopt option " : "The pqopt options ") +
@@ -117,14 +123,27 @@ std::string clientLibraryRefusal(const std::vector<fontis::ConnectionItem>& odbc
         const std::vector<std::string_view> keywords = databaseKeywords();
         const ClientOptions options = checkClientOptions(item.value, keywords);
         if (!options.readable)
-            return "The connection string item " + refusedItem(odbc, item) +
+            return "The connection string item " + item.key +
                    " is refused: the PostgreSQL client library cannot read it as a connection string.";
         if (!options.refused.empty())
-            return "The connection string item " + refusedItem(odbc, item) + " is refused: read as a connection " +
-                   "string it gives " + joined({namesOf(options.refused)}) + ", and it may give only " +
-                   joined({keywords}) + ".";
+            return "The connection string item " + item.key + " is refused: read as a connection string it gives " +
+                   joined({namesOf(options.refused)}) + ", and it may give only " + joined({keywords}) + ".";
     }
     return {};
+}
+
+// A database file the SQLite driver is to open that is not there (it is
+// never created), named as the readers name a missing file; empty when it
+// is there, or is no file ("", ":memory:", a "file:" URI the driver reads).
+std::string missingSqliteFile(const std::vector<DriverItem>& items) {
+    const auto database = std::find_if(items.begin(), items.end(),
+                                       [](const DriverItem& item) { return equalNoCase(item.key, "Database"); });
+    if (database == items.end()) return {};
+    const std::string& path = database->value;
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return {};
+    return "The SQLite database file " + fileNameShown(path) + ": " + std::strerror(errno);
 }
 
 // A driver the string names, with the family of its library.
@@ -133,18 +152,11 @@ struct NamedDriver {
     DriverFamily family;
 };
 
-}  // namespace
-
-DriverFamily familyOfLibrary(std::string_view library) {
-    const std::string_view file = library.substr(library.rfind('/') + 1);
-    if (file.find("sqlite") != std::string_view::npos) return DriverFamily::SQLite;
-    if (file.find("psqlodbc") != std::string_view::npos) return DriverFamily::PostgreSQL;
-    return DriverFamily::Other;
-}
-
-CheckedConnection checkConnection(std::string_view text, const std::vector<odbc::InstalledDriver>& installedDrivers,
-                                  const std::vector<odbc::DataSource>& dataSources) {
-    CheckedConnection out;
+// The items every reading a party to `text` uses finds in it, held against
+// the lists: the drivers it names (directly or through a data source) go
+// into `drivers`; empty when every item passes, else why not.
+std::string itemRefusal(std::string_view text, const std::vector<odbc::InstalledDriver>& installedDrivers,
+                        const std::vector<odbc::DataSource>& dataSources, std::vector<NamedDriver>& drivers) {
     const std::vector<fontis::ConnectionItem> odbc = fontis::odbcItems(text);
     const std::vector<fontis::ConnectionItem> split = fontis::itemsAtEverySemicolon(text);
     const auto installed = [&](std::string_view name) {
@@ -152,28 +164,23 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
                             [&](const odbc::InstalledDriver& d) { return equalNoCase(d.name, name); });
     };
 
-    // The drivers the string names, directly or through a data source; the
-    // driver manager loads a library path given as Driver, so only
+    // The driver manager loads a library path given as Driver, so only
     // installed drivers pass, however an item is read.
-    std::vector<NamedDriver> drivers;
+    drivers.clear();
     for (const auto* items : {&odbc, &split}) {
         for (const fontis::ConnectionItem& item : *items) {
-            if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile")) {
-                out.refusal =
-                    "The connection string item " + refusedItem(odbc, item) + " is refused: name the driver or a DSN.";
-                return out;
-            }
+            if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile"))
+                return "The connection string item " + refusedItem(odbc, item) +
+                       " is refused: name the driver or a DSN.";
             if (equalNoCase(item.key, "Driver")) {
                 const auto d = installed(item.value);
-                if (d == installedDrivers.end()) {
+                if (d == installedDrivers.end())
                     // A value that holds a secret, or lies inside one, is not quoted.
-                    out.refusal = secretHolding(odbc, item) != nullptr || fontis::hideSecrets(item.value) != item.value
-                                      ? "The connection string item " + refusedItem(odbc, item) +
-                                            " names a driver that is not installed."
-                                      : "The driver \"" + item.value + "\" is no installed ODBC driver.";
-                    return out;
-                }
-                drivers.push_back({item.value, familyOfLibrary(d->library)});
+                    return secretHolding(odbc, item) != nullptr || fontis::hideSecrets(item.value) != item.value
+                               ? "The connection string item " + refusedItem(odbc, item) +
+                                     " names a driver that is not installed."
+                               : "The driver \"" + item.value + "\" is no installed ODBC driver.";
+                drivers.push_back({d->name, familyOfLibrary(d->library)});
             } else if (equalNoCase(item.key, "DSN")) {
                 const auto source =
                     std::find_if(dataSources.begin(), dataSources.end(),
@@ -198,40 +205,76 @@ CheckedConnection checkConnection(std::string_view text, const std::vector<odbc:
                                           [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; });
     bool unclear = false;
     const std::vector<fontis::ConnectionItem> driverItems = postgresOnly ? fontis::postgresItems(text, unclear) : split;
-    if (unclear) {
-        out.refusal = "The connection string is refused: for the driver \"" + drivers.front().name +
-                      "\" a value in braces ends with its first '}', followed by ';' or the end.";
-        return out;
-    }
-    for (const auto* items : {&odbc, &driverItems}) {
-        for (const fontis::ConnectionItem& item : *items) {
+    if (unclear)
+        return "The connection string is refused: for the driver \"" + drivers.front().name +
+               "\" a value in braces ends with a '}' that is not doubled, followed by ';' or the end.";
+    for (const auto* items : {&odbc, &driverItems})
+        for (const fontis::ConnectionItem& item : *items)
             for (const NamedDriver& driver : drivers) {
                 const Names names = familyNames(driver.family);
-                if (!listed(kEveryDriver, item.key) && !listed(names, item.key)) {
-                    out.refusal = "The connection string item " + refusedItem(odbc, item) +
-                                  " is refused: a reader's connection string for the driver \"" + driver.name +
-                                  "\" holds only " + joined({kEveryDriver, names}) + ".";
-                    return out;
-                }
-                if (driver.family != DriverFamily::PostgreSQL) continue;
-                if (const std::string refusal = clientLibraryRefusal(odbc, item); !refusal.empty()) {
-                    out.refusal = refusal;
-                    return out;
-                }
+                if (!listed(kEveryDriver, item.key) && !listed(names, item.key))
+                    return "The connection string item " + refusedItem(odbc, item) +
+                           " is refused: a reader's connection string for the driver \"" + driver.name +
+                           "\" holds only " + joined({kEveryDriver, names}) + ".";
             }
+    return {};
+}
+
+}  // namespace
+
+DriverFamily familyOfLibrary(std::string_view library) {
+    const std::string_view file = library.substr(library.rfind('/') + 1);
+    if (file.find("sqlite") != std::string_view::npos) return DriverFamily::SQLite;
+    if (file.find("psqlodbc") != std::string_view::npos) return DriverFamily::PostgreSQL;
+    return DriverFamily::Other;
+}
+
+CheckedConnection checkConnection(std::string_view text, const std::vector<odbc::InstalledDriver>& installedDrivers,
+                                  const std::vector<odbc::DataSource>& dataSources) {
+    CheckedConnection out;
+    std::vector<NamedDriver> drivers;
+    out.refusal = itemRefusal(text, installedDrivers, dataSources, drivers);
+    if (!out.refusal.empty()) return out;
+    // One driver reads the string, so one reading holds.
+    for (const NamedDriver& d : drivers)
+        if (!equalNoCase(d.name, drivers.front().name)) {
+            out.refusal = "The connection string is refused: it names the drivers \"" + drivers.front().name +
+                          "\" and \"" + d.name + "\", and a reader's connection string names one.";
+            return out;
+        }
+    const DriverFamily family = drivers.front().family;
+
+    // The items as the driver reads them, checked and written anew.
+    const DriverReading reading = readForDriver(text, family);
+    if (!reading.refusal.empty()) {
+        out.refusal = reading.refusal;
+        return out;
+    }
+    for (const DriverItem& item : reading.items) {
+        if (family != DriverFamily::PostgreSQL) break;
+        if (std::string refusal = clientLibraryRefusal(item); !refusal.empty()) {
+            out.refusal = std::move(refusal);
+            return out;
         }
     }
+    if (family == DriverFamily::SQLite) out.refusal = missingSqliteFile(reading.items);
+    if (!out.refusal.empty()) return out;
+    const std::string written = writeForDriver(reading, family);
+    // What is written is read the way the sender's text was, and passes the
+    // same way.
+    std::vector<NamedDriver> writtenDrivers;
+    out.refusal = itemRefusal(written, installedDrivers, dataSources, writtenDrivers);
+    if (!out.refusal.empty()) return out;
 
-    out.opened = std::string(text);
     // The string cannot hold these items itself. The SQLite driver takes the
     // first of repeated items, the PostgreSQL driver the last: each is put
     // where its driver reads it.
-    if (std::any_of(drivers.begin(), drivers.end(),
-                    [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; }))
-        out.opened += kPostgresOpenedItems;
-    if (std::any_of(drivers.begin(), drivers.end(),
-                    [](const NamedDriver& d) { return d.family == DriverFamily::SQLite; }))
-        out.opened = "NoCreat=1;" + out.opened;
+    if (family == DriverFamily::PostgreSQL)
+        out.opened = written + kPostgresOpenedItems;
+    else if (family == DriverFamily::SQLite)
+        out.opened = "NoCreat=1;" + written;
+    else
+        out.opened = written;
     return out;
 }
 

@@ -30,7 +30,13 @@
 // Items are found by every reading of fontisbase/ConnectionStringItems.h a
 // party to the string uses: the ODBC reading always, and for the SQLite
 // driver (and drivers not known here) also the split at every ';', which
-// finds items inside a braced value. Keys compare case-blind.
+// finds items inside a braced value. Keys compare case-blind. A string names
+// one driver. Values are checked as the driver reads them, decoded where it
+// decodes (DriverConnectionString.h: the PostgreSQL driver's password, pqopt
+// and ConnSettings without braces), and the string opened is the reader's
+// own, written from those items; it passes the same checks. A SQLite
+// database file that is not there is refused with its name and the folder
+// it was looked for in.
 
 #include <string>
 #include <string_view>
@@ -55,9 +61,10 @@ inline constexpr const char* kPostgresOpenedItems = ";Debug=0;CommLog=0;UseDecla
 
 struct CheckedConnection {
     std::string refusal;  // empty when the string may be opened; else why not
-    // The string as the reader opens it: for the SQLite driver a database
-    // file that does not exist is not created ("NoCreat=1" first), for the
-    // PostgreSQL driver kPostgresOpenedItems last.
+    // The string as the reader opens it, written from the checked items
+    // (DriverConnectionString.h): for the SQLite driver a database file that
+    // does not exist is not created ("NoCreat=1" first), for the PostgreSQL
+    // driver kPostgresOpenedItems last.
     std::string opened;
 };
 

@@ -8,12 +8,14 @@
 // connection URI ("postgresql://host/db?key=value&..."), quotes, escapes and
 // percent-encoding included. The check runs that same parse, so no spelling
 // reads one way here and another there:
-//  - pqopt: what the client library cannot parse is refused; every keyword
+//  - pqopt (as the driver decodes it, ConnectionCheck.h): what the client
+//    library cannot parse is refused; every keyword
 //    it gives must be one of the connection options listed in
 //    ConnectionCheck.h (none names a file or loads code);
 //  - Database: the driver hands it over as a plain name, which the client
 //    library does not expand; a name the client library would read as a
-//    connection string if it did ("postgresql://...", "key=value") is
+//    connection string if it did ("postgresql://...", "postgres://...",
+//    "key=value") is
 //    checked the same way, keyword by keyword, so no driver build that
 //    expands it can be led to a file or a library.
 // The other values are taken as plain values by the client library.

@@ -10,6 +10,7 @@
 #include "ConnectionCheck.h"
 #include "ExcelSource.h"
 #include "PostgresQueryCheck.h"
+#include "PostgresSession.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "SqliteGuard.h"
@@ -312,6 +313,12 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         // large object made by lo_create or lo_from_bytea), so the query
         // runs in a transaction that is never committed.
         if (!connection.begin(failure)) return notOpened({}, &failure);
+        std::string role;
+        if (!roleOnlyReads(connection, timeoutSeconds, m_limits.statements, role, failure)) {
+            if (role.empty()) return notOpened({}, &failure);
+            error += "Failed to open the connection string " + shownConnection + "\nError\n" + role + "\n";
+            return false;
+        }
         odbc::Failure refused;
         if (!serverReadsOneQuery(connection, o.QUERY, timeoutSeconds, m_limits.statements, refused))
             return notOpened(oneQueryRefusal(refused), &refused);
@@ -337,7 +344,8 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         return {};
     };
     std::vector<Column> columns;
-    if (!statement.execute(o.QUERY, failure) || !statement.columns(columns, failure))
+    if (!statement.execute(dbms == "PostgreSQL" ? postgresQueryText(o.QUERY) : o.QUERY, failure) ||
+        !statement.columns(columns, failure))
         return notOpened(stopReason(), &failure);
     if (columns.empty()) return notOpened("The query gives no records.", nullptr);
     const auto skipped = [this](std::string_view name) {

@@ -57,13 +57,13 @@ struct ProxySettings {
     std::string url, userName, password;
 };
 
-// A file's name in double quotes and, for a relative one, the folder it is
-// looked for in (the working folder, whatever folder the scene came from).
-std::string fileNameShown(const std::string& path);
-
 // Reads the whole file. False with a diagnostic in `error` when it cannot be
 // opened or read, or is larger than the cap.
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits = {});
+// A file's name as a failure shows it: quoted and, for a relative one, with
+// the folder it was looked for in (the working folder, whatever folder the
+// scene came from).
+std::string fileNameShown(const std::string& path);
 
 // Host (up to the next "/" after "//"), path ("/" when none) and the text after
 // the path's last "/". False when the URL holds no "//".
