@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 #include "test_support/scene_copy.h"
@@ -47,6 +48,7 @@ TEST(FeedbackExample, ARelayedScoreComesBackOut) {
     ::close(out);
     EXPECT_EQ(received, std::string("score=3\0", 8));
     EXPECT_TRUE(host.waitFor("\"Score 3\"", 30)) << host.output;
+    EXPECT_EQ(fontis_test::complaintLines(host.output), "");
 }
 
 TEST(DevicesExample, AClockFrameOnAPseudoTerminalReachesTheScene) {
@@ -72,6 +74,7 @@ TEST(DevicesExample, AClockFrameOnAPseudoTerminalReachesTheScene) {
         shown = host.waitFor("Clock: geometry TEXT.text: \"\" -> \"23\"", 1);
     }
     EXPECT_TRUE(shown) << host.output;
+    EXPECT_EQ(fontis_test::complaintLines(host.output), "");
     ::close(master);
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 #include "test_support/scene_copy.h"
@@ -41,4 +42,5 @@ TEST(ThermostatExample, RunsInTheHostDrivenByItsFeed) {
              "Panel/Picked: geometry TEXT.text: \"\" -> \"20.25\"",          // FeedLookup
          })
         EXPECT_NE(host.output.find(expected), std::string::npos) << expected << "\n" << host.output;
+    EXPECT_EQ(fontis_test::complaintLines(host.output), "");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 #include "test_support/scene_copy.h"
@@ -41,4 +42,5 @@ TEST(StudioExample, RunsInTheHostDrivenByItsFeed) {
              "Echo: geometry TEXT.text: \"\" -> \"on air: Good evening\"",  // tracker -> FeedSHM -> tracker
          })
         EXPECT_NE(host.output.find(expected), std::string::npos) << expected << "\n" << host.output;
+    EXPECT_EQ(fontis_test::complaintLines(host.output), "");
 }

@@ -1,6 +1,7 @@
 // The structures example run by kestra-host and fed over UDP on loopback.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 #include "test_support/scene_copy.h"
@@ -21,6 +22,7 @@ TEST(StructuresExample, ObjectMembersArrayElementsPagesAndBanner) {
          {"Home/Name: geometry TEXT.text: \"\" -> \"Lions\"", "Home/Score: geometry TEXT.text: \"0\" -> \"2\"",
           "Pages/Lineup: active: \"1\" -> \"0\"", "Roster/Second: geometry TEXT.text: \"\" -> \"Hawks\""})
         EXPECT_TRUE(host.waitFor(expected, 30)) << expected << "\n" << host.output;
+    EXPECT_EQ(fontis_test::complaintLines(host.output), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // reaches the headline, trimmed up to "]", upper-cased and prefixed.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 TEST(FeedTextExample, TheHeadlineShowsTheTrimmedUpperCaseText) {
@@ -13,4 +14,5 @@ TEST(FeedTextExample, TheHeadlineShowsTheTrimmedUpperCaseText) {
     EXPECT_NE(run.output.find("[frame 0] Headline: geometry TEXT.text: \">>  STORM WARNING FOR THE COAST\""),
               std::string::npos)
         << run.output;
+    EXPECT_EQ(fontis_test::complaintLines(run.output), "");
 }

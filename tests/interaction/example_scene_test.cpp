@@ -2,6 +2,7 @@
 // mouse sensor, the click, mouse-down and key actions all leave their mark.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -22,6 +23,7 @@ TEST(InteractionExample, RunsThroughTheHost) {
              "[frame 19] Status: geometry TEXT.text: \"shift a\" -> \"escape\"",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
 }
 
 TEST(InteractionExample, ABadInputScriptIsNamed) {

@@ -2,6 +2,7 @@
 // the menu's item, hover in and out, and the card entered, pressed and dragged.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -17,6 +18,7 @@ TEST(PointerExample, RunsThroughTheHost) {
              "[frame 10] Card: position: \"0 0 0\" -> \"0.1 0 0\"",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
 }
 
 }  // namespace

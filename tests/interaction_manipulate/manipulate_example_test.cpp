@@ -3,6 +3,7 @@
 // and the ghost's move reaches the pool only.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -24,6 +25,7 @@ TEST(ManipulationExample, RunsThroughTheHost) {
              "[frame 19] GhostMoves: geometry TEXT.text: \"\" -> \"ghost moved 1.000000 0.000000 0.000000\"",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
     EXPECT_EQ(out.find("Ghost: position"), std::string::npos) << out;
 }
 

@@ -3,6 +3,7 @@
 // show the slider's x and the badge's position in the card's structure.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(TrackingExample, RunsThroughTheHost) {
              "[frame 7] Readout: geometry TEXT.text: \"x = 23.00\" -> \"x = 20.00\"",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
     // Within the threshold (frame 3) no drag command goes out.
     EXPECT_EQ(out.find("[frame 3] command: \"RENDERER*SLIDER"), std::string::npos) << out;
 }

@@ -4,6 +4,7 @@
 // its README and the user guide show.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -37,6 +38,7 @@ TEST(SceneOutputsExample, EveryPluginActsAndTheIntroRuns) {
         EXPECT_NE(out.find(mark), std::string::npos) << mark << "\n" << out;
     EXPECT_EQ(out.find("[frame 27] Intro: alpha:"), std::string::npos) << out;
     EXPECT_EQ(out.find("[frame 52] scene: director"), std::string::npos) << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // seconds before the countdown's target and steps 40 ms a frame, in UTC.
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -32,6 +33,7 @@ TEST(TimeExample, RunsWithASteppingClock) {
     EXPECT_TRUE(has("Ticks: geometry TEXT.text: \"\" -> \"tick 1\"")) << r.output;
     EXPECT_TRUE(has("Ticks: geometry TEXT.text: \"tick 1\" -> \"tick 2\"")) << r.output;
     EXPECT_TRUE(has("stopped after frame 100")) << r.output;
+    EXPECT_EQ(fontis_test::complaintLines(r.output), "");
 }
 
 TEST(TimeExample, AClockSettingThatDoesNotReadIsNamed) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 #include "test_support/scene_copy.h"
@@ -66,6 +67,7 @@ TEST(SceneOutputsExample, EveryOutputShowsItsChange) {
     if (!host.running()) host.finish();
     for (const auto& e : expected)
         EXPECT_TRUE(seen(out, e)) << e.first << "..." << e.second << "\n--- output:\n" << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "test_support/complaint_lines.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 #include "test_support/scene_copy.h"
@@ -60,6 +61,7 @@ TEST(DataOutputsExample, TheFeedDrivesEveryPlugin) {
     }
     // The end point's Y was not in the last value: it is not mapped again.
     EXPECT_EQ(out.find(R"x(Wind: geometry Arrow.Point2Y: "1" ->)x"), std::string::npos) << out;
+    EXPECT_EQ(fontis_test::complaintLines(out), "");
 }
 
 }  // namespace
