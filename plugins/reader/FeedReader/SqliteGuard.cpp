@@ -135,13 +135,17 @@ HeapLimitShare::HeapLimitShare(std::int64_t share) {
     if (m_hardBefore != 0 && m_hardBefore <= mine) return;  // a lower one holds already
     sqlite3_hard_heap_limit64(mine);
     m_set = mine;
+    m_softSet = sqlite3_soft_heap_limit64(-1);
 }
 
 HeapLimitShare::~HeapLimitShare() {
     if (m_set == 0 || sqlite3_hard_heap_limit64(-1) != m_set) return;
+    // Setting the hard limit moves the soft one too (lowering it, or clearing
+    // it with the hard one), so the soft one goes back after it, when it is
+    // still as the lowering left it.
+    const bool softAsLeft = sqlite3_soft_heap_limit64(-1) == m_softSet;
     sqlite3_hard_heap_limit64(m_hardBefore);
-    // Lowering the hard limit lowered the soft one along with it.
-    if (sqlite3_soft_heap_limit64(-1) == m_set) sqlite3_soft_heap_limit64(m_softBefore);
+    if (softAsLeft) sqlite3_soft_heap_limit64(m_softBefore);
 }
 
 SqliteQueryRules::SqliteQueryRules(sqlite3* db, const std::atomic<bool>* stop, StatementCanceller* statements)

@@ -95,6 +95,7 @@ private:
     std::int64_t m_usedAtStart = 0;
     std::int64_t m_hardBefore = 0, m_softBefore = 0;
     std::int64_t m_set = 0;  // 0: the limit was left as it was
+    std::int64_t m_softSet = 0;
 };
 
 // The rules of the reader's own query on `db`, from construction (before the
