@@ -115,12 +115,20 @@ protected:
 }  // namespace
 
 // The driver fetches a hundred rows at a time, each fetch a statement of its
-// own on the server: 450 rows of 0.2 s each would take 90 s.
+// own on the server: 450 rows of 0.2 s each would take 90 s. Rows slow from
+// the first end at the bound while the query opens (its first fetch); rows
+// slow after the first hundred end at the bound in a later fetch, the
+// answer's rows written so far dropped.
 TEST_F(PostgresBound, SlowRowsEndAtTheBound) {
     const std::string rows = "SELECT g::text AS a, pg_sleep(0.2)::text AS b FROM generate_series(1, 450) g";
-    auto host = start(reader_scene::sceneText("Test/SlowRows", {jsonReader(), reader("Rows", rows)}));
+    const std::string later =
+        "SELECT g::text AS a, CASE WHEN g > 100 THEN pg_sleep(0.2)::text END AS b FROM generate_series(1, 450) g";
+    auto host =
+        start(reader_scene::sceneText("Test/SlowRows", {jsonReader(), reader("Rows", rows), reader("Later", later)}));
     ASSERT_TRUE(host->waitFor("before", 60)) << host->output;
     ASSERT_TRUE(host->waitFor(failure("Rows", rows, kBound), 60)) << host->output;
+    ASSERT_TRUE(host->waitFor("Later/Console: geometry TEXT.text: \"\" -> \"Later_READER_NUM_RECORDS=0;" + kBound, 60))
+        << host->output;
     othersGoOn(*host);
 }
 
@@ -146,12 +154,14 @@ TEST_F(PostgresBound, TheReadingCountsAgainstTheOneDeadline) {
     const std::string query = "SELECT pg_sleep(1.8)::text AS a, (SELECT count(*) FROM bound_lock) AS n";
     auto host = start(reader_scene::sceneText("Test/Step", {reader("Step", query)}));
     const auto waited = [&] {
-        return watcher.number("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                              "query LIKE '%query_to_xmlschema%'") > 0;
+        return watcher.number(
+                   "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                   "query LIKE '%query_to_xmlschema%'") > 0;
     };
     // A generous bound; the test's time-out catches a hang.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!waited() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!waited() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(waited()) << "the reader's reading never waited for the lock\n" << host->output;
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));
     holder.end();
@@ -166,9 +176,9 @@ TEST_F(PostgresBound, TheServerRefusesRowsPastTheFetchBound) {
     const std::string rows = "SELECT repeat('y', 1000000) AS a FROM generate_series(1, 100)";
     const std::string fits = "SELECT length(repeat('z', 1000000)) AS a FROM generate_series(1, 100) LIMIT 1;";
     // The server takes seconds to make and measure the value: the bound is the real one.
-    auto host = start(
-        reader_scene::sceneText("Test/FetchBound", {reader("Value", value), reader("Rows", rows), reader("Fits", fits)}),
-        "30");
+    auto host = start(reader_scene::sceneText("Test/FetchBound",
+                                              {reader("Value", value), reader("Rows", rows), reader("Fits", fits)}),
+                      "30");
     ASSERT_TRUE(host->waitFor("scene \"Test/FetchBound\" loaded", 60)) << host->output;
     const long loaded = test_support::peakResidentKb(host->pid());
     const std::string refused =

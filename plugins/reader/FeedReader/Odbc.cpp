@@ -121,8 +121,14 @@ void StatementCanceller::cancelWith(Ended why, bool forGood) {
     while (m_statement) {
         SQLCancel(m_statement);
         if (m_sqlite) sqlite3_interrupt(m_sqlite);
+        if (m_serverCancel) m_serverCancel();
         m_left.wait_for(lock, std::chrono::milliseconds(50));
     }
+}
+
+void StatementCanceller::setServerCancel(std::function<void()> cancel) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_serverCancel = std::move(cancel);
 }
 
 void StatementCanceller::startRead() {

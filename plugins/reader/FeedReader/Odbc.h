@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -101,6 +102,10 @@ public:
     // attached.
     void attach(sqlite3* db);
     void detach();
+    // What else a cancel asks while a statement is in a driver call (a
+    // server's own cancel, where the driver's reaches only some calls);
+    // empty takes it away. It runs on the cancelling thread.
+    void setServerCancel(std::function<void()> cancel);
     // A statement is in a driver call now.
     bool busy() const;
 
@@ -111,6 +116,7 @@ private:
     std::condition_variable m_left;
     void* m_statement = nullptr;
     sqlite3* m_sqlite = nullptr;
+    std::function<void()> m_serverCancel;
     bool m_stopped = false;
     std::atomic<Ended> m_ended{Ended::No};
 };

@@ -102,4 +102,27 @@ std::string fetchBoundPassed(std::string_view failureText) {
            " MiB, the most a fetch may hold; the server stopped the query before it sent them.";
 }
 
+long PostgresSessionCancel::sessionOf(odbc::Connection& connection, odbc::StatementCanceller* canceller) {
+    odbc::Statement s(connection);
+    s.setCanceller(canceller);
+    odbc::Failure failure;
+    bool failed = false;
+    if (!s.execute("SELECT pg_catalog.pg_backend_pid()", failure) || !s.fetch(failure, failed)) return -1;
+    return static_cast<long>(s.getInteger(1, failure, failed).value_or(-1));
+}
+
+void PostgresSessionCancel::operator()() {
+    if (m_failed) return;
+    odbc::Failure failure;
+    if (!m_canceller) {
+        m_canceller.emplace();
+        if (!m_canceller->open(m_connectionString, true, failure, m_loginSeconds)) {
+            m_failed = true;
+            return;
+        }
+    }
+    odbc::Statement s(*m_canceller);
+    s.execute("SELECT pg_catalog.pg_cancel_backend(" + std::to_string(m_session) + ")", failure);
+}
+
 }  // namespace feedreader

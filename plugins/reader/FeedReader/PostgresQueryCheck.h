@@ -21,6 +21,7 @@
 // an error of its own, before a byte of them is sent.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,5 +64,27 @@ std::string measuredQuery(std::string_view body);
 // The reason when a failure's text is the server stopping the measured query
 // at the bound; "" otherwise.
 std::string fetchBoundPassed(std::string_view failureText);
+
+// The reader's session's cancel from a second session of the same connection
+// string (pg_cancel_backend): the driver's own cancel reaches a statement it
+// executes but not a fetch from its cursor. The second session is opened at
+// the first cancel and kept for the ones that follow; a session that cannot
+// be opened leaves the driver's cancel alone.
+class PostgresSessionCancel {
+public:
+    // -1 when the session's process id cannot be read.
+    static long sessionOf(odbc::Connection& connection, odbc::StatementCanceller* canceller);
+
+    PostgresSessionCancel(std::string connectionString, long session, int loginTimeoutSeconds)
+        : m_connectionString(std::move(connectionString)), m_session(session), m_loginSeconds(loginTimeoutSeconds) {}
+    void operator()();
+
+private:
+    std::string m_connectionString;
+    long m_session;
+    int m_loginSeconds;
+    std::optional<odbc::Connection> m_canceller;
+    bool m_failed = false;
+};
 
 }  // namespace feedreader

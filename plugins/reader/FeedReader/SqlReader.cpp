@@ -260,6 +260,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         ownWatchdog.emplace(*limits.statements).arm(std::chrono::milliseconds(limits.totalTimeoutMs));
     }
     const std::string shownConnection = redactSecrets(o.CONNSTR);
+    const int loginSeconds = static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000);
     m_log.log(kDebug, "SQL: " + shownConnection + "\n");
     if (!answerTargetUsable(o, error)) return false;
     if (o.FROM_ROW < 0) {
@@ -268,6 +269,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     }
     odbc::Connection connection;
     odbc::Failure failure;
+    std::string opened;  // the connection string as opened, for the server's own cancel
     if (isExcelConnection(o.CONNSTR)) {
         if (!openExcel(o, connection, error, limits.cancel)) {
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
@@ -280,8 +282,8 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kError, "SQL: " + checked.refusal + "\n");
             return false;
         }
-        const long loginMs = std::min(limits.connectTimeoutMs, limits.totalTimeoutMs);
-        if (!connection.open(checked.opened, true, failure, static_cast<int>(loginMs / 1000))) {
+        opened = checked.opened;
+        if (!connection.open(opened, true, failure, loginSeconds)) {
             error += "Failed to open the connection string " + shownConnection + "\n";
             odbc::writeFailure(error, failure);
             m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
@@ -302,6 +304,18 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         if (records) odbc::writeFailure(error, *records);
         return false;
     };
+    // The driver's cancel reaches the statement it executes but not a fetch
+    // from its cursor: the server cancels the session's statement as well,
+    // asked from a second session, until the read has ended.
+    std::optional<PostgresSessionCancel> sessionCancel;
+    if (dbms == "PostgreSQL")
+        if (const long session = PostgresSessionCancel::sessionOf(connection, limits.statements); session > 0)
+            sessionCancel.emplace(opened, session, loginSeconds);
+    struct ServerCancel {
+        odbc::StatementCanceller& statements;
+        ~ServerCancel() { statements.setServerCancel({}); }
+    } serverCancel{*limits.statements};
+    if (sessionCancel) limits.statements->setServerCancel([&sessionCancel] { (*sessionCancel)(); });
     if (dbms == "PostgreSQL") {
         // The read-only session lets some functions write all the same (a
         // large object made by lo_create or lo_from_bytea), so the query
