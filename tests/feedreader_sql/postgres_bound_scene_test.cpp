@@ -115,14 +115,14 @@ protected:
 }  // namespace
 
 // The driver fetches a hundred rows at a time, each fetch a statement of its
-// own on the server: 450 rows of 0.2 s each would take 90 s. Rows slow from
-// the first end at the bound while the query opens (its first fetch); rows
-// slow after the first hundred end at the bound in a later fetch, the
+// own on the server: rows of a second each take 100 s a fetch. Rows slow
+// from the first end at the bound while the query opens (its first fetch);
+// rows slow after the first hundred end at the bound in a later fetch, the
 // answer's rows written so far dropped.
 TEST_F(PostgresBound, SlowRowsEndAtTheBound) {
-    const std::string rows = "SELECT g::text AS a, pg_sleep(0.2)::text AS b FROM generate_series(1, 450) g";
+    const std::string rows = "SELECT g::text AS a, pg_sleep(1)::text AS b FROM generate_series(1, 450) g";
     const std::string later =
-        "SELECT g::text AS a, CASE WHEN g > 100 THEN pg_sleep(0.2)::text END AS b FROM generate_series(1, 450) g";
+        "SELECT g::text AS a, CASE WHEN g > 100 THEN pg_sleep(1)::text END AS b FROM generate_series(1, 450) g";
     auto host =
         start(reader_scene::sceneText("Test/SlowRows", {jsonReader(), reader("Rows", rows), reader("Later", later)}));
     ASSERT_TRUE(host->waitFor("before", 60)) << host->output;
