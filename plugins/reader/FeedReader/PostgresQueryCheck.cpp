@@ -102,16 +102,21 @@ std::string fetchBoundPassed(std::string_view failureText) {
            " MiB, the most a fetch may hold; the server stopped the query before it sent them.";
 }
 
-long PostgresSessionCancel::sessionOf(odbc::Connection& connection, odbc::StatementCanceller* canceller) {
-    odbc::Statement s(connection);
-    s.setCanceller(canceller);
+PostgresSessionCancel::PostgresSessionCancel(odbc::Connection& session, std::string connectionString,
+                                             int loginTimeoutSeconds, odbc::StatementCanceller& statements)
+    : m_connectionString(std::move(connectionString)), m_loginSeconds(loginTimeoutSeconds), m_statements(statements) {
+    odbc::Statement s(session);
+    s.setCanceller(&statements);
     odbc::Failure failure;
     bool failed = false;
-    if (!s.execute("SELECT pg_catalog.pg_backend_pid()", failure) || !s.fetch(failure, failed)) return -1;
-    return static_cast<long>(s.getInteger(1, failure, failed).value_or(-1));
+    if (!s.execute("SELECT pg_catalog.pg_backend_pid()", failure) || !s.fetch(failure, failed)) return;
+    m_session = static_cast<long>(s.getInteger(1, failure, failed).value_or(-1));
+    if (m_session > 0) m_statements.setServerCancel([this] { cancel(); });
 }
 
-void PostgresSessionCancel::operator()() {
+PostgresSessionCancel::~PostgresSessionCancel() { m_statements.setServerCancel({}); }
+
+void PostgresSessionCancel::cancel() {
     if (m_failed) return;
     odbc::Failure failure;
     if (!m_canceller) {

@@ -65,24 +65,28 @@ std::string measuredQuery(std::string_view body);
 // at the bound; "" otherwise.
 std::string fetchBoundPassed(std::string_view failureText);
 
-// The reader's session's cancel from a second session of the same connection
-// string (pg_cancel_backend): the driver's own cancel reaches a statement it
-// executes but not a fetch from its cursor. The second session is opened at
-// the first cancel and kept for the ones that follow; a session that cannot
-// be opened leaves the driver's cancel alone.
+// The reader's session cancelled from a second session of the same
+// connection string (pg_cancel_backend): the driver's own cancel reaches a
+// statement it executes but not a fetch from its cursor. From construction to
+// destruction every cancel of `statements` asks the server as well; the
+// second session is opened at the first such cancel and kept for the ones
+// that follow (a session that cannot be opened leaves the driver's cancel
+// alone).
 class PostgresSessionCancel {
 public:
-    // -1 when the session's process id cannot be read.
-    static long sessionOf(odbc::Connection& connection, odbc::StatementCanceller* canceller);
-
-    PostgresSessionCancel(std::string connectionString, long session, int loginTimeoutSeconds)
-        : m_connectionString(std::move(connectionString)), m_session(session), m_loginSeconds(loginTimeoutSeconds) {}
-    void operator()();
+    PostgresSessionCancel(odbc::Connection& session, std::string connectionString, int loginTimeoutSeconds,
+                          odbc::StatementCanceller& statements);
+    ~PostgresSessionCancel();
+    PostgresSessionCancel(const PostgresSessionCancel&) = delete;
+    PostgresSessionCancel& operator=(const PostgresSessionCancel&) = delete;
 
 private:
+    void cancel();  // on the cancelling thread, while the canceller holds its lock
+
     std::string m_connectionString;
-    long m_session;
     int m_loginSeconds;
+    odbc::StatementCanceller& m_statements;
+    long m_session = -1;  // the server's process id of the reader's session
     std::optional<odbc::Connection> m_canceller;
     bool m_failed = false;
 };

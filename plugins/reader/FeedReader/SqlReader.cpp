@@ -308,14 +308,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     // from its cursor: the server cancels the session's statement as well,
     // asked from a second session, until the read has ended.
     std::optional<PostgresSessionCancel> sessionCancel;
-    if (dbms == "PostgreSQL")
-        if (const long session = PostgresSessionCancel::sessionOf(connection, limits.statements); session > 0)
-            sessionCancel.emplace(opened, session, loginSeconds);
-    struct ServerCancel {
-        odbc::StatementCanceller& statements;
-        ~ServerCancel() { statements.setServerCancel({}); }
-    } serverCancel{*limits.statements};
-    if (sessionCancel) limits.statements->setServerCancel([&sessionCancel] { (*sessionCancel)(); });
+    if (dbms == "PostgreSQL") sessionCancel.emplace(connection, opened, loginSeconds, *limits.statements);
     if (dbms == "PostgreSQL") {
         // The read-only session lets some functions write all the same (a
         // large object made by lo_create or lo_from_bytea), so the query
