@@ -5,8 +5,9 @@
 // waits (for a lock the test holds), and a read whose reading takes most of
 // the bound and whose execution the rest each end at the bound, and a JSON
 // reader of the same scene answers right afterwards. The server measures the
-// rows it sends: a value of 100 MB, or a hundred rows of 1 MB, is refused
-// before a byte of it reaches the host, whose memory hardly grows.
+// rows it sends: a value of 100 MB, or a hundred rows of 1 MB, is stopped at
+// the row that passes 64 MiB, before the server sends it, and the host's
+// memory hardly grows.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -169,8 +170,9 @@ TEST_F(PostgresBound, TheReadingCountsAgainstTheOneDeadline) {
 }
 
 // A value of 100 MB, and a hundred rows of 1 MB that one fetch would hold,
-// are refused by the server before it sends them; the host's memory grows by
-// far less than either. A query that ends with a `;` runs as it is.
+// are stopped by the server at the row that passes the bound; the host's
+// memory grows by far less than either. A query that ends with a `;` runs as
+// it is.
 TEST_F(PostgresBound, TheServerRefusesRowsPastTheFetchBound) {
     const std::string value = "SELECT repeat('x', 100000000) AS a";
     const std::string rows = "SELECT repeat('y', 1000000) AS a FROM generate_series(1, 100)";
@@ -183,7 +185,7 @@ TEST_F(PostgresBound, TheServerRefusesRowsPastTheFetchBound) {
     const long loaded = test_support::peakResidentKb(host->pid());
     const std::string refused =
         "The rows of the query that the driver fetches at once (100) would be larger than 64 MiB, the most a fetch "
-        "may hold; the server stopped the query before it sent them.";
+        "may hold: the server stopped the query there.";
     EXPECT_TRUE(host->waitFor(failure("Value", value, refused), 120)) << host->output;
     EXPECT_TRUE(host->waitFor(failure("Rows", rows, refused), 120)) << host->output;
     EXPECT_TRUE(host->waitFor("Fits/Console: geometry TEXT.text: \"\" -> \"1000000\"", 120)) << host->output;

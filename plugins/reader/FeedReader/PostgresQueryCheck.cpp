@@ -99,7 +99,7 @@ std::string fetchBoundPassed(std::string_view failureText) {
     if (failureText.find(kBoundSign) == std::string_view::npos) return {};
     return "The rows of the query that the driver fetches at once (" + std::to_string(kPostgresRowsPerFetch) +
            ") would be larger than " + std::to_string(kMaxPostgresFetchBytes >> 20) +
-           " MiB, the most a fetch may hold; the server stopped the query before it sent them.";
+           " MiB, the most a fetch may hold: the server stopped the query there.";
 }
 
 PostgresSessionCancel::PostgresSessionCancel(odbc::Connection& session, std::string connectionString,

@@ -18,7 +18,7 @@
 // runs inside one that measures its rows as the server sends them: where the
 // rows of one fetch (any kPostgresRowsPerFetch rows in a row) would pass
 // kMaxPostgresFetchBytes in their text form, the server stops the query with
-// an error of its own, before a byte of them is sent.
+// an error of its own at the row that would pass it, before it sends that row.
 
 #include <cstddef>
 #include <optional>
