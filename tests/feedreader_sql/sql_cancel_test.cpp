@@ -1,10 +1,14 @@
 // Stopping a query that runs inside the ODBC driver: a never-ending SQLite
 // query is cancelled through the statement canceller, whether the stop comes
 // while the driver runs it or before it starts, and the reader's worker stops
-// (and reports the stop in its log) while such a query runs.
+// (and reports the stop in its log) while such a query runs. The worker's
+// watchdog ends each read at its own deadline, and the next read runs in
+// full; the transfer bound is 30 s unless the process's environment sets
+// another.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,4 +88,62 @@ TEST(SqlCancel, TheWorkerStopsWhileAQueryRuns) {
     ASSERT_EQ(std::distance(fs::directory_iterator(logs), {}), 1);
     const std::string log = fileText(fs::directory_iterator(logs)->path());
     EXPECT_NE(log.find("Error: The read was stopped.\n"), std::string::npos) << log;
+}
+
+// The deadline is each read's own: the endless query ends with the bound's
+// reason, and the read after it, on the same worker, runs in full.
+TEST(SqlCancel, EachReadHasADeadlineOfItsOwn) {
+    feedreader::WorkerConfig config;
+    config.logFolder = (fs::current_path() / "deadline-logs").string();
+    fs::create_directories(config.logFolder);
+    config.limits.totalTimeoutMs = 1000;
+    feedreader::FeedReaderThread worker(config);
+    const auto command = [](const std::string& query) {
+        feedreader::CommandInputs in;
+        in.queryMode = 1;
+        in.connStr = kMemory;
+        in.query = query;
+        in.table = "T";
+        in.mode = 4;
+        return feedreader::buildCommandText(in);
+    };
+    for (int read = 0; read < 2; ++read) {
+        std::string answer, error;
+        EXPECT_FALSE(worker.execute(command(kEndless), answer, error));
+        EXPECT_EQ(error.rfind("Failed to open recordset with query " + std::string(kEndless) +
+                                  "\nThe query ran longer than the transfer bound of 1 s and was stopped.\nError\n",
+                              0),
+                  0u)
+            << error;
+        answer.clear();
+        error.clear();
+        EXPECT_TRUE(worker.execute(command("SELECT 'after' AS a"), answer, error)) << error;
+        EXPECT_EQ(answer, "after");
+    }
+}
+
+// The transfer bound is 30 s; the process's environment may set another in
+// whole seconds (tests shorten it), and only a whole number from 1 to 600.
+TEST(TransferBound, ThirtySecondsUnlessTheEnvironmentSetsAnother) {
+    EXPECT_EQ(feedreader::TransferLimits{}.totalTimeoutMs, 30000);
+    const struct {
+        const char* setting;
+        long boundMs, connectMs;
+    } cases[] = {
+        {nullptr, 30000, 10000}, {"2", 2000, 2000},     {"600", 600000, 10000}, {"12", 12000, 10000},
+        {"0", 30000, 10000},     {"601", 30000, 10000}, {"-3", 30000, 10000},   {"2s", 30000, 10000},
+        {"", 30000, 10000},      {" 2", 30000, 10000},  {"1.5", 30000, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+        const feedreader::TransferLimits limits = feedreader::workerLimits(c.setting);
+        EXPECT_EQ(limits.totalTimeoutMs, c.boundMs);
+        EXPECT_EQ(limits.connectTimeoutMs, c.connectMs);
+    }
+    // A worker takes its bound from the environment.
+    ::unsetenv(feedreader::kTransferBoundVariable);
+    EXPECT_EQ(feedreader::WorkerConfig{}.limits.totalTimeoutMs, 30000);
+    ::setenv(feedreader::kTransferBoundVariable, "3", 1);
+    EXPECT_EQ(feedreader::WorkerConfig{}.limits.totalTimeoutMs, 3000);
+    ::unsetenv(feedreader::kTransferBoundVariable);
 }

@@ -2,6 +2,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 #include <sqlucode.h>
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void cancelledFailure(Failure& failure) {
 
 bool StatementCanceller::enter(void* statement) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_cancelled) return false;
+    if (m_ended.load() != Ended::No) return false;
     m_statement = statement;
     return true;
 }
@@ -107,13 +108,42 @@ void StatementCanceller::leave() {
     m_left.notify_all();
 }
 
-void StatementCanceller::cancel() {
+void StatementCanceller::cancel() { cancelWith(Ended::Stopped, true); }
+
+void StatementCanceller::cancelRead() { cancelWith(Ended::TimedOut, false); }
+
+void StatementCanceller::cancelWith(Ended why, bool forGood) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cancelled = true;
+    if (forGood) m_stopped = true;
+    // A stop that comes after the deadline still says the read was stopped.
+    if (m_ended.load() == Ended::No || forGood) m_ended = why;
+    if (m_sqlite) sqlite3_interrupt(m_sqlite);
     while (m_statement) {
         SQLCancel(m_statement);
+        if (m_sqlite) sqlite3_interrupt(m_sqlite);
+        if (m_serverCancel) m_serverCancel();
         m_left.wait_for(lock, std::chrono::milliseconds(50));
     }
+}
+
+void StatementCanceller::setServerCancel(std::function<void()> cancel) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_serverCancel = std::move(cancel);
+}
+
+void StatementCanceller::startRead() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_stopped) m_ended = Ended::No;
+}
+
+void StatementCanceller::attach(sqlite3* db) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sqlite = db;
+}
+
+void StatementCanceller::detach() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sqlite = nullptr;
 }
 
 bool StatementCanceller::busy() const {
@@ -345,12 +375,6 @@ Statement::Statement(Connection& connection) : m_connection(connection) {
 
 Statement::~Statement() {
     if (m_stmt) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
-}
-
-void Statement::setQueryTimeout(int seconds) {
-    if (m_stmt)
-        SQLSetStmtAttrW(m_stmt, SQL_ATTR_QUERY_TIMEOUT,
-                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(seconds, 1))), 0);
 }
 
 bool Statement::execute(std::string_view sql, Failure& failure) {

@@ -5,8 +5,10 @@
 // the layer as UTF-8 and go to the driver manager as UTF-16, so no code page
 // of the driver or the locale changes them.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -66,29 +68,57 @@ struct Parameter {
     std::string text;
 };
 
-// The statement another thread may cancel: while a statement executes or
-// fetches, its handle sits here, and cancel() asks the driver to end the call
-// (SQLCancel may come from another thread). After cancel() no statement
-// enters any more, so a call that starts late cannot slip past a stop. The
-// slot is left before the handle is freed; cancel() holds the mutex while it
-// calls the driver, so it never touches a freed handle.
+// The statements of a read that another thread may cancel: while a statement
+// executes or fetches, its handle sits here, and a cancel asks the driver to
+// end the call (SQLCancel may come from another thread); a SQLite connection
+// the read runs on is interrupted as well. After a cancel no statement enters
+// any more, so a call that starts late cannot slip past it. The slot is left
+// before the handle is freed, and the SQLite connection detached before it
+// closes; a cancel holds the mutex while it calls the driver or SQLite, so it
+// never touches a freed handle.
+//
+// Two cancels: the worker's stop ends the read in progress and every later
+// one; the read's deadline (ReadWatchdog.h) ends the read in progress only,
+// and the next read starts afresh.
 class StatementCanceller {
 public:
-    // False, with nothing entered, once cancel() has run.
+    enum class Ended { No, Stopped, TimedOut };
+
+    // False, with nothing entered, once the read was cancelled.
     bool enter(void* statement);
     void leave();
-    // Returns once no statement is in a driver call. A cancel that reaches
-    // the driver just before the call really starts is lost there, so it is
-    // asked again until the call ends.
+    // The worker's stop. Returns once no statement is in a driver call. A
+    // cancel that reaches the driver just before the call really starts is
+    // lost there, so it is asked again until the call ends.
     void cancel();
+    // The read in progress passed its deadline: as cancel(), for this read.
+    void cancelRead();
+    // A new read starts: statements enter again, unless the worker stopped.
+    void startRead();
+    // Why the read in progress was cancelled; No while it may go on. Cheap
+    // enough for a check between two steps of a query.
+    Ended ended() const { return m_ended.load(); }
+    // The SQLite connection of the read, interrupted by a cancel while it is
+    // attached.
+    void attach(sqlite3* db);
+    void detach();
+    // What else a cancel asks while a statement is in a driver call (a
+    // server's own cancel, where the driver's reaches only some calls);
+    // empty takes it away. It runs on the cancelling thread.
+    void setServerCancel(std::function<void()> cancel);
     // A statement is in a driver call now.
     bool busy() const;
 
 private:
+    void cancelWith(Ended why, bool forGood);
+
     mutable std::mutex m_mutex;
     std::condition_variable m_left;
     void* m_statement = nullptr;
-    bool m_cancelled = false;
+    sqlite3* m_sqlite = nullptr;
+    std::function<void()> m_serverCancel;
+    bool m_stopped = false;
+    std::atomic<Ended> m_ended{Ended::No};
 };
 
 class Connection {
@@ -139,8 +169,6 @@ public:
     bool valid() const { return m_stmt != nullptr; }
     // Executing and fetching become reachable to this canceller.
     void setCanceller(StatementCanceller* canceller) { m_canceller = canceller; }
-    // A query that runs longer fails (where the driver keeps to it).
-    void setQueryTimeout(int seconds);
     bool execute(std::string_view sql, Failure& failure);
     bool prepare(std::string_view sql, Failure& failure);
     // Runs the prepared statement once with these values.

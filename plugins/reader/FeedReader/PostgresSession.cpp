@@ -42,11 +42,10 @@ std::string joinedNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-bool roleOnlyReads(odbc::Connection& connection, int timeoutSeconds, odbc::StatementCanceller* canceller,
-                   std::string& refusal, odbc::Failure& failure) {
+bool roleOnlyReads(odbc::Connection& connection, odbc::StatementCanceller* canceller, std::string& refusal,
+                   odbc::Failure& failure) {
     refusal.clear();
     odbc::Statement s(connection);
-    s.setQueryTimeout(timeoutSeconds);
     s.setCanceller(canceller);
     if (!s.execute(kRoles, failure)) return false;
     std::string user, superRole;
@@ -75,7 +74,5 @@ bool roleOnlyReads(odbc::Connection& connection, int timeoutSeconds, odbc::State
               "only read.";
     return false;
 }
-
-std::string postgresQueryText(std::string_view query) { return std::string(query) + "\n"; }
 
 }  // namespace feedreader

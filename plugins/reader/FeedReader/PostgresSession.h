@@ -1,7 +1,6 @@
 #pragma once
-// A PostgreSQL connection as the reader uses it, beside the server's reading
-// of the query (PostgresQueryCheck.h): the role it logged in as, and the
-// query text the driver is handed.
+// The role a PostgreSQL connection of the reader logged in as, checked
+// beside the server's reading of the query (PostgresQueryCheck.h).
 
 #include <string>
 #include <string_view>
@@ -19,14 +18,7 @@ namespace feedreader {
 // reader's query. True when the role acts only inside the database; false
 // with `refusal` saying why, or with `failure` holding the server's records
 // when the question could not be asked.
-bool roleOnlyReads(odbc::Connection& connection, int timeoutSeconds, odbc::StatementCanceller* canceller,
-                   std::string& refusal, odbc::Failure& failure);
-
-// The query as the driver is handed it. The driver reads an answer through
-// a cursor and sends "declare ... cursor with hold for <query>;fetch 100 in
-// ..." as one text, so a line comment at the query's end would take the
-// fetch along; a line end after the query ends such a comment. (A block
-// comment left open is refused by the server's reading before.)
-std::string postgresQueryText(std::string_view query);
+bool roleOnlyReads(odbc::Connection& connection, odbc::StatementCanceller* canceller, std::string& refusal,
+                   odbc::Failure& failure);
 
 }  // namespace feedreader

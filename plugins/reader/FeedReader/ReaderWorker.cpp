@@ -93,6 +93,11 @@ ReaderHandler& FeedReaderThread::handlerFor(const std::string& mode) {
 
 bool FeedReaderThread::execute(const std::string& command, std::string& answer, std::string& error,
                                std::string* notice) {
+    m_watchdog.arm(std::chrono::milliseconds(m_config.limits.totalTimeoutMs));
+    struct Disarm {
+        ReadWatchdog& watchdog;
+        ~Disarm() { watchdog.disarm(); }
+    } disarm{m_watchdog};
     ReaderOptions options;
     options.parse(command);
     m_log.setLevel(options.LOG_LEVEL);

@@ -4,12 +4,16 @@
 // names and puts the result into the answer queue; the host thread hands
 // answers back one per frame to the instance that asked, if it still lives.
 //
+// Each request is bounded as a whole: a watchdog (ReadWatchdog.h) keeps its
+// deadline, the transfer bound from the moment the worker takes it.
+//
 // Stopping: the destructor sets a stop flag that the loop checks on every pass
 // and that cancels a transfer in progress, cancels a database statement that
 // runs inside its driver, then joins the thread; the transfer limits bound how
 // long that takes.
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "CommandQueue.h"
 #include "Odbc.h"
+#include "ReadWatchdog.h"
 #include "ReaderHandler.h"
 #include "ReaderLog.h"
 #include "Transport.h"
@@ -26,7 +31,9 @@ namespace feedreader {
 struct WorkerConfig {
     std::string logFolder = ".";
     ReaderLogger::Clock clock;
-    TransferLimits limits;
+    // The transfer bound comes from the process's environment
+    // (kTransferBoundVariable) when it sets one.
+    TransferLimits limits = workerLimits(std::getenv(kTransferBoundVariable));
     int pollMs = 20;
     // Makes the handler of a MODE word; the default knows SQL, XML, JSON and
     // HTML. Tests put their own handlers here.
@@ -55,7 +62,8 @@ public:
     // another one inside it).
     bool deliverAnswer();
 
-    // One request as the worker runs it: parse, log, choose a handler, read.
+    // One request as the worker runs it, within its deadline: parse, log,
+    // choose a handler, read.
     // `notice` takes what the handler has to tell although the read went through.
     bool execute(const std::string& command, std::string& answer, std::string& error, std::string* notice = nullptr);
 
@@ -72,6 +80,7 @@ private:
     CircBuffer<FeedReaderCommand> m_commands, m_answers;
     std::atomic<bool> m_stop{false};
     odbc::StatementCanceller m_statements;
+    ReadWatchdog m_watchdog{m_statements};
     bool m_delivering = false;  // host thread only
     std::thread m_thread;
 };

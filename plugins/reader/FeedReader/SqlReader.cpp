@@ -11,6 +11,7 @@
 #include "ExcelSource.h"
 #include "PostgresQueryCheck.h"
 #include "PostgresSession.h"
+#include "ReadWatchdog.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "SqliteGuard.h"
@@ -93,16 +94,25 @@ std::string keyColumnsText(const std::string& key, const std::vector<Column>& co
     return out;
 }
 
-std::string timeBoundPassed(std::chrono::milliseconds bound) {
-    return "The query ran longer than the transfer bound of " + std::to_string(bound.count() / 1000) +
-           " s and was stopped.";
+std::string timeBoundPassed(long boundMs) {
+    return "The query ran longer than the transfer bound of " + std::to_string(boundMs / 1000) + " s and was stopped.";
+}
+
+// The worker stopped (rather than the read passing its deadline).
+bool stopped(const odbc::QueryEnd& end) {
+    return (end.stop && end.stop->load()) ||
+           (end.statements && end.statements->ended() == odbc::StatementCanceller::Ended::Stopped);
+}
+
+bool timedOut(const odbc::QueryEnd& end) {
+    return end.statements && end.statements->ended() == odbc::StatementCanceller::Ended::TimedOut && !stopped(end);
 }
 
 class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedColumn& skipped, const std::atomic<bool>* cancel)
-        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_cancel(cancel) {}
+                 const SkippedColumn& skipped, odbc::QueryEnd end)
+        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end) {}
 
     bool run() {
         odbc::Failure failure;
@@ -120,10 +130,7 @@ public:
         std::size_t fieldBytes = 0;            // and counted against the cap meanwhile
         bool fetchFailed = false;
         for (; i < end; ++i) {
-            if (m_cancel && *m_cancel) {
-                m_error += "The read was stopped.\n";
-                return false;
-            }
+            if (m_end.reached()) return ended();
             if (!m_s.fetch(failure, fetchFailed)) {
                 if (fetchFailed) return failed(failure);
                 break;
@@ -191,11 +198,14 @@ public:
 
 private:
     bool failed(const odbc::Failure& failure) {
-        if (m_cancel && *m_cancel) {
-            m_error += "The read was stopped.\n";
-            return false;
-        }
+        if (m_end.reached()) return ended();
         odbc::writeFailure(m_error, failure);
+        return false;
+    }
+
+    // The worker's stop says so here; the reason of a deadline is the caller's.
+    bool ended() {
+        if (stopped(m_end)) m_error += "The read was stopped.\n";
         return false;
     }
 
@@ -248,7 +258,7 @@ private:
     std::string& m_answer;
     std::string& m_error;
     const SkippedColumn& m_skipped;
-    const std::atomic<bool>* m_cancel;
+    odbc::QueryEnd m_end;
     std::vector<Column> m_columns;
     std::vector<bool> m_named;
     std::optional<std::size_t> m_key;
@@ -258,12 +268,22 @@ private:
 }  // namespace
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedColumn& skipped, const std::atomic<bool>* cancel) {
-    return AnswerWriter(statement, options, answer, error, skipped, cancel).run();
+                    const SkippedColumn& skipped, const std::atomic<bool>* cancel,
+                    const odbc::StatementCanceller* statements) {
+    return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}).run();
 }
 
 bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    // A handler used without a worker keeps the read's deadline itself.
+    TransferLimits limits = m_limits;
+    std::optional<odbc::StatementCanceller> ownStatements;
+    std::optional<ReadWatchdog> ownWatchdog;
+    if (!limits.statements) {
+        limits.statements = &ownStatements.emplace();
+        ownWatchdog.emplace(*limits.statements).arm(std::chrono::milliseconds(limits.totalTimeoutMs));
+    }
     const std::string shownConnection = redactSecrets(o.CONNSTR);
+    const int loginSeconds = static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000);
     m_log.log(kDebug, "SQL: " + shownConnection + "\n");
     if (!answerTargetUsable(o, error)) return false;
     if (o.FROM_ROW < 0) {
@@ -272,8 +292,9 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     }
     odbc::Connection connection;
     odbc::Failure failure;
+    std::string opened;  // the connection string as opened, for the server's own cancel
     if (isExcelConnection(o.CONNSTR)) {
-        if (!openExcel(o, connection, error, m_limits.cancel)) {
+        if (!openExcel(o, connection, error, limits.cancel)) {
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
@@ -284,7 +305,8 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kError, "SQL: " + checked.refusal + "\n");
             return false;
         }
-        if (!connection.open(checked.opened, true, failure, static_cast<int>(m_limits.connectTimeoutMs / 1000))) {
+        opened = checked.opened;
+        if (!connection.open(opened, true, failure, loginSeconds)) {
             error += "Failed to open the connection string " + shownConnection + "\n";
             odbc::writeFailure(error, failure);
             m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
@@ -292,10 +314,11 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         }
     }
     const std::string dbms = connection.dbmsName();
+    const odbc::QueryEnd end{limits.cancel, limits.statements};
     // Why the query did not open: a stop says so alone; else the query, the
     // reason when there is one and the driver's records when there are.
     const auto notOpened = [&](const std::string& reason, const odbc::Failure* records) {
-        if (records && m_limits.cancel && *m_limits.cancel) {
+        if (records && stopped(end)) {
             error += "The read was stopped.\n";
             return false;
         }
@@ -304,55 +327,55 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         if (records) odbc::writeFailure(error, *records);
         return false;
     };
-    // The server's reading of a PostgreSQL query and the query itself share
-    // the one time bound.
-    const auto started = std::chrono::steady_clock::now();
-    const int timeoutSeconds = static_cast<int>(m_limits.totalTimeoutMs / 1000);
+    // The driver's cancel reaches the statement it executes but not a fetch
+    // from its cursor: the server cancels the session's statement as well,
+    // asked from a second session, until the read has ended.
+    std::optional<PostgresSessionCancel> sessionCancel;
+    if (dbms == "PostgreSQL") sessionCancel.emplace(connection, opened, loginSeconds, *limits.statements);
     if (dbms == "PostgreSQL") {
         // The read-only session lets some functions write all the same (a
         // large object made by lo_create or lo_from_bytea), so the query
         // runs in a transaction that is never committed.
         if (!connection.begin(failure)) return notOpened({}, &failure);
         std::string role;
-        if (!roleOnlyReads(connection, timeoutSeconds, m_limits.statements, role, failure)) {
-            if (role.empty()) return notOpened({}, &failure);
+        if (!roleOnlyReads(connection, limits.statements, role, failure)) {
+            if (role.empty()) return notOpened(timedOut(end) ? timeBoundPassed(limits.totalTimeoutMs) : "", &failure);
             error += "Failed to open the connection string " + shownConnection + "\nError\n" + role + "\n";
             return false;
         }
         odbc::Failure refused;
-        if (!serverReadsOneQuery(connection, o.QUERY, timeoutSeconds, m_limits.statements, refused))
-            return notOpened(oneQueryRefusal(refused), &refused);
+        if (!serverReadsOneQuery(connection, queryBody(o.QUERY), limits.statements, refused))
+            return notOpened(timedOut(end) ? timeBoundPassed(limits.totalTimeoutMs) : oneQueryRefusal(refused),
+                             &refused);
     }
-    odbc::Statement statement(connection);
-    const std::chrono::milliseconds timeBound(m_limits.totalTimeoutMs);
-    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    statement.setQueryTimeout(std::max(1, timeoutSeconds - static_cast<int>(spent.count())));
-    // Not every driver keeps to the time-out; the stop cancels the statement.
-    statement.setCanceller(m_limits.statements);
-    // A SQLite query runs under the rules of reading, kept at the connection
-    // (the PostgreSQL driver keeps to the time-out, cancelling the statement
-    // on the server). SQLite reads the query itself under these rules, and
-    // its driver runs one statement only.
+    // A SQLite query runs under the rules of reading, kept at the connection,
+    // from before it is read until after its statement is freed. SQLite reads
+    // the query itself under these rules, and its driver runs one statement
+    // only.
     std::optional<odbc::SqliteQueryRules> rules;
-    if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), timeBound, m_limits.cancel);
-    if (dbms == "SQLite" && !rules)
+    if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), limits.cancel, limits.statements);
+    if ((dbms == "SQLite" && !rules) || (rules && rules->incomplete()))
         return notOpened("The SQLite connection is not one the reader could close off.", nullptr);
-    const auto stopReason = [&]() -> std::string {
+    odbc::Statement statement(connection);
+    statement.setCanceller(limits.statements);
+    const auto endReason = [&](const std::string& records) -> std::string {
         if (rules && !rules->reason().empty()) return rules->reason();
-        if (rules ? rules->timedOut() : std::chrono::steady_clock::now() - started >= timeBound)
-            return timeBoundPassed(timeBound);
-        return {};
+        if (timedOut(end)) return timeBoundPassed(limits.totalTimeoutMs);
+        return fetchBoundPassed(records);
     };
     std::vector<Column> columns;
-    if (!statement.execute(dbms == "PostgreSQL" ? postgresQueryText(o.QUERY) : o.QUERY, failure) ||
-        !statement.columns(columns, failure))
-        return notOpened(stopReason(), &failure);
+    const std::string sql = dbms == "PostgreSQL" ? measuredQuery(queryBody(o.QUERY)) : o.QUERY;
+    if (!statement.execute(sql, failure) || !statement.columns(columns, failure)) {
+        std::string records;
+        odbc::writeFailure(records, failure);
+        return notOpened(endReason(records), &failure);
+    }
     if (columns.empty()) return notOpened("The query gives no records.", nullptr);
     const auto skipped = [this](std::string_view name) {
         m_log.log(kWarning, "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
     };
-    if (writeSqlAnswer(statement, o, answer, error, skipped, m_limits.cancel)) return true;
-    if (const std::string reason = stopReason(); !reason.empty()) error += reason + "\n";
+    if (writeSqlAnswer(statement, o, answer, error, skipped, limits.cancel, limits.statements)) return true;
+    if (const std::string reason = endReason(error); !reason.empty()) error += reason + "\n";
     return false;
 }
 

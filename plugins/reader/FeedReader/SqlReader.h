@@ -25,14 +25,20 @@ using SkippedColumn = std::function<void(std::string_view)>;
 
 // Writes the records of an executed statement by TGT_MODE. False with the
 // reason in error after a failure; the answer keeps what was written.
-// A set cancel flag stops the read between two records.
+// A set cancel flag (the worker's stop: "The read was stopped.") and a
+// cancelled statement canceller (its stop, or the read's deadline, whose
+// reason the caller tells) end the read between two records.
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedColumn& skipped = {}, const std::atomic<bool>* cancel = nullptr);
+                    const SkippedColumn& skipped = {}, const std::atomic<bool>* cancel = nullptr,
+                    const odbc::StatementCanceller* statements = nullptr);
 
-// The transfer limits bound the login (connect time-out) and the query (whole
-// transfer time-out); the worker's stop flag ends a read between records, and
-// its statement canceller ends a query that runs inside the driver. The
-// connection string is checked (ConnectionCheck.h) before it is opened.
+// The worker's watchdog bounds the whole read, from connecting to the last
+// row, by the transfer bound (ReadWatchdog.h): at its deadline the statement
+// canceller ends a query inside its driver, and every later step, and the
+// read fails with the bound's reason. The worker's stop flag ends a read
+// between records and, through the same canceller, inside the driver. The
+// connection string is checked (ConnectionCheck.h) before it is opened, and
+// the login is bounded by the connect time-out.
 class SQLHandler : public ReaderHandler {
 public:
     explicit SQLHandler(ReaderLogger& log, TransferLimits limits = {}) : ReaderHandler(log), m_limits(limits) {}

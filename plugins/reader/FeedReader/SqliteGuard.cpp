@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "Odbc.h"
+
 namespace feedreader::odbc {
 
 namespace {
@@ -66,10 +68,12 @@ int noteOpened(sqlite3* db, const char**, const sqlite3_api_routines*) {
 using Entry = void (*)();
 Entry noteEntry() { return reinterpret_cast<Entry>(&noteOpened); }
 
-// How often (in virtual machine steps) the progress handler looks at the clock.
+// How often (in virtual machine steps) the progress handler asks whether the
+// read has ended and how much memory SQLite holds.
 constexpr int kProgressSteps = 1000;
 
-const char* actionName(int action) {
+// What a refused action was, for the reason.
+const char* actionName(int action, const std::string& table) {
     switch (action) {
         case SQLITE_PRAGMA:
             return "a PRAGMA";
@@ -79,8 +83,15 @@ const char* actionName(int action) {
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
             return "a transaction statement";
-        case SQLITE_INSERT:
         case SQLITE_UPDATE:
+            // SQLite refuses a statement that would change its schema table
+            // before it asks; it asks this when it sets up a table-valued
+            // function (an eponymous virtual table) that the query reads.
+            if (sqlite3_stricmp(table.c_str(), "sqlite_master") == 0 ||
+                sqlite3_stricmp(table.c_str(), "sqlite_schema") == 0)
+                return "a table-valued function (such as json_each or pragma_table_info)";
+            return "a change of a table";
+        case SQLITE_INSERT:
         case SQLITE_DELETE:
             return "a change of a table";
         default:
@@ -116,26 +127,56 @@ sqlite3* SqliteOpenWatch::closeOff() {
 
 std::span<const std::string_view> readingFunctions() { return kReadingFunctions; }
 
-SqliteQueryRules::SqliteQueryRules(sqlite3* db, std::chrono::milliseconds timeBound, const std::atomic<bool>* cancel)
-    : m_db(db), m_deadline(std::chrono::steady_clock::now() + timeBound), m_cancel(cancel) {
+HeapLimitShare::HeapLimitShare(std::int64_t share) {
+    m_usedAtStart = sqlite3_memory_used();
+    m_hardBefore = sqlite3_hard_heap_limit64(-1);
+    m_softBefore = sqlite3_soft_heap_limit64(-1);
+    const std::int64_t mine = m_usedAtStart + share;
+    if (m_hardBefore != 0 && m_hardBefore <= mine) return;  // a lower one holds already
+    sqlite3_hard_heap_limit64(mine);
+    m_set = mine;
+    m_softSet = sqlite3_soft_heap_limit64(-1);
+}
+
+HeapLimitShare::~HeapLimitShare() {
+    if (m_set == 0 || sqlite3_hard_heap_limit64(-1) != m_set) return;
+    // Setting the hard limit moves the soft one too (lowering it, or clearing
+    // it with the hard one), so the soft one goes back after it, when it is
+    // still as the lowering left it.
+    const bool softAsLeft = sqlite3_soft_heap_limit64(-1) == m_softSet;
+    sqlite3_hard_heap_limit64(m_hardBefore);
+    if (softAsLeft) sqlite3_soft_heap_limit64(m_softBefore);
+}
+
+SqliteQueryRules::SqliteQueryRules(sqlite3* db, const std::atomic<bool>* stop, StatementCanceller* statements)
+    : m_db(db), m_statements(statements), m_end{stop, statements} {
     sqlite3_set_authorizer(m_db, &SqliteQueryRules::authorize, this);
     sqlite3_progress_handler(m_db, kProgressSteps, &SqliteQueryRules::progress, this);
     m_lengthLimitBefore = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxSqliteValueBytes);
-    // The heap limit is the process's: the one worker runs one query at a
-    // time, so it is what SQLite holds now and the query's share on top,
-    // and it goes back when the query ends.
-    m_heapLimitBefore = sqlite3_hard_heap_limit64(-1);
-    sqlite3_hard_heap_limit64(sqlite3_memory_used() + kMaxSqliteQueryMemory);
+    m_functions = installStoppableFunctions(m_db, m_end);
+    if (m_statements) m_statements->attach(m_db);
 }
 
 SqliteQueryRules::~SqliteQueryRules() {
-    sqlite3_hard_heap_limit64(m_heapLimitBefore);
+    if (m_statements) m_statements->detach();
+    removeStoppableFunctions(m_db);
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_lengthLimitBefore);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     sqlite3_set_authorizer(m_db, authorize, nullptr);
 }
 
-int SqliteQueryRules::authorize(void* self, int action, const char*, const char* a2, const char*, const char*) {
+void SqliteQueryRules::refuse(int action, const char* name) {
+    if (m_refused) return;  // the first refusal tells what the query asked for
+    m_refused = true;
+    if (action == SQLITE_FUNCTION) {
+        m_refusedFunction = name ? name : "";
+    } else {
+        m_refusedAction = action;
+        m_refusedTable = name ? name : "";
+    }
+}
+
+int SqliteQueryRules::authorize(void* self, int action, const char* a1, const char* a2, const char*, const char*) {
     auto* rules = static_cast<SqliteQueryRules*>(self);
     switch (action) {
         case SQLITE_SELECT:
@@ -144,19 +185,19 @@ int SqliteQueryRules::authorize(void* self, int action, const char*, const char*
             return SQLITE_OK;
         case SQLITE_FUNCTION:
             if (a2 && isReadingFunction(a2)) return SQLITE_OK;
-            rules->m_refusedFunction = a2 ? a2 : "";
+            rules->refuse(action, a2);
             return SQLITE_DENY;
         default:
-            rules->m_refusedAction = action;
+            rules->refuse(action, a1);
             return SQLITE_DENY;
     }
 }
 
 int SqliteQueryRules::progress(void* self) {
     auto* rules = static_cast<SqliteQueryRules*>(self);
-    if (rules->m_cancel && *rules->m_cancel) return 1;
-    if (std::chrono::steady_clock::now() < rules->m_deadline) return 0;
-    rules->m_timedOut = true;
+    if (rules->m_end.reached()) return 1;
+    if (sqlite3_memory_used() - rules->m_heap.usedAtStart() <= kMaxSqliteQueryMemory) return 0;
+    rules->m_memoryPassed = true;
     return 1;
 }
 
@@ -165,14 +206,17 @@ std::string SqliteQueryRules::reason() const {
         return "The query calls " + m_refusedFunction +
                ", which a reader's query may not: it may call only the functions the FeedReader README lists.";
     if (m_refusedAction != 0)
-        return std::string("The query holds ") + actionName(m_refusedAction) + ", which a reader's query may not.";
+        return std::string("The query holds ") + actionName(m_refusedAction, m_refusedTable) +
+               ", which a reader's query may not.";
+    const std::string memory = "The query would use more than " + std::to_string(kMaxSqliteQueryMemory >> 20) +
+                               " MiB of memory, the most a query may use.";
+    if (m_memoryPassed) return memory;
     switch (sqlite3_errcode(m_db)) {
         case SQLITE_TOOBIG:
             return "A value of the query would be larger than " + std::to_string(kMaxSqliteValueBytes >> 20) +
                    " MiB, the most a value may hold.";
         case SQLITE_NOMEM:
-            return "The query would use more than " + std::to_string(kMaxSqliteQueryMemory >> 20) +
-                   " MiB of memory, the most a query may use.";
+            return memory;
         default:
             return {};
     }

@@ -16,10 +16,23 @@
 // allow only what reading needs: the read actions (SELECT, reading a column,
 // a recursive common table expression) and the functions listed in
 // kReadingFunctions (the FeedReader README lists them too); every other
-// action and function is refused. It is bounded besides: it ends after the
-// transfer bound with a failure that says so, a value holds at most
-// kMaxSqliteValueBytes and the query's memory grows by at most
-// kMaxSqliteQueryMemory, each with SQLite's own limits.
+// action and function is refused, and the first refusal is the one told. It
+// is bounded besides: a value holds at most kMaxSqliteValueBytes (SQLite's own
+// length limit), and SQLite's memory grows by at most kMaxSqliteQueryMemory
+// while it runs (below). It ends when the read is cancelled (the worker's
+// stop, the read's deadline): its connection is interrupted, it stops at its
+// next step, and the functions whose one call could run for long
+// (SqliteStoppableFunctions.h) give up inside the call.
+//
+// SQLite counts its memory for the whole process, and only a heap limit of the
+// whole process refuses an allocation before it is made (one step of a query
+// can make several values of the largest size). So while the query runs the
+// heap limit is at most what SQLite held at its start plus the query's share:
+// a limit that another user of SQLite set lower stays, one set higher (or
+// none) is lowered, and it is put back afterwards only while it still holds
+// the value set here (the soft limit, which SQLite lowers along with it,
+// likewise). Between steps the query also stops once SQLite holds more than
+// that, whatever another user did to the limit meanwhile.
 //
 // The driver gives no way to its SQLite handle, so the handle is taken where
 // SQLite makes it: SQLite calls its automatic extensions for every
@@ -30,13 +43,14 @@
 // SQLite must keep no pointer into it.
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "SqliteStoppableFunctions.h"
 
 struct sqlite3;
 
@@ -66,34 +80,59 @@ std::span<const std::string_view> readingFunctions();
 inline constexpr int kMaxSqliteValueBytes = 64 << 20;
 inline constexpr std::int64_t kMaxSqliteQueryMemory = std::int64_t{256} << 20;
 
+// The heap limit of the process lowered to what SQLite holds now plus
+// `share`, from construction to destruction (see above).
+class HeapLimitShare {
+public:
+    explicit HeapLimitShare(std::int64_t share);
+    ~HeapLimitShare();
+    HeapLimitShare(const HeapLimitShare&) = delete;
+    HeapLimitShare& operator=(const HeapLimitShare&) = delete;
+    // What SQLite held at construction.
+    std::int64_t usedAtStart() const { return m_usedAtStart; }
+
+private:
+    std::int64_t m_usedAtStart = 0;
+    std::int64_t m_hardBefore = 0, m_softBefore = 0;
+    std::int64_t m_set = 0;  // 0: the limit was left as it was
+    std::int64_t m_softSet = 0;
+};
+
 // The rules of the reader's own query on `db`, from construction (before the
-// statement is prepared) until destruction (after its last row is read);
-// the connection's own guard holds again afterwards.
+// statement is prepared) until destruction (after the statement is freed);
+// the connection's own guard holds again afterwards. The query ends with the
+// read: at the worker's `stop` flag, or when `statements` (the read's
+// canceller, when there is one) is cancelled, which also interrupts the
+// connection while the rules hold.
 class SqliteQueryRules {
 public:
-    SqliteQueryRules(sqlite3* db, std::chrono::milliseconds timeBound, const std::atomic<bool>* cancel);
+    SqliteQueryRules(sqlite3* db, const std::atomic<bool>* stop, StatementCanceller* statements);
     ~SqliteQueryRules();
     SqliteQueryRules(const SqliteQueryRules&) = delete;
     SqliteQueryRules& operator=(const SqliteQueryRules&) = delete;
 
-    // Why the rules refused the query, "" when they did not: a refused
-    // function or action, a value or the memory past its bound.
+    // Why the rules refused the query, "" when they did not: the first
+    // refused function or action, a value or the memory past its bound.
     std::string reason() const;
-    // The query was stopped at the time bound.
-    bool timedOut() const { return m_timedOut; }
+    // The functions could not be put in place, so the query is not run.
+    bool incomplete() const { return !m_functions; }
 
 private:
     static int authorize(void* self, int action, const char*, const char* a2, const char*, const char*);
     static int progress(void* self);
+    void refuse(int action, const char* name);
 
     sqlite3* m_db;
-    std::chrono::steady_clock::time_point m_deadline;
-    const std::atomic<bool>* m_cancel;
-    std::int64_t m_heapLimitBefore = 0;
+    StatementCanceller* m_statements;
+    QueryEnd m_end;
+    HeapLimitShare m_heap{kMaxSqliteQueryMemory};
     int m_lengthLimitBefore = 0;
-    std::string m_refusedFunction;
+    bool m_functions = false;
+    // The first refusal: a function by name, else an action (and its table).
+    std::string m_refusedFunction, m_refusedTable;
     int m_refusedAction = 0;
-    bool m_timedOut = false;
+    bool m_refused = false;
+    bool m_memoryPassed = false;
 };
 
 }  // namespace feedreader::odbc

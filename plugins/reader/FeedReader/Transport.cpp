@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -96,6 +98,19 @@ std::string fileNameShown(const std::string& path) {
         if (::getcwd(folder, sizeof folder)) shown += std::string(" in the working folder ") + folder;
     }
     return shown;
+}
+
+TransferLimits workerLimits(const char* setting) {
+    TransferLimits limits;
+    if (setting) {
+        const std::string_view text(setting);
+        long seconds = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (ec == std::errc() && end == text.data() + text.size() && seconds >= 1 && seconds <= 600)
+            limits.totalTimeoutMs = seconds * 1000;
+    }
+    limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, limits.totalTimeoutMs);
+    return limits;
 }
 
 bool readFile(const std::string& path, std::string& out, std::string& error, const TransferLimits& limits) {

@@ -19,16 +19,33 @@ namespace odbc {
 class StatementCanceller;
 }
 
+// The transfer bound when nothing sets another.
+inline constexpr long kDefaultTransferBoundMs = 30000;
+
 struct TransferLimits {
     long connectTimeoutMs = 10000;
-    long totalTimeoutMs = 30000;
+    // The transfer bound: a transfer ends here, and so does a database read,
+    // counted from the moment the worker takes it (ReadWatchdog.h).
+    long totalTimeoutMs = kDefaultTransferBoundMs;
     std::size_t maxBodyBytes = 64u << 20;
     // Set by the worker when it stops: a transfer in progress ends at once.
     const std::atomic<bool>* cancel = nullptr;
-    // Where a database statement waits while it runs, so that the stop can
-    // cancel it inside the driver.
+    // Where a database statement waits while it runs, so that the stop and
+    // the read's deadline can cancel it inside the driver.
     odbc::StatementCanceller* statements = nullptr;
 };
+
+// The environment variable of the process that sets the worker's transfer
+// bound, in whole seconds from 1 to 600: tests shorten the bound with it, and
+// an operator may set it. Nothing else reaches it: no scene, parameter or
+// datagram.
+inline constexpr const char* kTransferBoundVariable = "FEEDREADER_TRANSFER_BOUND";
+
+// The worker's limits: the defaults, with the transfer bound that `setting`
+// (the variable's text, null when it is not set) gives. A setting that is no
+// whole number of seconds from 1 to 600 leaves the default. Connecting never
+// takes longer than the bound.
+TransferLimits workerLimits(const char* setting);
 
 struct HttpTarget {
     std::string host;  // host name, optionally ":" port
