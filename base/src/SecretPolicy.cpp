@@ -90,8 +90,13 @@ void decodedSpans(std::string_view value, std::size_t offset, int depth, std::ve
 
 // Secret items of a connection string: the values of ODBC items with a
 // secret's name, of option items ("password = x") within an item, and so on
-// inside a braced or quoted value.
+// inside a braced or quoted value. A driver that knows no quotes reads an
+// item where the ODBC reading sees the inside of a quoted value and reads
+// its value on past the closing quote (UID="u;PWD=x"y gives the password
+// x"y): the items at every ';' are secret by their names as well.
 void connectionSpans(std::string_view s, std::size_t offset, int depth, std::vector<Span>& spans) {
+    for (const ConnectionItem& item : itemsAtEverySemicolon(s))
+        if (isSecretKey(item.key)) addSpan(spans, offset, item.valueBegin, item.valueEnd);
     for (const ConnectionItem& item : odbcItems(s)) {
         const std::size_t contentBegin = item.quoted ? item.valueBegin + 1 : item.valueBegin;
         wholeValueUrlSpans(s.substr(contentBegin, item.contentEnd - contentBegin), offset + contentBegin, spans);

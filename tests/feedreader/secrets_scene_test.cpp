@@ -76,8 +76,9 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
              "Word_READER_NUM_RECORDS=0;Failed to open the connection string " + db + ";password = ***\\n",
              "Option_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL Unicode;"
              "Server=127.0.0.1;Port=1;pqopt={sslmode=disable sslpassword=***}\\n",
-             // A refusal does not quote a value that holds a secret.
-             "Driver_READER_NUM_RECORDS=0;Failed to open the connection string Driver={NoSuchDriver;PWD=***};"
+             // A refusal does not quote a value that holds a secret; a driver
+             // that splits at every ';' reads the password up to the next one.
+             "Driver_READER_NUM_RECORDS=0;Failed to open the connection string Driver={NoSuchDriver;PWD=***;"
              "Database=x\\nError\\nThe connection string item Driver names a driver that is not installed.\\n",
              // A URI as a whole pqopt value is read to its end, blanks included.
              "Uri_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL Unicode;"
@@ -99,8 +100,8 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
 }
 
 // The PostgreSQL driver decodes its pqopt, password and ConnSettings when
-// they are not in braces ('+' a blank, "%XX" a byte): the secrets the
-// decoded text holds are hidden where they are written, in the frame-zero
+// they are not in braces ('+' a blank, "%XX" a byte), and knows no quotes:
+// the secrets it reads are hidden where they are written, in the frame-zero
 // listing, the console and the log.
 TEST(ReaderSecrets, SecretsADriverDecodesAreHidden) {
     const fs::path folder = fs::current_path() / "decoded";
@@ -118,6 +119,8 @@ TEST(ReaderSecrets, SecretsADriverDecodesAreHidden) {
         {"Settings", server + "ConnSettings=SET+password%3D%27cs-secret%27",
          server + "ConnSettings=SET+password%3D***\\nError\\nThe connection string item ConnSettings is refused"},
         {"Password", server + "PWD=pw+secret%21;UID=u", server + "PWD=***;UID=u\\n"},
+        // The driver knows no quotes: its password is q"tail-secret.
+        {"Quote", server + "UID=\"u;PWD=q\"tail-secret", server + "UID=\\\"u;PWD=***\\n"},
     };
     std::vector<std::string> readers, shown;
     for (const auto& c : cases) {
@@ -133,7 +136,7 @@ TEST(ReaderSecrets, SecretsADriverDecodesAreHidden) {
         std::string::npos)
         << listing;
     const std::string log = reader_scene::folderLogs(folder);
-    for (const char* secret : {"pq-secret", "named-secret", "uri%2Bsecret", "cs-secret", "pw+secret"}) {
+    for (const char* secret : {"pq-secret", "named-secret", "uri%2Bsecret", "cs-secret", "pw+secret", "tail-secret"}) {
         EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
         EXPECT_EQ(listing.find(secret), std::string::npos) << secret << "\n" << listing;
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;

@@ -103,18 +103,24 @@ TEST_F(ReaderConnection, ValuesArriveAsTheDriverReadsThem) {
 // A superuser opens connections of its own (dblink) that the reader's
 // rolled-back transaction does not hold, and members of the server's file
 // roles read files: refused before the query runs, which a role that may
-// only read is not.
+// only read is not. A superuser whose logins start as a lesser role is
+// refused too: its query could leave that role and read the server's files.
 TEST_F(ReaderConnection, ARoleThatCanActOutsideTheDatabaseIsRefused) {
     const std::string super = postgres_fixture::connectionAs(state["SUPERUSER"], state["SUPERUSER_PASSWORD"]);
     const std::string deleted = "SELECT dblink_exec('host=127.0.0.1 port=" + state["PORT"] +
                                 " dbname=" + state["DATABASE"] + " user=" + state["SUPERUSER"] +
                                 " password=" + state["SUPERUSER_PASSWORD"] + "', 'DELETE FROM quotes') AS x";
+    const std::string leftRole =
+        "SELECT (SELECT current_user FROM (SELECT set_config('role', 'none', true)) s)::text || "
+        "query_to_xml('SELECT pg_read_file(''PG_VERSION'') AS v', false, false, '')::text AS x";
     const std::string refused = "_READER_NUM_RECORDS=0;Failed to open the connection string ";
     const std::string output =
         run("roles.json", {
                               {"Super", super, deleted, "Super" + refused},
                               {"Files", postgres_fixture::connectionAs(state["FILES_USER"], state["FILES_PASSWORD"]),
                                "SELECT current_user AS x", "Files" + refused},
+                              {"Masked", postgres_fixture::connectionAs(state["MASKED_USER"], state["MASKED_PASSWORD"]),
+                               leftRole, "Masked" + refused},
                               {"Reader", postgres_fixture::connection(), "SELECT current_user AS x", "fontis_reader\""},
                           });
     for (const std::string& reason : {
@@ -123,6 +129,8 @@ TEST_F(ReaderConnection, ARoleThatCanActOutsideTheDatabaseIsRefused) {
                          "does not undo), which a reader's role may not. Log in with a role that may only read."),
              std::string("\\nError\\nThe PostgreSQL role \\\"fontis_files\\\" is a member of pg_read_server_files: "
                          "it can act outside the database"),
+             std::string("\\nError\\nThe PostgreSQL role \\\"fontis_masked\\\" is a superuser: it can act outside "
+                         "the database"),
          })
         EXPECT_NE(output.find(reason), std::string::npos) << reason << "\n" << output;
     run("left.json", {{"Left", postgres_fixture::connection(), "SELECT count(*) AS n FROM quotes", "1\""}});

@@ -31,6 +31,9 @@ files_user=fontis_files
 files_password=fontis-files-secret
 braces_user=fontis_braces
 braces_password='p;w}d {x}}y=z%41+b'
+# A superuser whose logins start as the readers' role, which a query can leave.
+masked_user=fontis_masked
+masked_password=fontis-masked-secret
 
 stop() {
   [ -f "$state" ] || return 0
@@ -79,13 +82,15 @@ printf 'DIR=%s\nPORT=%s\nUSER=%s\nPASSWORD=%s\nDATABASE=%s\n' "$dir" "$port" "$u
 printf 'SUPERUSER=%s\nSUPERUSER_PASSWORD=%s\n' "$superuser" "$superuser_password" >>"$state"
 printf 'FILES_USER=%s\nFILES_PASSWORD=%s\n' "$files_user" "$files_password" >>"$state"
 printf 'BRACES_USER=%s\nBRACES_PASSWORD=%s\n' "$braces_user" "$braces_password" >>"$state"
+printf 'MASKED_USER=%s\nMASKED_PASSWORD=%s\n' "$masked_user" "$masked_password" >>"$state"
 
 psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$superuser" "$@"; }
 psql -d postgres -c "CREATE DATABASE $database"
 psql -d "$database" \
   -v reader="$user" -v reader_password="$password" \
   -v files="$files_user" -v files_password="$files_password" \
-  -v braces="$braces_user" -v braces_password="$braces_password" <<'SQL'
+  -v braces="$braces_user" -v braces_password="$braces_password" \
+  -v masked="$masked_user" -v masked_password="$masked_password" <<'SQL'
 CREATE TABLE scores ("Name" varchar(20), "Score" integer);
 INSERT INTO scores VALUES ('A', 3), ('B', 5);
 CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
@@ -98,6 +103,8 @@ CREATE EXTENSION dblink;
 CREATE ROLE :"reader" LOGIN PASSWORD :'reader_password';
 CREATE ROLE :"braces" LOGIN PASSWORD :'braces_password';
 CREATE ROLE :"files" LOGIN PASSWORD :'files_password' IN ROLE pg_read_server_files;
+CREATE ROLE :"masked" LOGIN SUPERUSER PASSWORD :'masked_password';
+ALTER ROLE :"masked" SET role = :'reader';
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"

@@ -7,7 +7,8 @@
 // Secret are:
 //  - a value whose name says it is one (see isSecretName): a whole parameter
 //    or command item, an item of a connection string (any of the readings in
-//    ConnectionStringItems.h, also inside a braced list of driver options);
+//    ConnectionStringItems.h, also inside a braced list of driver options,
+//    and up to its ';' as a driver that knows no quotes or braces reads it);
 //  - in a URL ("scheme://..."), the password before '@' and every value of
 //    the query string (which may be a key: "?api_key=..."); the URL ends at a
 //    blank, a control character, a quote ('"', '\'' or '`'), '<' or '>', so

@@ -9,11 +9,15 @@ namespace feedreader {
 namespace {
 
 // The roles the login role is a member of (a superuser is a member of every
-// role) that are superusers or reach files and programs. Every name is
-// qualified: no object of the role's search path stands in for them.
+// role) that are superusers or reach files and programs. The login role
+// (session_user), not the current one: a role set for the login by the
+// server (ALTER ROLE ... SET role) can be left again by the query itself
+// (set_config('role', 'none', ...)). Every name is qualified: no object of
+// the role's search path stands in for them.
 constexpr std::string_view kRoles =
-    "SELECT current_user::pg_catalog.text, r.rolname::pg_catalog.text, r.rolsuper::pg_catalog.int4 "
-    "FROM pg_catalog.pg_roles r WHERE pg_catalog.pg_has_role(r.oid, 'MEMBER') AND (r.rolsuper OR r.rolname "
+    "SELECT session_user::pg_catalog.text, r.rolname::pg_catalog.text, r.rolsuper::pg_catalog.int4 "
+    "FROM pg_catalog.pg_roles r WHERE pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER') AND (r.rolsuper OR "
+    "r.rolname "
     "OPERATOR(pg_catalog.=) ANY ('{pg_read_server_files,pg_write_server_files,pg_execute_server_program}'::"
     "pg_catalog.name[])) ORDER BY 2";
 

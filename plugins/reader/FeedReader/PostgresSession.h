@@ -14,8 +14,8 @@ namespace feedreader {
 // own (dblink) whose changes the reader's rolled-back transaction never
 // holds; members of pg_read_server_files, pg_write_server_files and
 // pg_execute_server_program reach files and programs. The server's catalog
-// is asked, by a query without parameters, after the login and before the
-// reader's query. True when the role acts only inside the database; false
+// is asked about the login role, by a query without parameters, after the
+// login and before the reader's query. True when the role acts only inside the database; false
 // with `refusal` saying why, or with `failure` holding the server's records
 // when the question could not be asked.
 bool roleOnlyReads(odbc::Connection& connection, odbc::StatementCanceller* canceller, std::string& refusal,
