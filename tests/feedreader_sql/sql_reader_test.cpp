@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,25 +60,33 @@ TEST_F(SqliteReader, WrongTableReportsTheDriversDiagnostic) {
               "1\n\tSource = [SQLite]\n\tDescription = no such table: nope (1)\n");
 }
 
+// The driver manager's own diagnostics: a data source of the set-up (the
+// test's own, through ODBCINI) whose driver library is not there.
 TEST_F(SqliteReader, ABadConnectionStringHidesThePassword) {
     const std::filesystem::path logs = std::filesystem::current_path() / "bad-connection-logs";
     std::filesystem::remove_all(logs);
     std::filesystem::create_directories(logs);
+    const std::filesystem::path sources = std::filesystem::current_path() / "broken-sources.ini";
+    std::ofstream(sources) << "[BrokenSource]\nDriver=/nonexistent/libnoodbc.so\n";
+    struct SourcesFile {
+        explicit SourcesFile(const std::string& path) { ::setenv("ODBCINI", path.c_str(), 1); }
+        ~SourcesFile() { ::unsetenv("ODBCINI"); }
+    } sourcesFile(sources.string());
     feedreader::WorkerConfig config;
     config.logFolder = logs.string();
     feedreader::FeedReaderThread worker(config);
 
     feedreader::CommandInputs in;
     in.queryMode = 1;
-    in.connStr = "DSN=NoSuchSource;Uid=u;PASSWORD=s3cret-1;pwd={s3cret;2}";
+    in.connStr = "DSN=BrokenSource;Uid=u;PASSWORD=s3cret-1;pwd={s3cret;2}";
     in.query = "SELECT 1";
     in.table = "T";
     in.logLevel = feedreader::kDebug;
     std::string answer, error;
     EXPECT_FALSE(worker.execute(feedreader::buildCommandText(in), answer, error));
     EXPECT_EQ(answer, "");
-    EXPECT_EQ(error.rfind("Failed to open the connection string DSN=NoSuchSource;Uid=u;PASSWORD=***;pwd=***\n"
-                          "Error\n\tSQLSTATE = IM002\n\tNative code = ",
+    EXPECT_EQ(error.rfind("Failed to open the connection string DSN=BrokenSource;Uid=u;PASSWORD=***;pwd=***\n"
+                          "Error\n\tSQLSTATE = ",
                           0),
               0u)
         << error;
@@ -186,7 +195,18 @@ TEST(ConnectionString, OnlyTheItemsReadingNeedsPass) {
         {"DSN=Scores;Uid=u", "", "NoCreat=1;DSN=Scores;Uid=u"},
         {"DSN=Pg;Uid=u;SSLmode=require", "",
          "DSN=Pg;Uid=u;SSLmode=require;Debug=0;CommLog=0;UseDeclareFetch=1;Fetch=100"},
-        {"DSN=Nowhere;Uid=u;Pwd=p", "", "DSN=Nowhere;Uid=u;Pwd=p"},
+        // A data source the set-up does not list, or none and no driver, would
+        // open the driver manager's default data source.
+        {"DSN=Nowhere;Uid=u;Pwd=p",
+         "The data source \"Nowhere\" is no data source the ODBC set-up lists: name one it lists, or the driver.", ""},
+        {"Driver=SQLite3;DSN=Nowhere;Database=:memory:", "The data source \"Nowhere\" is no data source", ""},
+        {"DSN=;Uid=u", "The data source \"\" is no data source the ODBC set-up lists", ""},
+        {"Driver=SQLite3;Database=x;PWD={p;DSN=Hidden}",
+         "The connection string item inside the value of PWD names a data source the ODBC set-up does not list.", ""},
+        {"Database=d;Uid=u;Pwd=p",
+         "The connection string names no driver (Driver) and no data source (DSN): a reader's connection string "
+         "names one of them.",
+         ""},
         // A data source may name its driver's library.
         {"DSN=ByPath;Database=:memory:", "", "NoCreat=1;DSN=ByPath;Database=:memory:"},
         {"Driver=Other DB;Database=d;Server=s;Port=1;Password=p", "",

@@ -172,23 +172,28 @@ std::string itemRefusal(std::string_view text, const std::vector<odbc::Installed
             if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile"))
                 return "The connection string item " + refusedItem(odbc, item) +
                        " is refused: name the driver or a DSN.";
+            // A value that holds a secret, or lies inside one, is not quoted.
+            const bool quotable = secretHolding(odbc, item) == nullptr && fontis::hideSecrets(item.value) == item.value;
             if (equalNoCase(item.key, "Driver")) {
                 const auto d = installed(item.value);
                 if (d == installedDrivers.end())
-                    // A value that holds a secret, or lies inside one, is not quoted.
-                    return secretHolding(odbc, item) != nullptr || fontis::hideSecrets(item.value) != item.value
-                               ? "The connection string item " + refusedItem(odbc, item) +
-                                     " names a driver that is not installed."
-                               : "The driver \"" + item.value + "\" is no installed ODBC driver.";
+                    return quotable ? "The driver \"" + item.value + "\" is no installed ODBC driver."
+                                    : "The connection string item " + refusedItem(odbc, item) +
+                                          " names a driver that is not installed.";
                 drivers.push_back({d->name, familyOfLibrary(d->library)});
             } else if (equalNoCase(item.key, "DSN")) {
+                // The driver manager would open a data source it does not
+                // list with its default one, whose driver the check cannot
+                // know.
                 const auto source =
                     std::find_if(dataSources.begin(), dataSources.end(),
                                  [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
-                if (source == dataSources.end()) {
-                    drivers.push_back({"unknown", DriverFamily::Other});
-                    continue;
-                }
+                if (source == dataSources.end())
+                    return quotable ? "The data source \"" + item.value +
+                                          "\" is no data source the ODBC set-up lists: name one it lists, or the "
+                                          "driver."
+                                    : "The connection string item " + refusedItem(odbc, item) +
+                                          " names a data source the ODBC set-up does not list.";
                 // A data source names an installed driver or a driver's library.
                 const auto d = installed(source->driver);
                 drivers.push_back(
@@ -196,7 +201,10 @@ std::string itemRefusal(std::string_view text, const std::vector<odbc::Installed
             }
         }
     }
-    if (drivers.empty()) drivers.push_back({"unknown", DriverFamily::Other});
+    // Without either the driver manager opens its default data source.
+    if (drivers.empty())
+        return "The connection string names no driver (Driver) and no data source (DSN): a reader's connection "
+               "string names one of them.";
 
     // The driver manager's reading must pass, and the driver's own: the
     // PostgreSQL driver keeps ';' only in a brace right after '=' and knows no

@@ -5,9 +5,12 @@
 // of the sender's choosing), so a string holds only the items reading data
 // needs, listed per driver; anything else is refused before the driver
 // manager sees the string:
-//  - every driver: Driver (an installed driver, never a library path), DSN,
-//    UID and PWD; never FileDSN (a file whose Driver item is loaded) or
-//    SaveFile (writes a file);
+//  - every driver: Driver (an installed driver, never a library path), DSN
+//    (a data source the ODBC set-up lists: the driver manager opens its
+//    default data source, whose driver the check cannot know, for one it
+//    does not list, and for a string that names neither), UID and PWD; never
+//    FileDSN (a file whose Driver item is loaded) or SaveFile (writes a
+//    file);
 //  - the SQLite driver: Database, Timeout, StepAPI, NoTXN, ShortNames,
 //    LongNames, NoCreat, NoWCHAR, BigInt, JDConv;
 //  - the PostgreSQL driver: Server, Servername, Port, Database, Username,
