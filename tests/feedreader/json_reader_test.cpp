@@ -399,7 +399,7 @@ TEST(JsonReader, TheParseStopsWhenTheWorkerStops) {
     for (const std::string& doc : {manyKeys(10000), "[1e400," + manyKeys(10000) + "]"}) {
         JsonDocument parsed;
         std::string error;
-        EXPECT_FALSE(parseDocument(doc, parsed, error, &stop));
+        EXPECT_FALSE(parseDocument(doc, parsed, error, {&stop}));
         EXPECT_EQ(error, "Error parsing JSON: the read was stopped");
         EXPECT_TRUE(parsed.empty());
     }

@@ -271,11 +271,11 @@ TEST_F(ExcelReader, AStoppedWorkerEndsTheLoad) {
 
     feedreader::XlsxSheet sheet;
     feedreader::XlsxLimits sheetLimits;
-    sheetLimits.cancel = &stop;
+    sheetLimits.end.stop = &stop;
     EXPECT_FALSE(feedreader::readXlsxSheet(workbook(), "scores", sheet, error, sheetLimits));
     EXPECT_TRUE(sheet.empty());
     const std::atomic<bool> running{false};
-    sheetLimits.cancel = &running;
+    sheetLimits.end.stop = &running;
     EXPECT_TRUE(feedreader::readXlsxSheet(workbook(), "scores", sheet, error, sheetLimits)) << error;
     EXPECT_EQ(sheet.rowCount(), 3u);
 }

@@ -4,6 +4,7 @@
 // (the bad files, each refused with its reason).
 #include <gtest/gtest.h>
 
+#include "MarkupSteps.h"
 #include "XlsxTestFiles.h"
 #include "XlsxWorkbook.h"
 
@@ -382,14 +383,13 @@ TEST(XlsxParts, AStartTagPastTheAttributeBoundRefusesThePartWhereTheParseStops) 
         EXPECT_FALSE(readParts(shape.book(bound + 1), "Sheet1", sheet, error)) << shape.name;
         EXPECT_EQ(error, refused) << shape.name;
 
-        feedreader::MarkupWork forSmall, forLarge;
-        feedreader::XlsxLimits limits;
-        limits.work = &forSmall;
+        markup_test::MarkupSeen forSmall, forLarge;
         const Parts small = shape.book(4 * bound), large = shape.book(16 * bound);
-        EXPECT_FALSE(readParts(small, "Sheet1", sheet, error, limits)) << shape.name;
+        EXPECT_FALSE(markup_test::watched(forSmall, [&] { return readParts(small, "Sheet1", sheet, error); }))
+            << shape.name;
         EXPECT_EQ(error, refused) << shape.name;
-        limits.work = &forLarge;
-        EXPECT_FALSE(readParts(large, "Sheet1", sheet, error, limits)) << shape.name;
+        EXPECT_FALSE(markup_test::watched(forLarge, [&] { return readParts(large, "Sheet1", sheet, error); }))
+            << shape.name;
         EXPECT_EQ(error, refused) << shape.name;
         EXPECT_EQ(forLarge.bytesRead, forSmall.bytesRead) << shape.name;
         EXPECT_LE(forLarge.mostAttributes, bound) << shape.name;

@@ -11,9 +11,12 @@
 
 #include <string>
 
+#include "MarkupSteps.h"
 #include "XmlTestSupport.h"
 
 using namespace feedreader;
+using markup_test::MarkupSeen;
+using markup_test::watched;
 
 namespace {
 
@@ -67,8 +70,13 @@ const Shape kShapes[] = {
     {"HTML namespace declarations", true, [](std::size_t n) { return "<p><e" + declarations(n) + "></p>"; }},
 };
 
-XmlDocument parse(const Shape& shape, const std::string& text, std::string& error, MarkupWork* work = nullptr) {
-    return shape.html ? parseHtml(text, error, work) : parseXml(text, error, work);
+XmlDocument parse(const Shape& shape, const std::string& text, std::string& error) {
+    return shape.html ? parseHtml(text, error) : parseXml(text, error);
+}
+
+// Whether the parse gave a document, what it handed over in `seen`.
+bool parsedXml(const std::string& text, std::string& error, MarkupSeen& seen) {
+    return watched(seen, [&] { return parseXml(text, error) != nullptr; });
 }
 
 }  // namespace
@@ -113,10 +121,10 @@ TEST(AttributeBound, TheParseStopsAtTheBoundHoweverManyAttributesFollow) {
     const std::size_t n = 4 * kMaxAttributesPerElement;
     for (const Shape& shape : kShapes) {
         const std::string small = shape.document(n), large = shape.document(4 * n);
-        MarkupWork forSmall, forLarge;
+        MarkupSeen forSmall, forLarge;
         std::string error;
-        EXPECT_FALSE(parse(shape, small, error, &forSmall)) << shape.name;
-        EXPECT_FALSE(parse(shape, large, error, &forLarge)) << shape.name;
+        EXPECT_FALSE(watched(forSmall, [&] { return parse(shape, small, error) != nullptr; })) << shape.name;
+        EXPECT_FALSE(watched(forLarge, [&] { return parse(shape, large, error) != nullptr; })) << shape.name;
         EXPECT_EQ(forLarge.mostAttributes, forSmall.mostAttributes) << shape.name;
         EXPECT_LE(forSmall.mostAttributes, 3 * kMaxAttributesPerElement) << shape.name;
         EXPECT_LE(forLarge.bytesRead - forSmall.bytesRead, large.size() - small.size()) << shape.name;
@@ -139,11 +147,11 @@ TEST(AttributeBound, ThePairsOfAttributesOfAllElementsTogetherAreBounded) {
         return out + (html ? "</p>" : "</r>");
     };
     for (const bool html : {false, true}) {
-        const auto parsed = [&](const std::string& text, std::string& error, MarkupWork& work) {
-            return html ? parseHtml(text, error, &work) : parseXml(text, error, &work);
+        const auto parsed = [&](const std::string& text, std::string& error, MarkupSeen& seen) {
+            return watched(seen, [&] { return (html ? parseHtml(text, error) : parseXml(text, error)) != nullptr; });
         };
         std::string error;
-        MarkupWork within, past, farPast, ordinary;
+        MarkupSeen within, past, farPast, ordinary;
         EXPECT_TRUE(parsed(elements(fit, n, html), error, within)) << html << ": " << error;
         EXPECT_EQ(within.attributePairs, fit * pairs);
         EXPECT_FALSE(parsed(elements(fit + 1, n, html), error, past)) << html;
@@ -171,12 +179,12 @@ TEST(AttributeBound, TheNamespaceDeclarationsInScopeAreBounded) {
     const std::size_t fit = kMaxNamespacesInScope / each;
     std::string error;
     EXPECT_TRUE(parseXml(nested(fit), error)) << error;
-    MarkupWork past, farPast;
-    EXPECT_FALSE(parseXml(nested(fit + 1), error, &past));
+    MarkupSeen past, farPast;
+    EXPECT_FALSE(parsedXml(nested(fit + 1), error, past));
     EXPECT_EQ(error, "more than " + std::to_string(kMaxNamespacesInScope) +
                          " namespace declarations are in scope at one element");
     const std::string deep = nested(10 * fit);
-    EXPECT_FALSE(parseXml(deep, error, &farPast));
+    EXPECT_FALSE(parsedXml(deep, error, farPast));
     EXPECT_EQ(farPast.bytesRead, past.bytesRead);
     EXPECT_LT(farPast.bytesRead, deep.size() / 4);
 }
@@ -204,16 +212,16 @@ TEST(AttributeBound, TheNamespaceLookupsOfAllElementsTogetherAreBounded) {
         // The root's own lookup, then the elements'.
         const std::size_t fit = (kMaxNamespaceLookupsPerDocument / scope - 1) / c.lookups;
         std::string error;
-        MarkupWork within, past, farPast, ordinary;
-        EXPECT_TRUE(parseXml(document(scope, fit, c.element), error, &within)) << c.element << ": " << error;
+        MarkupSeen within, past, farPast, ordinary;
+        EXPECT_TRUE(parsedXml(document(scope, fit, c.element), error, within)) << c.element << ": " << error;
         EXPECT_EQ(within.namespaceLookups, (1 + fit * c.lookups) * scope) << c.element;
-        EXPECT_FALSE(parseXml(document(scope, fit + 1, c.element), error, &past)) << c.element;
+        EXPECT_FALSE(parsedXml(document(scope, fit + 1, c.element), error, past)) << c.element;
         EXPECT_EQ(error, reason);
         const std::string many = document(scope, 8 * fit, c.element);
-        EXPECT_FALSE(parseXml(many, error, &farPast)) << c.element;
+        EXPECT_FALSE(parsedXml(many, error, farPast)) << c.element;
         EXPECT_EQ(farPast.namespaceLookups, past.namespaceLookups) << c.element;
         EXPECT_LT(farPast.bytesRead, many.size() / 4) << c.element;
-        EXPECT_TRUE(parseXml(document(10, 100000, c.element), error, &ordinary)) << c.element << ": " << error;
+        EXPECT_TRUE(parsedXml(document(10, 100000, c.element), error, ordinary)) << c.element << ": " << error;
     }
 }
 

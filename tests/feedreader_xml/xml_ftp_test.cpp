@@ -179,7 +179,7 @@ TEST(XmlOverFtp, CredentialsLogInAndAreNeverShown) {
     EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
 }
 
-TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheTimeOutOrTheStopFlag) {
+TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheDeadlineOrTheStopFlag) {
     // A listening socket that never accepts: the connection is made, no
     // greeting ever comes.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -198,9 +198,8 @@ TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheTimeOutOrTheStopFlag) {
     o.FILENAME = "ftp://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/people.xml";
     std::string answer, error;
     EXPECT_FALSE(r.xml.read(o, answer, error));
-    EXPECT_EQ(error.rfind("Failed to load DOM from " + o.FILENAME + ".\nError 28 has occurred: Timeout was reached", 0),
-              0u)
-        << error;
+    EXPECT_EQ(error, "Failed to load DOM from " + o.FILENAME +
+                         ".\nThe read ran longer than the transfer bound of 500 ms and was stopped.\n");
 
     // The worker's stop flag ends the wait at once.
     std::atomic<bool> stop{true};
@@ -209,6 +208,6 @@ TEST(XmlOverFtp, AServerThatNeverGreetsHitsTheTimeOutOrTheStopFlag) {
     Readers s(stopping);
     error.clear();
     EXPECT_FALSE(s.xml.read(o, answer, error));
-    EXPECT_EQ(error, "Failed to load DOM from " + o.FILENAME + ".\nTransfer cancelled\n");
+    EXPECT_EQ(error, "Failed to load DOM from " + o.FILENAME + ".\nThe read was stopped.\n");
     ::close(fd);
 }

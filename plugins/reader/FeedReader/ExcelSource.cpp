@@ -221,10 +221,8 @@ odbc::Parameter parameterOf(const XlsxCell& cell, Kind columnKind) {
     return p;
 }
 
-bool stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
-
 bool loadTable(odbc::Connection& connection, const std::string& name, const XlsxSheet& sheet, const TableArea& area,
-               odbc::Failure& failure, const std::atomic<bool>* cancel) {
+               odbc::Failure& failure, const ReadEnd& readEnd) {
     const std::vector<std::string> names = columnNames(sheet, area);
     const std::vector<Kind> kinds = columnKinds(sheet, area);
     std::string create = "CREATE TABLE " + quotedName(name) + " (";
@@ -243,7 +241,7 @@ bool loadTable(odbc::Connection& connection, const std::string& name, const Xlsx
     std::vector<odbc::Parameter> values(area.columns);
     const XlsxSheet::Placed* const end = sheet.cells.data() + sheet.cells.size();
     for (const XlsxSheet::Placed* p = sheet.row(area.top + 1).first; p != end;) {
-        if (stopped(cancel)) return false;
+        if (readEnd.reached()) return false;
         const std::uint32_t row = p->row;
         if (row - area.top >= area.rows) break;
         std::fill(values.begin(), values.end(), odbc::Parameter{});
@@ -336,8 +334,7 @@ std::string missingTable(sqlite3* db, const std::string& query) {
 
 }  // namespace
 
-bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error,
-               const std::atomic<bool>* cancel) {
+bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error, const ReadEnd& end) {
     const std::string shown = redactSecrets(o.CONNSTR);
     const std::string path = workbookPath(o);
     odbc::Failure failure;
@@ -359,23 +356,23 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         return queryRefused("The sheet is not set: the query names " + unnamed +
                             ", a sheet without a name. Table/Sheet (sheet) names the sheet to read.");
     XlsxLimits limits;
-    limits.cancel = cancel;
+    limits.end = end;
     // Each sheet is read once, however many of its ranges the query names.
     std::vector<std::pair<std::string, XlsxSheet>> sheets;
     for (const SheetTable& table : tablesOf(o.QUERY)) {
         auto known = std::find_if(sheets.begin(), sheets.end(), [&](const auto& s) { return s.first == table.sheet; });
         std::string reason;
         bool read = known != sheets.end();
-        if (!read && !stopped(cancel)) {
+        if (!read && !end.reached()) {
             XlsxSheet sheet;
             read = readXlsxSheet(path, table.sheet, sheet, reason, limits);
             if (read) known = sheets.insert(sheets.end(), {table.sheet, std::move(sheet)});
         }
         TableArea area;
         read = read && areaOf(table, known->second, limits, area, reason);
-        const bool loaded = read && loadTable(connection, table.name, known->second, area, failure, cancel);
-        if (stopped(cancel)) {
-            error += "Failed to open recordset with query " + o.QUERY + "\nThe read was stopped.\n";
+        const bool loaded = read && loadTable(connection, table.name, known->second, area, failure, end);
+        if (end.reached()) {
+            error += "Failed to open recordset with query " + o.QUERY + "\n" + end.reason("query") + "\n";
             return false;
         }
         if (!read) return queryRefused(reason);

@@ -4,13 +4,13 @@
 // "[Sheet1$A1:B5]") are read from the workbook into tables of those names in
 // an in-memory SQLite database, where the query then runs as it is.
 
-#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CommandText.h"
 #include "Odbc.h"
+#include "ReadEnd.h"
 
 namespace feedreader {
 
@@ -38,9 +38,9 @@ std::vector<SheetTable> tablesOf(std::string_view query);
 std::string unnamedSheet(std::string_view query);
 
 // Opens an in-memory database holding the tables the query names, read-only
-// once loaded. False with the reason in error. A set cancel flag ends the
-// reading and loading of the sheets between two rows.
-bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error,
-               const std::atomic<bool>* cancel = nullptr);
+// once loaded. False with the reason in error. The read's end (the worker's
+// stop, its deadline) ends the reading of the sheets' parts and the loading
+// of their rows, with its reason.
+bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error, const ReadEnd& end = {});
 
 }  // namespace feedreader

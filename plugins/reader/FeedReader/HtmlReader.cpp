@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "AnswerTarget.h"
+#include "ReadWatchdog.h"
 #include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
 
@@ -28,9 +29,10 @@ const xmlNode* nextNode(const xmlNode* n, const xmlNode* root) {
     return nullptr;
 }
 
-// The first element below `root` (not root itself) that the test accepts.
-xmlNode* findBelow(const xmlNode* root, const std::function<bool(const xmlNode*)>& test) {
-    for (const xmlNode* n = nextNode(root, root); n; n = nextNode(n, root))
+// The first element below `root` (not root itself) that the test accepts;
+// null when none does, or once the read has ended.
+xmlNode* findBelow(const xmlNode* root, const std::function<bool(const xmlNode*)>& test, const ReadEnd& end) {
+    for (const xmlNode* n = nextNode(root, root); n && !end.reached(); n = nextNode(n, root))
         if (n->type == XML_ELEMENT_NODE && test(n)) return const_cast<xmlNode*>(n);
     return nullptr;
 }
@@ -42,16 +44,18 @@ bool hasAttribute(const xmlNode* n, const char* name, const std::string& value) 
     return false;
 }
 
-xmlNode* firstTable(const xmlNode* within) {
-    return findBelow(within, [](const xmlNode* n) { return isElement(n, "table"); });
+xmlNode* firstTable(const xmlNode* within, const ReadEnd& end) {
+    return findBelow(
+        within, [](const xmlNode* n) { return isElement(n, "table"); }, end);
 }
 
-xmlNode* findTableNearText(xmlDoc* doc, const std::string& text) {
+xmlNode* findTableNearText(xmlDoc* doc, const std::string& text, const ReadEnd& end) {
     const xmlNode* root = reinterpret_cast<const xmlNode*>(doc);
     // The limit keeps each comparison short; an outer element is met first.
-    const xmlNode* e = findBelow(root, [&](const xmlNode* n) { return innerText(n, text.size() + 1) == text; });
+    const xmlNode* e = findBelow(
+        root, [&](const xmlNode* n) { return innerText(n, text.size() + 1) == text; }, end);
     for (; e && e->type == XML_ELEMENT_NODE; e = e->parent)
-        if (xmlNode* table = firstTable(e)) return table;
+        if (xmlNode* table = firstTable(e, end)) return table;
     return nullptr;
 }
 
@@ -102,14 +106,19 @@ std::size_t columnIndex(std::string_view key, const std::vector<std::string>& he
     return 0;
 }
 
-xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error) {
+xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, const ReadEnd& end) {
     const xmlNode* root = reinterpret_cast<const xmlNode*>(doc);
-    auto underId = [&] {
+    auto underId = [&]() -> xmlNode* {
+        // A search the read's end cut short says so.
+        if (end.reached()) {
+            error += end.reason();
+            return nullptr;
+        }
         error += "HTML: Could not find any TABLE under ID \"" + sheet + "\"";
         return nullptr;
     };
     if (sheet.empty()) {
-        xmlNode* table = firstTable(root);
+        xmlNode* table = firstTable(root, end);
         return table ? table : underId();
     }
     // The method is the first word; the argument all after the blanks that follow it.
@@ -124,36 +133,48 @@ xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error) 
 
     xmlNode* element = nullptr;
     if (method == "ID") {
-        element = findBelow(root, [&](const xmlNode* n) { return hasAttribute(n, "id", argument); });
+        element = findBelow(
+            root, [&](const xmlNode* n) { return hasAttribute(n, "id", argument); }, end);
+        if (!element && end.reached()) return underId();
         if (!element) {
             error += "HTML: Could not find any TABLE under ID \"" + argument + "\"";
             return nullptr;
         }
     } else if (method == "CLASS") {
-        element = findBelow(root, [&](const xmlNode* n) { return hasAttribute(n, "class", argument); });
+        element = findBelow(
+            root, [&](const xmlNode* n) { return hasAttribute(n, "class", argument); }, end);
+        if (!element && end.reached()) return underId();
         if (!element) {
             error += "HTML: Could not find any TABLE under CLASS \"" + argument + "\"";
             return nullptr;
         }
     } else {
-        element = findTableNearText(doc, argument);
+        element = findTableNearText(doc, argument, end);
+        if (!element && end.reached()) return underId();
         if (!element) {
             error += "HTML: Could not find any TABLE close to text \"" + argument + "\"";
             return nullptr;
         }
     }
     if (isElement(element, "table")) return element;
-    xmlNode* table = firstTable(element);
+    xmlNode* table = firstTable(element, end);
     return table ? table : underId();
 }
 
-bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error) {
+bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
+                     const ReadEnd& readEnd) {
+    // The read ends the writing of the rows between two of them.
+    const auto ended = [&] {
+        if (!readEnd.reached()) return false;
+        error += readEnd.reason();
+        return true;
+    };
     if (!answerTargetUsable(o, error)) return false;
     if (o.FROM_ROW < 0) {
         error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
         return false;
     }
-    const xmlNode* table = chooseTable(doc, o.SHEET, error);
+    const xmlNode* table = chooseTable(doc, o.SHEET, error, readEnd);
     if (!table) return false;
     const std::vector<const xmlNode*> rows = tableRows(table);
     const long long count = static_cast<long long>(rows.size());
@@ -195,6 +216,7 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
         case 0:
         case 2:
             for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
                 const std::vector<std::string> cells = cellTexts(rows[r]);
                 std::string key;
                 if (!keyName(cells, key)) continue;
@@ -205,13 +227,16 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
             }
             break;
         case 1:
-            for (long long r = first; r < end; ++r)
+            for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
                 answer += T + "[" + std::to_string(r - first) + "]={{" + fields(cellTexts(rows[r])) + "};};";
+            }
             answer += countName + "=" + std::to_string(n) + ";";
             break;
         case 3:
             answer += T + "[0-" + std::to_string(n - 1) + "]=";
             for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
                 if (r > first) answer += ',';
                 fontis::appendQuotedValue(answer, keyText(cellTexts(rows[r])));
             }
@@ -219,6 +244,7 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
             break;
         case 4:
             for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
                 if (r > first) answer += o.FIELDS_DELIMITER;
                 answer += keyText(cellTexts(rows[r]));
             }
@@ -230,6 +256,8 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
 }
 
 bool HTMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    TransferLimits limits = m_limits;
+    const OwnDeadline deadline(limits);
     const std::string& name = o.FILENAME;
     const bool http = name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
     const bool ftp = name.rfind("ftp://", 0) == 0;
@@ -239,24 +267,24 @@ bool HTMLHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         // Credentials only from the URL: the page source takes no others.
         FtpTarget target;
         target.url = name;
-        loaded = ftpGet(target, text, reason, m_limits);
+        loaded = ftpGet(target, text, reason, limits);
     } else if (http) {
         HttpTarget target;
         loaded = splitUrl(name, target.host, target.path, target.lastSegment);
         if (!loaded) reason = "Invalid URL";
         target.secure = name.rfind("https://", 0) == 0;
-        if (loaded) loaded = httpGet(target, ProxySettings{}, text, reason, m_limits);
+        if (loaded) loaded = httpGet(target, ProxySettings{}, text, reason, limits);
     } else {
-        loaded = readFile(name, text, reason, m_limits);
+        loaded = readFile(name, text, reason, limits);
     }
     XmlDocument doc;
-    if (loaded) doc = parseHtml(text, reason);
+    if (loaded) doc = parseHtml(text, reason, limits.end());
     if (!doc) {
         // The message as the instance shows it, then why (a status, a time-out).
         error += "HTML: Failed to open URL \"" + redactSecrets(name) + "\"\n" + reason;
         return false;
     }
-    return writeHtmlAnswer(doc.get(), o, answer, error);
+    return writeHtmlAnswer(doc.get(), o, answer, error, limits.end());
 }
 
 }  // namespace feedreader

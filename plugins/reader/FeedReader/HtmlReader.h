@@ -3,7 +3,8 @@
 // always to the end), chosen by element id, by exact class attribute, by a
 // text near it, or else the page's first table. Row 0 names the fields.
 // Header names go into pool text only when they are field names; cells go
-// through the pool-text writer.
+// through the pool-text writer. The whole read ends at the read's deadline
+// (ReadWatchdog.h) with the transfer bound's reason.
 
 #include <string>
 #include <string_view>
@@ -23,11 +24,14 @@ std::string innerText(const xmlNode* node, std::size_t limit = std::string::npos
 // equal to KEY (0 when none is).
 std::size_t columnIndex(std::string_view key, const std::vector<std::string>& headers);
 
-// The table that SHEET chooses; null with the message when there is none.
-xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error);
+// The table that SHEET chooses; null with the message when there is none,
+// or with the end's reason once `end` is reached while it is looked for.
+xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, const ReadEnd& end = {});
 
-// The answer for a parsed page and the options.
-bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error);
+// The answer for a parsed page and the options; false with the end's reason
+// once `end` is reached.
+bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
+                     const ReadEnd& end = {});
 
 class HTMLHandler : public ReaderHandler {
 public:

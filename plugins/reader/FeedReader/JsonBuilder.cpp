@@ -48,8 +48,8 @@ class JsonDocumentBuilder {
 public:
     enum class Failure { None, Parser, TooDeep, Stopped };
 
-    JsonDocumentBuilder(JsonDocument& doc, const std::atomic<bool>* cancel)
-        : m_doc(doc), m_values(doc.m_values), m_cancel(cancel), m_nameStep(g_memberNameStepHook.load()) {}
+    JsonDocumentBuilder(JsonDocument& doc, const ReadEnd& end)
+        : m_doc(doc), m_values(doc.m_values), m_end(end), m_nameStep(g_memberNameStepHook.load()) {}
 
     bool build(std::string_view text) {
         if (!m_doc.m_buffers) m_doc.m_buffers = std::make_unique<JsonDocument::Buffers>();  // moved from
@@ -106,9 +106,9 @@ private:
         return false;
     }
 
-    // A new value; the stop flag is looked at now and then.
+    // A new value; the read's end is looked at now and then.
     std::uint32_t add() {
-        if (m_cancel && m_values.size() % kValuesPerCancelCheck == 0 && m_cancel->load()) m_stopped = true;
+        if (m_values.size() % kValuesPerCancelCheck == 0 && m_end.reached()) m_stopped = true;
         m_values.emplace_back();
         return static_cast<std::uint32_t>(m_values.size() - 1);
     }
@@ -342,7 +342,7 @@ private:
 
     JsonDocument& m_doc;
     std::vector<JsonValue>& m_values;  // the document's own, kept with their room
-    const std::atomic<bool>* m_cancel;
+    const ReadEnd m_end;
     const MemberNameStepHook m_nameStep;
     Failure m_failure = Failure::None;
     simdjson::error_code m_code = simdjson::SUCCESS;
@@ -351,13 +351,13 @@ private:
 
 void setMemberNameStepHook(MemberNameStepHook hook) { g_memberNameStepHook.store(hook); }
 
-bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
+bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const ReadEnd& end) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     // The document ends at a NUL byte (some servers send one after it).
     if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size()))
         text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
     out.clear();
-    JsonDocumentBuilder builder(out, cancel);
+    JsonDocumentBuilder builder(out, end);
     if (builder.build(text)) return true;
     out.clear();
     switch (builder.failure()) {

@@ -7,14 +7,15 @@
 // with the on-demand parser, which hands out each number's own text. A
 // repeated member name keeps its first place and takes the last value; a
 // large object gets an index for this, so a document of many keys costs time
-// in its size. The stop flag is looked at every few thousand values, so a
-// stopping worker does not wait for a large document to be built.
+// in its size. The read's end (the worker's stop, its deadline) is looked at
+// every few thousand values, so a read that has ended does not wait for a
+// large document to be built.
 
-#include <atomic>
 #include <string>
 #include <string_view>
 
 #include "JsonDocument.h"
+#include "ReadEnd.h"
 
 namespace feedreader {
 
@@ -29,8 +30,8 @@ using MemberNameStepHook = void (*)();
 void setMemberNameStepHook(MemberNameStepHook hook);
 
 // Parses `text` into `out`. False with the reason: the parser's,
-// "nested deeper than 256 levels", or "the read was stopped" once `cancel`
-// is set.
-bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel = nullptr);
+// "nested deeper than 256 levels", or "the read was stopped" once `end` is
+// reached.
+bool buildJson(std::string_view text, JsonDocument& out, std::string& error, const ReadEnd& end = {});
 
 }  // namespace feedreader

@@ -60,42 +60,62 @@ bool passes(const JsonDocument& doc, const JsonPathStep& step, const JsonValue& 
     return m && hasText(doc, *m, step.predicateValue);
 }
 
-void collect(const JsonDocument& doc, const JsonValue& node, std::vector<const JsonValue*>& candidates,
-             const JsonPathStep& step, bool deep) {
-    const bool any = step.name == "*";
-    for (const JsonValue& child : doc.children(node)) {
-        if (any || child.nameView() == step.name)
-            candidates.push_back(&child);
-        else if (deep)
-            collect(doc, child, candidates, step, deep);
-    }
-}
+// One search: the document, and the read it works for, asked now and then.
+class Search {
+public:
+    Search(const JsonDocument& doc, const ReadEnd& end) : m_doc(doc), m_end(end) {}
 
-void search(const JsonDocument& doc, const std::vector<JsonPathStep>& steps, const JsonValue& node, std::size_t at,
-            std::vector<const JsonValue*>& matches) {
-    const JsonPathStep& step = steps[at];
-    std::vector<const JsonValue*> candidates;
-    collect(doc, node, candidates, step, step.direct == 0);
-    const bool last = at + 1 == steps.size();
-    std::vector<const JsonValue*> taken;
-    std::vector<const JsonValue*>& out = last ? matches : taken;
-    for (const JsonValue* c : candidates) {
-        if (c->kind == JsonKind::Array) {
-            if (step.kind == 1) {
-                if (const JsonValue* e =
-                        step.index >= 0 ? doc.element(*c, static_cast<std::size_t>(step.index)) : nullptr)
-                    out.push_back(e);
-            } else {
-                for (const JsonValue& e : doc.children(*c))
-                    if (step.kind != 2 || passes(doc, step, e)) out.push_back(&e);
+    void run(const std::vector<JsonPathStep>& steps, const JsonValue& node, std::size_t at,
+             std::vector<const JsonValue*>& matches) {
+        const JsonPathStep& step = steps[at];
+        std::vector<const JsonValue*> candidates;
+        collect(node, candidates, step, step.direct == 0);
+        const bool last = at + 1 == steps.size();
+        std::vector<const JsonValue*> taken;
+        std::vector<const JsonValue*>& out = last ? matches : taken;
+        for (const JsonValue* c : candidates) {
+            if (c->kind == JsonKind::Array) {
+                if (step.kind == 1) {
+                    if (const JsonValue* e =
+                            step.index >= 0 ? m_doc.element(*c, static_cast<std::size_t>(step.index)) : nullptr)
+                        out.push_back(e);
+                } else {
+                    for (const JsonValue& e : m_doc.children(*c))
+                        if (step.kind != 2 || passes(m_doc, step, e)) out.push_back(&e);
+                }
+            } else if (step.kind != 2 || passes(m_doc, step, *c)) {
+                out.push_back(c);
             }
-        } else if (step.kind != 2 || passes(doc, step, *c)) {
-            out.push_back(c);
+        }
+        if (!last)
+            for (const JsonValue* t : taken)
+                if (!ended()) run(steps, *t, at + 1, matches);
+    }
+
+private:
+    void collect(const JsonValue& node, std::vector<const JsonValue*>& candidates, const JsonPathStep& step,
+                 bool deep) {
+        const bool any = step.name == "*";
+        for (const JsonValue& child : m_doc.children(node)) {
+            if (ended()) return;
+            if (any || child.nameView() == step.name)
+                candidates.push_back(&child);
+            else if (deep)
+                collect(child, candidates, step, deep);
         }
     }
-    if (!last)
-        for (const JsonValue* t : taken) search(doc, steps, *t, at + 1, matches);
-}
+
+    // The read's end, asked every few thousand values.
+    bool ended() {
+        if (++m_visited % 4096 == 0 && !m_ended) m_ended = m_end.reached();
+        return m_ended;
+    }
+
+    const JsonDocument& m_doc;
+    const ReadEnd& m_end;
+    std::size_t m_visited = 0;
+    bool m_ended = false;
+};
 
 }  // namespace
 
@@ -121,9 +141,10 @@ std::vector<JsonPathStep> parsePath(std::string_view text) {
     return steps;
 }
 
-std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps, const JsonDocument& doc) {
+std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps, const JsonDocument& doc,
+                                         const ReadEnd& end) {
     std::vector<const JsonValue*> matches;
-    if (!steps.empty() && !doc.empty()) search(doc, steps, doc.root(), 0, matches);
+    if (!steps.empty() && !doc.empty()) Search(doc, end).run(steps, doc.root(), 0, matches);
     return matches;
 }
 

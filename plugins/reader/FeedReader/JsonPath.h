@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JsonDocument.h"
+#include "ReadEnd.h"
 
 namespace feedreader {
 
@@ -24,8 +25,10 @@ struct JsonPathStep {
 
 std::vector<JsonPathStep> parsePath(std::string_view text);
 
-// The values the steps select below the root, in document order.
-std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps, const JsonDocument& doc);
+// The values the steps select below the root, in document order; the search
+// gives up, with what it found so far, once `end` is reached.
+std::vector<const JsonValue*> searchPath(const std::vector<JsonPathStep>& steps, const JsonDocument& doc,
+                                         const ReadEnd& end = {});
 
 // Appends the text of a value: a string's own text, a number as
 // appendNumberText writes it, true/false, nothing for null, the compact JSON

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AnswerTarget.h"
+#include "ReadWatchdog.h"
 #include "ReaderLog.h"
 #include "fontis_shared/PoolText.h"
 #include "fontisbase/ShownText.h"
@@ -106,15 +107,21 @@ void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defa
     dumpNamed(doc, v, v.nameSize == 0 ? defaultName : v.nameView(), out, inArray, skipped);
 }
 
-bool parseDocument(std::string_view text, JsonDocument& out, std::string& error, const std::atomic<bool>* cancel) {
+bool parseDocument(std::string_view text, JsonDocument& out, std::string& error, const ReadEnd& end) {
     std::string reason;
-    if (buildJson(text, out, reason, cancel)) return true;
+    if (buildJson(text, out, reason, end)) return true;
     error = "Error parsing JSON: " + reason;
     return false;
 }
 
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedName& skipped, std::size_t* selected) {
+                 const SkippedName& skipped, std::size_t* selected, const ReadEnd& readEnd) {
+    // The answer is written a selected value at a time while the read goes on.
+    const auto ended = [&] {
+        if (!readEnd.reached()) return false;
+        error += readEnd.reason() + "\n";
+        return true;
+    };
     const std::string& T = o.TABLE;
     const std::string countName = recordCountName(o);
     if (!answerTargetUsable(o, error)) return false;
@@ -125,7 +132,8 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
         if (!doc.empty()) dumpNode(doc, doc.root(), T, answer, false, skipped);
         return true;
     }
-    const std::vector<const JsonValue*> matches = searchPath(parsePath(o.XPATH), doc);
+    const std::vector<const JsonValue*> matches = searchPath(parsePath(o.XPATH), doc, readEnd);
+    if (ended()) return false;
     if (selected) *selected = matches.size();
     const long long m = static_cast<long long>(matches.size());
     const long long first = std::max<long long>(o.FROM_ROW, 0);
@@ -144,6 +152,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
         case 0: {
             std::string keyText;
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 const JsonValue* key = doc.member(match(i), o.KEY);
                 if (!key) continue;
                 keyText.clear();
@@ -160,6 +169,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
         }
         case 1:
             for (long long i = first, k = 0; i < end; ++i, ++k) {
+                if (ended()) return false;
                 const JsonValue& v = match(i);
                 answer += T;
                 answer += '[';
@@ -179,6 +189,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
             break;
         case 2:
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 const JsonValue& v = match(i);
                 std::string defaultName = T;
                 if (!o.KEY.empty()) {
@@ -198,6 +209,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
                 answer += "]=";
             }
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 if (i > first) answer += ',';
                 fontis::appendQuotedValue(answer, valueText(doc, match(i)));
             }
@@ -205,6 +217,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
             break;
         case 4:
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 if (i > first) answer += o.FIELDS_DELIMITER;
                 appendValueText(doc, match(i), answer);
             }
@@ -220,10 +233,10 @@ std::atomic<std::uint64_t>& JSONHandler::requestCounter() {
     return counter;
 }
 
-bool JSONHandler::load(const ReaderOptions& o, std::string& text, std::string& reason) {
+bool JSONHandler::load(const ReaderOptions& o, const TransferLimits& limits, std::string& text, std::string& reason) {
     const std::string& name = o.FILENAME;
     if (name.find("http://") == std::string::npos && name.find("https://") == std::string::npos)
-        return readFile(name, text, reason, m_limits);
+        return readFile(name, text, reason, limits);
     HttpTarget target;
     if (!splitUrl(name, target.host, target.path, target.lastSegment)) {
         reason = "Invalid URL";
@@ -245,21 +258,26 @@ bool JSONHandler::load(const ReaderOptions& o, std::string& text, std::string& r
         proxy.userName = o.PROXY_USER;
         proxy.password = o.PROXY_PWD;
     }
-    return httpGet(target, proxy, text, reason, m_limits);
+    return httpGet(target, proxy, text, reason, limits);
 }
 
 bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    TransferLimits limits = m_limits;
+    const OwnDeadline deadline(limits);
     const std::string shownName = redactSecrets(o.FILENAME);
     m_log.log(kDebug, "JSON: " + shownName + "\n");
     std::string text, reason;
-    if (!load(o, text, reason)) {
+    if (!load(o, limits, text, reason)) {
         // The reason (an HTTP status, a time-out) follows on its own line.
         error += "Failed to load JSON file from " + shownName + ".\n" + reason + "\n";
         m_log.log(kError, fontis::consoleText("JSON: " + shownName + ": " + reason) + "\n");
         return false;
     }
-    if (!parseDocument(text, m_document, error, m_limits.cancel)) {
-        error += "\nThe JSON file was read from " + shownName + ".\n";
+    if (!parseDocument(text, m_document, error, limits.end())) {
+        if (limits.end().reached())
+            error = limits.end().reason() + "\n";
+        else
+            error += "\nThe JSON file was read from " + shownName + ".\n";
         return false;
     }
     std::size_t selected = 0;
@@ -269,7 +287,7 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
             m_log.log(kWarning,
                       "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
         },
-        &selected);
+        &selected, limits.end());
     m_document.clear();
     if (written && !o.XPATH.empty() && selected == 0) noticeNothingSelected(o);
     return written;

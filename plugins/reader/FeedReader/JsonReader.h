@@ -31,16 +31,16 @@ void dumpNode(const JsonDocument& doc, const JsonValue& node, std::string_view d
               bool inArray, const SkippedName& skipped = {});
 
 // The answer text for a parsed document and the options (the steps after the
-// load and parse). False with a reason for options that cannot give pool text.
-// `selected` takes the number of values XPATH selects (none asked for when it
-// is empty).
+// load and parse). False with a reason for options that cannot give pool text,
+// or once `end` is reached (its reason) while the values are selected and
+// written. `selected` takes the number of values XPATH selects (none asked
+// for when it is empty).
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                 const SkippedName& skipped = {}, std::size_t* selected = nullptr);
+                 const SkippedName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {});
 
 // Parses a document; false with "Error parsing JSON: " and the reason (also
-// when `cancel` is set while it parses).
-bool parseDocument(std::string_view text, JsonDocument& out, std::string& error,
-                   const std::atomic<bool>* cancel = nullptr);
+// when `end` is reached while it parses).
+bool parseDocument(std::string_view text, JsonDocument& out, std::string& error, const ReadEnd& end = {});
 
 class JSONHandler : public ReaderHandler {
 public:
@@ -51,7 +51,7 @@ public:
     static std::atomic<std::uint64_t>& requestCounter();
 
 private:
-    bool load(const ReaderOptions& options, std::string& text, std::string& reason);
+    bool load(const ReaderOptions& options, const TransferLimits& limits, std::string& text, std::string& reason);
     TransferLimits m_limits;
     // Kept from read to read with the parser's memory, which a large
     // document would otherwise take fresh each time.

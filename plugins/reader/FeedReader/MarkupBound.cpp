@@ -1,6 +1,7 @@
 #include "MarkupBound.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace feedreader {
 
@@ -23,6 +24,8 @@ bool gatheredPastBound(const xmlParserCtxt* ctxt) {
 
 std::size_t count(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
+std::atomic<MarkupStepHook> g_markupStepHook{nullptr};
+
 std::string tooManyNamespacesInScope() {
     return "more than " + std::to_string(kMaxNamespacesInScope) + " namespace declarations are in scope at one element";
 }
@@ -32,6 +35,16 @@ std::string tooManyNamespacesInScope() {
 std::string tooManyAttributes() {
     return "an element holds more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
 }
+
+void setMarkupStepHook(MarkupStepHook hook) { g_markupStepHook.store(hook); }
+
+MarkupBound::MarkupBound(MarkupWork& work) : m_work(work), m_hook(g_markupStepHook.load()) {}
+
+void MarkupBound::told(const MarkupStep& step) const {
+    if (m_hook) m_hook(step);
+}
+
+void MarkupBound::fed(std::size_t bytes) const { told({.bytesFed = bytes}); }
 
 bool MarkupBound::refuse(const std::string& reason) {
     if (m_reason.empty()) m_reason = reason;
@@ -50,7 +63,7 @@ bool MarkupBound::mayFeed(const xmlParserCtxt* ctxt) {
 }
 
 bool MarkupBound::admitOwn(std::size_t attributes) {
-    m_work.mostAttributes = std::max(m_work.mostAttributes, attributes);
+    told({.attributes = attributes});
     if (attributes > kMaxAttributesPerElement) return refuse(tooManyAttributes());
     m_work.attributePairs += attributes * (attributes - (attributes > 0 ? 1 : 0)) / 2;
     if (m_work.attributePairs > kMaxAttributePairsPerDocument)
@@ -71,6 +84,7 @@ bool MarkupBound::admitElement(const xmlParserCtxt* ctxt, int namespaces, int at
     for (int i = 0; i < attributes; ++i)
         if (attributeList[5 * i + 1]) ++lookups;
     m_work.namespaceLookups += lookups * inScope;
+    told({.namespaceLookups = lookups * inScope});
     if (m_work.namespaceLookups > kMaxNamespaceLookupsPerDocument)
         return refuse("its names are looked up among more than " + std::to_string(kMaxNamespaceLookupsPerDocument) +
                       " namespace declarations in all");
@@ -84,7 +98,7 @@ void MarkupBound::endElement() {
 bool MarkupBound::admitElement(std::size_t attributes) { return !refused() && admitOwn(attributes); }
 
 bool MarkupBound::admitDeclaredAttributes(std::size_t declared) {
-    m_work.mostAttributes = std::max(m_work.mostAttributes, declared);
+    told({.attributes = declared, .declared = true});
     return declared <= kMaxAttributesPerElement || refuse(tooManyAttributes());
 }
 

@@ -46,17 +46,29 @@ inline constexpr std::size_t kMaxNamespacesInScope = 4096;
 // at its root (at most some 170 million, in elements as short as "<e/>").
 inline constexpr std::size_t kMaxNamespaceLookupsPerDocument = std::size_t{1} << 28;
 
-// What a parse cost: the bytes handed to the parser (an entity's text
-// counted again when it is parsed on its own), the most attributes (with
-// namespace declarations) the parser handed over for one element, the pairs
-// of them within each element summed, and the namespace lookups summed.
-// Tests read it to see the work stay bounded.
+// What the parses of one document have cost so far against its bounds: the
+// pairs of attributes within each element and the namespace lookups, each
+// summed. A declared entity's text parsed on its own, and every part of a
+// workbook read for one sheet, add to the same sums.
 struct MarkupWork {
-    std::size_t bytesRead = 0;
-    std::size_t mostAttributes = 0;
     std::size_t attributePairs = 0;
     std::size_t namespaceLookups = 0;
 };
+
+// One step of a parse as a test sees it: text handed to the parser, an
+// element handed over with its attributes (namespace declarations among
+// them), the attributes a DTD's list declared for one element name, or the
+// namespace declarations an element's names were looked up among.
+struct MarkupStep {
+    std::size_t bytesFed = 0;
+    std::size_t attributes = 0;
+    bool declared = false;
+    std::size_t namespaceLookups = 0;
+};
+// Called for each step of every parse, when a test has installed one (none
+// is, unless a test does) to see the parser's work stay bounded.
+using MarkupStepHook = void (*)(const MarkupStep&);
+void setMarkupStepHook(MarkupStepHook hook);
 
 // "an element holds more than 4096 attributes"
 std::string tooManyAttributes();
@@ -67,7 +79,10 @@ std::string tooManyAttributes();
 // is then to stop.
 class MarkupBound {
 public:
-    explicit MarkupBound(MarkupWork& work) : m_work(work) {}
+    explicit MarkupBound(MarkupWork& work);
+
+    // The parser was handed `bytes` of text.
+    void fed(std::size_t bytes) const;
 
     // The parser asks for more text. False (refused) once the start tag it is
     // reading has gathered more attributes or namespace declarations than the
@@ -103,7 +118,10 @@ public:
 private:
     bool admitOwn(std::size_t attributes);
 
+    void told(const MarkupStep& step) const;
+
     MarkupWork& m_work;
+    const MarkupStepHook m_hook;
     // The parser's count of namespace entries (two a declaration) where each
     // open element started: the last is what is in scope before a start tag.
     std::vector<int> m_scope;

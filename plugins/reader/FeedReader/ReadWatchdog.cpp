@@ -51,4 +51,10 @@ void ReadWatchdog::run() {
     }
 }
 
+OwnDeadline::OwnDeadline(TransferLimits& limits) {
+    if (limits.statements) return;
+    limits.statements = &m_statements.emplace();
+    m_watchdog.emplace(*limits.statements).arm(std::chrono::milliseconds(limits.totalTimeoutMs));
+}
+
 }  // namespace feedreader

@@ -4,10 +4,11 @@
 // read is done. When the deadline comes first, the watchdog cancels the read
 // (StatementCanceller::cancelRead): the database call in progress is
 // cancelled inside its driver (for PostgreSQL on the server), a SQLite query
-// is interrupted, and every later step of the read is refused. So the bound
-// covers the whole read (connecting, the server's reading of a query, its
-// execution, every fetch and the writing of every row), and no step of the
-// read looks at a clock to decide whether it may go on.
+// is interrupted, an XPath evaluation is stopped at its next operation, and
+// the rest of the read's work (a transfer, a parse, a walk over a document,
+// the loading of a workbook, the writing of an answer) ends at its next step
+// (ReadEnd.h). So the bound covers the whole read, and no step of the read
+// looks at a clock to decide whether it may go on.
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "Odbc.h"
+#include "Transport.h"
 
 namespace feedreader {
 
@@ -40,6 +42,18 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
     bool m_quit = false;
     std::thread m_thread;
+};
+
+// The deadline of a read by a handler used without a worker: a canceller
+// and a watchdog of its own, armed for the bound from now, put into `limits`
+// when they carry no canceller (with one, the worker keeps the deadline).
+class OwnDeadline {
+public:
+    explicit OwnDeadline(TransferLimits& limits);
+
+private:
+    std::optional<odbc::StatementCanceller> m_statements;
+    std::optional<ReadWatchdog> m_watchdog;
 };
 
 }  // namespace feedreader

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -94,24 +93,10 @@ std::string keyColumnsText(const std::string& key, const std::vector<Column>& co
     return out;
 }
 
-std::string timeBoundPassed(long boundMs) {
-    return "The query ran longer than the transfer bound of " + std::to_string(boundMs / 1000) + " s and was stopped.";
-}
-
-// The worker stopped (rather than the read passing its deadline).
-bool stopped(const odbc::QueryEnd& end) {
-    return (end.stop && end.stop->load()) ||
-           (end.statements && end.statements->ended() == odbc::StatementCanceller::Ended::Stopped);
-}
-
-bool timedOut(const odbc::QueryEnd& end) {
-    return end.statements && end.statements->ended() == odbc::StatementCanceller::Ended::TimedOut && !stopped(end);
-}
-
 class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedColumn& skipped, odbc::QueryEnd end)
+                 const SkippedColumn& skipped, ReadEnd end)
         : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end) {}
 
     bool run() {
@@ -205,7 +190,7 @@ private:
 
     // The worker's stop says so here; the reason of a deadline is the caller's.
     bool ended() {
-        if (stopped(m_end)) m_error += "The read was stopped.\n";
+        if (m_end.stopped()) m_error += m_end.reason() + "\n";
         return false;
     }
 
@@ -258,7 +243,7 @@ private:
     std::string& m_answer;
     std::string& m_error;
     const SkippedColumn& m_skipped;
-    odbc::QueryEnd m_end;
+    ReadEnd m_end;
     std::vector<Column> m_columns;
     std::vector<bool> m_named;
     std::optional<std::size_t> m_key;
@@ -269,19 +254,13 @@ private:
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
                     const SkippedColumn& skipped, const std::atomic<bool>* cancel,
-                    const odbc::StatementCanceller* statements) {
+                    odbc::StatementCanceller* statements) {
     return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}).run();
 }
 
 bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
-    // A handler used without a worker keeps the read's deadline itself.
     TransferLimits limits = m_limits;
-    std::optional<odbc::StatementCanceller> ownStatements;
-    std::optional<ReadWatchdog> ownWatchdog;
-    if (!limits.statements) {
-        limits.statements = &ownStatements.emplace();
-        ownWatchdog.emplace(*limits.statements).arm(std::chrono::milliseconds(limits.totalTimeoutMs));
-    }
+    const OwnDeadline deadline(limits);
     const std::string shownConnection = redactSecrets(o.CONNSTR);
     const int loginSeconds = static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000);
     m_log.log(kDebug, "SQL: " + shownConnection + "\n");
@@ -294,7 +273,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     odbc::Failure failure;
     std::string opened;  // the connection string as opened, for the server's own cancel
     if (isExcelConnection(o.CONNSTR)) {
-        if (!openExcel(o, connection, error, limits.cancel)) {
+        if (!openExcel(o, connection, error, limits.end())) {
             m_log.log(kError, "SQL: the workbook could not be opened.\n");
             return false;
         }
@@ -314,12 +293,12 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         }
     }
     const std::string dbms = connection.dbmsName();
-    const odbc::QueryEnd end{limits.cancel, limits.statements};
+    const ReadEnd end = limits.end();
     // Why the query did not open: a stop says so alone; else the query, the
     // reason when there is one and the driver's records when there are.
     const auto notOpened = [&](const std::string& reason, const odbc::Failure* records) {
-        if (records && stopped(end)) {
-            error += "The read was stopped.\n";
+        if (records && end.stopped()) {
+            error += end.reason() + "\n";
             return false;
         }
         error += "Failed to open recordset with query " + o.QUERY + "\n";
@@ -339,14 +318,13 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         if (!connection.begin(failure)) return notOpened({}, &failure);
         std::string role;
         if (!roleOnlyReads(connection, limits.statements, role, failure)) {
-            if (role.empty()) return notOpened(timedOut(end) ? timeBoundPassed(limits.totalTimeoutMs) : "", &failure);
+            if (role.empty()) return notOpened(end.timedOut() ? end.reason("query") : "", &failure);
             error += "Failed to open the connection string " + shownConnection + "\nError\n" + role + "\n";
             return false;
         }
         odbc::Failure refused;
         if (!serverReadsOneQuery(connection, queryBody(o.QUERY), limits.statements, refused))
-            return notOpened(timedOut(end) ? timeBoundPassed(limits.totalTimeoutMs) : oneQueryRefusal(refused),
-                             &refused);
+            return notOpened(end.timedOut() ? end.reason("query") : oneQueryRefusal(refused), &refused);
     }
     // A SQLite query runs under the rules of reading, kept at the connection,
     // from before it is read until after its statement is freed. SQLite reads
@@ -360,7 +338,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     statement.setCanceller(limits.statements);
     const auto endReason = [&](const std::string& records) -> std::string {
         if (rules && !rules->reason().empty()) return rules->reason();
-        if (timedOut(end)) return timeBoundPassed(limits.totalTimeoutMs);
+        if (end.timedOut()) return end.reason("query");
         return fetchBoundPassed(records);
     };
     std::vector<Column> columns;

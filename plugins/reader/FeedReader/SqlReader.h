@@ -30,7 +30,7 @@ using SkippedColumn = std::function<void(std::string_view)>;
 // reason the caller tells) end the read between two records.
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
                     const SkippedColumn& skipped = {}, const std::atomic<bool>* cancel = nullptr,
-                    const odbc::StatementCanceller* statements = nullptr);
+                    odbc::StatementCanceller* statements = nullptr);
 
 // The worker's watchdog bounds the whole read, from connecting to the last
 // row, by the transfer bound (ReadWatchdog.h): at its deadline the statement

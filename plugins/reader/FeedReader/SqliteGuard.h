@@ -124,7 +124,7 @@ private:
 
     sqlite3* m_db;
     StatementCanceller* m_statements;
-    QueryEnd m_end;
+    ReadEnd m_end;
     HeapLimitShare m_heap{kMaxSqliteQueryMemory};
     int m_lengthLimitBefore = 0;
     bool m_functions = false;

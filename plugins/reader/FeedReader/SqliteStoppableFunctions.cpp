@@ -12,17 +12,13 @@
 
 namespace feedreader::odbc {
 
-bool QueryEnd::reached() const {
-    return (stop && stop->load()) || (statements && statements->ended() != StatementCanceller::Ended::No);
-}
-
 namespace {
 
 using Text = const unsigned char*;
 
 // What one registration of a function knows.
 struct FunctionData {
-    QueryEnd end;
+    ReadEnd end;
     int trimSides = 0;  // 1 the start, 2 the end, 3 both
     bool glob = false;
     bool blobsNeverMatch = false;  // how the SQLite library was built
@@ -36,7 +32,7 @@ const FunctionData& dataOf(sqlite3_context* context) {
 // has ended.
 class Watch {
 public:
-    explicit Watch(const QueryEnd& end) : m_end(end) {}
+    explicit Watch(const ReadEnd& end) : m_end(end) {}
     // False once the read has ended.
     bool step(std::uint64_t work = 1) {
         m_work += work;
@@ -48,7 +44,7 @@ public:
 
 private:
     static constexpr std::uint64_t kEvery = std::uint64_t{1} << 16;
-    const QueryEnd& m_end;
+    const ReadEnd& m_end;
     std::uint64_t m_work = 0;
     bool m_ended = false;
 };
@@ -479,7 +475,7 @@ void freeData(void* data) { delete static_cast<FunctionData*>(data); }
 
 }  // namespace
 
-bool installStoppableFunctions(sqlite3* db, QueryEnd end) {
+bool installStoppableFunctions(sqlite3* db, ReadEnd end) {
     const bool blobsNeverMatch = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
     for (const Registration& r : kRegistrations) {
         auto* data = new FunctionData{end, r.trimSides, r.glob, blobsNeverMatch};

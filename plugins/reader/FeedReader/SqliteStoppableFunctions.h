@@ -10,24 +10,15 @@
 // give up, as SQLite does when it is interrupted, once the read they work for
 // has ended.
 
-#include <atomic>
+#include "ReadEnd.h"
 
 struct sqlite3;
 
 namespace feedreader::odbc {
 
-class StatementCanceller;
-
-// What ends the read a query works for: the worker's stop flag, and its
-// statement canceller (the stop, or the read's deadline).
-struct QueryEnd {
-    const std::atomic<bool>* stop = nullptr;
-    const StatementCanceller* statements = nullptr;
-    bool reached() const;
-};
-
-// Puts the functions in place on `db`; false when SQLite refused one.
-bool installStoppableFunctions(sqlite3* db, QueryEnd end);
+// Puts the functions in place on `db`, each giving up once `end` (the read
+// the query works for) is reached; false when SQLite refused one.
+bool installStoppableFunctions(sqlite3* db, ReadEnd end);
 // Takes them away again, so that SQLite's own hold.
 void removeStoppableFunctions(sqlite3* db);
 

@@ -19,6 +19,7 @@ namespace {
 struct Sink {
     std::string* out;
     std::size_t cap;
+    ReadEnd end;
     bool overflow = false;
 };
 
@@ -33,9 +34,11 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return n;
 }
 
+// libcurl calls it often while data flows and about once a second while
+// none does: the read's end (the worker's stop, its deadline) ends the
+// transfer there.
 int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-    return cancel && cancel->load() ? 1 : 0;
+    return static_cast<const Sink*>(user)->end.reached() ? 1 : 0;
 }
 
 void globalInit() {
@@ -61,7 +64,10 @@ bool isDigits(std::string_view s) {
 bool isLocalName(std::string_view host) { return host.find('.') == std::string_view::npos; }
 
 // A handle with what every transfer shares: the time-outs, the body sink with
-// its cap and the cancel flag. Null when libcurl has no handle to give.
+// its cap and the read's end. A read of the worker (one with a canceller) is
+// bounded by its deadline, counted from the worker's take and kept by the
+// watchdog; a transfer without one by libcurl's own time-out. Null when
+// libcurl has no handle to give.
 std::unique_ptr<CURL, CurlDeleter> newTransfer(Sink& sink, const TransferLimits& limits) {
     globalInit();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -69,7 +75,7 @@ std::unique_ptr<CURL, CurlDeleter> newTransfer(Sink& sink, const TransferLimits&
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    if (!limits.statements) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -77,7 +83,7 @@ std::unique_ptr<CURL, CurlDeleter> newTransfer(Sink& sink, const TransferLimits&
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, limits.cancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
     return curl;
 }
 
@@ -85,7 +91,7 @@ std::unique_ptr<CURL, CurlDeleter> newTransfer(Sink& sink, const TransferLimits&
 std::string transferFailure(CURLcode rc, const Sink& sink, const TransferLimits& limits) {
     if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
         return "Response larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
-    if (rc == CURLE_ABORTED_BY_CALLBACK) return "Transfer cancelled";
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return sink.end.reached() ? sink.end.reason() : "Transfer cancelled";
     return std::string("Error ") + std::to_string(static_cast<int>(rc)) + " has occurred: " + curl_easy_strerror(rc);
 }
 
@@ -236,7 +242,7 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
             error = "Invalid character in URL";
             return false;
         }
-    Sink sink{&out, limits.maxBodyBytes};
+    Sink sink{&out, limits.maxBodyBytes, limits.end()};
     std::unique_ptr<CURL, CurlDeleter> curl = newTransfer(sink, limits);
     if (!curl) {
         error = "Error: no HTTP session";
@@ -319,7 +325,7 @@ bool ftpGet(const FtpTarget& target, std::string& out, std::string& error, const
         error = "The ftp URL names no file";
         return false;
     }
-    Sink sink{&out, limits.maxBodyBytes};
+    Sink sink{&out, limits.maxBodyBytes, limits.end()};
     std::unique_ptr<CURL, CurlDeleter> curl = newTransfer(sink, limits);
     if (!curl) {
         error = "Error: no FTP session";

@@ -13,11 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace feedreader {
+#include "ReadEnd.h"
 
-namespace odbc {
-class StatementCanceller;
-}
+namespace feedreader {
 
 // The transfer bound when nothing sets another.
 inline constexpr long kDefaultTransferBoundMs = 30000;
@@ -30,9 +28,12 @@ struct TransferLimits {
     std::size_t maxBodyBytes = 64u << 20;
     // Set by the worker when it stops: a transfer in progress ends at once.
     const std::atomic<bool>* cancel = nullptr;
-    // Where a database statement waits while it runs, so that the stop and
-    // the read's deadline can cancel it inside the driver.
+    // The read's canceller: where a database statement waits while it runs,
+    // so that the stop and the read's deadline can cancel it inside the
+    // driver, and what tells the rest of the read's work that it has ended.
     odbc::StatementCanceller* statements = nullptr;
+
+    ReadEnd end() const { return {cancel, statements, totalTimeoutMs}; }
 };
 
 // The environment variable of the process that sets the worker's transfer

@@ -53,11 +53,11 @@ struct ParserFree {
 // One walk over a part. The parser pulls the part's text through read(),
 // which inflates it as asked; its callbacks go on to the handler. The first
 // reason to stop (the archive, the size cap, the attribute bound, the XML,
-// the handler) stops the parser and is the walk's reason.
+// the handler, the read's end) stops the parser and is the walk's reason.
 class PartWalk {
 public:
-    PartWalk(zip_file* file, std::uint64_t cap, XlsxPartHandler& handler, MarkupWork& work)
-        : m_file(file), m_cap(cap), m_handler(handler), m_work(work), m_bound(work) {}
+    PartWalk(zip_file* file, std::uint64_t cap, XlsxPartHandler& handler, MarkupWork& work, const ReadEnd& end)
+        : m_file(file), m_cap(cap), m_handler(handler), m_bound(work), m_end(end) {}
 
     // False with the reason (without the part's name).
     bool run(std::string& reason) {
@@ -111,6 +111,10 @@ private:
     static int read(void* self, char* buffer, int length) {
         PartWalk& w = *static_cast<PartWalk*>(self);
         if (!w.m_reason.empty() || length <= 0) return 0;
+        if (w.m_end.reached()) {
+            w.m_reason = w.m_end.reason();
+            return 0;
+        }
         // A start tag that has gathered past the bound gets no more text: the
         // parser stops where it is.
         if (!w.m_bound.mayFeed(w.m_ctxt)) {
@@ -123,7 +127,7 @@ private:
             return -1;
         }
         w.m_read += static_cast<std::uint64_t>(n);
-        w.m_work.bytesRead += static_cast<std::size_t>(n);
+        w.m_bound.fed(static_cast<std::size_t>(n));
         if (w.m_read > w.m_cap) {
             w.m_reason = "larger than " + std::to_string(w.m_cap) + " bytes";
             return -1;
@@ -172,8 +176,8 @@ private:
     zip_file* m_file;
     std::uint64_t m_cap;
     XlsxPartHandler& m_handler;
-    MarkupWork& m_work;
     MarkupBound m_bound;
+    const ReadEnd m_end;
     xmlParserCtxt* m_ctxt = nullptr;
     std::uint64_t m_read = 0;
     int m_depth = 0;
@@ -253,7 +257,7 @@ long long XlsxPackage::locate(const std::string& part) const {
 bool XlsxPackage::has(const std::string& part) const { return locate(part) >= 0; }
 
 bool XlsxPackage::walkPart(const std::string& part, std::uint64_t maxBytes, XlsxPartHandler& handler,
-                           std::string& error, MarkupWork* work) {
+                           std::string& error, const ReadEnd& end) {
     const long long index = locate(part);
     if (index < 0) {
         error = "the workbook has no part " + part;
@@ -275,8 +279,7 @@ bool XlsxPackage::walkPart(const std::string& part, std::uint64_t maxBytes, Xlsx
         error = "malformed part " + part + ": " + zipReason(zip_get_error(m_archive));
         return false;
     }
-    MarkupWork ownWork;
-    PartWalk walk(file.get(), maxBytes, handler, work ? *work : ownWork);
+    PartWalk walk(file.get(), maxBytes, handler, m_work, end);
     std::string reason;
     if (walk.run(reason)) return true;
     error = "malformed part " + part + ": " + reason;

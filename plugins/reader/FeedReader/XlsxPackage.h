@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "MarkupBound.h"
+#include "ReadEnd.h"
 
 struct zip;
 
@@ -75,14 +76,17 @@ public:
     // Walks a part (a name inside the archive, no leading "/") through the
     // handler. False with the reason in `error` ("malformed part P: ...") for
     // a missing part, a part past `maxBytes`, XML the parser refuses, a
-    // document type declaration, a start tag past the attribute bound, or the
-    // handler's own failure; the first of them that happens is the reason.
+    // document type declaration, a start tag past the attribute bound, the
+    // handler's own failure, or the end of the read (`end`) while it walks;
+    // the first of them that happens is the reason. The parts walked through
+    // one package are one document to the markup bounds.
     bool walkPart(const std::string& part, std::uint64_t maxBytes, XlsxPartHandler& handler, std::string& error,
-                  MarkupWork* work = nullptr);
+                  const ReadEnd& end = {});
 
 private:
     long long locate(const std::string& part) const;
     zip* m_archive = nullptr;
+    MarkupWork m_work;
 };
 
 // The part a relationship target names: relative to the folder of the part

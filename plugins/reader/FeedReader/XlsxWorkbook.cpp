@@ -58,7 +58,7 @@ bool readRelationships(XlsxPackage& package, const std::string& part, const Xlsx
     const std::string relsPart = relationshipsPartOf(part);
     if (!package.has(relsPart)) return true;
     RelationshipsReading reading(out);
-    return package.walkPart(relsPart, limits.maxPartBytes, reading, error, limits.work);
+    return package.walkPart(relsPart, limits.maxPartBytes, reading, error, limits.end);
 }
 
 const Relationship* findByType(const std::vector<Relationship>& rels, std::string_view typeTail) {
@@ -108,7 +108,7 @@ bool readWorkbook(XlsxPackage& package, const std::string& part, const XlsxLimit
                   std::vector<SheetEntry>& sheets, bool& date1904, std::string& error) {
     date1904 = false;
     WorkbookReading reading(sheets, date1904);
-    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.work);
+    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.end);
 }
 
 // Shared strings as slices of one text: a part full of tiny strings costs
@@ -196,7 +196,7 @@ private:
 bool readSharedStrings(XlsxPackage& package, const std::string& part, const XlsxLimits& limits, SharedStrings& strings,
                        std::string& error) {
     SharedStringsReading reading(strings, limits);
-    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.work);
+    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.end);
 }
 
 // For every cell format (a cell's "s" index): whether it shows a date.
@@ -234,7 +234,7 @@ private:
 bool readDateStyles(XlsxPackage& package, const std::string& part, const XlsxLimits& limits, std::vector<bool>& isDate,
                     std::string& error) {
     DateStylesReading reading(isDate);
-    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.work);
+    return package.walkPart(part, limits.maxPartBytes, reading, error, limits.end);
 }
 
 // What the sheet reading needs besides the sheet part.
@@ -310,7 +310,7 @@ public:
         } else if (m_sheetDataDepth < 0) {
             return;
         } else if (e.localName == "row") {
-            if (limits.cancel && limits.cancel->load()) return fail("the read was stopped");
+            if (limits.end.reached()) return fail(limits.end.reason());
             std::string value;
             std::uint64_t r = 0;
             if (e.attribute("r", value)) {
@@ -457,12 +457,7 @@ private:
 };
 
 bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxSheet& out, std::string& error,
-                       const XlsxLimits& given) {
-    // The parts read are one document to the markup bounds: what the parses
-    // of all of them cost is summed.
-    MarkupWork work;
-    XlsxLimits limits = given;
-    if (!limits.work) limits.work = &work;
+                       const XlsxLimits& limits) {
     std::string workbookPart;
     if (!findWorkbookPart(package, limits, workbookPart, error)) return false;
     std::vector<SheetEntry> sheets;
@@ -512,7 +507,7 @@ bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxS
 
     const SheetContext ctx{&strings, &dateStyles, date1904, &limits};
     SheetReading sheet(ctx);
-    if (!package.walkPart(sheetPart, limits.maxPartBytes, sheet, error, limits.work)) return false;
+    if (!package.walkPart(sheetPart, limits.maxPartBytes, sheet, error, limits.end)) return false;
     sheet.build(out);
     return true;
 }

@@ -5,9 +5,9 @@
 // and the XML is parsed without network access, DTD loading or entity
 // substitution, within the markup bounds of MarkupBound.h, which hold for the
 // parts read for one sheet together as for one document. A file that is no
-// workbook gives a reason, never a crash.
+// workbook gives a reason, never a crash; the reading ends with the read it
+// works for.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "MarkupBound.h"
+#include "ReadEnd.h"
 
 namespace feedreader {
 
@@ -65,12 +65,9 @@ struct XlsxLimits {
     std::uint64_t maxCells = 4000000;         // the used range, rows x columns
     std::uint64_t maxTextBytes = 128u << 20;  // all cell texts of the sheet together
     std::uint32_t maxSharedStrings = 4000000;
-    // Set when the reader's worker stops: the sheet's rows are read no further.
-    const std::atomic<bool>* cancel = nullptr;
-    // What the parses of the parts cost, summed over the parts of one sheet's
-    // reading (the markup bounds of a document hold for them together): when
-    // given, it is kept here (tests), otherwise in the reading itself.
-    MarkupWork* work = nullptr;
+    // The read the sheet is read for: once it ends (the worker's stop, its
+    // deadline), no more of any part is parsed and no further row read.
+    ReadEnd end;
 };
 
 // The same read over a workbook held in memory (tests, fuzzing) and with

@@ -18,11 +18,13 @@ struct ParserFree {
 };
 
 // One parse of a text, handed to the parser piece by piece as it asks, within
-// the bounds of MarkupBound.h. A declared entity's text gets a parse of its
-// own inside it (over the same work), whose refusal refuses the document.
+// the bounds of MarkupBound.h and until the read ends. A declared entity's
+// text gets a parse of its own inside it (over the same work), whose refusal
+// refuses the document.
 class BoundedParse {
 public:
-    BoundedParse(std::string_view text, MarkupWork& work) : m_text(text), m_work(work), m_bound(work) {}
+    BoundedParse(std::string_view text, MarkupWork& work, const ReadEnd& end)
+        : m_text(text), m_work(work), m_bound(work), m_end(end) {}
 
     XmlDocument parseXml(int options) {
         std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
@@ -79,16 +81,17 @@ private:
         return admitted;
     }
 
-    // The parser asks for more text. A start tag that has gathered past the
-    // bound gets none: the parser stops where it is, with what it has
-    // gathered so far.
+    // The parser asks for more text, a few kilobytes at a time. A start tag
+    // that has gathered past the bound gets none, and nor does a parse whose
+    // read has ended: the parser stops where it is.
     static int read(void* self, char* buffer, int length) {
         BoundedParse& p = *static_cast<BoundedParse*>(self);
+        if (p.m_end.reached()) p.m_bound.refuse(p.m_end.reason());
         if (!p.m_bound.mayFeed(p.m_ctxt)) return 0;
         const std::size_t n = std::min(static_cast<std::size_t>(std::max(length, 0)), p.m_text.size() - p.m_at);
         std::memcpy(buffer, p.m_text.data() + p.m_at, n);
         p.m_at += n;
-        p.m_work.bytesRead += n;
+        p.m_bound.fed(n);
         return static_cast<int>(n);
     }
 
@@ -137,7 +140,7 @@ private:
             return;
         BoundedParse& p = of(ctx);
         const std::string element = "<e>" + std::string(reinterpret_cast<const char*>(content)) + "</e>";
-        BoundedParse entity(element, p.m_work);
+        BoundedParse entity(element, p.m_work, p.m_end);
         entity.parseXml(XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_RECOVER);
         if (entity.refused()) heed(ctx, p.m_bound.refuse(entity.m_bound.reason()));
     }
@@ -146,6 +149,7 @@ private:
     std::size_t m_at = 0;
     MarkupWork& m_work;
     MarkupBound m_bound;
+    const ReadEnd m_end;
     xmlParserCtxt* m_ctxt = nullptr;
     std::unordered_map<std::string, std::size_t> m_declared;
     std::string m_message;
@@ -160,27 +164,27 @@ bool tooLarge(std::string_view text, std::string& reason) {
 
 }  // namespace
 
-XmlDocument parseXml(std::string_view text, std::string& reason, MarkupWork* work) {
+XmlDocument parseXml(std::string_view text, std::string& reason, const ReadEnd& end) {
     if (tooLarge(text, reason)) return nullptr;
     if (text.empty()) {
         reason = "the document is empty";
         return nullptr;
     }
-    MarkupWork ownWork;
-    BoundedParse parse(text, work ? *work : ownWork);
+    MarkupWork work;
+    BoundedParse parse(text, work, end);
     XmlDocument doc = parse.parseXml(XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) reason = parse.reason("the document is no XML");
     return doc;
 }
 
-XmlDocument parseHtml(std::string_view text, std::string& reason, MarkupWork* work) {
+XmlDocument parseHtml(std::string_view text, std::string& reason, const ReadEnd& end) {
     if (tooLarge(text, reason)) return nullptr;
     if (text.empty()) {
         reason = "the page is empty";
         return nullptr;
     }
-    MarkupWork ownWork;
-    BoundedParse parse(text, work ? *work : ownWork);
+    MarkupWork work;
+    BoundedParse parse(text, work, end);
     XmlDocument doc = parse.parseHtml(HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NOERROR |
                                       HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
     if (!doc) reason = parse.reason("the page cannot be parsed");

@@ -5,7 +5,8 @@
 // leaves entity references out, so no declared entity can expand a document.
 //
 // The parse keeps the attribute bound of MarkupBound.h: the parser is given no
-// more text once one start tag has gathered more attributes than the bound;
+// more text once one start tag has gathered more attributes than the bound,
+// nor once the read has ended (ReadEnd.h), whose reason it then gives;
 // an element past the bound is never built; a DTD's attribute list past it
 // stops the parse; and a declared entity's text, which the parser reads as
 // markup where it is referenced, is parsed the same bounded way when it is
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "MarkupBound.h"
+#include "ReadEnd.h"
 
 namespace feedreader {
 
@@ -29,12 +31,12 @@ struct XmlDocFree {
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocFree>;
 
 // Parses XML text; null with the parser's reason ("line 3: ...") on failure,
-// or "an element holds more than 4096 attributes".
-XmlDocument parseXml(std::string_view text, std::string& reason, MarkupWork* work = nullptr);
+// "an element holds more than 4096 attributes", or why the read ended.
+XmlDocument parseXml(std::string_view text, std::string& reason, const ReadEnd& end = {});
 
 // Parses an HTML page (read as UTF-8); never fails on markup errors, but
 // refuses a page with too many attributes in one tag as parseXml does.
-XmlDocument parseHtml(std::string_view text, std::string& reason, MarkupWork* work = nullptr);
+XmlDocument parseHtml(std::string_view text, std::string& reason, const ReadEnd& end = {});
 
 // The text content of a node: its text and CDATA descendants in document
 // order (an attribute's value, a namespace node's URI). Stops after `limit`

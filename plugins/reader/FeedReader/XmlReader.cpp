@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnswerTarget.h"
+#include "ReadWatchdog.h"
 #include "ReaderLog.h"
 #include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
@@ -19,6 +20,31 @@ namespace {
 
 // Bounds the work of one XPath evaluation.
 constexpr unsigned long kXPathOpLimit = 10'000'000;
+
+// An XPath evaluation inside libxml2 cannot ask whether the read goes on; it
+// is ended from the cancelling thread. libxml2 checks the evaluation's count
+// of operations against the context's opLimit before every operation (and
+// for every node a step visits), so lowering the limit ends the evaluation
+// at its next operation, with an error that the reader then reports as the
+// read's end. (1, not 0: 0 turns the limit off.) One operation whose own work
+// is large (a comparison of two node sets, a union) still runs to its end.
+// libxml2 reads the field without atomics, as a plain aligned word: a relaxed
+// atomic store of the whole word, the only write while the evaluation runs,
+// is the least bad way to change it from another thread.
+class XPathInterrupt {
+public:
+    XPathInterrupt(xmlXPathContext* ctx, odbc::StatementCanceller* statements) : m_statements(statements) {
+        if (m_statements) m_statements->setInterrupt([ctx] { __atomic_store_n(&ctx->opLimit, 1UL, __ATOMIC_RELAXED); });
+    }
+    ~XPathInterrupt() {
+        if (m_statements) m_statements->setInterrupt({});
+    }
+    XPathInterrupt(const XPathInterrupt&) = delete;
+    XPathInterrupt& operator=(const XPathInterrupt&) = delete;
+
+private:
+    odbc::StatementCanceller* m_statements;
+};
 
 struct ContextFree {
     void operator()(xmlXPathContext* c) const { xmlXPathFreeContext(c); }
@@ -235,7 +261,13 @@ std::string xmlFieldName(const xmlNode* node) {
 }
 
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                    const SkippedXmlName& skipped, std::size_t* selected) {
+                    const SkippedXmlName& skipped, std::size_t* selected, const ReadEnd& readEnd) {
+    // The read ends the XPath evaluations and the writing of the rows.
+    const auto ended = [&] {
+        if (!readEnd.reached()) return false;
+        error += readEnd.reason() + "\n";
+        return true;
+    };
     if (!answerTargetUsable(o, error)) return false;
     if (o.FROM_ROW < 0) {
         error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
@@ -249,8 +281,10 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
     ctx->opLimit = kXPathOpLimit;
     ctx->error = keepXPathError;
     if (!registerNamespaces(ctx.get(), o, doc, error)) return false;
+    const XPathInterrupt interrupt(ctx.get(), readEnd.statements);
 
     XPathObject rows(xmlXPathEvalExpression(xml(o.XPATH), ctx.get()));
+    if (ended()) return false;
     if (!rows || rows->type != XPATH_NODESET) {
         const std::string reason =
             rows ? "the expression gives no node set" : xpathReason(ctx.get(), "invalid expression");
@@ -292,6 +326,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
     switch (o.TGT_MODE) {
         case 0:
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 std::string k;
                 if (!keyOf(row(i), k)) continue;
                 answer += T + "[" + k + "]={{";
@@ -301,6 +336,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
             break;
         case 1:
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 answer += T + "[" + std::to_string(i - first) + "]={{";
                 writeFields(doc, row(i), o, answer, skipped);
                 answer += "};};";
@@ -309,6 +345,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
             break;
         case 2:
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 std::string name = T;
                 if (name.empty() && !keyOf(row(i), name)) continue;
                 answer += name + "={";
@@ -319,6 +356,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
         case 3:
             answer += T + "[0-" + std::to_string(n - 1) + "]=";
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 if (i > first) answer += ',';
                 fontis::appendQuotedValue(answer, valueOf(doc, row(i), o));
             }
@@ -326,6 +364,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
             break;
         case 4:
             for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
                 if (i > first) answer += o.FIELDS_DELIMITER;
                 answer += valueOf(doc, row(i), o);
             }
@@ -333,7 +372,8 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
         default:
             break;
     }
-    return true;
+    // A key evaluation the read's end stopped selected nothing.
+    return !ended();
 }
 
 std::atomic<std::uint32_t>& XMLHandler::requestCounter() {
@@ -341,7 +381,8 @@ std::atomic<std::uint32_t>& XMLHandler::requestCounter() {
     return counter;
 }
 
-bool XMLHandler::fetch(const ReaderOptions& o, const std::string& url, std::string& text, std::string& reason) {
+bool XMLHandler::fetch(const ReaderOptions& o, const TransferLimits& limits, const std::string& url, std::string& text,
+                       std::string& reason) {
     HttpTarget target;
     if (!splitUrl(url, target.host, target.path, target.lastSegment)) {
         reason = "Invalid URL";
@@ -361,20 +402,23 @@ bool XMLHandler::fetch(const ReaderOptions& o, const std::string& url, std::stri
                                "If-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT"};
     if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders = o.CUSTOM_HEADERS;
     target.headerLeftOut = headerLeftOutLog();
-    return httpGet(target, ProxySettings{}, text, reason, m_limits);
+    return httpGet(target, ProxySettings{}, text, reason, limits);
 }
 
-bool XMLHandler::fetchFtp(const ReaderOptions& o, const std::string& url, std::string& text, std::string& reason) {
+bool XMLHandler::fetchFtp(const ReaderOptions& o, const TransferLimits& limits, const std::string& url,
+                          std::string& text, std::string& reason) {
     FtpTarget target;
     target.url = url;
     if (o.USE_AUTH) {
         target.userName = o.USERNAME;
         target.password = o.PASSWORD;
     }
-    return ftpGet(target, text, reason, m_limits);
+    return ftpGet(target, text, reason, limits);
 }
 
 bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    TransferLimits limits = m_limits;
+    const OwnDeadline deadline(limits);
     const std::string shownName = redactSecrets(o.FILENAME);
     m_log.log(kDebug, "XML: " + shownName + "\n");
     const bool http =
@@ -388,13 +432,13 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     bool loaded;
     if (http || ftp) {
         m_log.log(kDebug, "Before open\n");
-        loaded = http ? fetch(o, url, text, reason) : fetchFtp(o, url, text, reason);
+        loaded = http ? fetch(o, limits, url, text, reason) : fetchFtp(o, limits, url, text, reason);
     } else {
         m_log.log(kDebug, "Before load\n");
-        loaded = readFile(o.FILENAME, text, reason, m_limits);
+        loaded = readFile(o.FILENAME, text, reason, limits);
     }
     XmlDocument doc;
-    if (loaded) doc = parseXml(text, reason);
+    if (loaded) doc = parseXml(text, reason, limits.end());
     if (!doc) {
         // The HTTP status, the transport's or the parser's reason.
         error += "Failed to load DOM from " + (http ? redactSecrets(url) : shownName) + ".\n" + reason + "\n";
@@ -420,7 +464,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kWarning,
                       "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
         },
-        &selected);
+        &selected, limits.end());
     if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
         m_log.log(kError, error.substr(errorBefore));
     if (selected == 0) {

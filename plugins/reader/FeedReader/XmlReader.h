@@ -3,7 +3,9 @@
 // fetched payload document to plain XML when asked, selects rows with XPath
 // (prefixes from the NAMESPACES list) and writes them in the output mode asked
 // for. Names from the document go into pool text only when they are field
-// names; values go through the pool-text writer.
+// names; values go through the pool-text writer. The whole read (the transfer,
+// the parse, the XPath evaluations and the writing of the rows) ends at the
+// read's deadline (ReadWatchdog.h) with the transfer bound's reason.
 
 #include <atomic>
 #include <cstdint>
@@ -22,9 +24,12 @@ using SkippedXmlName = std::function<void(std::string_view)>;
 // The answer for a loaded document and the options (the steps after the load).
 // False with a reason for an unusable NAMESPACES list, XPath or KEY, a negative
 // FROM_ROW or bad target names; false with nothing written when FROM_ROW is not
-// below the number of selected nodes. `selected` takes that number.
+// below the number of selected nodes. `selected` takes that number. The read's
+// end (`end`) stops an XPath evaluation in progress from the thread that
+// cancels the read (StatementCanceller::setInterrupt), and the writing of the
+// rows between two of them; the answer then fails with the end's reason.
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedXmlName& skipped = {}, std::size_t* selected = nullptr);
+                    const SkippedXmlName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {});
 
 // The field name of a row's child: a text child takes its parent's name; a
 // namespace prefix is dropped.
@@ -39,8 +44,10 @@ public:
     static std::atomic<std::uint32_t>& requestCounter();
 
 private:
-    bool fetch(const ReaderOptions& options, const std::string& url, std::string& text, std::string& reason);
-    bool fetchFtp(const ReaderOptions& options, const std::string& url, std::string& text, std::string& reason);
+    bool fetch(const ReaderOptions& options, const TransferLimits& limits, const std::string& url, std::string& text,
+               std::string& reason);
+    bool fetchFtp(const ReaderOptions& options, const TransferLimits& limits, const std::string& url, std::string& text,
+                  std::string& reason);
     TransferLimits m_limits;
 };
 
