@@ -106,8 +106,16 @@ void LoopbackHttp::handle(int fd) {
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
         out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         for (const std::string& h : reply.headers) out += h + "\r\n";
-        out += "\r\n" + reply.body;
+        out += "\r\n";
+        if (reply.trickleMs == 0) out += reply.body;
         if (::send(fd, out.data(), out.size(), MSG_NOSIGNAL) < 0) return;
+        for (std::size_t at = 0; reply.trickleMs > 0 && at < reply.body.size(); ++at) {
+            for (int waited = 0; waited < reply.trickleMs; waited += 10) {
+                if (m_stop) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (::send(fd, reply.body.data() + at, 1, MSG_NOSIGNAL) < 0) return;
+        }
     }
 }
 

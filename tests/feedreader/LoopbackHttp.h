@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the reader's tests: it answers one
 // connection at a time with what the test's responder returns, records every
-// request head, and can hold an answer back to play a stalled server.
+// request head, and can hold an answer back or trickle it to play a stalled
+// or slow server.
 
 #include <atomic>
 #include <functional>
@@ -19,6 +20,9 @@ struct Reply {
     std::string body;
     std::vector<std::string> headers;  // extra header lines
     int delayMs = 0;                   // held back this long (cut short when the server stops)
+    // The body sent a byte at a time, this long apart (a server that
+    // trickles), until the client goes or the server stops; 0 sends it whole.
+    int trickleMs = 0;
 };
 
 class LoopbackHttp {

@@ -21,15 +21,17 @@ inline std::string jsonText(const std::string& text) {
 }
 
 // A container NAME holding one reader with `params` (JSON members) that
-// loads at the first frame into the table T with the prefix NAME_, and a
-// child "Console" whose text shows NAME_READER_CONSOLE (filled with
-// showData).
-inline std::string readerContainer(const std::string& name, const std::string& params, bool showData = true) {
+// loads at the first frame, and again every `interval` seconds, into the
+// table T with the prefix NAME_, and a child "Console" whose text shows
+// NAME_READER_CONSOLE (filled with showData).
+inline std::string readerContainer(const std::string& name, const std::string& params, bool showData = true,
+                                   const std::string& interval = "100.0") {
     return R"({ "name": ")" + name + R"(", "functions": [ { "plugin": "FeedReader", "params": {
         )" +
            params + R"(, "table": "T", "show_data": )" + (showData ? "true" : "false") + R"(,
         "varsPrefix": ")" +
-           name + R"(_", "autoLoad": true, "autoLoadInterval": 100.0 } } ],
+           name + R"(_", "autoLoad": true, "autoLoadInterval": )" +
+           interval + R"( } } ],
       "children": [ { "name": "Console", "geometry": { "type": "TEXT", "params": { "text": "" } },
         "functions": [ { "plugin": "FeedText", "params": { "FieldName": ")" +
            name + R"(_READER_CONSOLE" } } ] } ] })";
