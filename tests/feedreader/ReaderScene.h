@@ -30,8 +30,7 @@ inline std::string readerContainer(const std::string& name, const std::string& p
         )" +
            params + R"(, "table": "T", "show_data": )" + (showData ? "true" : "false") + R"(,
         "varsPrefix": ")" +
-           name + R"(_", "autoLoad": true, "autoLoadInterval": )" +
-           interval + R"( } } ],
+           name + R"(_", "autoLoad": true, "autoLoadInterval": )" + interval + R"( } } ],
       "children": [ { "name": "Console", "geometry": { "type": "TEXT", "params": { "text": "" } },
         "functions": [ { "plugin": "FeedText", "params": { "FieldName": ")" +
            name + R"(_READER_CONSOLE" } } ] } ] })";
