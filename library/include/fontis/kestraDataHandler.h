@@ -109,5 +109,8 @@ private:
     kestraFeedStructureHandler* m_parent = nullptr;
     int m_instance = 0;
     bool m_firstTime = true;
+    // The container was found without children for a field of several
+    // elements, and the console was told (once per handler).
+    bool m_toldNoChildren = false;
     RangeMapping m_ranges;
 };

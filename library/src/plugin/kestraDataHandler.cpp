@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "core/PathPastValue.h"
+#include "core/Report.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraFeedStructureHandler.h"
+#include "fontisbase/ShownText.h"
 #include "kestra/host_api.h"
 #include "plugin/FieldNameMacros.h"
 
@@ -106,8 +108,21 @@ void kestraDataHandler::onDataChange(const char* name, DataValueList& values, in
     kestra_id local = getLocalContainer();
     if (!valid(local)) return;
     kestra_id c = local;
-    // A container without children has nobody to serve.
-    if (!_api__container_level_down_2(&c) || !valid(c)) return;
+    // A container without children has nobody to serve: the values would
+    // vanish without a word, so the console is told once.
+    if (!_api__container_level_down_2(&c) || !valid(c)) {
+        if (!m_toldNoChildren) {
+            m_toldNoChildren = true;
+            const char* plugin = getPluginName();
+            const char* container = getContainerName();
+            fontis::detail::report(
+                "%s on container \"%s\": field \"%s\" holds %zu elements, which show one in each child container, "
+                "and the container has none: give it a child per element, or bind to a field of one element",
+                plugin && *plugin ? plugin : "?", fontis::shownText(container ? container : "", 80).c_str(),
+                fontis::shownText(name ? name : "", 120).c_str(), values.size());
+        }
+        return;
+    }
     const int offset = getOffset();
     // Child j stands for element offset + j; start at the first element that
     // is both changed and served by a child.
