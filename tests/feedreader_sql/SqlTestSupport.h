@@ -35,8 +35,10 @@ inline Answer run(const feedreader::ReaderOptions& o, const std::string& logFold
 
 // Runs the handler with a stop that comes while the driver runs the query
 // (once the statement is in the canceller's slot) or before the read starts.
-// `running` tells whether the query was seen inside the driver.
-inline Answer runStopped(const feedreader::ReaderOptions& o, bool whileRunning, bool& running) {
+// `running` tells whether the query was seen inside the driver; `meanwhile`
+// runs once it was, just before the stop.
+inline Answer runStopped(const feedreader::ReaderOptions& o, bool whileRunning, bool& running,
+                         const std::function<void()>& meanwhile = {}) {
     std::atomic<bool> stop{false};
     feedreader::odbc::StatementCanceller canceller;
     feedreader::TransferLimits limits;
@@ -58,6 +60,7 @@ inline Answer runStopped(const feedreader::ReaderOptions& o, bool whileRunning, 
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!(running = canceller.busy()) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (running && meanwhile) meanwhile();
         stopNow();  // in any case, so the join cannot wait for the query
     }
     reader.join();

@@ -115,26 +115,10 @@ TEST_F(OtherUser, ALowerLimitHoldsAndStays) {
 TEST_F(OtherUser, ALimitSetMeanwhileStays) {
     const char* const endless =
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) AS n FROM c";
-    std::atomic<bool> stop{false};
-    feedreader::odbc::StatementCanceller canceller;
-    feedreader::TransferLimits limits;
-    limits.cancel = &stop;
-    limits.statements = &canceller;
-    feedreader::ReaderLogger log(".", {});
-    log.setLevel(feedreader::kFatal);
-    feedreader::SQLHandler handler(log, limits);
-    Answer a;
-    std::thread reader([&] { a.ok = handler.read(options(kMemory, endless, 4), a.text, a.error); });
-    // A generous bound; the test's time-out catches a hang.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!canceller.busy() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_TRUE(canceller.busy());
     const std::int64_t mine = 32768 * kMiB;
-    sqlite3_hard_heap_limit64(mine);
-    stop = true;
-    canceller.cancel();
-    reader.join();
+    bool running = false;
+    const Answer a = runStopped(options(kMemory, endless, 4), true, running, [&] { sqlite3_hard_heap_limit64(mine); });
+    EXPECT_TRUE(running);
     EXPECT_EQ(a.error, "The read was stopped.\n");
     EXPECT_EQ(sqlite3_hard_heap_limit64(-1), mine);
 }
