@@ -73,6 +73,7 @@ TEST(LookupFollow, TheReadersPostActionMakesTheLookupFollowItsSource) {
     // Several more answers: the lookup nobody writes again keeps what it found.
     host.readFor(1000);
     EXPECT_EQ(host.output.find("Pinned: geometry TEXT.text: \"17\" ->"), std::string::npos) << host.output;
+    host.stop();
     fs::remove_all(folder);
 }
 

@@ -144,5 +144,6 @@ TEST(Guide, EveryExampleRunsAsWritten) {
             from = at + line.size();
         }
     }
+    host.stop();
     fs::remove_all(folder);
 }

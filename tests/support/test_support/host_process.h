@@ -75,7 +75,11 @@ public:
     }
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
-    ~HostProcess() {
+    ~HostProcess() { stop(); }
+
+    // Ends the program (SIGTERM, then SIGKILL) and waits for it: after this
+    // it writes nothing more, so its working folder can be removed.
+    void stop() {
         // The pipe is closed first: a program blocked writing output nobody
         // reads any more would otherwise never see its SIGTERM through.
         if (m_out >= 0) close(m_out);
