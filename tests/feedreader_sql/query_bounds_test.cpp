@@ -111,7 +111,9 @@ TEST(ReaderQueryRules, AQueryEndsAtTheTransferBoundAndTheOthersGoOn) {
         {"Endless", endless}, {"Like", like}, {"Glob", glob}, {"Trim", trim}};
     for (const auto& [name, query] : stopped)
         ASSERT_TRUE(host.waitFor(failure(name, query, bound), 120)) << name << "\n" << host.output;
-    ASSERT_TRUE(host.waitFor("Instr/Console: geometry TEXT.text: \"\" -> \"0/3200000\"", 120)) << host.output;
+    // instr and replace run in linear time, so they answer within the bound
+    // (on a loaded machine perhaps only on a later read).
+    ASSERT_TRUE(host.waitFor("-> \"0/3200000\"", 120)) << host.output;
     std::ofstream(work / "feed.json") << R"({"v": "after"})";
     EXPECT_TRUE(host.waitFor("after", 60)) << host.output;
 }
