@@ -24,10 +24,11 @@ struct Answer {
     std::string text, error;
 };
 
-inline Answer run(const feedreader::ReaderOptions& o, const std::string& logFolder = ".") {
+inline Answer run(const feedreader::ReaderOptions& o, const std::string& logFolder = ".",
+                  const feedreader::TransferLimits& limits = {}) {
     feedreader::ReaderLogger log(logFolder, {});
     log.setLevel(feedreader::kFatal);  // no log file for every read
-    feedreader::SQLHandler handler(log);
+    feedreader::SQLHandler handler(log, limits);
     Answer a;
     a.ok = handler.read(o, a.text, a.error);
     return a;

@@ -30,7 +30,7 @@ TEST(ReaderPostgresAnswer, AnAnswerLargerThanTheBoundIsStoppedWithoutBeingHeld) 
 
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "answer.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
-        fs::current_path().string());
+        fs::current_path().string(), {"FEEDREADER_TRANSFER_BOUND=600"});  // the size bound comes first
     ASSERT_TRUE(host.waitFor("scene \"Test/PostgresAnswer\" loaded", 60)) << host.output;
     const long loaded = test_support::peakResidentKb(host.pid());
     const std::string stopped =

@@ -460,11 +460,15 @@ TEST_F(SqliteReader, LongTextsAreReadWhole) {
 
 // Forty records of two million characters are more than an answer may hold,
 // also when a field array gathers its values before it writes them.
+// The time bound is raised: on a loaded machine it could come first.
 TEST_F(SqliteReader, AFieldArrayPastTheAnswerCapFails) {
+    feedreader::TransferLimits unhurried;
+    unhurried.totalTimeoutMs = 600000;
     const Answer a = run(options(sqlite(),
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
                                  "SELECT printf('%.*c', 2000000, '0') AS \"Name\" FROM n",
-                                 3));
+                                 3),
+                         ".", unhurried);
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.error, "The answer is larger than 64 MiB.\n");
     EXPECT_EQ(a.text, "");
