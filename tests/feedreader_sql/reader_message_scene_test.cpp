@@ -1,8 +1,9 @@
 // Failed workbook and SQL reads in a scene run by kestra-host say what to fix,
 // on the console line of the reader: a workbook that is not there names the
-// folder it was looked for in and the reason, an empty Table/Sheet says that
-// the sheet is not set, a sheet named in a query without its "$" is told how
-// a sheet is named, and a KEY that names no column lists the answer's columns.
+// folder it was looked for in and the reason, one that is a folder says so,
+// an empty Table/Sheet says that the sheet is not set, a sheet named in a
+// query without its "$" is told how a sheet is named, and a KEY that names no
+// column lists the answer's columns.
 #include <xlsxwriter.h>
 
 #include <filesystem>
@@ -38,6 +39,7 @@ std::string excel(const std::string& file, const std::string& sheet, const std::
 TEST(ReaderMessageScene, FailedReadsSayWhatToFix) {
     const fs::path work = fs::current_path();
     writeWorkbook(work / "startlist.xlsx");
+    fs::create_directories(work / "results.xlsx");  // a folder with a workbook's name
     const std::string ace = "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=startlist.xlsx;";
     const struct {
         const char* reader;
@@ -46,6 +48,9 @@ TEST(ReaderMessageScene, FailedReadsSayWhatToFix) {
         {"NoFile", excel("startlst.xlsx", "StartList", "Name"),
          R"(\nError\nThe workbook "startlst.xlsx" in the working folder )" + work.string() +
              " cannot be read: No such file or directory."},
+        {"Folder", excel("results.xlsx", "StartList", "Name"),
+         R"(\nError\nThe workbook "results.xlsx" in the working folder )" + work.string() +
+             " is a folder, not a file."},
         {"NoSheet", excel("startlist.xlsx", "", "Name"),
          R"(Failed to open recordset with query SELECT * FROM [$];\nError\nThe sheet is not set: the query names )"
          R"([$], a sheet without a name. Table/Sheet (sheet) names the sheet to read.)"},

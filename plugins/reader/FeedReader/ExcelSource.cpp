@@ -310,6 +310,7 @@ std::string unreadableWorkbook(const std::string& path) {
         ::close(fd);
     }
     if (why == 0) return {};
+    if (why == EISDIR) return "The workbook " + fileNameShown(path) + " is a folder, not a file.";
     return "The workbook " + fileNameShown(path) + " cannot be read: " + std::strerror(why) + ".";
 }
 
