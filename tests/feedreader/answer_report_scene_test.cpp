@@ -24,23 +24,33 @@ std::string sceneFolder(const std::string& name, const std::string& document, co
     return folder.string();
 }
 
-// A reader on ReadVotes writing the votes of votes.json into the field array
-// `table`, re-read every 0.2 s, with no record count shown, and the votes
-// shown by Votes's children; `containers` are more containers.
-std::string votesScene(const std::string& table, const std::string& containers) {
-    return R"({ "scene": "Test/Votes",
+// The scene `name`: the container `reader` holding a reader of `params`
+// (JSON members) re-read every 0.2 s, then `containers` (JSON objects, each
+// after a comma).
+std::string readerScene(const std::string& name, const std::string& reader, const std::string& params,
+                        const std::string& containers) {
+    return R"({ "scene": ")" + name + R"(",
   "containers": [
-    { "name": "ReadVotes",
-      "functions": [
-        { "plugin": "FeedReader",
-          "params": { "queryMode": 3, "filename": "votes.json", "xpath": "votes", "mode": 3, "table": ")" +
-           table + R"(", "varsPrefix": "VOTES_", "autoLoad": true, "autoLoadInterval": 0.2 } } ] },
+    { "name": ")" +
+           reader + R"(",
+      "functions": [ { "plugin": "FeedReader", "params": { )" +
+           params + R"(, "autoLoad": true, "autoLoadInterval": 0.2 } } ] })" + containers + R"( ] })";
+}
+
+// A reader on ReadVotes writing the votes of votes.json into the field array
+// `table`, with no record count shown, and the votes shown by Votes's
+// children; `containers` are more containers.
+std::string votesScene(const std::string& table, const std::string& containers) {
+    return readerScene("Test/Votes", "ReadVotes",
+                       R"("queryMode": 3, "filename": "votes.json", "xpath": "votes", "mode": 3, "table": ")" + table +
+                           R"(", "varsPrefix": "VOTES_")",
+                       R"(,
     { "name": "Votes", "geometry": { "type": "TEXT", "params": { "text": "" } },
       "functions": [ { "plugin": "FeedText", "params": { "FieldName": "votes[3]" } } ],
       "children": [ { "name": "A", "geometry": { "type": "TEXT", "params": { "text": "" } } },
                     { "name": "B", "geometry": { "type": "TEXT", "params": { "text": "" } } },
                     { "name": "C", "geometry": { "type": "TEXT", "params": { "text": "" } } } ] })" +
-           containers + R"( ] })";
+                           containers);
 }
 
 const char* const kVotes = R"({ "votes": [ 12000, 800, 4500 ] })";
@@ -59,8 +69,34 @@ TEST(AnswerReportScene, AFieldThatIsMissingIsStillSaid) {
     // The values go as quoted texts, shown escaped.
     const std::string said =
         R"(FeedReader on container "ReadVotes": the answer's statement "vtoes[0-2]=\"\"12000\"\",\"\"800\"\",)"
-        R"(\"\"4500\"\"" changed nothing: field "vtoes[0-2]" does not exist)";
+        R"(\"\"4500\"\"" changed nothing: field "vtoes" does not exist)";
     EXPECT_NE(output.find(said + "\n"), std::string::npos) << output;
+}
+
+// Run from a folder without types.ft: the object the answer goes to has no
+// members, since its type is not defined. The reader names the type, and
+// where the definitions were looked for, not the member.
+TEST(AnswerReportScene, AnObjectWhoseTypeIsNotDefinedNamesTheType) {
+    const std::string scene =
+        readerScene("Test/Quote", "ReadQuote",
+                    R"("queryMode": 3, "filename": "votes.json", "xpath": "quote", "mode": 2, "table": "quote")",
+                    R"(,
+    { "name": "Quote", "functions": [ { "plugin": "FeedObject", "params": { "FieldName": "quote", "TypeStr": "Quote" } } ],
+      "children": [ { "name": "Sym", "geometry": { "type": "TEXT", "params": { "text": "" } },
+                      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "sym" } } ] } ] })");
+    const std::string folder = sceneFolder("quote", R"({ "quote": { "sym": "ACME", "price": 3.5 } })", scene);
+    const std::string searched =
+        "(files read: none; folders searched for *.ft files: " + folder + " (the working folder))";
+    const std::string said = R"(FeedReader on container "ReadQuote": the answer's statement "sym=\"\"ACME\"\"" )"
+                             R"(changed nothing: "quote" holds no "sym": its type "Quote" is not defined in the FT )"
+                             "configuration files " +
+                             searched + " (and 1 more statement that changed nothing)\n";
+    const std::string notDefined =
+        "FeedObject plugin: Type named \"Quote\" is not defined in the FT configuration files " + searched + "\n";
+    const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"changed nothing"});
+    EXPECT_NE(output.find(notDefined), std::string::npos) << output;
+    EXPECT_NE(output.find(said), std::string::npos) << output;
+    EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
 }
 
 TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer) {
@@ -98,15 +134,12 @@ TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer)
 // and the reader says so once while the answers stay too long for it, and
 // again when they outgrow it after fitting.
 TEST(AnswerReportScene, RecordsPastTheFieldsLengthAreSaidOnce) {
-    const std::string scene = R"({ "scene": "Test/Temps",
-  "containers": [
-    { "name": "ReadTemps",
-      "functions": [
-        { "plugin": "FeedReader",
-          "params": { "queryMode": 2, "filename": "temps.xml", "xpath": "/w/t", "mode": 3, "table": "temps",
-                      "autoLoad": true, "autoLoadInterval": 0.2 } } ] },
+    const std::string scene =
+        readerScene("Test/Temps", "ReadTemps",
+                    R"("queryMode": 2, "filename": "temps.xml", "xpath": "/w/t", "mode": 3, "table": "temps")",
+                    R"(,
     { "name": "Temps", "geometry": { "type": "TEXT", "params": { "text": "" } },
-      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] } ] })";
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] })");
     const std::string folder = sceneFolder("temps", "", scene);
     // Written whole before it takes the name, so no read finds half a document.
     const auto temps = [&](const std::string& values) {

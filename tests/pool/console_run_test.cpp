@@ -65,6 +65,8 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
         std::string said;
     } cases[] = {
         {"scroe=5;", "Fontis UDP: statement \"scroe=5\" changed nothing: field \"scroe\" does not exist"},
+        {"scroe[0-1]=5,6;",
+         "Fontis UDP: statement \"scroe[0-1]=5,6\" changed nothing: field \"scroe\" does not exist\n"},
         {"score[3]=9;",
          "Fontis UDP: statement \"score[3]=9\" changed nothing: index 3 is out of range, \"score\" has 1 element"},
         {"home/nope=1;", "Fontis UDP: statement \"home/nope=1\" changed nothing: field \"home/nope\" does not exist"},
@@ -106,12 +108,16 @@ TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
     ASSERT_TRUE(host) << "no port could be bound";
 
     const std::string command = "0#22*FUNCTION*FeedReader*load INVOKE";
-    const std::string fault = "Fontis UDP: datagram does not parse: statement \"" + command +
-                              "\" has no \"=\" (a host command begins with \"0 \", a zero and a blank)\n";
+    const std::string why = "datagram does not parse: statement \"" + command +
+                            "\" has no \"=\" (a host command begins with \"0 \", a zero "
+                            "and a blank)";
+    const std::string counted = " (until a datagram parses, those that do not are only counted)\n";
+    const std::string fault = "Fontis UDP: " + why + counted;
     const std::string escaped =
-        "Fontis UDP: datagram does not parse: statement \"\\x1b]0\" has no \"=\"\n";  // "\x1b]0;x\x07"
+        "Fontis UDP: datagram does not parse: statement \"\\x1b]0\" has no \"=\"" + counted;  // "\x1b]0;x\x07"
     fontis_test::sendDatagram(port, "scroe=5;");
     fontis_test::sendDatagram(port, command);
+    fontis_test::sendDatagram(port, "scroe=6;");  // parses: the next fault is said again
     fontis_test::sendDatagram(port, "\x1b]0;x\x07");
     ASSERT_TRUE(host->waitFor(escaped, 30)) << host->output;
     host->readFor(300);
@@ -123,11 +129,45 @@ TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
     ASSERT_TRUE(host->waitFor("Fontis.DebugUDP: \"0\" -> \"1\"", 30)) << host->output;
     const std::size_t before = host->output.size();
     fontis_test::sendDatagram(port, command);
-    ASSERT_TRUE(host->waitFor("Fontis UDP: " + command + "\n" + fault, 30)) << host->output;
+    ASSERT_TRUE(host->waitFor("Fontis UDP: " + command + "\nFontis UDP: " + why + "\n", 30)) << host->output;
     host->readFor(300);
     const std::string after = host->output.substr(before);
     EXPECT_EQ(fontis_test::occurrences(after, "does not parse"), 1u) << after;
     EXPECT_EQ(after.find("changed nothing"), std::string::npos) << after;
+}
+
+// Datagram after datagram that does not parse, with the datagrams not shown:
+// the first is said, the others only counted until one parses, which is
+// preceded by how many were left unsaid; the next that does not parse is said
+// again. Each of them is parsed on its own, and what parses still lands.
+TEST(PoolConsole, DatagramsThatDoNotParseInARowAreSaidOnceThenCounted) {
+    const std::string folder = makeFolder();
+    int port = -1;
+    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListening(folder, quiet, {}, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+
+    // Few enough that the smallest receive queue the system gives holds them all.
+    constexpr int kFaulty = 100;
+    for (int i = 0; i < kFaulty; ++i) fontis_test::sendDatagram(port, "score={" + std::to_string(i) + ";");
+    fontis_test::sendDatagram(port, "score=7;");
+    ASSERT_TRUE(host->waitFor("-> \"7\"", 30)) << host->output;
+    fontis_test::sendDatagram(port, "score=}8;");
+    const std::string again = "Fontis UDP: datagram does not parse: a \"}\" at offset 6 closes no \"{\"";
+    ASSERT_TRUE(host->waitFor(again, 30)) << host->output;
+    host->readFor(300);
+
+    const std::string first =
+        "Fontis UDP: datagram does not parse: a \"{\" is not closed (until a datagram parses, "
+        "those that do not are only counted)\n";
+    const std::string unsaid =
+        "Fontis UDP: " + std::to_string(kFaulty - 1) + " more datagrams did not parse (not shown)\n";
+    const std::size_t at = host->output.find(first);
+    ASSERT_NE(at, std::string::npos) << host->output;
+    EXPECT_EQ(fontis_test::occurrences(host->output, "does not parse"), 2u) << host->output;
+    const std::size_t counted = host->output.find(unsaid, at);
+    ASSERT_NE(counted, std::string::npos) << host->output;
+    EXPECT_LT(counted, host->output.find("-> \"7\"", at)) << host->output;
+    EXPECT_LT(counted, host->output.find(again, at)) << host->output;
 }
 
 // A port that another program holds: the console names the address and the

@@ -46,6 +46,10 @@ public:
     void setObjectType(const char* typeName);
     FeedObjectType* getObjectType() const { return m_objectType; }
     const char* getObjectTypeName() const;  // null when untyped
+    // The name last given to setObjectType(typeName) that no type has: the
+    // object was meant to have that type and has no members of it. Empty
+    // once the object has a type.
+    const std::string& getMissingTypeName() const { return m_missingType; }
 
     // ---- object types ----
     static FeedObjectTypesTable* s_tTypes;  // current table; null until read
@@ -87,6 +91,12 @@ public:
     // array through the array). Used by arrays for their elements.
     static void buildMembers(FeedStructure* node, FeedObjectType* type);
 
+    // Where the definitions were looked for and which files were read, for a
+    // message about a type they do not define: "files read: ...; folders
+    // searched for *.ft files: ..." (or the file an environment variable names).
+    static std::string describeDefinitionFiles();
+
 private:
     FeedObjectType* m_objectType = nullptr;
+    std::string m_missingType;
 };

@@ -195,7 +195,7 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
         return;
     }
     if (!DataNode::isBroadcastPending()) {
-        reportMissingField(path, thread);
+        reportMissingField(node, path, instance, thread);
         return;
     }
     DataNode* below = DataNode::getBroadcastNode();

@@ -6,6 +6,8 @@
 
 #include "command/CommandThread.h"
 
+class DataNode;
+
 namespace fontis_cmd {
 
 // Keeps a copy of the statement being run while a report is open (the executor
@@ -75,8 +77,12 @@ private:
 bool reportingSkipped(const detail::CommandThread& thread = detail::commandThread());
 // The statement being run changed nothing, for this reason.
 void reportSkipped(const std::string& why, detail::CommandThread& thread = detail::commandThread());
-// The statement being run found no field at `path`, unless the report passes over that path.
-void reportMissingField(const char* path, detail::CommandThread& thread = detail::commandThread());
+// The statement being run found no field at `path` below `node`, unless the
+// report passes over that path. The field is named without the range the
+// statement writes; when it was to be a member of an object whose type is not
+// defined, the type is named instead.
+void reportMissingField(DataNode* node, const char* path, int instance,
+                        detail::CommandThread& thread = detail::commandThread());
 // A name from the text, quoted and escaped for the reason.
 std::string quotedName(const char* name);
 

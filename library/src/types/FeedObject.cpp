@@ -35,6 +35,7 @@ const char* FeedObject::getTypeName() const { return "FeedObject"; }
 const char* FeedObject::getObjectTypeName() const { return m_objectType ? m_objectType->getName() : nullptr; }
 
 void FeedObject::setObjectType(FeedObjectType* t) {
+    if (t) m_missingType.clear();
     if (t == m_objectType) return;
     deleteChildren();
     m_objectType = t;
@@ -45,9 +46,14 @@ void FeedObject::setObjectType(FeedObjectType* t) {
 }
 
 void FeedObject::setObjectType(const char* typeName) {
-    if (!typeName || !s_tTypes) return;
-    FeedObjectType* t = s_tTypes->find(typeName);
-    if (!t || t == m_objectType) return;
+    if (!typeName) return;
+    FeedObjectType* t = s_tTypes ? s_tTypes->find(typeName) : nullptr;
+    if (!t) {
+        if (!m_objectType) m_missingType = typeName;
+        return;
+    }
+    m_missingType.clear();
+    if (t == m_objectType) return;
     setObjectType(t);
     fireOnTypeChange(typeName);
 }

@@ -267,6 +267,26 @@ std::string withoutLineComments(const std::string& text) {
     return out;
 }
 
+// A type name that holds a line end or a blank is most often not the name
+// meant: a ";" inside a "#" comment ended the comment's statement, and the
+// rest of the comment's line went into the next statement's name. The file
+// keeps meaning what it always meant; the reading says what it did.
+void reportOddTypeName(const std::string& name, const std::string& source, long long line) {
+    const bool lineEnd = name.find_first_of("\r\n") != std::string::npos;
+    const std::size_t blanks = static_cast<std::size_t>(std::count(name.begin(), name.end(), ' ') +
+                                                        std::count(name.begin(), name.end(), '\t'));
+    if (!lineEnd && blanks == 0) return;
+    const char* const blankText = blanks == 0 ? "" : blanks == 1 ? "a blank" : "blanks";
+    const std::string holds = lineEnd ? std::string("a line end") + (blanks ? " and " : "") + blankText : blankText;
+    std::string rule = "a type is named by all of its statement's text before \"=\"";
+    if (lineEnd)
+        rule +=
+            ", and a \";\" ends a statement even inside a \"#\" comment, the rest of whose line then belongs to "
+            "the next statement (a \"//\" comment ends at its line's end alone)";
+    DataPrintf("FeedObject: %s, line %lld: the type name \"%s\" holds %s: %s; the type is made under this name.\n",
+               shown(source).c_str(), line, shown(name).c_str(), holds.c_str(), rule.c_str());
+}
+
 }  // namespace
 
 bool FeedObjectTypesTable::parseDefinitions(const std::string& fileText, const std::string& source) {
@@ -304,9 +324,11 @@ bool FeedObjectTypesTable::parseDefinitions(const std::string& fileText, const s
 
         if (FeedObjectType* existing = find(typeName.c_str())) {
             DataPrintf("\t\tExisting type: %s\n", shown(typeName).c_str());
+            reportOddTypeName(typeName, source, line);
             existing->parse(body.c_str(), this);
         } else {
             DataPrintf("\t\tCreating type: %s\n", shown(typeName).c_str());
+            reportOddTypeName(typeName, source, line);
             auto* t = new FeedObjectType(typeName.c_str());
             t->parse(body.c_str(), this);
             add(t);

@@ -70,3 +70,5 @@ std::string FeedObject::getTypeFieldsDescription(const char* typeName) {
 void FeedObject::dumpAllTypes(std::ostream& out) {
     if (s_tTypes) s_tTypes->dump(out);
 }
+
+std::string FeedObject::describeDefinitionFiles() { return fontis_types::definitionFilesText(); }

@@ -20,4 +20,8 @@ void readDefinitionFolders(const std::string& list);
 void readDefinitionFolder(const std::string& folder);
 bool readDefinitionFile(const std::string& path);
 
+// The files the current table was read from and the folders searched, as
+// FeedObject::describeDefinitionFiles says them.
+std::string definitionFilesText();
+
 }  // namespace fontis_types

@@ -6,6 +6,7 @@
 
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
+#include "fontis_shared/SaidOnce.h"
 #include "fontisbase/HostCommandText.h"
 #include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
@@ -36,22 +37,39 @@ std::string faultOf(const std::string& text) {
 }
 
 // One datagram, and the console told what became of it, each line after the
-// channel's label. A datagram that does not parse is said always, once; with
-// `debug` the datagram itself is shown first, and after it every statement
-// that changed nothing, and why. Any sender can set a password this way, and
-// the console is kept in logs: every line shows the datagram's secrets
-// hidden, a host command's by the reading the host runs it by.
-void dispatchShown(const char* label, const std::string& one, Fontis* pool, bool debug) {
+// channel's label. A datagram that does not parse is said once, and then,
+// while datagram after datagram does not parse, no more are said until one
+// parses: that one is preceded by how many were left unsaid. With `debug` the
+// datagram itself is shown first, every one that does not parse is said, and
+// after it every statement that changed nothing, and why. Any sender can set
+// a password this way, and the console is kept in logs: every line shows the
+// datagram's secrets hidden, a host command's by the reading the host runs it
+// by.
+void dispatchShown(const char* label, const std::string& one, Fontis* pool, bool debug, fontis::SaidOnce& faults) {
     const auto print = [label](const std::string& line) { std::printf("%s: %s\n", label, line.c_str()); };
     const auto say = [&print](const std::string& line) { print(fontis::hideSecrets(line)); };
+    const std::string fault = faultOf(one);
+    bool said = false;
+    if (fault.empty()) {
+        if (const std::size_t unsaid = faults.clear(); unsaid > 0) {
+            print(std::to_string(unsaid) + (unsaid == 1 ? " more datagram" : " more datagrams") +
+                  " did not parse (not shown)");
+            said = true;
+        }
+    }
     if (debug)
         print(fontis::shownText(
             hasPrefix(one) && one[0] == '0' ? fontis::shownHostCommand(one) : fontis::hideSecrets(one), kShownBytes));
-    const std::string fault = faultOf(one);
-    if (!fault.empty()) say("datagram does not parse: " + fault);
+    // Every fault counts as the same trouble: a sender that sends nothing but
+    // faults says so once, whatever each of them is.
+    if (!fault.empty() && (debug || faults.sayNow({}))) {
+        say("datagram does not parse: " + fault +
+            (debug ? std::string() : std::string(" (until a datagram parses, those that do not are only counted)")));
+        said = true;
+    }
     if (!debug) {
         dispatchMessage(one.c_str(), pool);
-        if (!fault.empty()) std::fflush(stdout);
+        if (said) std::fflush(stdout);
         return;
     }
     // A statement without "=" is what the fault has said already.
@@ -60,6 +78,17 @@ void dispatchShown(const char* label, const std::string& one, Fontis* pool, bool
     });
     dispatchMessage(one.c_str(), pool);
     std::fflush(stdout);
+}
+
+// The faults of each channel's datagrams in a row; the listeners are the
+// process's, and so is what they have said.
+fontis::SaidOnce& udpFaults() {
+    static fontis::SaidOnce faults;
+    return faults;
+}
+fontis::SaidOnce& multicastFaults() {
+    static fontis::SaidOnce faults;
+    return faults;
 }
 
 }  // namespace
@@ -88,13 +117,13 @@ void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::D
     std::string one;
     for (const auto& d : datagrams) {
         one.assign(text + d.offset, d.length);
-        dispatchShown("Fontis UDP", one, pool, debug);
+        dispatchShown("Fontis UDP", one, pool, debug, udpFaults());
     }
 }
 
 void dispatchMulticast(const char* text, Fontis* pool, bool debug) {
     if (!text) return;
-    dispatchShown("Fontis Multicast", text, pool, debug);
+    dispatchShown("Fontis Multicast", text, pool, debug, multicastFaults());
 }
 
 }  // namespace fontis_pool

@@ -18,9 +18,11 @@ void dispatchMessage(const char* text, Fontis* pool);
 
 // The datagrams of one UDP poll, joined in `text`: each is dispatched by its
 // own prefix, in arrival order, and parsed on its own. One that does not parse
-// is said on the console, once, with why. With `debug` each is also shown
-// (escaped) before it runs, and followed by every statement of it that changed
-// nothing, and why.
+// is said on the console, once, with why; while the datagrams that follow do
+// not parse either they are only counted, and the first that parses again is
+// preceded by their number. With `debug` each is also shown (escaped) before
+// it runs, every one that does not parse is said, and each is followed by
+// every statement of it that changed nothing, and why.
 void dispatchDatagrams(const char* text, const std::vector<fontis::DataSocket::Datagram>& datagrams, Fontis* pool,
                        bool debug = false);
 

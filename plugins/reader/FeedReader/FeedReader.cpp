@@ -246,13 +246,12 @@ void FeedReader::autoLoad() {
 
 void FeedReader::reportOnConsole(bool ok, const std::string& error) {
     if (ok) {
-        m_lastFailure.clear();
+        m_failureSaid.clear();
         return;
     }
     // An automatic load repeats a failure every period: the same text again
     // is not printed again until a read succeeds or the reason changes.
-    if (error == m_lastFailure) return;
-    m_lastFailure = error;
+    if (!m_failureSaid.sayNow(error)) return;
     // A read that ends early without a reason (rows past the last) says nothing.
     if (!error.empty()) say("the read failed: " + error);
 }

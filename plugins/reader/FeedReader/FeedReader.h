@@ -12,6 +12,7 @@
 #include "CommandText.h"
 #include "FeedReaderParams.h"
 #include "fontis_shared/PluginAction.h"
+#include "fontis_shared/SaidOnce.h"
 #include "fontis_shared/SharedMemoryVariable.h"
 #include "kestra/frame/TypedHandler.h"
 
@@ -87,9 +88,10 @@ private:
     fontis::PluginAction m_postAction;
     std::optional<double> m_lastAutoLoadMs;  // none: never loaded automatically
     fontis::SharedMemoryVariable m_shm;
-    std::string m_lastFailure;     // the failure last printed, empty after a success
     std::string m_lastNotice;      // the notice last printed, empty after an answer without one
     std::string m_lastSkipReason;  // why statements last changed nothing, empty after an answer that set all
     std::string m_lastShortField;  // the field and size last said to hold too few, empty after an answer that fit
     bool m_dropShown = false;      // a dropped request was told of, and none has been queued since
+    // The failure last printed, cleared by a success.
+    fontis::SaidOnce m_failureSaid;
 };

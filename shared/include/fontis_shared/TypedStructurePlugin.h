@@ -70,7 +70,8 @@ public:
             const int index = list.find(name.c_str());
             if (index < 0) {
                 report(std::string(Derived::kMessagePrefix) + "Type named \"" + name +
-                           "\" is not defined in the FT configuration files\n",
+                           "\" is not defined in the FT configuration files (" + FeedObject::describeDefinitionFiles() +
+                           ")\n",
                        true);
                 p->Type = 0;
             } else {
@@ -256,7 +257,7 @@ private:
         const int index = Derived::findRenewing(list, name.c_str());
         if (index < 0) {
             report(std::string(Derived::kMessagePrefix) + "Type named \"" + name +
-                       "\" is not defined in the configuration file\n",
+                       "\" is not defined in the configuration file (" + FeedObject::describeDefinitionFiles() + ")\n",
                    false);
             p->Type = 0;
             setFields(kNoFields);
