@@ -81,7 +81,8 @@ const char* kRunHelp =
     "\n"
     "KESTRA_HOST_CLOCK=\"START_MS\" or \"START_MS+STEP_MS\" pins the clock the plug-ins\n"
     "read at START_MS (milliseconds since 1970, UTC) and moves it on by STEP_MS\n"
-    "(default 20) every frame, so that a run prints the same every time.\n";
+    "(default 20; up to six decimals, 16.666667 for 60 frames a second) every\n"
+    "frame, so that a run prints the same every time.\n";
 
 const char* kPluginsHelp =
     "usage: kestra-host plugins [--plugins DIR]\n"

@@ -358,6 +358,38 @@ const bool command_installed = [] {
     return true;
 }();
 
+enum DirectorMove { kNext, kPrevious, kDown, kUp };
+
+// A stage's directors sit one level below it, in the order they were made
+// (their ids grow).
+Id director_neighbour(Id id, DirectorMove move) {
+    auto& directors = animation_state().directors;
+    if (move == kDown) {
+        const Id scene = scene_of_stage(id);
+        if (scene == kNone) return kNone;
+        for (const auto& [d, record] : directors)
+            if (record.scene == scene) return d;
+        return kNone;
+    }
+    const DirectorRecord* self = director(id);
+    if (!self) return kNone;
+    if (move == kUp) return director_stage(self->scene);
+    Id found = kNone;
+    for (const auto& [d, record] : directors) {
+        if (record.scene != self->scene) continue;
+        if (move == kNext && d > id) return d;
+        if (move == kPrevious && d < id) found = d;
+    }
+    return found;
+}
+
+int32_t move_director(const char* name, kestra_id* id, DirectorMove move) {
+    state().record(name, "%d", id ? int32_t(*id) : -1);
+    if (!id) return 0;
+    *id = director_neighbour(*id, move);
+    return *id == kNone ? 0 : 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -397,6 +429,11 @@ kestra_id _api__stage_find_director_by_name(kestra_id stage, const char* name) {
         if (d.scene == scene && d.name == name) return id;
     return kNone;
 }
+
+int32_t _api__director_level_down(kestra_id* d) { return move_director("_api__director_level_down", d, kDown); }
+int32_t _api__director_level_up(kestra_id* d) { return move_director("_api__director_level_up", d, kUp); }
+int32_t _api__director_next(kestra_id* d) { return move_director("_api__director_next", d, kNext); }
+int32_t _api__director_previous(kestra_id* d) { return move_director("_api__director_previous", d, kPrevious); }
 
 kestra_id _api__get_director_for_container(kestra_id container) {
     state().record("_api__get_director_for_container", "%d", int32_t(container));

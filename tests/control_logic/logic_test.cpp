@@ -229,7 +229,10 @@ TEST(LookupLogic, FindUntilAndPositions) {
     EXPECT_EQ(feedlookup::positionOf("3", 3), -1);
     EXPECT_EQ(feedlookup::positionOf("-1", 3), -1);
     EXPECT_EQ(feedlookup::positionOf("-4294967295", 3), -1);  // no wrap to a valid index
-    EXPECT_EQ(feedlookup::positionOf("abc", 3), 0);
+    EXPECT_EQ(feedlookup::positionOf(" 1\t", 3), 1);
+    // A value that is no whole number names no position.
+    for (const char* value : {"abc", "seven", "x2", "2x", "", "1.5", "nan", "inf"})
+        EXPECT_EQ(feedlookup::positionOf(value, 3), -1) << value;
 }
 
 TEST(SharedControlText, HostCommandGuardAndPoolNames) {

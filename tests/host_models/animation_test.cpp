@@ -57,6 +57,33 @@ TEST_F(AnimationTest, DirectorsByContainerAndByName) {
     EXPECT_EQ(t, 50);
 }
 
+TEST_F(AnimationTest, TheStagesDirectorsOneLevelBelowIt) {
+    const Id other_scene = h->create_scene("Show/Other");
+    const Id elsewhere = h->add_director(other_scene, "Elsewhere");
+    DIRECTOR walk;
+    walk.set_id(h->stage(s));
+    ASSERT_EQ(walk.level_down(), 1);
+    EXPECT_EQ(walk.id(), d);
+    // The directors of this stage only, in the order they were made.
+    ASSERT_EQ(walk.next(), 1);
+    EXPECT_EQ(walk.id(), other);
+    EXPECT_EQ(walk.next(), 0);
+    EXPECT_EQ(walk.id(), KESTRA_NO_ID);
+    walk.set_id(other);
+    ASSERT_EQ(walk.previous(), 1);
+    EXPECT_EQ(walk.id(), d);
+    EXPECT_EQ(walk.previous(), 0);
+    walk.set_id(elsewhere);
+    ASSERT_EQ(walk.level_up(), 1);
+    EXPECT_EQ(walk.id(), h->stage(other_scene));
+    ASSERT_EQ(walk.level_down(), 1);
+    EXPECT_EQ(walk.id(), elsewhere);
+    // A director has nothing below it; a stage nothing above.
+    EXPECT_EQ(walk.level_down(), 0);
+    walk.set_id(h->stage(s));
+    EXPECT_EQ(walk.level_up(), 0);
+}
+
 TEST_F(AnimationTest, StartStopContinueAndTime) {
     DIRECTOR dir{CONTAINER(a)};
     EXPECT_EQ(dir.is_animation_running(), 0);

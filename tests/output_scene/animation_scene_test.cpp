@@ -4,7 +4,6 @@
 // position and its functions' parameters (FeedAnim passes its value on to a
 // pool field that a FeedText shows); a keyframe written later moves the value
 // the stopped director holds.
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -55,15 +54,7 @@ std::string sceneText(int port) {
 )";
 }
 
-// The frame number of the output line that holds `text`; -1 when none does.
-long frameOf(const std::string& output, const std::string& text) {
-    const size_t at = output.find(text);
-    if (at == std::string::npos) return -1;
-    const size_t line = output.rfind('\n', at);
-    long frame = -1;
-    std::sscanf(output.c_str() + (line == std::string::npos ? 0 : line + 1), "[frame %ld]", &frame);
-    return frame;
-}
+using fontis_test::frameOf;
 
 std::string atFrame(long frame, const std::string& change) {
     return "[frame " + std::to_string(frame) + "] " + change + "\n";

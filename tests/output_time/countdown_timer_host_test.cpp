@@ -196,22 +196,55 @@ TEST_F(CountdownHost, ActionValuesCannotAddStatements) {
 
 class TimerHost : public TimeHost {};
 
-TEST_F(TimerHost, NeverTwicePerIntervalAndOnTheMonotonicClock) {
+TEST_F(TimerHost, EveryIntervalOnAverageOnTheMonotonicClock) {
     add(c, "FeedTimer", {{"Action", "0 TICK GET"}, {"interval", "1000"}, {"enabled", "1"}});
     std::vector<std::int64_t> runs;
+    const std::int64_t start = monotonicMs;
     for (int frame = 0; frame < 100; ++frame) {
         const std::size_t before = h->commands().size();
         frameAfter(130);
-        if (h->commands().size() > before) runs.push_back(monotonicMs);
+        if (h->commands().size() > before) runs.push_back(monotonicMs - start);
         if (frame == 50) {
             // The wall clock steps back an hour; the monotonic one does not.
             wallMs -= 3600 * 1000;
             pin();
         }
     }
-    // 13 seconds: one run every 1040 ms (the first frame past each interval).
-    EXPECT_EQ(runs.size(), 12u);
-    for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i] - runs[i - 1], 1000);
+    // 13 seconds: the first frame at or after each whole second, so the
+    // frames' lateness (up to 130 ms) does not add up.
+    ASSERT_EQ(runs.size(), 13u);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::int64_t second = 1000 * static_cast<std::int64_t>(i + 1);
+        EXPECT_GE(runs[i], second);
+        EXPECT_LT(runs[i], second + 130);
+    }
+}
+
+TEST_F(TimerHost, AfterAStallTheTimerStartsAgainWithoutABurst) {
+    add(c, "FeedTimer", {{"Action", "0 TICK GET"}, {"interval", "1000"}, {"enabled", "1"}});
+    struct Step {
+        std::int64_t after;  // ms since the frame before
+        int runs;            // runs so far
+    };
+    const Step steps[] = {
+        {1000, 1},
+        // A frame two and a half intervals after the run was due runs once,
+        // and the next run comes a whole interval after that frame.
+        {3500, 2},
+        {960, 2},
+        {40, 3},
+        // Half an interval late is a stall too.
+        {1500, 4},
+        {990, 4},
+        {10, 5},
+        // A little less is not: the next run keeps its time.
+        {1490, 6},
+        {510, 7},
+    };
+    for (const Step& step : steps) {
+        frameAfter(step.after);
+        EXPECT_EQ(commandsContaining("TICK"), step.runs) << "at " << monotonicMs;
+    }
 }
 
 TEST_F(TimerHost, DisabledOrChangedTimersWait) {
@@ -224,12 +257,19 @@ TEST_F(TimerHost, DisabledOrChangedTimersWait) {
     frameAfter(200);
     EXPECT_EQ(commandsContaining("TICK"), 1);
     // A parameter change starts the interval again.
-    frameAfter(400);
-    setParams(f, {{"interval", "500"}});
-    frameAfter(400);
+    frameAfter(300);
+    setParams(f, {{"interval", "600"}});
+    frameAfter(500);
     EXPECT_EQ(commandsContaining("TICK"), 1);
-    frameAfter(200);
+    frameAfter(100);
     EXPECT_EQ(commandsContaining("TICK"), 2);
+    // A SET that leaves the value as it was changes nothing.
+    frameAfter(300);
+    setParams(f, {{"interval", "600"}});
+    setParams(f, {{"enabled", "1"}});
+    setParams(f, {{"Action", "0 TICK GET"}});
+    frameAfter(300);
+    EXPECT_EQ(commandsContaining("TICK"), 3);
 }
 
 TEST_F(TimerHost, ActionWritesThePool) {

@@ -1,8 +1,10 @@
 #include "FindUntil.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <string_view>
 
-#include "fontis_shared/MathOperations.h"
+#include "fontis_shared/NumberText.h"
 
 namespace feedlookup {
 
@@ -26,8 +28,13 @@ int findUntil(int count, const std::function<const char*(int)>& key, const char*
 }
 
 int positionOf(const char* value, int count) {
-    const int i = fontis::math::readInt(value);
-    return i >= 0 && i < count ? i : -1;
+    std::string_view text = value != nullptr ? value : "";
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    double v = 0;
+    // "seven", "x2" or nothing name no position (atoi would read them as 0).
+    if (!fontis::wholeNumber(text, v) || v != std::floor(v) || v < 0 || v >= count) return -1;
+    return static_cast<int>(v);
 }
 
 }  // namespace feedlookup

@@ -9,8 +9,8 @@ namespace feedlookup {
 // key(i) gives the text of position i (0 to count - 1). -1 when count is 0.
 int findUntil(int count, const std::function<const char*(int)>& key, const char* value);
 
-// A position read from a value (atoi), or -1 when it is not below count
-// (negative positions included).
+// The position a value names: a whole number (blanks around it allowed) from
+// 0 to count - 1; -1 for any other value ("seven", "x2", "2.5", empty, negative).
 int positionOf(const char* value, int count);
 
 }  // namespace feedlookup

@@ -27,13 +27,17 @@ void FeedSerialClock::takePrefix() {
 void FeedSerialClock::onFunctionInit() {
     m_tenths = -1;
     m_force = true;
+    takePrefix();
     openPort();
-    onParam(Id::VarPrefix);
-    onParam(Id::PortNumber);
+    if (const FeedSerialClockParams* p = params()) m_acted.takeAll(*p);
     refreshOnStart();
 }
 
 void FeedSerialClock::onParam(Id id) {
+    // A SET that leaves the value as it was neither opens the port again nor
+    // writes the fields anew.
+    const FeedSerialClockParams* p = params();
+    if (p != nullptr && !m_acted.changed(id, *p)) return;
     if (id == Id::VarPrefix) takePrefix();
     if (id == Id::PortNumber) openPort();
     m_force = true;

@@ -8,6 +8,7 @@
 #include "ClockFrames.h"
 #include "FeedSerialClockParams.h"
 #include "fontis_shared/SerialPort.h"
+#include "kestra/frame/ActedParameters.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
 
@@ -32,6 +33,7 @@ private:
     void publish(const char* suffix, const char* value);
 
     fontis::SerialPort m_port;
+    kestra::frame::ActedParameters<feedclock::FeedSerialClockParams> m_acted;
     feedclock::ClockFrameReader m_frames;
     std::string m_prefix;
     bool m_force = true;

@@ -55,6 +55,7 @@ void FeedClock::forget() {
 void FeedClock::onFunctionInit() {
     m_variables.makeGlobal(getFontis(), "", kNames);
     forget();
+    if (const FeedClockParams* p = params()) m_acted.takeAll(*p);
     if (IDataHandlerImpl::IsRefreshAlways() || getFirstTime()) {
         refresh();
         setFirstTime(false);
@@ -63,9 +64,11 @@ void FeedClock::onFunctionInit() {
 
 void FeedClock::onParam(Id id) {
     FeedClockParams* p = params();
-    if (p == nullptr) return;
+    // A SET that leaves the value as it was writes nothing anew.
+    if (p == nullptr || !m_acted.changed(id, *p)) return;
     if (id == Id::LeadingZeroAll && p->LeadingZeroAll != 0) p->LeadingZeroMinsSecs = 0;
     if (id == Id::LeadingZeroMinsSecs && p->LeadingZeroMinsSecs != 0) p->LeadingZeroAll = 0;
+    m_acted.take(id == Id::LeadingZeroAll ? Id::LeadingZeroMinsSecs : Id::LeadingZeroAll, *p);
     // The next frame writes every variable in the new style.
     forget();
 }

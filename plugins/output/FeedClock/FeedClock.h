@@ -5,6 +5,7 @@
 #include "FeedClockParams.h"
 #include "fontis_shared/CivilTime.h"
 #include "fontis_shared/PublishedVariables.h"
+#include "kestra/frame/ActedParameters.h"
 #include "kestra/frame/TypedHandler.h"
 
 class FeedClock : public kestra::frame::TypedHandler<FeedClock, feedclock::FeedClockParams> {
@@ -43,5 +44,6 @@ private:
     void forget();
 
     fontis::PublishedVariables m_variables;
+    kestra::frame::ActedParameters<feedclock::FeedClockParams> m_acted;
     fontis::CivilTime m_last;  // parts last written; -1 unknown
 };

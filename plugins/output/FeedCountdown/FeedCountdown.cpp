@@ -89,11 +89,15 @@ void FeedCountdown::onFunctionInit() {
     }
     m_targetChanged = true;
     m_variables.release();
+    if (p != nullptr) m_acted.takeAll(*p);
 }
 
 void FeedCountdown::onParam(Id id) {
     FeedCountdownParams* p = params();
     if (p == nullptr) return;
+    // A SET that leaves the value as it was (a sender repeating its settings)
+    // neither starts the countdown again nor writes its variables anew.
+    if (!m_acted.changed(id, *p)) return;
     switch (id) {
         case Id::VarPrefix:
             makeVariables();
@@ -105,9 +109,11 @@ void FeedCountdown::onParam(Id id) {
             break;
         case Id::LeadingZero:
             if (p->LeadingZero != 0) p->LeadingZeroMinsSecs = 0;
+            m_acted.take(Id::LeadingZeroMinsSecs, *p);
             break;
         case Id::LeadingZeroMinsSecs:
             if (p->LeadingZeroMinsSecs != 0) p->LeadingZero = 0;
+            m_acted.take(Id::LeadingZero, *p);
             break;
         case Id::actionOnTime:
             m_onTime.bind(p->actionOnTime);
@@ -137,6 +143,9 @@ void FeedCountdown::onExecAction(int action) {
     p->TargetHour = t.hour;
     p->TargetMinute = t.minute;
     p->TargetSecond = t.second;
+    for (Id written :
+         {Id::TargetYear, Id::TargetMonth, Id::TargetDay, Id::TargetHour, Id::TargetMinute, Id::TargetSecond})
+        m_acted.take(written, *p);
     if (_api__kestra_get_is_on_air() == 0) {
         const kestra_id container = getLocalContainer();
         _api__gui_container_editor_update(container);

@@ -11,6 +11,7 @@
 #include "FeedCountdownParams.h"
 #include "fontis_shared/HandlerAction.h"
 #include "fontis_shared/PublishedVariables.h"
+#include "kestra/frame/ActedParameters.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
 
@@ -40,6 +41,7 @@ private:
     void writeVariables(const feedcountdown::CountdownParts& c, bool secondsStyleChanged, bool hoursStyleChanged);
 
     fontis::PublishedVariables m_variables;
+    kestra::frame::ActedParameters<feedcountdown::FeedCountdownParams> m_acted;
     fontis::HandlerAction m_onTime;
     fontis::HandlerAction m_onOffset;
     std::int64_t m_target = 0;  // local wall-clock ticks

@@ -2,8 +2,12 @@
 // FeedDirector: "START", "STOP" and "CONT" in its field start, stop or
 // continue the container's director or a director of the stage by name.
 
+#include <set>
+#include <string>
+
 #include "FeedDirectorParams.h"
 #include "kestra/frame/TypedHandler.h"
+#include "kestra/host_api.h"
 
 class FeedDirector : public kestra::frame::TypedHandler<FeedDirector, feeddirector::FeedDirectorParams> {
 public:
@@ -18,4 +22,10 @@ public:
 
 protected:
     void onParam(Id) override {}
+
+private:
+    // Says once per name that the stage has no director of that name.
+    void reportMissing(kestra_id stage, const std::string& name);
+
+    std::set<std::string> m_reported;
 };

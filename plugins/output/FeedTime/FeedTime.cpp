@@ -100,6 +100,7 @@ void FeedTime::onFunctionInit() {
     bindDirector();
     m_initialised = true;
     m_lastInput.clear();
+    if (const FeedTimeParams* p = params()) m_acted.takeAll(*p);
     if (IDataHandlerImpl::IsRefreshAlways() || getFirstTime()) {
         refresh();
         setFirstTime(false);
@@ -109,6 +110,13 @@ void FeedTime::onFunctionInit() {
 void FeedTime::onDataChange(const char* /*name*/, const char* value) { update(value); }
 
 void FeedTime::onParam(Id id) {
+    // A SET that leaves the value as it was writes nothing anew (Reset does).
+    const FeedTimeParams* p = params();
+    if (p != nullptr && !m_acted.changed(id, *p)) return;
+    applyParameter(id);
+}
+
+void FeedTime::applyParameter(Id id) {
     if (id == Id::VarPrefix || id == Id::VarScope) makeVariables();
     // The week director is looked up again when its name changes.
     if (id == Id::Init || id == Id::WeekDirector) bindDirector();
@@ -127,7 +135,7 @@ void FeedTime::onExecAction(int action) {
 }
 
 void FeedTime::onDispatcher(std::uint64_t code, std::uint64_t /*data*/, std::uint64_t& /*reply*/) {
-    if (code == kUpdateDataCode) onParam(Id::Res);
+    if (code == kUpdateDataCode) applyParameter(Id::Res);
 }
 
 void FeedTime::perFrame() {

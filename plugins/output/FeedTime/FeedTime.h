@@ -12,6 +12,7 @@
 #include "TimeInput.h"
 #include "fontis_shared/CivilTime.h"
 #include "fontis_shared/PublishedVariables.h"
+#include "kestra/frame/ActedParameters.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
 
@@ -56,6 +57,8 @@ protected:
     void onParam(Id id) override;
 
 private:
+    // A parameter's new value taken: the variables again, every one written anew.
+    void applyParameter(Id id);
     void makeVariables();
     void bindDirector();
     void readNameLists();
@@ -66,6 +69,7 @@ private:
     void placeDirector(const fontis::CivilTime& t);
 
     fontis::PublishedVariables m_variables;
+    kestra::frame::ActedParameters<feedtime::FeedTimeParams> m_acted;
     feedtime::NameLists m_names;
     // Last written parts (-1 unknown; relative day INT_MIN unknown).
     int m_weekday = -1, m_day = -1, m_hour = -1, m_minute = -1, m_second = -1, m_month = -1, m_year = -1,

@@ -7,6 +7,7 @@
 
 #include "FeedTimerParams.h"
 #include "fontis_shared/HandlerAction.h"
+#include "kestra/frame/ActedParameters.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/frame/TypedHandler.h"
 
@@ -27,5 +28,6 @@ protected:
 
 private:
     fontis::HandlerAction m_action;
-    std::int64_t m_lastRunMs = 0;  // monotonic
+    kestra::frame::ActedParameters<feedtimer::FeedTimerParams> m_acted;
+    std::int64_t m_periodStartMs = 0;  // monotonic
 };

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,12 +99,13 @@ public:
         }
     }
 
-    // Reads until the output holds `text` or `seconds` have passed.
-    bool waitFor(const std::string& text, int seconds) {
+    // Reads until the output holds `text` (at `from` or later) or `seconds`
+    // have passed.
+    bool waitFor(const std::string& text, int seconds, std::size_t from = 0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (output.find(text) == std::string::npos) {
+        while (output.find(text, from) == std::string::npos) {
             const int left = millisecondsUntil(end);
-            if (left <= 0 || !readSome(left)) return output.find(text) != std::string::npos;
+            if (left <= 0 || !readSome(left)) return output.find(text, from) != std::string::npos;
         }
         return true;
     }
@@ -194,6 +196,17 @@ private:
     bool m_ended = false;
     int m_status = -1;
 };
+
+// The frame number of the first line of a run's output that holds `text`;
+// -1 when none does.
+inline long frameOf(const std::string& output, const std::string& text) {
+    const std::size_t at = output.find(text);
+    if (at == std::string::npos) return -1;
+    const std::size_t line = output.rfind('\n', at);
+    long frame = -1;
+    std::sscanf(output.c_str() + (line == std::string::npos ? 0 : line + 1), "[frame %ld]", &frame);
+    return frame;
+}
 
 // How many times `part` stands in `text` (overlapping ones too).
 inline std::size_t occurrences(const std::string& text, const std::string& part) {

@@ -18,6 +18,14 @@ KESTRA_HOST_API int32_t _api__is_animated(kestra_id object, ...);
 // ---- stages and directors ----
 KESTRA_HOST_API kestra_id _api__stage_get_local_id(void);  // the calling instance's scene's stage
 KESTRA_HOST_API kestra_id _api__stage_find_director_by_name(kestra_id stage, const char* name);
+// Moves over a stage's directors, which sit one level below it in the order
+// they were made: the id becomes the neighbour and 1 is returned, or -1 and 0
+// when there is none. level_down: a stage's first director; level_up: a
+// director's stage; next and previous: the director's neighbours on its stage.
+KESTRA_HOST_API int32_t _api__director_level_down(kestra_id* director);
+KESTRA_HOST_API int32_t _api__director_level_up(kestra_id* director);
+KESTRA_HOST_API int32_t _api__director_next(kestra_id* director);
+KESTRA_HOST_API int32_t _api__director_previous(kestra_id* director);
 // The director of the first channel that animates the container.
 KESTRA_HOST_API kestra_id _api__get_director_for_container(kestra_id container);
 KESTRA_HOST_API int32_t _api__director_start_animation(kestra_id director);      // from the start time
