@@ -1,9 +1,8 @@
-// The reader's own SQLite functions in a scene run by kestra-host, on the
-// texts that made one call run for many minutes: instr over long runs of
-// continuation bytes, which it searches only where a character starts, and
-// replace over a text of millions of matches, which it counts and finds
-// again rather than keeping. Both answer as SQLite's own would, within the
-// query's bounds.
+// The reader's own SQLite instr in a scene run by kestra-host, on the texts
+// that made one call run for many minutes: long runs of continuation bytes,
+// which it searches only where a character starts (never again from inside
+// one), as SQLite's own does. (Its memory, and replace's, is measured in
+// sqlite_functions_test.cpp.)
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,7 +27,7 @@ std::string repeated(const std::string& c, int count) {
 
 }  // namespace
 
-TEST(ReaderSqliteFunctionsInAScene, LongSearchesAnswerAsSqlite) {
+TEST(ReaderSqliteFunctionsInAScene, InstrOverContinuationBytesAnswersAsSqlite) {
     const fs::path work = fs::current_path();
     const std::string continuation = "CAST(x'80' AS TEXT)";
     // A letter and 800,000 continuation bytes searched for 400,000 of them
@@ -39,13 +38,8 @@ TEST(ReaderSqliteFunctionsInAScene, LongSearchesAnswerAsSqlite) {
                               " || 'a', " + repeated(continuation, 400000) + ") || '/' || instr(" +
                               repeated("'\xc3\xa9'", 200000) + " || 'x', " + repeated("'\xc3\xa9'", 1000) +
                               " || 'x') AS a";
-    const std::string replace = "SELECT length(replace(printf('%.*c', 60000000, 'a'), 'a', 'b')) AS a";
-    std::ofstream(work / "functions.json")
-        << reader_scene::sceneText("Test/Functions", {reader("Instr", instr), reader("Replace", replace)});
-    const std::vector<std::string> shown = {
-        "Instr/Console: geometry TEXT.text: \"\" -> \"0/1/199001\"",
-        "Replace/Console: geometry TEXT.text: \"\" -> \"60000000\"",
-    };
+    std::ofstream(work / "functions.json") << reader_scene::sceneText("Test/Functions", {reader("Instr", instr)});
+    const std::vector<std::string> shown = {"Instr/Console: geometry TEXT.text: \"\" -> \"0/1/199001\""};
     const std::string output = reader_scene::runUntilShown(work.string(), "functions.json", shown);
     for (const std::string& line : shown) EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
 }
