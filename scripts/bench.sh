@@ -6,6 +6,7 @@
 #   bench_scene_printer   a frame of kestra-host run beside a frame of the library
 #   bench_container_delete deleting many containers beside creating them
 #   bench_json_reader     the reader's whole answer to a JSON document beside simdjson's bare parse
+#   bench_sqlite_functions the reader's own SQLite instr and replace beside SQLite's
 # Each prints Google Benchmark's table and then its summary lines. Extra
 # arguments go to every program, e.g. --benchmark_min_time=2 or
 # --benchmark_filter=BM_Pool.
@@ -26,7 +27,8 @@ cmake --build "$build" -j"$(nproc)"
 work="$build/work"
 mkdir -p "$work"
 cd "$work"
-for program in bench_pool_assign bench_udp_ingest bench_frame_overhead bench_scene_printer bench_container_delete bench_json_reader; do
+for program in bench_pool_assign bench_udp_ingest bench_frame_overhead bench_scene_printer bench_container_delete bench_json_reader \
+  bench_sqlite_functions; do
   [ -x "../bin/$program" ] || { echo "$program: not built" >&2; exit 1; }
   echo
   echo "== $program"

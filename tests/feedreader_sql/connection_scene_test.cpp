@@ -100,40 +100,64 @@ TEST_F(ReaderConnection, ValuesArriveAsTheDriverReadsThem) {
         });
 }
 
-// A superuser opens connections of its own (dblink) that the reader's
-// rolled-back transaction does not hold, and members of the server's file
-// roles read files: refused before the query runs, which a role that may
-// only read is not. A superuser whose logins start as a lesser role is
-// refused too: its query could leave that role and read the server's files.
+// Roles that can act outside the database are refused before the query
+// runs, which a role that may only read is not: a superuser opens connections
+// of its own (dblink) that the reader's rolled-back transaction does not hold,
+// and so does one whose logins start as a lesser role (its query could leave
+// that role); a role that may create and grant roles, or may act as one,
+// grants itself the program role through such a connection and runs a
+// program on the server; members of the server's file and program roles
+// reach files and programs themselves.
 TEST_F(ReaderConnection, ARoleThatCanActOutsideTheDatabaseIsRefused) {
-    const std::string super = postgres_fixture::connectionAs(state["SUPERUSER"], state["SUPERUSER_PASSWORD"]);
-    const std::string deleted = "SELECT dblink_exec('host=127.0.0.1 port=" + state["PORT"] +
-                                " dbname=" + state["DATABASE"] + " user=" + state["SUPERUSER"] +
-                                " password=" + state["SUPERUSER_PASSWORD"] + "', 'DELETE FROM quotes') AS x";
+    // A connection of the role's own, for dblink.
+    const auto own = [&](const std::string& user, const std::string& password) {
+        return "'host=127.0.0.1 port=" + state["PORT"] + " dbname=" + state["DATABASE"] + " user=" + state[user] +
+               " password=" + state[password] + "'";
+    };
+    const std::string deleted =
+        "SELECT dblink_exec(" + own("SUPERUSER", "SUPERUSER_PASSWORD") + ", 'DELETE FROM quotes') AS x";
     const std::string leftRole =
         "SELECT (SELECT current_user FROM (SELECT set_config('role', 'none', true)) s)::text || "
         "query_to_xml('SELECT pg_read_file(''PG_VERSION'') AS v', false, false, '')::text AS x";
-    const std::string refused = "_READER_NUM_RECORDS=0;Failed to open the connection string ";
-    const std::string output =
-        run("roles.json", {
-                              {"Super", super, deleted, "Super" + refused},
-                              {"Files", postgres_fixture::connectionAs(state["FILES_USER"], state["FILES_PASSWORD"]),
-                               "SELECT current_user AS x", "Files" + refused},
-                              {"Masked", postgres_fixture::connectionAs(state["MASKED_USER"], state["MASKED_PASSWORD"]),
-                               leftRole, "Masked" + refused},
-                              {"Reader", postgres_fixture::connection(), "SELECT current_user AS x", "fontis_reader\""},
-                          });
-    for (const std::string& reason : {
-             std::string("\\nError\\nThe PostgreSQL role \\\"fontis\\\" is a superuser: it can act outside the "
-                         "database (files, programs, connections of its own whose changes the reader's rollback "
-                         "does not undo), which a reader's role may not. Log in with a role that may only read."),
-             std::string("\\nError\\nThe PostgreSQL role \\\"fontis_files\\\" is a member of pg_read_server_files: "
-                         "it can act outside the database"),
-             std::string("\\nError\\nThe PostgreSQL role \\\"fontis_masked\\\" is a superuser: it can act outside "
-                         "the database"),
-         })
-        EXPECT_NE(output.find(reason), std::string::npos) << reason << "\n" << output;
-    run("left.json", {{"Left", postgres_fixture::connection(), "SELECT count(*) AS n FROM quotes", "1\""}});
+    const std::string creator = own("CREATOR_USER", "CREATOR_PASSWORD");
+    const std::string ran = state["DIR"] + "/creator-ran";
+    const std::string program = "SELECT dblink_exec(" + creator + ", 'GRANT pg_execute_server_program TO " +
+                                state["CREATOR_USER"] + "') || dblink_exec(" + creator +
+                                ", 'COPY (SELECT 1) TO PROGRAM ''touch " + ran + "''') AS x";
+    const std::string plain = "SELECT current_user AS x";
+    const struct {
+        const char* name;
+        std::string user, password, query, what;
+    } cases[] = {
+        {"Super", "SUPERUSER", "SUPERUSER_PASSWORD", deleted, "is a superuser"},
+        {"Masked", "MASKED_USER", "MASKED_PASSWORD", leftRole, "is a superuser"},
+        {"Creator", "CREATOR_USER", "CREATOR_PASSWORD", program, "may create and grant roles (CREATEROLE)"},
+        {"CreatorMember", "CREATOR_MEMBER_USER", "CREATOR_MEMBER_PASSWORD", plain,
+         "may act as the role \\\"fontis_role_makers\\\", which may create and grant roles (CREATEROLE)"},
+        {"Files", "FILES_USER", "FILES_PASSWORD", "SELECT pg_read_file('PG_VERSION') AS x",
+         "is a member of pg_read_server_files"},
+        {"Writer", "WRITER_USER", "WRITER_PASSWORD", plain, "is a member of pg_write_server_files"},
+        {"Program", "PROGRAM_USER", "PROGRAM_PASSWORD", plain, "is a member of pg_execute_server_program"},
+    };
+    std::vector<Reader> readers;
+    for (const auto& c : cases)
+        readers.push_back({c.name, postgres_fixture::connectionAs(state[c.user], state[c.password]), c.query,
+                           std::string(c.name) + "_READER_NUM_RECORDS=0;Failed to open the connection string "});
+    readers.push_back({"Reader", postgres_fixture::connection(), plain, "fontis_reader\""});
+    const std::string output = run("roles.json", readers);
+    for (const auto& c : cases) {
+        const std::string reason = "\\nError\\nThe PostgreSQL role \\\"" + state[c.user] + "\\\" " + c.what +
+                                   ": it can act outside the database (files, programs, connections of its own whose "
+                                   "changes the reader's rollback does not undo), which a reader's role may not. Log "
+                                   "in with a role that may only read.\\n\"";
+        EXPECT_NE(output.find(reason), std::string::npos) << c.name << ": " << reason << "\n" << output;
+    }
+    // Nothing any of them asked for happened.
+    run("left.json", {{"Left", postgres_fixture::connection(),
+                       "SELECT (SELECT count(*) FROM quotes)::text || '/' || pg_has_role('" + state["CREATOR_USER"] +
+                           "', 'pg_execute_server_program', 'MEMBER')::text AS x",
+                       "1/false\""}});
+    EXPECT_FALSE(fs::exists(ran));
 }
 
 TEST_F(ReaderConnection, AMissingSqliteFileIsNamedWithTheWorkingFolder) {

@@ -34,6 +34,17 @@ braces_password='p;w}d {x}}y=z%41+b'
 # A superuser whose logins start as the readers' role, which a query can leave.
 masked_user=fontis_masked
 masked_password=fontis-masked-secret
+# Roles that reach past the database otherwise: members of the roles that
+# write the server's files and run its programs, one that may create and grant
+# roles (and so grant itself those), and a member of such a role.
+writer_user=fontis_writer
+writer_password=fontis-writer-secret
+program_user=fontis_program
+program_password=fontis-program-secret
+creator_user=fontis_creator
+creator_password=fontis-creator-secret
+creator_member_user=fontis_creator_member
+creator_member_password=fontis-creator-member-secret
 
 stop() {
   [ -f "$state" ] || return 0
@@ -83,6 +94,10 @@ printf 'SUPERUSER=%s\nSUPERUSER_PASSWORD=%s\n' "$superuser" "$superuser_password
 printf 'FILES_USER=%s\nFILES_PASSWORD=%s\n' "$files_user" "$files_password" >>"$state"
 printf 'BRACES_USER=%s\nBRACES_PASSWORD=%s\n' "$braces_user" "$braces_password" >>"$state"
 printf 'MASKED_USER=%s\nMASKED_PASSWORD=%s\n' "$masked_user" "$masked_password" >>"$state"
+printf 'WRITER_USER=%s\nWRITER_PASSWORD=%s\n' "$writer_user" "$writer_password" >>"$state"
+printf 'PROGRAM_USER=%s\nPROGRAM_PASSWORD=%s\n' "$program_user" "$program_password" >>"$state"
+printf 'CREATOR_USER=%s\nCREATOR_PASSWORD=%s\n' "$creator_user" "$creator_password" >>"$state"
+printf 'CREATOR_MEMBER_USER=%s\nCREATOR_MEMBER_PASSWORD=%s\n' "$creator_member_user" "$creator_member_password" >>"$state"
 
 psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$superuser" "$@"; }
 psql -d postgres -c "CREATE DATABASE $database"
@@ -90,7 +105,11 @@ psql -d "$database" \
   -v reader="$user" -v reader_password="$password" \
   -v files="$files_user" -v files_password="$files_password" \
   -v braces="$braces_user" -v braces_password="$braces_password" \
-  -v masked="$masked_user" -v masked_password="$masked_password" <<'SQL'
+  -v masked="$masked_user" -v masked_password="$masked_password" \
+  -v writer="$writer_user" -v writer_password="$writer_password" \
+  -v program="$program_user" -v program_password="$program_password" \
+  -v creator="$creator_user" -v creator_password="$creator_password" \
+  -v creator_member="$creator_member_user" -v creator_member_password="$creator_member_password" <<'SQL'
 CREATE TABLE scores ("Name" varchar(20), "Score" integer);
 INSERT INTO scores VALUES ('A', 3), ('B', 5);
 CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
@@ -105,6 +124,11 @@ CREATE ROLE :"braces" LOGIN PASSWORD :'braces_password';
 CREATE ROLE :"files" LOGIN PASSWORD :'files_password' IN ROLE pg_read_server_files;
 CREATE ROLE :"masked" LOGIN SUPERUSER PASSWORD :'masked_password';
 ALTER ROLE :"masked" SET role = :'reader';
+CREATE ROLE :"writer" LOGIN PASSWORD :'writer_password' IN ROLE pg_write_server_files;
+CREATE ROLE :"program" LOGIN PASSWORD :'program_password' IN ROLE pg_execute_server_program;
+CREATE ROLE :"creator" LOGIN CREATEROLE PASSWORD :'creator_password';
+CREATE ROLE fontis_role_makers NOLOGIN CREATEROLE;
+CREATE ROLE :"creator_member" LOGIN PASSWORD :'creator_member_password' IN ROLE fontis_role_makers;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"

@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "SqliteCall.h"
 #include "SqliteStoppableFunctions.h"
 
 namespace {
@@ -31,50 +33,42 @@ constexpr const char* kCalls[] = {
 struct Connections {
     sqlite3* own = nullptr;
     sqlite3* sqlite = nullptr;
+    std::optional<feedreader::odbc::StoppableFunctions> functions;
     Connections() {
         if (sqlite3_open(":memory:", &own) != SQLITE_OK || sqlite3_open(":memory:", &sqlite) != SQLITE_OK ||
-            !feedreader::odbc::installStoppableFunctions(own, {}))
+            !functions.emplace(own, feedreader::ReadEnd{}).installed())
             std::abort();
     }
 };
 
-// The outcome of one call: the step's code, the error or the value's type and bytes.
+// The outcome of one call under the limits chosen.
 std::string outcome(sqlite3* db, const char* sql, std::string_view args[3], int kinds, int limits) {
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, (limits & 1) ? 40 : 1000000);
     sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, (limits & 2) ? 8 : 50000);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) std::abort();
+    sqlite_call::Argument arguments[3];
     for (int i = 0; i < 3; ++i) {
         const std::string_view a = args[i];
+        arguments[i].bytes = a;
         switch ((kinds >> (2 * i)) & 3) {
             case 0:
-                sqlite3_bind_text(statement, i + 1, a.data(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
+                arguments[i].kind = sqlite_call::Argument::Kind::Text;
                 break;
             case 1:
-                sqlite3_bind_blob(statement, i + 1, a.data(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
+                arguments[i].kind = sqlite_call::Argument::Kind::Blob;
                 break;
             case 2: {
                 std::uint64_t n = 0;
                 for (unsigned char c : a) n = n * 7 + c - 100;
-                sqlite3_bind_int64(statement, i + 1, static_cast<std::int64_t>(n));
+                arguments[i].kind = sqlite_call::Argument::Kind::Integer;
+                arguments[i].integer = static_cast<std::int64_t>(n);
                 break;
             }
             default:
-                sqlite3_bind_null(statement, i + 1);
+                arguments[i].kind = sqlite_call::Argument::Kind::Null;
                 break;
         }
     }
-    const int rc = sqlite3_step(statement);
-    std::string out = std::to_string(rc) + ":";
-    if (rc != SQLITE_ROW) {
-        out += sqlite3_errmsg(db);
-    } else {
-        out += std::to_string(sqlite3_column_type(statement, 0)) + ":";
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-        out.append(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
-    }
-    sqlite3_finalize(statement);
-    return out;
+    return sqlite_call::outcome(db, sql, arguments);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace feedreader {
 // The reader's role may only read. A superuser (or a role that may act as
 // one) reads and writes files, runs programs and opens connections of its
 // own (dblink) whose changes the reader's rolled-back transaction never
-// holds; members of pg_read_server_files, pg_write_server_files and
+// holds; a role that may create and grant roles (CREATEROLE, or one that may
+// act as such a role) can make itself a member of the file and program roles;
+// members of pg_read_server_files, pg_write_server_files and
 // pg_execute_server_program reach files and programs. The server's catalog
 // is asked about the login role, by a query without parameters, after the
 // login and before the reader's query. True when the role acts only inside the database; false

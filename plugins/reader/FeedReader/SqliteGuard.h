@@ -100,7 +100,8 @@ private:
 
 // The rules of the reader's own query on `db`, from construction (before the
 // statement is prepared) until destruction (after the statement is freed);
-// the connection's own guard holds again afterwards. The query ends with the
+// the connection's own guard holds again afterwards (and the reader's own
+// functions stay, untied from the read: StoppableFunctions). The query ends with the
 // read: at the worker's `stop` flag, or when `statements` (the read's
 // canceller, when there is one) is cancelled, which also interrupts the
 // connection while the rules hold.
@@ -115,7 +116,7 @@ public:
     // refused function or action, a value or the memory past its bound.
     std::string reason() const;
     // The functions could not be put in place, so the query is not run.
-    bool incomplete() const { return !m_functions; }
+    bool incomplete() const { return !m_functions.installed(); }
 
 private:
     static int authorize(void* self, int action, const char*, const char* a2, const char*, const char*);
@@ -127,7 +128,7 @@ private:
     ReadEnd m_end;
     HeapLimitShare m_heap{kMaxSqliteQueryMemory};
     int m_lengthLimitBefore = 0;
-    bool m_functions = false;
+    StoppableFunctions m_functions;
     // The first refusal: a function by name, else an action (and its table).
     std::string m_refusedFunction, m_refusedTable;
     int m_refusedAction = 0;

@@ -2,11 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "Odbc.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 using Text = const unsigned char*;
 
-// What one registration of a function knows.
+// What one registration of a function knows. The read's end is shared by
+// the functions of one installation, which unties them by clearing it.
 struct FunctionData {
-    ReadEnd end;
+    std::shared_ptr<const ReadEnd> end;
     int trimSides = 0;  // 1 the start, 2 the end, 3 both
     bool glob = false;
     bool blobsNeverMatch = false;  // how the SQLite library was built
@@ -93,19 +95,113 @@ struct ValueFree {
     void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
 };
 
+struct SqliteFree {
+    void operator()(void* p) const { sqlite3_free(p); }
+};
+
+// The places of a needle in a text, found in time that grows with their
+// lengths alone, whatever bytes they hold, and without memory of its own
+// (Crochemore and Perrin's two-way matching). The needle is cut in two where
+// its right part starts the greatest of its suffixes in one of two byte
+// orders: the right part is compared first, from the left, and a mismatch
+// there moves on by as many bytes as matched; a match of it is followed by
+// the left part, from the right, and moves on by a period of the needle,
+// keeping in mind, when the needle repeats that period, the part already
+// known to match.
+class NeedleSearch {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // `needle` holds `length` bytes, at least one, and outlives the search.
+    NeedleSearch(Text needle, std::size_t length) : m_needle(needle), m_length(static_cast<std::ptrdiff_t>(length)) {
+        const Suffix forward = greatestSuffix(false), backward = greatestSuffix(true);
+        const Suffix& s = forward.start > backward.start ? forward : backward;
+        m_cut = s.start;
+        m_period = s.period;
+        m_periodic = std::memcmp(m_needle, m_needle + m_period, static_cast<std::size_t>(m_cut)) == 0;
+        if (!m_periodic) m_period = std::max(m_cut, m_length - m_cut) + 1;
+    }
+
+    // The first place at or after `from` where the needle lies wholly in
+    // text[0, length); kNone when there is none.
+    std::size_t find(Text text, std::size_t length, std::size_t from) const {
+        const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(length), m = m_length;
+        if (length < from || n - static_cast<std::ptrdiff_t>(from) < m) return kNone;
+        const unsigned char first = m_needle[m_cut];
+        std::ptrdiff_t j = static_cast<std::ptrdiff_t>(from);
+        std::ptrdiff_t known = 0;  // the needle's first bytes known to match at j
+        while (j <= n - m) {
+            if (known == 0 && text[j + m_cut] != first) {
+                // Every place before the next copy of the right part's first byte fails at once.
+                const void* at = std::memchr(text + j + m_cut, first, static_cast<std::size_t>(n - m - j + 1));
+                if (!at) return kNone;
+                j = static_cast<Text>(at) - text - m_cut;
+            }
+            std::ptrdiff_t i = std::max(m_cut, known);
+            while (i < m && m_needle[i] == text[i + j]) ++i;
+            if (i < m) {
+                j += i - m_cut + 1;
+                known = 0;
+                continue;
+            }
+            const std::ptrdiff_t left = m_periodic ? known : 0;
+            i = m_cut - 1;
+            while (i >= left && m_needle[i] == text[i + j]) --i;
+            if (i < left) return static_cast<std::size_t>(j);
+            j += m_period;
+            known = m_periodic ? m - m_period : 0;
+        }
+        return kNone;
+    }
+
+private:
+    struct Suffix {
+        std::ptrdiff_t start, period;
+    };
+
+    // Where the greatest suffix of the needle starts in byte order (or in its
+    // reverse), and the smallest period of that suffix.
+    Suffix greatestSuffix(bool reversed) const {
+        std::ptrdiff_t best = -1, j = 0, k = 1, period = 1;
+        while (j + k < m_length) {
+            const unsigned char a = m_needle[j + k], b = m_needle[best + k];
+            if (reversed ? a > b : a < b) {
+                j += k;
+                k = 1;
+                period = j - best;
+            } else if (a == b) {
+                if (k != period) {
+                    ++k;
+                } else {
+                    j += period;
+                    k = 1;
+                }
+            } else {
+                best = j++;
+                k = period = 1;
+            }
+        }
+        return {best + 1, period};
+    }
+
+    Text m_needle;
+    std::ptrdiff_t m_length, m_cut = 0, m_period = 1;
+    bool m_periodic = false;
+};
+
 // instr(haystack, needle): the place of needle's first occurrence, counted in
 // characters from 1 (in bytes when both are blobs), 0 when it does not occur.
-// A text is matched only where a character starts.
+// A text is matched at its start and where a character starts (at a byte that
+// is no continuation byte), never from inside a character: so a needle that
+// starts with a continuation byte can match at the start alone, and any other
+// needle's first match anywhere starts a character.
 void instrFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     const int haystackType = sqlite3_value_type(argv[0]);
     const int needleType = sqlite3_value_type(argv[1]);
     if (haystackType == SQLITE_NULL || needleType == SQLITE_NULL) return;
     std::size_t haystackBytes = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
     std::size_t needleBytes = static_cast<std::size_t>(sqlite3_value_bytes(argv[1]));
-    if (needleBytes == 0) {
-        sqlite3_result_int(context, 1);
-        return;
-    }
+    if (needleBytes == 0) return sqlite3_result_int(context, 1);
     Text haystack = nullptr;
     Text needle = nullptr;
     bool text = true;
@@ -129,27 +225,22 @@ void instrFunction(sqlite3_context* context, int, sqlite3_value** argv) {
         needleBytes = static_cast<std::size_t>(sqlite3_value_bytes(needleCopy.get()));
     }
     if (!needle || (haystackBytes > 0 && !haystack)) return sqlite3_result_error_nomem(context);
-    int place = 0;
-    std::size_t from = 0;
-    while (needleBytes > 0 && from + needleBytes <= haystackBytes) {
-        const void* hit = memmem(haystack + from, haystackBytes - from, needle, needleBytes);
-        if (!hit) break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<Text>(hit) - haystack);
-        if (text && at > 0 && isContinuation(haystack[at])) {
-            from = at + 1;
-            continue;
-        }
-        place = 1;
-        for (std::size_t i = 1; i <= at; ++i)
-            if (!text || !isContinuation(haystack[i])) ++place;
-        break;
-    }
-    if (needleBytes == 0) place = 1;
-    sqlite3_result_int(context, place);
+    if (needleBytes == 0) return sqlite3_result_int(context, 1);
+    if (needleBytes > haystackBytes) return sqlite3_result_int(context, 0);
+    if (text && isContinuation(needle[0]))
+        return sqlite3_result_int(context, std::memcmp(haystack, needle, needleBytes) == 0 ? 1 : 0);
+    const std::size_t at = NeedleSearch(needle, needleBytes).find(haystack, haystackBytes, 0);
+    if (at == NeedleSearch::kNone) return sqlite3_result_int(context, 0);
+    std::int64_t place = 1;
+    for (std::size_t i = 1; i <= at; ++i)
+        if (!text || !isContinuation(haystack[i])) ++place;
+    sqlite3_result_int64(context, place);
 }
 
 // replace(text, pattern, replacement): every occurrence of pattern, from the
 // start and not overlapping, replaced; an empty pattern gives text unchanged.
+// The occurrences are counted first, so that the result is made once at its
+// size, and found again while it is written: none is kept.
 void replaceFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     Text text = sqlite3_value_text(argv[0]);
     if (!text) return;
@@ -163,23 +254,20 @@ void replaceFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     const std::size_t replacementBytes = static_cast<std::size_t>(sqlite3_value_bytes(argv[2]));
     const std::int64_t limit = lengthLimit(context);
     if (static_cast<std::int64_t>(textBytes) + 1 > limit) return sqlite3_result_error_toobig(context);
-    // The occurrences first, so that the result is made once at its size.
-    std::vector<std::size_t> hits;
-    for (std::size_t from = 0; from + patternBytes <= textBytes;) {
-        const void* hit = memmem(text + from, textBytes - from, pattern, patternBytes);
-        if (!hit) break;
-        hits.push_back(static_cast<std::size_t>(static_cast<Text>(hit) - text));
-        from = hits.back() + patternBytes;
-    }
+    const NeedleSearch search(pattern, patternBytes);
+    std::int64_t hits = 0;
+    for (std::size_t at = search.find(text, textBytes, 0); at != NeedleSearch::kNone;
+         at = search.find(text, textBytes, at + patternBytes))
+        ++hits;
     const std::int64_t resultBytes =
         static_cast<std::int64_t>(textBytes) +
-        static_cast<std::int64_t>(hits.size()) *
-            (static_cast<std::int64_t>(replacementBytes) - static_cast<std::int64_t>(patternBytes));
+        hits * (static_cast<std::int64_t>(replacementBytes) - static_cast<std::int64_t>(patternBytes));
     if (resultBytes > limit) return sqlite3_result_error_toobig(context);
     auto* out = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(resultBytes) + 1));
     if (!out) return sqlite3_result_error_nomem(context);
     std::size_t written = 0, from = 0;
-    for (const std::size_t at : hits) {
+    for (std::size_t at = search.find(text, textBytes, 0); at != NeedleSearch::kNone;
+         at = search.find(text, textBytes, from)) {
         std::memcpy(out + written, text + from, at - from);
         written += at - from;
         std::memcpy(out + written, replacement, replacementBytes);
@@ -204,21 +292,26 @@ void trimFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     std::int64_t characters = 0;
     for (Text z = set; *z; ++characters) skipChar(z);
     if (characters > 0) {
-        // SQLite keeps a pointer and a length for every character of the set.
-        const std::int64_t room = characters * static_cast<std::int64_t>(sizeof(char*) + sizeof(unsigned));
+        // A pointer and a length for every character of the set, as SQLite
+        // keeps them: from SQLite's memory, which the query's bound counts.
+        const std::int64_t room = characters * static_cast<std::int64_t>(sizeof(Text) + sizeof(unsigned));
         if (room > lengthLimit(context)) return sqlite3_result_error_toobig(context);
-        std::vector<Text> starts;
-        std::vector<std::size_t> lengths;
-        for (Text z = set; *z;) {
-            starts.push_back(z);
+        const std::unique_ptr<void, SqliteFree> block(sqlite3_malloc64(static_cast<sqlite3_uint64>(room)));
+        if (!block) return sqlite3_result_error_nomem(context);
+        const std::size_t count = static_cast<std::size_t>(characters);
+        auto* starts = static_cast<Text*>(block.get());
+        auto* lengths = reinterpret_cast<unsigned*>(starts + count);
+        std::size_t n = 0;
+        for (Text z = set; *z; ++n) {
+            starts[n] = z;
             skipChar(z);
-            lengths.push_back(static_cast<std::size_t>(z - starts.back()));
+            lengths[n] = static_cast<unsigned>(z - starts[n]);
         }
         const FunctionData& data = dataOf(context);
-        Watch watch(data.end);
+        Watch watch(*data.end);
         // The first character of the set that `at` (its end, with fromEnd) holds; its length, or none.
         const auto matching = [&](Text at, bool fromEnd) -> std::optional<std::size_t> {
-            for (std::size_t i = 0; i < starts.size(); ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t length = lengths[i];
                 if (!watch.step(1 + length)) return std::nullopt;
                 if (length <= inBytes && std::memcmp(fromEnd ? at + inBytes - length : at, starts[i], length) == 0)
@@ -448,7 +541,7 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     Text pattern = sqlite3_value_text(argv[0]);
     Text text = sqlite3_value_text(argv[1]);
     if (!pattern || !text) return;
-    Watch watch(data.end);
+    Watch watch(*data.end);
     const bool matched = PatternMatch(signs, watch).matches(pattern, text);
     if (watch.ended()) return sqlite3_result_error_code(context, SQLITE_INTERRUPT);
     sqlite3_result_int(context, matched ? 1 : 0);
@@ -475,21 +568,18 @@ void freeData(void* data) { delete static_cast<FunctionData*>(data); }
 
 }  // namespace
 
-bool installStoppableFunctions(sqlite3* db, ReadEnd end) {
+StoppableFunctions::StoppableFunctions(sqlite3* db, ReadEnd end) : m_end(std::make_shared<ReadEnd>(end)) {
     const bool blobsNeverMatch = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
     for (const Registration& r : kRegistrations) {
-        auto* data = new FunctionData{end, r.trimSides, r.glob, blobsNeverMatch};
+        auto* data = new FunctionData{m_end, r.trimSides, r.glob, blobsNeverMatch};
         // SQLite frees the data, also when the registration fails.
         if (sqlite3_create_function_v2(db, r.name, r.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                        data, r.implementation, nullptr, nullptr, freeData) != SQLITE_OK)
-            return false;
+            return;
     }
-    return true;
+    m_installed = true;
 }
 
-void removeStoppableFunctions(sqlite3* db) {
-    for (const Registration& r : kRegistrations)
-        sqlite3_create_function_v2(db, r.name, r.arguments, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
+StoppableFunctions::~StoppableFunctions() { *m_end = ReadEnd{}; }
 
 }  // namespace feedreader::odbc
