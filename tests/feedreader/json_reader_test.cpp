@@ -52,6 +52,7 @@ TEST(JsonReader, OutputModesOverTheItemsDocument) {
         int mode;
         const char* key;
         const char* want;
+        const char* failure = nullptr;  // the error of a read that fails
     } cases[] = {
         {"items", 0, "id", R"(T[a]={{id=""a"";v=1;},};T[b]={{id=""b"";v=2;},};)"},
         {"items", 1, "id", R"(T[0]={{id=""a"";v=1;},};T[1]={{id=""b"";v=2;},};; READER_NUM_RECORDS=2;)"},
@@ -69,12 +70,17 @@ TEST(JsonReader, OutputModesOverTheItemsDocument) {
         {"*/v", 3, "", R"(T[0-1]=""1"",""2""; READER_NUM_RECORDS=2;)"},
         {"v", 3, "", R"(; READER_NUM_RECORDS=0;)"},
         {"items//v", 3, "", R"(T[0-1]=""1"",""2""; READER_NUM_RECORDS=2;)"},
-        {"items", 0, "missing", ""},
+        // Records that all lack the key would write nothing: the read fails and says why.
+        {"items", 0, "missing", "", R"(ERROR: Key: "missing" not found. The records' members: "id", "v".)"},
+        {"items", 2, "missing", "", R"(ERROR: Key: "missing" not found. The records' members: "id", "v".)"},
     };
     for (const Case& c : cases) {
         const Answer a = run(kItems, options(c.xpath, c.mode, c.key));
-        EXPECT_TRUE(a.ok) << c.xpath;
+        EXPECT_EQ(a.ok, c.failure == nullptr) << c.xpath;
         EXPECT_EQ(a.text, c.want) << c.xpath << " mode " << c.mode;
+        if (c.failure) {
+            EXPECT_EQ(a.error, c.failure) << c.xpath << " mode " << c.mode;
+        }
     }
 }
 

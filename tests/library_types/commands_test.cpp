@@ -13,6 +13,7 @@
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
+#include "fontis/Limits.h"
 #include "fontis/PoolDump.h"
 
 using test_support::RecordingHandler;
@@ -73,6 +74,22 @@ protected:
         }
     }
     std::string request(const char* names) { return DataRequestText(pool, names); }
+    // Runs an assignment text and gives the lines of its statements that changed nothing.
+    std::vector<std::string> runReported(const char* text) {
+        std::vector<std::string> said;
+        const fontis::SkippedStatementReport report([&](const std::string& line) { said.push_back(line); });
+        run('A', text);
+        return said;
+    }
+    // One line with the reason `why` (after "changed nothing: "), or none when why is null.
+    static void expectSaid(const std::vector<std::string>& said, const char* why, const char* text) {
+        if (why) {
+            ASSERT_EQ(said.size(), 1u) << text;
+            EXPECT_NE(said[0].find(std::string("changed nothing: ") + why), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << text << ": " << (said.empty() ? "" : said[0]);
+        }
+    }
 
     Fontis* pool = nullptr;
     Events log;
@@ -114,10 +131,11 @@ const Case kCases[] = {
     // An element index beyond the array uses up its item.
     {'A', "arr[5,2] = {{score=7},{score=8}}", "arr[2]/score", "score=8;\n", {"sc:score+"}},
     {'A', "arr[0-9] = {{score=1},{score=2},{score=3},{score=4}}", "arr[2]/score", "score=3;\n", {"sc:score+"}},
+    // A key the table lacks gets an object of its own.
     {'A',
      "tbl[k1,zz,k2] = {{score=1},{score=2},{score=3}}",
      "tbl[k1]/score;tbl[k2]/score;tbl[zz]/score",
-     "score=1;\nscore=3;\n",
+     "score=1;\nscore=3;\nscore=2;\n",
      {"k2:score+"}},
     {'A', "obj[3] = {score=4}", "obj/score", "score=4;\n", {}},
     {'A', "*/score = 5", "arr[0]/score;arr[1]/score;x", "score=5;\nscore=0;\nx[0-3]=p,q,r,s;\n", {}},
@@ -283,27 +301,75 @@ TEST_F(Commands, ANodeTakesOnlyABlockInBraces) {
         TearDown();
         SetUp();
         pool->getField("string:pwn", 0, 1)->setData("-");
-        std::vector<std::string> said;
-        {
-            const fontis::SkippedStatementReport report([&](const std::string& line) { said.push_back(line); });
-            run('A', c.text);
-        }
+        const std::vector<std::string> said = runReported(c.text);
         EXPECT_EQ(request(c.request), c.answer) << c.text;
         EXPECT_EQ(request("pwn"), "pwn=-;\n") << c.text;
-        if (c.said) {
-            ASSERT_EQ(said.size(), 1u) << c.text;
-            EXPECT_NE(said[0].find(std::string("changed nothing: ") + c.said), std::string::npos) << said[0];
-        } else {
-            EXPECT_TRUE(said.empty()) << c.text << ": " << (said.empty() ? "" : said[0]);
-        }
+        expectSaid(said, c.said, c.text);
     }
 }
 
-TEST_F(Commands, TableKeysAreNeverCreatedByWrites) {
-    run('A', "tbl[new] = {{score=1}}");
-    auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("tbl", 0, 0));
-    EXPECT_EQ(tbl->getNumKeys(), 2);
-    EXPECT_EQ(tbl->getObject("new"), nullptr);
+// A key the table lacks gets an object of the table's type, as newObject makes
+// it, for a block; a key no path names, text, or a typed path that would change
+// the table makes none, and the report says why.
+TEST_F(Commands, AKeyTheTableLacksGetsAnObject) {
+    const struct {
+        const char* text;
+        const char* said;     // the reason, after "changed nothing: "; null when none
+        const char* keys;     // the table's keys after it, in order
+        const char* request;  // and what it holds
+        const char* answer;
+    } cases[] = {
+        {"tbl[new] = {{score=1}}", nullptr, "k1,k2,new", "tbl[new]/score", "score=1;\n"},
+        {"tbl[k1,n2] = {{score=5},{score=6}}", nullptr, "k1,k2,n2", "tbl[k1]/score;tbl[n2]/score",
+         "score=5;\nscore=6;\n"},
+        {"Team:tbl[n3] = {{score=7}}", nullptr, "k1,k2,n3", "tbl[n3]/score", "score=7;\n"},
+        {"tbl[ sp] = {{score=1}}",
+         "key \" sp\" has no object in \"tbl\", and none is made: a path names no key "
+         "with white space at its ends",
+         "k1,k2", "tbl[k1]/score", "score=K;\n"},
+        {"tbl[] = {{score=1}}", "key \"\" has no object in \"tbl\", and none is made: an empty key names no object",
+         "k1,k2", "tbl[k1]/score", "score=K;\n"},
+        {"tbl[t] = {score=1}", "\"tbl[t]\" takes a block in braces, not text", "k1,k2", "tbl[k1]/score", "score=K;\n"},
+        {"Player:tbl[t] = {{name=x}}",
+         "the keyed table \"tbl\" of Team objects stays as it is: a typed path (\"Player:\") changes no table", "k1,k2",
+         "tbl[k1]/score", "score=K;\n"},
+        {"string:tbl = 1", "the keyed table \"tbl\" of Team objects stays as it is", "k1,k2", "tbl[k1]/score",
+         "score=K;\n"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        const std::vector<std::string> said = runReported(c.text);
+        auto* tbl = dynamic_cast<DataHashTable*>(pool->getField("tbl", 0, 0));
+        ASSERT_NE(tbl, nullptr) << c.text;
+        EXPECT_STREQ(tbl->getObjectTypeName(), "Team") << c.text;
+        std::string keys;
+        for (int i = 0; i < tbl->getNumKeys(); ++i) keys += (i ? "," : "") + std::string(tbl->getObjectKey(i));
+        EXPECT_EQ(keys, c.keys) << c.text;
+        EXPECT_EQ(tbl->getSize(), tbl->getNumKeys()) << c.text;
+        EXPECT_EQ(request(c.request), c.answer) << c.text;
+        expectSaid(said, c.said, c.text);
+    }
+}
+
+// A table makes at most as many objects as an array holds, and says once, while
+// it stays full, that it makes no more.
+TEST_F(Commands, AFullTableMakesNoMoreObjectsAndSaysItOnce) {
+    auto* players = dynamic_cast<DataHashTable*>(pool->getField("DataHashTable:players:Player", 0, 1));
+    ASSERT_NE(players, nullptr);
+    std::string text;
+    for (int i = 0; i < fontis::kMaxArrayCount + 3; ++i) text += "players[p" + std::to_string(i) + "]={{name=n}};";
+    test_support::printed().clear();
+    run('A', text.c_str());
+    EXPECT_EQ(players->getSize(), fontis::kMaxArrayCount);
+    EXPECT_EQ(players->getObject("p10002"), nullptr);
+    const std::string said =
+        "Pool command: the table \"players\" makes no object for the key \"p10000\": "
+        "\"players\" holds 10000 objects, the most a table holds (said once while the table "
+        "stays so).\n";
+    EXPECT_EQ(test_support::printed(), said);
+    run('A', "players[q]={{name=n}};");
+    EXPECT_EQ(test_support::printed(), said);
 }
 
 // A node class of a plug-in's own that overrides executeCommand is handed every

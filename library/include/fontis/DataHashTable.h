@@ -1,4 +1,6 @@
-// An array whose objects are also filed under text keys, in insertion order.
+// An array whose objects are also filed under text keys, in insertion order. An
+// assignment to a key the table lacks (tbl[k]={{...}}) files a new object under it,
+// as newObject does.
 #pragma once
 
 #include <iosfwd>
@@ -18,7 +20,8 @@ public:
     const char* getTypeName() const override;                                  // 0
     void dump(std::ostream& stream, int from, int to, int withName) override;  // 1: dumpKeys(stream, null, 1)
     void setSize(int n) override;                                              // 5: nothing
-    void parse(char* range, char* data) override;                              // 8: keys in the range
+    // 8: the objects of the keys in the range; a key without one gets a new object.
+    void parse(char* range, char* data) override;
     // 23: deletes the elements and forgets their keys.
     void removeChildren() override;
     void getFieldsByRange(const char* range, std::vector<DataField*>* out) override;  // 43: by key
@@ -45,6 +48,14 @@ public:
     static DataType* getClassType();
 
 private:
+    // The object a statement gives the key the table lacks, made within the bounds
+    // (elements of an array, the command text's budget, the pools' size); null,
+    // after saying why, when none is made.
+    FeedObject* newObjectOfStatement(const std::string& key);
+
+    // The size the table had when it last said that it makes no more objects: said
+    // once while it stays so.
+    int m_refusalSaidAt = -1;
     std::vector<std::string> m_keyOrder;
     std::unordered_map<std::string, FeedObject*> m_keys;
 };

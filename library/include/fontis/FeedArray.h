@@ -62,6 +62,8 @@ public:
     // Element i, null outside 0..size-1.
     FeedObject* getObject(int i) const;
     FeedObjectType* getObjectType() const { return m_objectType; }
+    // What one more element holds (values and objects, as fontis::kMaxTypeSize counts).
+    long long elementCost() const;
     const char* getObjectTypeName() const;  // null when untyped
 
     void setObjectType(const char* typeName);

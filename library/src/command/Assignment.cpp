@@ -16,6 +16,7 @@
 #include "core/PlainNames.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/DataHashTable.h"
+#include "fontis/DataPrintf.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -75,6 +76,19 @@ void reportOutOfRange(long long index, DataField* f, int size) {
 void reportPastValue(const fontis::detail::PastValue& past, CommandThread& thread) {
     if (!fontis_cmd::reportingSkipped(thread)) return;
     const std::string valueName(past.value()), restPath(past.rest());
+    if (past.tableKept) {
+        // A typed path on a keyed table would have replaced what its objects are.
+        const std::string table = fontis_cmd::quotedName(valueName.c_str());
+        const std::string own(past.tableType());
+        fontis_cmd::reportSkipped("the keyed table " + table + (own.empty() ? "" : " of " + own + " objects") +
+                                      " stays as it is: a typed path (" +
+                                      fontis_cmd::quotedName((std::string(past.type()) + ":").c_str()) +
+                                      ") changes no table; name it without a type (" +
+                                      fontis_cmd::quotedName((valueName + "[key]={{...}}").c_str()) +
+                                      " writes the object under key, and makes it when missing)",
+                                  thread);
+        return;
+    }
     const std::string value = fontis_cmd::quotedName(valueName.c_str());
     const std::string rest = fontis_cmd::quotedName(restPath.c_str());
     if (!past.notMade) {
@@ -336,10 +350,55 @@ void DataHashTable::parse(char* range, char* data) {
         k = rest;
     }
     for (size_t j = 0; j < keys.size() && j < items.size(); ++j) {
-        if (FeedObject* o = getObject(keys[j].c_str()))
-            o->parse(nullptr, items[j]);
-        else if (fontis_cmd::reportingSkipped())
-            fontis_cmd::reportSkipped("key " + fontis_cmd::quotedName(keys[j].c_str()) + " does not exist in " +
-                                      fontis_cmd::quotedName(getName()));
+        FeedObject* o = getObject(keys[j].c_str());
+        if (!o) {
+            // A row is made for a block only: text on it would change nothing.
+            if (*fontis_cmd::skipWhite(items[j]) != '{') {
+                if (fontis_cmd::reportingSkipped())
+                    fontis_cmd::reportSkipped(
+                        fontis_cmd::quotedName((std::string(getName()) + "[" + keys[j] + "]").c_str()) +
+                        " takes a block in braces, not text");
+                continue;
+            }
+            o = newObjectOfStatement(keys[j]);
+        }
+        if (o) o->parse(nullptr, items[j]);
     }
+}
+
+FeedObject* DataHashTable::newObjectOfStatement(const std::string& key) {
+    using fontis_cmd::quotedName;
+    const auto skipped = [&](const std::string& why) {
+        if (fontis_cmd::reportingSkipped())
+            fontis_cmd::reportSkipped("key " + quotedName(key.c_str()) + " has no object in " + quotedName(getName()) +
+                                      ", and none is made: " + why);
+        return nullptr;
+    };
+    // Paths name a key without the white space at its ends: an object filed under such
+    // a key would be one no statement reaches.
+    if (key.empty()) return skipped("an empty key names no object");
+    if (fontis_text::trimAll(key) != key) return skipped("a path names no key with white space at its ends");
+    const long long cost = elementCost();
+    std::string refusal;
+    if (getSize() >= fontis::kMaxArrayCount)
+        refusal = quotedName(getName()) + " holds " + std::to_string(fontis::kMaxArrayCount) +
+                  " objects, the most a table holds";
+    else
+        refusal = fontis_cmd::creationRefusal(cost);
+    if (refusal.empty()) {
+        // Charged to the text being run; another thread may have filled the pools meanwhile.
+        const std::string what = "object " + quotedName(key.c_str()) + " of " + quotedName(getName());
+        if (!fontis_cmd::chargeCreation(cost, what.c_str())) return skipped(fontis_cmd::creationRefusal(cost));
+        if (FeedObject* o = newObject(key.c_str())) return o;
+        refusal = "it could not be made";
+    }
+    // A table that stays full would say so for every key of every answer.
+    if (m_refusalSaidAt != getSize()) {
+        m_refusalSaidAt = getSize();
+        DataPrintf(
+            "Pool command: the table %s makes no object for the key %s: %s (said once while the table stays "
+            "so).\n",
+            quotedName(getName()).c_str(), quotedName(key.c_str()).c_str(), refusal.c_str());
+    }
+    return skipped(refusal);
 }

@@ -7,10 +7,22 @@
 
 namespace fontis_cmd {
 
+namespace {
+long long budgetUsed(const detail::CommandThread& thread) { return thread.scopes > 0 ? thread.created : 0; }
+}  // namespace
+
+std::string creationRefusal(long long cells) {
+    const long long used = budgetUsed(detail::commandThread());
+    if (cells > fontis::kMaxCreatedPerCommand - used)
+        return "the command text would create more than " + std::to_string(fontis::kMaxCreatedPerCommand) +
+               " values and objects";
+    return fontis::detail::poolRefusal(cells);
+}
+
 bool chargeCreation(long long cells, const char* what) {
     if (cells < 0) cells = 0;
     detail::CommandThread& thread = detail::commandThread();
-    const long long used = thread.scopes > 0 ? thread.created : 0;
+    const long long used = budgetUsed(thread);
     if (cells > fontis::kMaxCreatedPerCommand - used) {
         DataPrintf(
             "Pool command: %s refused, it would create %lld values and objects (%lld left of %d per command "

@@ -3,6 +3,8 @@
 // several statements, or broadcast over a wide tree at every level.
 #pragma once
 
+#include <string>
+
 #include "command/CommandThread.h"
 
 namespace fontis_cmd {
@@ -40,6 +42,10 @@ private:
 // alone is held to these bounds. False, with a message naming
 // `what`, when refused: the caller must then create nothing.
 bool chargeCreation(long long cells, const char* what);
+
+// Why chargeCreation would refuse `cells` (the running text's budget or what the pools
+// hold), empty when it would not; charges and says nothing.
+std::string creationRefusal(long long cells);
 
 // Charges one statement that a broadcast issues, or that a follower node repeats,
 // against fontis::kMaxBroadcastWrites; false (with one message per command text) when

@@ -11,24 +11,31 @@ class DataNode;
 namespace fontis_cmd {
 
 // Keeps a copy of the statement being run while a report is open (the executor
-// cuts the statement up in place), so that reasons found deeper name it.
+// cuts the statement up in place), so that reasons found deeper name it, and
+// marks where the fields it makes begin, so that the report says what it made.
 class StatementBeingRun {
 public:
     StatementBeingRun(detail::CommandThread& thread, const char* statement) : m_thread(thread) {
         if (thread.skippedReport) begin(statement);
     }
     ~StatementBeingRun() {
-        if (m_active) m_thread.statement = m_previous;
+        if (m_active) end();
     }
     StatementBeingRun(const StatementBeingRun&) = delete;
     StatementBeingRun& operator=(const StatementBeingRun&) = delete;
 
 private:
     void begin(const char* statement);  // keeps the copy when a report would be delivered
+    void end();
 
     detail::CommandThread& m_thread;
     std::string m_text;
     const std::string* m_previous = nullptr;
+    // The enclosing statement's note of what it made, given back at the end: a
+    // statement run while a field is made (a member's default) makes no field of
+    // the enclosing one's.
+    long long m_madeCount = 0, m_madeMark = 0;
+    std::string m_madeName, m_madeKind;
     bool m_active = false;
 };
 

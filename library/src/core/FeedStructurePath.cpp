@@ -57,6 +57,29 @@ void notePastValue(std::string_view name, const char* rest, bool notMade) {
     fontis::detail::pastValue().note(name, rest, notMade);
 }
 
+// What a typed segment made, for a statement that then writes nothing.
+void noteMade(DataField* f) {
+    std::string kind;
+    const auto typed = [](const char* type, const std::string& before, const std::string& after) {
+        return type ? before + type + after : std::string();
+    };
+    if (f->isOfType(DataValue::getClassType())) {
+        const int n = f->getSize();
+        kind = "a value of " + std::to_string(n) + (n == 1 ? " element" : " elements");
+    } else if (kTable.of(f)) {
+        kind = "a keyed table" + typed(static_cast<FeedArray*>(f)->getObjectTypeName(), " of ", " objects");
+    } else if (f->isOfType(FeedArray::getClassType())) {
+        auto* array = static_cast<FeedArray*>(f);
+        kind =
+            "an array of " + std::to_string(array->getSize()) + typed(array->getObjectTypeName(), " ", "") + " objects";
+    } else if (f->isOfType(FeedObject::getClassType())) {
+        kind = "an object" + typed(static_cast<FeedObject*>(f)->getObjectTypeName(), " of type ", "");
+    } else {
+        kind = "a structure";
+    }
+    fontis::detail::pastValue().noteMade(f->getName(), kind);
+}
+
 // A typed segment met an existing child.
 void retype(DataField* child, char* type, bool tableSegment, const char* tableType) {
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
@@ -196,7 +219,18 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
 
         DataField* f = at->findChild(std::string_view(name, nameLength));
         if (f && type) {
-            retype(f, type, tableSegment, tableType);
+            if (!tableSegment && kTable.of(f)) {
+                // A typed segment would retype the table's objects, or (string:, node:)
+                // leave it untyped: only the table's own type names it.
+                stripCount(type);
+                const char* own = static_cast<FeedArray*>(f)->getObjectTypeName();
+                if (!own || std::strcmp(own, type) != 0) {
+                    fontis::detail::pastValue().noteTableKept(f->getName(), rest ? rest : "", type, own ? own : "");
+                    return nullptr;
+                }
+            } else {
+                retype(f, type, tableSegment, tableType);
+            }
             f->keepAlive();
             f->setParent(at, -1);
         } else if (!f && type) {
@@ -216,6 +250,7 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
                 DataField::destroy(f);
                 return nullptr;
             }
+            noteMade(f);
         } else if (!f) {
             return nullptr;
         }

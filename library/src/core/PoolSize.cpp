@@ -16,11 +16,17 @@ void countPoolCells(long long delta) { g_cells.fetch_add(delta, std::memory_orde
 
 long long poolCells() { return g_cells.load(std::memory_order_relaxed); }
 
-bool roomInPool(long long cells, const char* what) {
+std::string poolRefusal(long long cells) {
     const long long now = poolCells();
-    if (cells <= fontis::kMaxPoolSize - now) return true;
-    report("%s refused: the pools would hold more than %lld values and objects (%lld now)", what ? what : "creation",
-           fontis::kMaxPoolSize, now);
+    if (cells <= fontis::kMaxPoolSize - now) return {};
+    return "the pools would hold more than " + std::to_string(fontis::kMaxPoolSize) + " values and objects (" +
+           std::to_string(now) + " now)";
+}
+
+bool roomInPool(long long cells, const char* what) {
+    const std::string refusal = poolRefusal(cells);
+    if (refusal.empty()) return true;
+    report("%s refused: %s", what ? what : "creation", refusal.c_str());
     return false;
 }
 

@@ -38,13 +38,17 @@ FeedObject* FeedArray::getObject(int i) const {
 
 const char* FeedArray::getObjectTypeName() const { return m_objectType ? m_objectType->getName() : nullptr; }
 
+long long FeedArray::elementCost() const {
+    return m_objectType ? m_objectType->objectCost(FeedObject::getTypesTable()) : 1;
+}
+
 FeedObject* FeedArray::growByOne() {
     const int i = getSize();
     if (i >= fontis::kMaxArrayCount) {
         DataPrintf("FeedArray %s: more than %d elements refused.\n", getName(), fontis::kMaxArrayCount);
         return nullptr;
     }
-    const long long cost = m_objectType ? m_objectType->objectCost(FeedObject::getTypesTable()) : 1;
+    const long long cost = elementCost();
     const std::string what = "element " + std::to_string(i) + " of \"" + getName() + "\"";
     if (!fontis::detail::roomInPool(cost, what.c_str())) return nullptr;
     FeedObject* e = m_objectType ? m_objectType->createObject() : nullptr;

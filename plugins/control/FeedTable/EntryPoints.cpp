@@ -34,7 +34,7 @@ void start(FeedTableParams* block) {
     instanceOf(block).start();
 }
 
-void load(FeedTableParams* block) { instanceOf(block).describe(); }
+void load(FeedTableParams* block) { instanceOf(block).load(); }
 
 void changed(FeedTableParams* block, std::int32_t number) {
     TableInstance& instance = instanceOf(block);

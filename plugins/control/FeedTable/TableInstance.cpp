@@ -81,6 +81,20 @@ void TableInstance::start() {
     }
     tableName_.clear();
     createOrRenameTable();
+    typeStrOfStart_ = block_->TypeStr != nullptr ? block_->TypeStr : "";
+}
+
+// A scene's stored values arrive after the start and without change calls: the
+// table takes its stored name and type here, so that data aimed at the name the
+// scene gives finds it.
+void TableInstance::load() {
+    createOrRenameTable();
+    const std::string typeStr = block_->TypeStr != nullptr ? block_->TypeStr : "";
+    // A TypeStr the start wrote itself stands for no choice: Type holds the scene's.
+    if (typeStr.empty() || typeStr == typeStrOfStart_)
+        typeChosen();
+    else
+        typeStrChanged();
 }
 
 void TableInstance::createOrRenameTable() {

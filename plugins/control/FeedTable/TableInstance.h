@@ -22,7 +22,8 @@ public:
     explicit TableInstance(FeedTableParams* block) : block_(block) {}
 
     void start();             // PLUGIN_INIT_FUNCTION
-    void describe();          // PLUGIN_LOAD: Fields and an editor update
+    void load();              // PLUGIN_LOAD: the stored name and type, then describe
+    void describe();          // Fields and an editor update
     void tableNameChanged();  // TableName
     void typeChosen();        // Type
     void typeStrChanged();    // TypeStr
@@ -36,7 +37,8 @@ private:
     void setFields(const char* text);
 
     FeedTableParams* block_;
-    std::string tableName_;  // empty: no table
+    std::string tableName_;       // empty: no table
+    std::string typeStrOfStart_;  // the TypeStr the start wrote itself, empty when none
 };
 
 // The instance of a block, made on first use.

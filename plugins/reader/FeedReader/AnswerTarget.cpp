@@ -1,5 +1,6 @@
 #include "AnswerTarget.h"
 
+#include "ReaderText.h"
 #include "fontis_shared/PoolText.h"
 
 namespace feedreader {
@@ -38,6 +39,27 @@ bool answerTargetUsable(const ReaderOptions& o, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::string keyNamesText(const std::string& key, const std::vector<std::string>& names, std::size_t total,
+                         const KeyNames& kind) {
+    constexpr std::size_t kListed = 40;
+    std::string out = " " + std::string(kind.heading) + ":";
+    if (total == 0) return out + " none.";
+    bool caseOnly = false;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        if (c < kListed) out += (c ? ", \"" : " \"") + names[c] + "\"";
+        caseOnly = caseOnly || equalNoCase(names[c], key);
+    }
+    if (total > kListed) out += " and " + std::to_string(total - kListed) + " more";
+    out += caseOnly ? " (a key names its " + std::string(kind.one) + " exactly, letter case too)." : ".";
+    return out;
+}
+
+std::string keyNotFoundText(const std::string& key, const std::vector<std::string>& names, std::size_t total,
+                            const KeyNames& kind) {
+    const std::string what = key.empty() ? "none is set." : "\"" + key + "\" not found.";
+    return "ERROR: Key: " + what + keyNamesText(key, names, total, kind);
 }
 
 }  // namespace feedreader

@@ -71,6 +71,11 @@ std::vector<const xmlNode*> tableRows(const xmlNode* table) {
     return rows;
 }
 
+// A KEY of decimal digits only names a column by its number.
+bool isColumnNumber(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::vector<std::string> cellTexts(const xmlNode* row) {
     std::vector<std::string> cells;
     for (const xmlNode* c = row->children; c; c = c->next)
@@ -99,8 +104,7 @@ std::string innerText(const xmlNode* node, std::size_t limit) {
 
 std::size_t columnIndex(std::string_view key, const std::vector<std::string>& headers) {
     if (key.empty()) return 0;
-    if (std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return key.size() > 9 ? static_cast<std::size_t>(-1) : std::stoul(std::string(key));
+    if (isColumnNumber(key)) return key.size() > 9 ? static_cast<std::size_t>(-1) : std::stoul(std::string(key));
     for (std::size_t i = 0; i < headers.size(); ++i)
         if (headers[i] == key) return i;
     return 0;
@@ -162,7 +166,7 @@ xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, 
 }
 
 bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                     const ReadEnd& readEnd) {
+                     const ReadEnd& readEnd, std::string* notice) {
     // The read ends the writing of the rows between two of them.
     const auto ended = [&] {
         if (!readEnd.reached()) return false;
@@ -201,9 +205,32 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
         return out;
     };
     // A row without a usable key cell is skipped where the key names a field.
+    long long keyless = 0;
     auto keyName = [&](const std::vector<std::string>& cells, std::string& key) {
+        if (k >= cells.size()) ++keyless;
         if (k >= cells.size() || !fontis::isPoolFieldName(cells[k])) return false;
         key = cells[k];
+        return true;
+    };
+    // A KEY that names no header leaves the first column to name the rows; rows
+    // without the key cell are not written, and when none has it the read fails.
+    const auto keyedEnd = [&] {
+        if (keyless > 0 && keyless == n) {
+            error += keyNotFoundText(o.KEY, headers, headers.size(), kTableHeaders);
+            return false;
+        }
+        std::string said;
+        if (keyless > 0)
+            said = std::to_string(keyless) + " of " + std::to_string(n) + " rows have no cell in the key column (" +
+                   (o.KEY.empty() ? std::string("the first") : "\"" + o.KEY + "\"") + ") and are not written";
+        else if (!o.KEY.empty() && !isColumnNumber(o.KEY) &&
+                 std::find(headers.begin(), headers.end(), o.KEY) == headers.end()) {
+            const std::string names = keyNamesText(o.KEY, headers, headers.size(), kTableHeaders);
+            // The notice gets its full stop when it is said.
+            said = "the key \"" + o.KEY + "\" names no header, so the first column names the rows." +
+                   names.substr(0, names.size() - 1);
+        }
+        if (notice && !said.empty()) *notice = said;
         return true;
     };
     auto keyText = [&](const std::vector<std::string>& cells) {
@@ -225,7 +252,7 @@ bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, s
                 else
                     answer += key + "={" + fields(cells) + "};\r\r\n";
             }
-            break;
+            return keyedEnd();
         case 1:
             for (long long r = first; r < end; ++r) {
                 if (ended()) return false;
@@ -284,7 +311,7 @@ bool HTMLHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         error += "HTML: Failed to open URL \"" + redactSecrets(name) + "\"\n" + reason;
         return false;
     }
-    return writeHtmlAnswer(doc.get(), o, answer, error, limits.end());
+    return writeHtmlAnswer(doc.get(), o, answer, error, limits.end(), &m_notice);
 }
 
 }  // namespace feedreader

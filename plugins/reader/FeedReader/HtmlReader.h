@@ -29,9 +29,12 @@ std::size_t columnIndex(std::string_view key, const std::vector<std::string>& he
 xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, const ReadEnd& end = {});
 
 // The answer for a parsed page and the options; false with the end's reason
-// once `end` is reached.
+// once `end` is reached. In the shapes that name rows by KEY, a key column past
+// the cells of every row fails the read with the headers listed; rows without
+// it, and a KEY that names no header (the first column names the rows then),
+// are told in `notice`.
 bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                     const ReadEnd& end = {});
+                     const ReadEnd& end = {}, std::string* notice = nullptr);
 
 class HTMLHandler : public ReaderHandler {
 public:

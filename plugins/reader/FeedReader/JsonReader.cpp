@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "AnswerTarget.h"
 #include "ReadWatchdog.h"
@@ -100,6 +101,21 @@ void dumpNamed(const JsonDocument& doc, const JsonValue& v, std::string_view nam
     }
 }
 
+// The member names of the records from..end (objects), in the order they are
+// first met: the first `listed` of them, and how many there are.
+std::size_t recordMembers(const JsonDocument& doc, const std::vector<const JsonValue*>& records, long long from,
+                          long long end, std::vector<std::string>& listed) {
+    constexpr std::size_t kListed = 40;
+    std::unordered_set<std::string_view> seen;
+    for (long long i = from; i < end; ++i) {
+        const JsonValue& r = *records[static_cast<std::size_t>(i)];
+        if (r.kind != JsonKind::Object) continue;
+        for (const JsonValue& m : doc.children(r))
+            if (seen.insert(m.nameView()).second && listed.size() < kListed) listed.emplace_back(m.nameView());
+    }
+    return seen.size();
+}
+
 }  // namespace
 
 void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out, bool inArray,
@@ -115,7 +131,7 @@ bool parseDocument(std::string_view text, JsonDocument& out, std::string& error,
 }
 
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedName& skipped, std::size_t* selected, const ReadEnd& readEnd) {
+                 const SkippedName& skipped, std::size_t* selected, const ReadEnd& readEnd, std::string* notice) {
     // The answer is written a selected value at a time while the read goes on.
     const auto ended = [&] {
         if (!readEnd.reached()) return false;
@@ -147,6 +163,22 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
         appendCount(answer, n);
         answer += ';';
     };
+    // The shapes that name each record by its KEY member say when records lack it:
+    // none of them fails the read (nothing would be written), some is a notice.
+    long long keyless = 0;
+    const auto keyedEnd = [&] {
+        if (keyless == 0) return true;
+        if (keyless == n) {
+            std::vector<std::string> names;
+            const std::size_t total = recordMembers(doc, matches, first, end, names);
+            error += keyNotFoundText(o.KEY, names, total, kRecordMembers);
+            return false;
+        }
+        if (notice)
+            *notice = std::to_string(keyless) + " of " + std::to_string(n) + " records have no member \"" + o.KEY +
+                      "\" and are not written";
+        return true;
+    };
 
     switch (o.TGT_MODE) {
         case 0: {
@@ -154,7 +186,10 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
             for (long long i = first; i < end; ++i) {
                 if (ended()) return false;
                 const JsonValue* key = doc.member(match(i), o.KEY);
-                if (!key) continue;
+                if (!key) {
+                    ++keyless;
+                    continue;
+                }
                 keyText.clear();
                 appendValueText(doc, *key, keyText);
                 if (!usableName(keyText, skipped)) continue;
@@ -165,7 +200,7 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
                 dumpNamed(doc, match(i), {}, answer, true, skipped);
                 answer += "};";
             }
-            break;
+            return keyedEnd();
         }
         case 1:
             for (long long i = first, k = 0; i < end; ++i, ++k) {
@@ -194,11 +229,15 @@ bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& a
                 std::string defaultName = T;
                 if (!o.KEY.empty()) {
                     const JsonValue* key = doc.member(v, o.KEY);
-                    if (!key) continue;
+                    if (!key) {
+                        ++keyless;
+                        continue;
+                    }
                     defaultName = valueText(doc, *key);
                 }
                 dumpNode(doc, v, defaultName, answer, false, skipped);
             }
+            if (!keyedEnd()) return false;
             appendTail(";");
             break;
         case 3:
@@ -287,7 +326,7 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
             m_log.log(kWarning,
                       "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
         },
-        &selected, limits.end());
+        &selected, limits.end(), &m_notice);
     m_document.clear();
     if (written && !o.XPATH.empty() && selected == 0) noticeNothingSelected(o);
     return written;

@@ -34,9 +34,12 @@ void dumpNode(const JsonDocument& doc, const JsonValue& node, std::string_view d
 // load and parse). False with a reason for options that cannot give pool text,
 // or once `end` is reached (its reason) while the values are selected and
 // written. `selected` takes the number of values XPATH selects (none asked
-// for when it is empty).
+// for when it is empty). In the shapes that name records by KEY, records that
+// all lack it fail the read with their members listed, and some that lack it
+// are told in `notice`.
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                 const SkippedName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {});
+                 const SkippedName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {},
+                 std::string* notice = nullptr);
 
 // Parses a document; false with "Error parsing JSON: " and the reason (also
 // when `end` is reached while it parses).

@@ -77,22 +77,6 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
     return !failed;
 }
 
-// What a KEY that names no column is told: the answer's columns, so the
-// right name can be taken from them, and that letter case counts when only
-// case tells a column from the KEY.
-std::string keyColumnsText(const std::string& key, const std::vector<Column>& columns) {
-    constexpr std::size_t kListed = 40;
-    std::string out = " The answer's columns:";
-    bool caseOnly = false;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (c < kListed) out += (c ? ", \"" : " \"") + columns[c].name + "\"";
-        caseOnly = caseOnly || equalNoCase(columns[c].name, key);
-    }
-    if (columns.size() > kListed) out += " and " + std::to_string(columns.size() - kListed) + " more";
-    out += caseOnly ? " (a key names its column exactly, letter case too)." : ".";
-    return out;
-}
-
 class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
@@ -213,7 +197,9 @@ private:
 
     bool needKey() {
         if (m_key) return true;
-        m_error += "ERROR: Key: \"" + m_o.KEY + "\" not found." + keyColumnsText(m_o.KEY, m_columns);
+        std::vector<std::string> names;
+        for (const Column& column : m_columns) names.push_back(column.name);
+        m_error += keyNotFoundText(m_o.KEY, names, names.size(), kAnswerColumns);
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "AnswerTarget.h"
@@ -248,6 +249,26 @@ void writeFields(xmlDoc* doc, xmlNode* row, const ReaderOptions& o, std::string&
     }
 }
 
+// The names a KEY may select in rows from..end, in the order first met: their
+// child elements and, as "@name", their attributes; the first `listed` of them,
+// and how many there are.
+std::size_t rowMembers(const xmlNodeSet* rows, long long from, long long end, std::vector<std::string>& listed) {
+    constexpr std::size_t kListed = 40;
+    std::unordered_set<std::string> seen;
+    const auto add = [&](std::string name) {
+        if (seen.insert(name).second && listed.size() < kListed) listed.push_back(std::move(name));
+    };
+    for (long long i = from; i < end; ++i) {
+        const xmlNode* row = rows->nodeTab[i];
+        if (row->type != XML_ELEMENT_NODE) continue;
+        for (const xmlAttr* a = row->properties; a; a = a->next)
+            if (a->name) add("@" + std::string(reinterpret_cast<const char*>(a->name)));
+        for (const xmlNode* c = row->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) add(std::string(nodeName(c)));
+    }
+    return seen.size();
+}
+
 }  // namespace
 
 std::string xmlFieldName(const xmlNode* node) {
@@ -261,7 +282,7 @@ std::string xmlFieldName(const xmlNode* node) {
 }
 
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                    const SkippedXmlName& skipped, std::size_t* selected, const ReadEnd& readEnd) {
+                    const SkippedXmlName& skipped, std::size_t* selected, const ReadEnd& readEnd, std::string* notice) {
     // The read ends the XPath evaluations and the writing of the rows.
     const auto ended = [&] {
         if (!readEnd.reached()) return false;
@@ -311,14 +332,34 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
             return false;
         }
     }
+    // Rows whose KEY selects nothing: none of them fails the read (nothing would be
+    // written), some is a notice.
+    long long keyless = 0;
     auto keyOf = [&](xmlNode* r, std::string& out) {
         if (isNamespaceNode(r)) return false;
         ctx->node = r;
         XPathObject found(xmlXPathCompiledEval(key.get(), ctx.get()));
-        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0)
+        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0) {
+            ++keyless;
             return false;
+        }
         out = utf8ToReaderText(nodeText(found->nodesetval->nodeTab[0]), o.ENCODING);
         return usableName(out, skipped);
+    };
+    const auto keyedEnd = [&] {
+        // A key evaluation the read's end stopped selected nothing.
+        if (readEnd.reached()) return !ended();
+        if (keyless == 0) return true;
+        if (keyless == n) {
+            std::vector<std::string> names;
+            const std::size_t total = rowMembers(rows->nodesetval, first, end, names);
+            error += keyNotFoundText(o.KEY, names, total, kRecordMembers);
+            return false;
+        }
+        if (notice)
+            *notice = std::to_string(keyless) + " of " + std::to_string(n) + " rows give no key (\"" + o.KEY +
+                      "\" selects nothing in them) and are not written";
+        return true;
     };
 
     const std::string& T = o.TABLE;
@@ -333,7 +374,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
                 writeFields(doc, row(i), o, answer, skipped);
                 answer += "};};";
             }
-            break;
+            return keyedEnd();
         case 1:
             for (long long i = first; i < end; ++i) {
                 if (ended()) return false;
@@ -352,7 +393,7 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
                 writeFields(doc, row(i), o, answer, skipped);
                 answer += "};";
             }
-            break;
+            return keyedEnd();
         case 3:
             answer += T + "[0-" + std::to_string(n - 1) + "]=";
             for (long long i = first; i < end; ++i) {
@@ -464,7 +505,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
             m_log.log(kWarning,
                       "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
         },
-        &selected, limits.end());
+        &selected, limits.end(), &m_notice);
     if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
         m_log.log(kError, error.substr(errorBefore));
     if (selected == 0) {

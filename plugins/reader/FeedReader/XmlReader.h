@@ -27,9 +27,13 @@ using SkippedXmlName = std::function<void(std::string_view)>;
 // below the number of selected nodes. `selected` takes that number. The read's
 // end (`end`) stops an XPath evaluation in progress from the thread that
 // cancels the read (StatementCanceller::setInterrupt), and the writing of the
-// rows between two of them; the answer then fails with the end's reason.
+// rows between two of them; the answer then fails with the end's reason. In
+// the shapes that name rows by KEY, a KEY that selects nothing in every row
+// fails the read with the rows' members listed, and one that selects nothing
+// in some rows is told in `notice`.
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedXmlName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {});
+                    const SkippedXmlName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {},
+                    std::string* notice = nullptr);
 
 // The field name of a row's child: a text child takes its parent's name; a
 // namespace prefix is dropped.
