@@ -1,6 +1,7 @@
 // What a typed path in a datagram makes, and what it leaves, in a scene run by
 // kestra-host with the datagrams shown (DebugUDP): a statement that made a
-// field and then wrote nothing says what it made; a typed path that would
+// field and then wrote nothing says what it made, and one whose path goes on
+// past a value says where; a typed path that would
 // change a FeedTable's keyed table leaves it and says so; the table's own type
 // names it, and the row it writes is found and shown.
 #include <filesystem>
@@ -37,6 +38,10 @@ TEST(PoolTypedPathRun, SaysWhatItMadeAndLeavesATable) {
         {"string:arr[3]=q;",
          "Fontis UDP: statement \"string:arr[3]=q\" made \"arr\", a value of 1 element, and changed nothing else: "
          "index 3 is out of range, \"arr\" has 1 element\n"},
+        // A path that ends with "/" after a value is told as such.
+        {"arr/=6;",
+         "Fontis UDP: statement \"arr/=6\" changed nothing: \"arr\" is a value, and the \"/\" after it names no "
+         "field\n"},
         {"Team:away/nmae=1;",
          "Fontis UDP: statement \"Team:away/nmae=1\" made \"away\", an object of type Team, and changed nothing "
          "else: field \"Team:away/nmae\" does not exist\n"},

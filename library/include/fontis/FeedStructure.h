@@ -24,6 +24,11 @@
 
 class ChildIndex;
 
+namespace fontis::detail {
+struct PathStop;
+DataField* resolvePath(DataNode* node, const char* path, int instance, int resolveKey, PathStop& stop);
+}  // namespace fontis::detail
+
 class FeedStructure : public DataNode {
 public:
     // Ordered by the bytes of the name; looked up by any text without a copy.
@@ -95,6 +100,12 @@ public:
     static DataType* getClassType();
 
 private:
+    friend DataField* fontis::detail::resolvePath(DataNode*, const char*, int, int, fontis::detail::PathStop&);
+
+    // getField's walk; with `stop`, where it stopped short of what the path names
+    // and what it made (the library's own callers, through resolvePath).
+    DataField* resolve(const char* path, int instance, int resolveKey, fontis::detail::PathStop* stop);
+
     // Files the child in the map and, for a large structure, in the hash index.
     bool fileChild(DataField* f);
     void forgetIndex();

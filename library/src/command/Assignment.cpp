@@ -12,7 +12,7 @@
 #include "command/SkippedStatements.h"
 #include "command/StatementCuts.h"
 #include "command/TextScan.h"
-#include "core/PathPastValue.h"
+#include "core/PathStop.h"
 #include "core/PlainNames.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/DataHashTable.h"
@@ -71,34 +71,36 @@ void reportOutOfRange(long long index, DataField* f, int size) {
                               (size == 1 ? " element" : " elements"));
 }
 
-// A statement's path went on past a value, which holds no fields: it names
-// nothing, and the value is neither written nor made.
-void reportPastValue(const fontis::detail::PastValue& past, CommandThread& thread) {
-    if (!fontis_cmd::reportingSkipped(thread)) return;
-    const std::string valueName(past.value()), restPath(past.rest());
-    if (past.tableKept) {
+// Why a statement's path named nothing where the walk stopped short of its end: a
+// value holds no fields, so a path past one names nothing and the value is neither
+// written nor made; a typed path leaves a keyed table as it is.
+void reportStop(const fontis::detail::PathStop& stop, CommandThread& thread) {
+    using Kind = fontis::detail::PathStop::Kind;
+    if (!fontis_cmd::reportingSkipped(thread) || !stop.texts) return;
+    const fontis::detail::PathStop::Texts& at = *stop.texts;
+    const std::string named = fontis_cmd::quotedName(at.name.c_str());
+    if (stop.kind == Kind::TableKept) {
         // A typed path on a keyed table would have replaced what its objects are.
-        const std::string table = fontis_cmd::quotedName(valueName.c_str());
-        const std::string own(past.tableType());
-        fontis_cmd::reportSkipped("the keyed table " + table + (own.empty() ? "" : " of " + own + " objects") +
-                                      " stays as it is: a typed path (" +
-                                      fontis_cmd::quotedName((std::string(past.type()) + ":").c_str()) +
-                                      ") changes no table; name it without a type (" +
-                                      fontis_cmd::quotedName((valueName + "[key]={{...}}").c_str()) +
-                                      " writes the object under key, and makes it when missing)",
-                                  thread);
+        fontis_cmd::reportSkipped(
+            "the keyed table " + named + (at.tableType.empty() ? "" : " of " + at.tableType + " objects") +
+                " stays as it is: a typed path (" + fontis_cmd::quotedName((at.type + ":").c_str()) +
+                ") changes no table; name it without a type (" +
+                fontis_cmd::quotedName((at.name + "[key]={{...}}").c_str()) +
+                " writes the object under key, and makes it when missing)",
+            thread);
         return;
     }
-    const std::string value = fontis_cmd::quotedName(valueName.c_str());
-    const std::string rest = fontis_cmd::quotedName(restPath.c_str());
-    if (!past.notMade) {
-        fontis_cmd::reportSkipped(value + " is a value, which holds no " + rest, thread);
+    // A path that ends with the "/" after the value names an empty name in it.
+    const std::string holds = at.rest.empty() ? ", and the \"/\" after it names no field"
+                                              : ", which holds no " + fontis_cmd::quotedName(at.rest.c_str());
+    if (stop.kind == Kind::PastValue) {
+        fontis_cmd::reportSkipped(named + " is a value" + holds, thread);
         return;
     }
-    std::string why = "\"string:\" would make " + value + " a value, which holds no " + rest;
-    if (fontis::detail::statementNamesChild(nullptr, restPath))
-        why += "; " + fontis_cmd::quotedName(("node:" + valueName + "/string:" + restPath).c_str()) +
-               " makes a structure " + value + " holding it";
+    std::string why = "\"string:\" would make " + named + " a value" + holds;
+    if (fontis::detail::statementNamesChild(nullptr, at.rest))
+        why += "; " + fontis_cmd::quotedName(("node:" + at.name + "/string:" + at.rest).c_str()) +
+               " makes a structure " + named + " holding it";
     fontis_cmd::reportSkipped(why, thread);
 }
 
@@ -161,7 +163,7 @@ void runStatement(DataNode* node, char* statement, char* equals, int instance, C
 // The assignment "path = value" (equals is its first "="), on node.
 void assign(DataNode* node, char* statement, char* equals, int instance, CommandThread& thread) {
     using namespace fontis_cmd;
-    const StatementBeingRun named(thread, statement);
+    StatementBeingRun named(thread, statement);
 
     // Followers that are nodes repeat the statement first (the executor cuts it).
     if (!node->getLinkTargets().empty()) {
@@ -197,11 +199,11 @@ void assign(DataNode* node, char* statement, char* equals, int instance, Command
     }
     value = fontis_cmd::skipWhite(value);
 
-    fontis::detail::PastValue& past = thread.pastValue;
-    past.clear();
-    DataField* f = node->getField(path, instance, 0);
-    if (past.about(path)) {
-        reportPastValue(past, thread);
+    fontis::detail::PathStop stop;
+    DataField* f = fontis::detail::resolvePath(node, path, instance, 0, stop);
+    if (stop.made()) named.made(stop.texts->madeName, stop.texts->madeKind);
+    if (stop.kind != fontis::detail::PathStop::Kind::Reached) {
+        reportStop(stop, thread);
         return;
     }
     if (f) {

@@ -5,13 +5,18 @@
 
 #include <string>
 
-#include "core/PathPastValue.h"
-
 namespace fontis {
 class SkippedStatementReport;
 }
 
 namespace fontis_cmd::detail {
+
+// The statement being run, as a report names it, and what its typed segments made
+// ("\"arr\", a value of 1 element"; empty when nothing).
+struct RunningStatement {
+    std::string text;
+    std::string made;
+};
 
 struct CommandThread {
     int depth = 0;   // re-entries of the executor (CommandDepth.h)
@@ -23,10 +28,8 @@ struct CommandThread {
     // The open fontis::SkippedStatementReport, the statement it would name, and
     // how many scopes mute it (SkippedStatements.h).
     fontis::SkippedStatementReport* skippedReport = nullptr;
-    const std::string* statement = nullptr;
+    const RunningStatement* statement = nullptr;
     int reportsMuted = 0;
-    // Where the latest path resolution went on past a value (core/PathPastValue.h).
-    fontis::detail::PastValue pastValue;
 };
 
 // The running thread's counters. Out of line on purpose: the compiler would otherwise

@@ -33,40 +33,25 @@ bool reportingSkipped(const detail::CommandThread& thread) {
 
 void StatementBeingRun::begin(const char* statement) {
     if (!reportingSkipped(m_thread)) return;
-    m_text = statement;
+    m_statement.text = statement;
     m_previous = m_thread.statement;
-    m_thread.statement = &m_text;
-    fontis::detail::PastValue& notes = m_thread.pastValue;
-    m_madeCount = notes.madeCount;
-    m_madeMark = notes.madeMark;
-    if (notes.madeSinceMark()) {
-        m_madeName = notes.madeName();
-        m_madeKind = notes.madeKind();
-    }
-    notes.madeMark = notes.madeCount;
+    m_thread.statement = &m_statement;
     m_active = true;
 }
 
-void StatementBeingRun::end() {
-    m_thread.statement = m_previous;
-    fontis::detail::PastValue& notes = m_thread.pastValue;
-    notes.madeMark = m_madeMark;
-    notes.madeCount = m_madeMark;
-    if (m_madeCount > m_madeMark) notes.noteMade(m_madeName, m_madeKind);
-    notes.madeCount = m_madeCount;
+void StatementBeingRun::made(const std::string& name, const std::string& kind) {
+    if (m_active) m_statement.made = quotedName(name.c_str()) + ", " + kind;
 }
 
 void reportSkipped(const std::string& why, detail::CommandThread& thread) {
     if (!reportingSkipped(thread) || thread.statement == nullptr) return;
     // A statement whose typed segment made a field did change that much.
-    const fontis::detail::PastValue& notes = thread.pastValue;
-    const std::string outcome = notes.madeSinceMark()
-                                    ? "made " + quotedName(std::string(notes.madeName()).c_str()) + ", " +
-                                          std::string(notes.madeKind()) + ", and changed nothing else: "
-                                    : "changed nothing: ";
+    const std::string& made = thread.statement->made;
+    const std::string outcome = made.empty() ? "changed nothing: " : "made " + made + ", and changed nothing else: ";
     // The statement may come from any sender or source, and set a password.
     thread.skippedReport->say(
-        "statement \"" + fontis::shownText(fontis::hideSecrets(*thread.statement), 120) + "\" " + outcome + why, why);
+        "statement \"" + fontis::shownText(fontis::hideSecrets(thread.statement->text), 120) + "\" " + outcome + why,
+        why);
 }
 
 namespace {

@@ -11,31 +11,28 @@ class DataNode;
 namespace fontis_cmd {
 
 // Keeps a copy of the statement being run while a report is open (the executor
-// cuts the statement up in place), so that reasons found deeper name it, and
-// marks where the fields it makes begin, so that the report says what it made.
+// cuts the statement up in place), so that reasons found deeper name it, and what
+// its typed segments made.
 class StatementBeingRun {
 public:
     StatementBeingRun(detail::CommandThread& thread, const char* statement) : m_thread(thread) {
         if (thread.skippedReport) begin(statement);
     }
     ~StatementBeingRun() {
-        if (m_active) end();
+        if (m_active) m_thread.statement = m_previous;
     }
     StatementBeingRun(const StatementBeingRun&) = delete;
     StatementBeingRun& operator=(const StatementBeingRun&) = delete;
 
+    // The statement made the field `name`, which is `kind` ("a value of 1 element").
+    void made(const std::string& name, const std::string& kind);
+
 private:
     void begin(const char* statement);  // keeps the copy when a report would be delivered
-    void end();
 
     detail::CommandThread& m_thread;
-    std::string m_text;
-    const std::string* m_previous = nullptr;
-    // The enclosing statement's note of what it made, given back at the end: a
-    // statement run while a field is made (a member's default) makes no field of
-    // the enclosing one's.
-    long long m_madeCount = 0, m_madeMark = 0;
-    std::string m_madeName, m_madeKind;
+    detail::RunningStatement m_statement;
+    const detail::RunningStatement* m_previous = nullptr;
     bool m_active = false;
 };
 
@@ -76,7 +73,7 @@ public:
 private:
     detail::CommandThread& m_thread;
     fontis::SkippedStatementReport* const m_report;
-    const std::string* const m_statement;
+    const detail::RunningStatement* const m_statement;
     const int m_muted;
 };
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WhiteSpace.h"
+
 namespace fontis_text {
 
 // Position of the first `c` at brace depth 0 outside a quoted stretch, or npos.
@@ -27,12 +29,5 @@ struct TextShape {
     bool braceOpen = false;
 };
 TextShape shapeOf(std::string_view text);
-
-bool isWhite(char c);
-std::string_view skipWhite(std::string_view s);
-// Leading white space and trailing blanks and tabs removed (line ends at the end stay).
-std::string_view trimPath(std::string_view s);
-// White space removed at both ends.
-std::string_view trimAll(std::string_view s);
 
 }  // namespace fontis_text

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ClassKinds.h"
-#include "PathPastValue.h"
+#include "PathStop.h"
 #include "PlainNames.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataValue.h"
@@ -46,11 +46,11 @@ bool plainStructure(const DataField* f) {
 
 bool FeedStructure::registerHandler(const char* path, DataHandler* h, int instance) {
     if (!path || !h) return false;
-    fontis::detail::PastValue& past = fontis::detail::pastValue();
-    past.clear();
-    DataField* f = getField(path, instance, 1);
-    if (past.about(path)) {
-        // The path goes on past a value: it names nothing, and nothing is made.
+    fontis::detail::PathStop stop;
+    DataField* f = fontis::detail::resolvePath(this, path, instance, 1, stop);
+    if (stop.kind != fontis::detail::PathStop::Kind::Reached) {
+        // The path goes on past a value, or would change a table: it names nothing, and
+        // nothing is made.
         f = nullptr;
     } else if (!f) {
         // The last name of a path is made in the structure the names before it

@@ -5,10 +5,9 @@
 
 #include "CharSet.h"
 #include "ClassKinds.h"
-#include "PathPastValue.h"
+#include "PathStop.h"
 #include "PoolSize.h"
 #include "Report.h"
-#include "command/CommandThread.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -19,6 +18,7 @@
 #include "fontis/TypedSegments.h"
 
 using fontis::detail::ClassKind;
+using fontis::detail::PathStop;
 
 namespace {
 const ClassKind kTable("DataHashTable");
@@ -52,13 +52,18 @@ void stripCount(char* type) {
     if (char* bracket = std::strchr(type, '[')) *bracket = '\0';
 }
 
-// The path goes on past a value named `name`.
-void notePastValue(std::string_view name, const char* rest, bool notMade) {
-    fontis::detail::pastValue().note(name, rest, notMade);
+// Where the walk stopped, for a caller that asked.
+void noteStop(PathStop* stop, PathStop::Kind kind, std::string_view name, const char* rest) {
+    if (!stop) return;
+    stop->kind = kind;
+    stop->told().name = name;
+    stop->told().rest = rest ? rest : "";
 }
 
-// What a typed segment made, for a statement that then writes nothing.
-void noteMade(DataField* f) {
+// What a typed segment made, for a caller that asked (a statement that then writes
+// nothing says so); the first one made is kept.
+void noteMade(PathStop* stop, DataField* f) {
+    if (!stop || stop->made()) return;
     std::string kind;
     const auto typed = [](const char* type, const std::string& before, const std::string& after) {
         return type ? before + type + after : std::string();
@@ -77,7 +82,8 @@ void noteMade(DataField* f) {
     } else {
         kind = "a structure";
     }
-    fontis::detail::pastValue().noteMade(f->getName(), kind);
+    stop->told().madeName = f->getName();
+    stop->told().madeKind = std::move(kind);
 }
 
 // A typed segment met an existing child.
@@ -122,9 +128,18 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
 }
 }  // namespace
 
-fontis::detail::PastValue& fontis::detail::pastValue() { return fontis_cmd::detail::commandThread().pastValue; }
+// A node of another class answers for itself, through its own getField.
+DataField* fontis::detail::resolvePath(DataNode* node, const char* path, int instance, int resolveKey, PathStop& stop) {
+    if (!node) return nullptr;
+    if (resolvesHere(node)) return static_cast<FeedStructure*>(node)->resolve(path, instance, resolveKey, &stop);
+    return node->getField(path, instance, resolveKey);
+}
 
 DataField* FeedStructure::getField(const char* path, int instance, int resolveKey) {
+    return resolve(path, instance, resolveKey, nullptr);
+}
+
+DataField* FeedStructure::resolve(const char* path, int instance, int resolveKey, PathStop* where) {
     if (!path) {
         setBroadcastPending(false, nullptr);
         return nullptr;
@@ -133,6 +148,12 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
     // library's own (or an element of its own arrays) it goes on here: the rest of the
     // path is a part of what was measured, and no further call is needed.
     static constexpr CharSet kSegmentStops(std::string_view("\0/:[", 4));
+    // The rest of the path below another node: walked on here for a structure of the
+    // library's own, by the node's own getField otherwise.
+    const auto descend = [where](DataNode* node, const char* rest, int at, int keyed) {
+        return resolvesHere(node) ? static_cast<FeedStructure*>(node)->resolve(rest, at, keyed, where)
+                                  : node->getField(rest, at, keyed);
+    };
     std::size_t length = kNone;  // measured once the first segment is known
     char buffer[fontis::kMaxPathLength + 1];
     for (FeedStructure* at = this;;) {
@@ -198,7 +219,7 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
             return nullptr;
         }
         if (nameText.substr(0, 2) == ".." && at->getParent()) {
-            return rest ? at->getParent()->getField(rest, instance, resolveKey) : nullptr;
+            return rest ? descend(at->getParent(), rest, instance, resolveKey) : nullptr;
         }
 
         // "DataHashTable:name:ObjType": the table is filed (and looked up) under name alone,
@@ -225,7 +246,11 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
                 stripCount(type);
                 const char* own = static_cast<FeedArray*>(f)->getObjectTypeName();
                 if (!own || std::strcmp(own, type) != 0) {
-                    fontis::detail::pastValue().noteTableKept(f->getName(), rest ? rest : "", type, own ? own : "");
+                    noteStop(where, PathStop::Kind::TableKept, f->getName(), rest);
+                    if (where) {
+                        where->told().type = type;
+                        where->told().tableType = own ? own : "";
+                    }
                     return nullptr;
                 }
             } else {
@@ -236,7 +261,7 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
         } else if (!f && type) {
             if (rest && std::strcmp(type, "string") == 0) {
                 // A value made here would hold nothing of the rest.
-                notePastValue(std::string_view(name, nameLength), rest, true);
+                noteStop(where, PathStop::Kind::NotMade, std::string_view(name, nameLength), rest);
                 return nullptr;
             }
             if (nameLength > static_cast<std::size_t>(fontis::kMaxNameLength)) {
@@ -250,7 +275,7 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
                 DataField::destroy(f);
                 return nullptr;
             }
-            noteMade(f);
+            noteMade(where, f);
         } else if (!f) {
             return nullptr;
         }
@@ -272,10 +297,10 @@ DataField* FeedStructure::getField(const char* path, int instance, int resolveKe
                 if (std::strchr(index, ',')) return f;
                 const TypedSegmentHooks& hooks = getTypedSegmentHooks();
                 DataNode* object = hooks.tableObject ? hooks.tableObject(f, trimKey(index)) : nullptr;
-                return object ? object->getField(rest, instance, 1) : nullptr;
+                return object ? descend(object, rest, instance, 1) : nullptr;
             }
             if (!f->isOfType(DataNode::getClassType())) {
-                notePastValue(f->getName(), rest, false);
+                noteStop(where, PathStop::Kind::PastValue, f->getName(), rest);
                 return f;
             }
         }

@@ -1,6 +1,6 @@
 #include "core/PlainNames.h"
 
-#include "command/TextScan.h"
+#include "core/WhiteSpace.h"
 #include "fontis/DataNode.h"
 #include "fontis/Limits.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "core/PathPastValue.h"
+#include "core/PathStop.h"
 #include "core/Report.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
@@ -51,11 +51,10 @@ bool kestraDataHandler::registerFromRoot(const char* name) {
         if (pool) {
             std::string path(name + 1);
             if (path.size() > kMaxStarPath) path.resize(kMaxStarPath);
-            fontis::detail::PastValue& past = fontis::detail::pastValue();
-            past.clear();
-            DataField* f = pool->getField(path.c_str(), 0, 1);
+            fontis::detail::PathStop stop;
+            DataField* f = fontis::detail::resolvePath(pool, path.c_str(), 0, 1, stop);
             // A path that goes on past a value names nothing.
-            if (f && !past.about(path)) registerHandler(f);
+            if (f && stop.kind == fontis::detail::PathStop::Kind::Reached) registerHandler(f);
         }
         return true;
     }
