@@ -117,7 +117,6 @@ void StatementCanceller::cancelWith(Ended why, bool forGood) {
     if (forGood) m_stopped = true;
     // A stop that comes after the deadline still says the read was stopped.
     if (m_ended.load() == Ended::No || forGood) m_ended = why;
-    if (m_interrupt) m_interrupt();
     if (m_sqlite) sqlite3_interrupt(m_sqlite);
     while (m_statement) {
         SQLCancel(m_statement);
@@ -130,12 +129,6 @@ void StatementCanceller::cancelWith(Ended why, bool forGood) {
 void StatementCanceller::setServerCancel(std::function<void()> cancel) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_serverCancel = std::move(cancel);
-}
-
-void StatementCanceller::setInterrupt(std::function<void()> interrupt) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_interrupt = std::move(interrupt);
-    if (m_interrupt && m_ended.load() != Ended::No) m_interrupt();
 }
 
 void StatementCanceller::startRead() {

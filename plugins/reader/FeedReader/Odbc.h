@@ -77,10 +77,6 @@ struct Parameter {
 // closes; a cancel holds the mutex while it calls the driver or SQLite, so it
 // never touches a freed handle.
 //
-// Work of the read outside any driver that cannot ask between its steps
-// whether the read goes on (an XPath evaluation inside libxml2) is stopped
-// through an interrupt it sets here while it runs.
-//
 // Two cancels: the worker's stop ends the read in progress and every later
 // one; the read's deadline (ReadWatchdog.h) ends the read in progress only,
 // and the next read starts afresh.
@@ -110,11 +106,6 @@ public:
     // server's own cancel, where the driver's reaches only some calls);
     // empty takes it away. It runs on the cancelling thread.
     void setServerCancel(std::function<void()> cancel);
-    // What a cancel calls to stop the work in progress outside a driver; it
-    // runs on the cancelling thread, under the lock, and at once when the
-    // read was cancelled before it was set. Empty takes it away: once that
-    // returns, it no longer runs.
-    void setInterrupt(std::function<void()> interrupt);
     // A statement is in a driver call now.
     bool busy() const;
 
@@ -126,7 +117,6 @@ private:
     void* m_statement = nullptr;
     sqlite3* m_sqlite = nullptr;
     std::function<void()> m_serverCancel;
-    std::function<void()> m_interrupt;
     bool m_stopped = false;
     std::atomic<Ended> m_ended{Ended::No};
 };
