@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 
 namespace feedreader::channel {
 
@@ -42,6 +43,37 @@ bool readExactly(int fd, char* to, std::size_t size) {
     return true;
 }
 
+// Writes the parts whole; false once the worker has gone.
+bool writeParts(int fd, iovec* parts, int count) {
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<std::size_t>(count);
+    // Empty parts send nothing (and a send of nothing would read as a failure).
+    while (message.msg_iovlen > 0 && message.msg_iov->iov_len == 0) {
+        ++message.msg_iov;
+        --message.msg_iovlen;
+    }
+    while (message.msg_iovlen > 0) {
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        // Past what went out.
+        auto sent = static_cast<std::size_t>(n);
+        while (message.msg_iovlen > 0 && sent >= message.msg_iov->iov_len) {
+            sent -= message.msg_iov->iov_len;
+            ++message.msg_iov;
+            --message.msg_iovlen;
+        }
+        if (message.msg_iovlen > 0) {
+            message.msg_iov->iov_base = static_cast<char*>(message.msg_iov->iov_base) + sent;
+            message.msg_iov->iov_len -= sent;
+        }
+    }
+    return true;
+}
+
+iovec part(const std::string& text) { return {const_cast<char*>(text.data()), text.size()}; }
+
 }  // namespace
 
 std::string requestMessage(std::string_view command) {
@@ -66,44 +98,43 @@ bool writeResult(int fd, const ReadResult& result) {
     put(head, static_cast<std::uint64_t>(result.answer.size()));
     put(head, static_cast<std::uint32_t>(result.error.size()));
     put(head, static_cast<std::uint32_t>(result.notice.size()));
-    iovec parts[4] = {{head.data(), head.size()},
-                      {const_cast<char*>(result.answer.data()), result.answer.size()},
-                      {const_cast<char*>(result.error.data()), result.error.size()},
-                      {const_cast<char*>(result.notice.data()), result.notice.size()}};
-    msghdr message{};
-    message.msg_iov = parts;
-    message.msg_iovlen = 4;
-    while (message.msg_iovlen > 0) {
-        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        // Past what went out.
-        auto sent = static_cast<std::size_t>(n);
-        while (message.msg_iovlen > 0 && sent >= message.msg_iov->iov_len) {
-            sent -= message.msg_iov->iov_len;
-            ++message.msg_iov;
-            --message.msg_iovlen;
-        }
-        if (message.msg_iovlen > 0) {
-            message.msg_iov->iov_base = static_cast<char*>(message.msg_iov->iov_base) + sent;
-            message.msg_iov->iov_len -= sent;
-        }
+    iovec parts[] = {part(head), part(result.answer), part(result.error), part(result.notice)};
+    return writeParts(fd, parts, 4);
+}
+
+std::string* Reader::text(std::size_t index) {
+    std::string* texts[] = {&m_result.answer, &m_result.error, &m_result.notice};
+    return index < 3 ? texts[index] : nullptr;
+}
+
+std::pair<char*, std::size_t> Reader::room() {
+    if (!m_inResult) return {nullptr, 0};
+    // Past the texts that are full.
+    while (text(m_text) && m_filled == text(m_text)->size()) {
+        ++m_text;
+        m_filled = 0;
     }
-    return true;
+    std::string* t = text(m_text);
+    if (!t) return {nullptr, 0};
+    return {t->data() + m_filled, t->size() - m_filled};
+}
+
+Reader::Step Reader::took(std::size_t bytes) {
+    m_filled += bytes;
+    room();
+    return text(m_text) ? Step::More : Step::Done;
 }
 
 Reader::Step Reader::take(std::string_view bytes) {
-    if (m_answerBytes) {
+    if (m_inResult) {
         // The texts of the result go straight to their places.
-        for (auto [text, size] :
-             {std::pair{&m_result.answer, *m_answerBytes}, std::pair{&m_result.error, std::uint64_t{m_errorBytes}},
-              std::pair{&m_result.notice, std::uint64_t{m_noticeBytes}}}) {
-            const std::size_t missing = static_cast<std::size_t>(size) - text->size();
-            const std::size_t taken = std::min(missing, bytes.size());
-            text->append(bytes.data(), taken);
+        for (auto [to, size] = room(); size > 0 && !bytes.empty(); std::tie(to, size) = room()) {
+            const std::size_t taken = std::min(size, bytes.size());
+            std::memcpy(to, bytes.data(), taken);
             bytes.remove_prefix(taken);
-            if (text->size() < size) return Step::More;
+            m_filled += taken;
         }
+        if (room().second > 0) return Step::More;
         // Nothing follows a result.
         return bytes.empty() ? Step::Done : Step::Unreadable;
     }
@@ -131,14 +162,17 @@ Reader::Step Reader::take(std::string_view bytes) {
     if (rest[0] != kResult) return Step::Unreadable;
     if (rest.size() < kResultHead) return Step::More;
     const auto answerBytes = get<std::uint64_t>(rest, 2);
-    m_errorBytes = get<std::uint32_t>(rest, 10);
-    m_noticeBytes = get<std::uint32_t>(rest, 14);
+    const auto errorBytes = get<std::uint32_t>(rest, 10);
+    const auto noticeBytes = get<std::uint32_t>(rest, 14);
     if (answerBytes > kMaxAnswerBytes) return Step::TooLarge;
-    if (m_errorBytes > kMaxErrorBytes || m_noticeBytes > kMaxErrorBytes || static_cast<unsigned char>(rest[1]) > 1)
+    if (errorBytes > kMaxErrorBytes || noticeBytes > kMaxErrorBytes || static_cast<unsigned char>(rest[1]) > 1)
         return Step::Unreadable;
     m_result.ok = rest[1] == 1;
-    m_answerBytes = answerBytes;
-    m_result.answer.reserve(static_cast<std::size_t>(answerBytes));
+    // The room of each text is taken at once: the bytes are read into it.
+    m_result.answer.resize(static_cast<std::size_t>(answerBytes));
+    m_result.error.resize(errorBytes);
+    m_result.notice.resize(noticeBytes);
+    m_inResult = true;
     const std::string after(rest.substr(kResultHead));
     m_buffer.clear();
     m_used = 0;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace feedreader {
 
@@ -58,18 +59,26 @@ public:
     // for what follows it.
     Step take(std::string_view bytes);
 
+    // While the texts of the result are read: where the next bytes go, so
+    // that a large answer is read in place (then took() with how many came).
+    // Empty otherwise.
+    std::pair<char*, std::size_t> room();
+    Step took(std::size_t bytes);
+
     int logLevel() const { return m_level; }
     const std::string& logLine() const { return m_line; }
     ReadResult& result() { return m_result; }
 
 private:
+    // The result's texts in order and how far each is filled.
+    std::string* text(std::size_t index);
+
     std::string m_buffer;  // bytes not yet taken
     std::size_t m_used = 0;
     int m_level = 0;
     std::string m_line;
-    // A result whose texts are being read: their lengths.
-    std::optional<std::uint64_t> m_answerBytes;
-    std::uint32_t m_errorBytes = 0, m_noticeBytes = 0;
+    bool m_inResult = false;
+    std::size_t m_text = 0, m_filled = 0;
     ReadResult m_result;
 };
 

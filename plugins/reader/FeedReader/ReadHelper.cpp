@@ -286,7 +286,10 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
             if (stopped()) return failed("The read was stopped.");
             return failed(transferBoundPassed("read", m_limits.totalTimeoutMs));
         }
-        const ssize_t n = ::recv(m_socket, piece.data(), piece.size(), 0);
+        // The texts of the result are read in place.
+        const auto [room, roomBytes] = reader.room();
+        const ssize_t n =
+            roomBytes > 0 ? ::recv(m_socket, room, roomBytes, 0) : ::recv(m_socket, piece.data(), piece.size(), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
             const bool memory = ::read(m_memoryFailed, dropped, 1) == 1;
@@ -295,7 +298,8 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
             if (memory) return failed(memoryBoundPassed());
             return failed("The process that ran the read ended unexpectedly (" + endedHow(status) + ").");
         }
-        auto step = reader.take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+        auto step = roomBytes > 0 ? reader.took(static_cast<std::size_t>(n))
+                                  : reader.take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
         for (; step == channel::Reader::Step::LogLine; step = reader.take({}))
             log.log(reader.logLevel(), reader.logLine());
         switch (step) {
