@@ -278,7 +278,8 @@ int run(const Options& o) {
             std::this_thread::sleep_until(next);
         }
     }
-    std::cout << "stopped after frame " << host.frame_number() << "\n";
+    // Shown before the scene unloads, which ends its plug-ins' work.
+    std::cout << "stopped after frame " << host.frame_number() << "\n" << std::flush;
     host.unload_scene(scene);
     return kOk;
 }
