@@ -116,6 +116,7 @@ void ReadHelper::stop() {
 }
 
 void ReadHelper::start() {
+    std::lock_guard<std::mutex> reading(m_reading);
     std::string reason;
     if (pid() <= 0) spawn(reason);
 }
@@ -150,6 +151,8 @@ bool ReadHelper::spawn(std::string& reason) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The host's input is not the helper's.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], kHelperSocket);
     posix_spawn_file_actions_adddup2(&actions, memory[1], kHelperMemoryPipe);
     // Nothing else of the host's (its listeners, its files) reaches the helper.
@@ -233,6 +236,7 @@ ReadResult ReadHelper::failed(std::string reason) {
 }
 
 ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
+    std::lock_guard<std::mutex> reading(m_reading);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_limits.totalTimeoutMs) + kHelperGrace;
     const auto left = [&] {

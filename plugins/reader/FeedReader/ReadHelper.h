@@ -92,6 +92,7 @@ private:
     std::string m_program;
     TransferLimits m_limits;
     std::unique_ptr<DriverSetup> m_drivers;
+    std::mutex m_reading;        // start() and read(), which tests may call from two threads
     mutable std::mutex m_mutex;  // the process id and the stop, against stop()
     pid_t m_pid = -1;
     bool m_stopped = false;

@@ -77,9 +77,6 @@ public:
     int waitingCommands() const { return m_commands.count(); }
     int waitingAnswers() const { return m_answers.count(); }
 
-    // The helper's process id while one runs, else -1 (also without a helper).
-    pid_t helperProcess() const { return m_helper ? m_helper->pid() : -1; }
-
 private:
     void run();
 
