@@ -278,8 +278,7 @@ int run(const Options& o) {
             std::this_thread::sleep_until(next);
         }
     }
-    // Shown before the scene unloads, which ends its plug-ins' work.
-    std::cout << "stopped after frame " << host.frame_number() << "\n" << std::flush;
+    std::cout << "stopped after frame " << host.frame_number() << "\n";
     host.unload_scene(scene);
     return kOk;
 }

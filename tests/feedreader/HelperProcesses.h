@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace reader_scene {
@@ -72,13 +73,26 @@ inline std::vector<pid_t> helperProcesses(pid_t host) {
     return out;
 }
 
-// Waits until one helper of `host` has spent `ticks` of CPU time (a read is
-// under way in it); the helper, or -1 when none did within `seconds`.
-inline pid_t busyHelper(pid_t host, long long ticks, int seconds = 60) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        for (pid_t pid : helperProcesses(host))
-            if (processStat(pid).ticks >= ticks) return pid;
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The helper of `parent` that runs a read now: one whose CPU time grows by a
+// fifth of a second; -1 when none does within `seconds`.
+inline pid_t workingHelper(pid_t parent, int seconds = 60) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::pair<pid_t, long long>> seen;
+    while (secondsSince(start) < seconds) {
+        for (pid_t pid : helperProcesses(parent)) {
+            const long long ticks = processStat(pid).ticks;
+            bool known = false;
+            for (const auto& [p, first] : seen)
+                if (p == pid) {
+                    known = true;
+                    if (ticks - first >= ::sysconf(_SC_CLK_TCK) / 5) return pid;
+                }
+            if (!known) seen.emplace_back(pid, ticks);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
@@ -95,10 +109,6 @@ inline bool noneRuns(const std::vector<pid_t>& pids, int seconds = 2) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-}
-
-inline double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace reader_scene

@@ -5,9 +5,9 @@
 // slow SQLite function end within the bound and the grace, a read past the
 // memory bound or the answer bound and a helper that crashes end with their
 // reasons, and in each case a JSON file reader of the same scene, held up
-// meanwhile by the one worker, answers right after. A host asked to stop, by
-// SIGTERM or by the end of its run, stops within 2 s while such a read runs,
-// and one that is killed leaves no helper behind.
+// meanwhile by the one worker, answers right after. A host asked to stop by
+// SIGTERM stops within 2 s while such a read runs, and one that is killed
+// leaves no helper behind (scene_unload_test.cpp unloads a scene).
 #include <signal.h>
 
 #include <chrono>
@@ -109,33 +109,15 @@ void expectFailureThenFileReader(fontis_test::HostProcess& host, const fs::path&
     const double took = secondsSince(start);
     EXPECT_GE(took, least) << slow.name;
     EXPECT_LE(took, most) << slow.name;
-    EXPECT_EQ(host.output.find("second-answer"), std::string::npos) << "the file reader answered meanwhile\n"
-                                                                    << host.output;
     const auto ended = std::chrono::steady_clock::now();
     ASSERT_TRUE(host.waitFor("second-answer", 60)) << host.output;
+    // The failure is said (at once, on the error output) before the file reader answers.
+    EXPECT_LT(host.output.find("FeedReader on container \"" + std::string(slow.name) + "\": the read failed"),
+              host.output.find("second-answer"))
+        << "the file reader answered meanwhile\n"
+        << host.output;
     // The file reader asks every second.
     EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
-}
-
-// The helper of `host` that runs a read now: one whose CPU time grows by a
-// fifth of a second.
-pid_t workingHelper(pid_t host) {
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::pair<pid_t, long long>> seen;
-    while (secondsSince(start) < 60) {
-        for (pid_t pid : reader_scene::helperProcesses(host)) {
-            const long long ticks = reader_scene::processStat(pid).ticks;
-            bool known = false;
-            for (auto& [p, first] : seen)
-                if (p == pid) {
-                    known = true;
-                    if (ticks - first >= sysconf(_SC_CLK_TCK) / 5) return pid;
-                }
-            if (!known) seen.emplace_back(pid, ticks);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
 }
 
 // Waits for the host to end, reading its output meanwhile; the seconds it took.
@@ -152,7 +134,7 @@ void slowReadEndsAtTheBound(const fs::path& folder, const SlowRead& slow) {
     fontis_test::HostProcess host(hostArgs(), folder.string(), kShortBound);
     expectFailureThenFileReader(host, folder, slow, kBound - 0.5, kBound + kGrace + kMargin);
     // Its next read (it asks every 5 s) runs in a helper now.
-    const pid_t helper = workingHelper(host.pid());
+    const pid_t helper = reader_scene::workingHelper(host.pid());
     ASSERT_GT(helper, 0) << host.output;
     const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
     const auto asked = std::chrono::steady_clock::now();
@@ -173,34 +155,13 @@ TEST(ReadProcess, ASlowSqliteFunctionCallEndsAtTheBoundAndHoldsNothing) {
     slowReadEndsAtTheBound(caseFolder("like"), sqliteLike());
 }
 
-// The run's last frame unloads the scene while the slow read runs (the
-// bound is the real 30 s): the host ends within 2 s of it, and no helper stays.
-TEST(ReadProcess, TheEndOfTheRunIsNotHeldByARead) {
-    for (const std::string name : {"compare-unload", "like-unload"}) {
-        SCOPED_TRACE(name);
-        const fs::path folder = caseFolder(name);
-        const SlowRead slow = name == "like-unload" ? sqliteLike() : xpathComparison(folder);
-        writeScene(folder, slow);
-        fontis_test::HostProcess host(hostArgs({"--frames", "150"}), folder.string());
-        ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
-        ASSERT_GT(workingHelper(host.pid()), 0) << host.output;
-        const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
-        ASSERT_TRUE(host.waitFor("stopped after frame 150", 120)) << host.output;
-        EXPECT_EQ(host.output.find(slow.failure), std::string::npos) << "the read ended before the run\n"
-                                                                     << host.output;
-        EXPECT_LT(secondsToEnd(host, std::chrono::steady_clock::now()), 2.0) << host.output;
-        EXPECT_FALSE(host.running());
-        EXPECT_TRUE(reader_scene::noneRuns(helpers));
-    }
-}
-
 // A host that is killed takes its helper along.
 TEST(ReadProcess, AKilledHostLeavesNoHelper) {
     const fs::path folder = caseFolder("killed");
     writeScene(folder, xpathComparison(folder));
     fontis_test::HostProcess host(hostArgs(), folder.string());
     ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
-    ASSERT_GT(workingHelper(host.pid()), 0) << host.output;
+    ASSERT_GT(reader_scene::workingHelper(host.pid()), 0) << host.output;
     const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
     ASSERT_EQ(::kill(host.pid(), SIGKILL), 0);
     EXPECT_TRUE(reader_scene::noneRuns(helpers));
@@ -259,7 +220,7 @@ TEST(ReadProcess, TheMemoryAndAnswerBoundsAndACrashEndTheReadWithTheirReasons) {
         writeScene(folder, crash);
         fontis_test::HostProcess host(hostArgs(), folder.string());
         ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
-        const pid_t helper = workingHelper(host.pid());
+        const pid_t helper = reader_scene::workingHelper(host.pid());
         ASSERT_GT(helper, 0) << host.output;
         std::ofstream(folder / "feed.json") << R"({"v": "second-answer"})";
         ASSERT_EQ(::kill(helper, SIGSEGV), 0);
@@ -268,4 +229,23 @@ TEST(ReadProcess, TheMemoryAndAnswerBoundsAndACrashEndTheReadWithTheirReasons) {
         ASSERT_TRUE(host.waitFor("second-answer", 60)) << host.output;
         EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
     }
+}
+
+// A module copied without the helper program beside it reads nothing and
+// says why, and the host runs on.
+TEST(ReadProcess, AModuleWithoutItsHelperSaysSo) {
+    const fs::path folder = caseFolder("alone");
+    const fs::path modules = folder / "modules";
+    fs::create_directories(modules);
+    fs::copy_file(fs::path(FONTIS_PLUGIN_DIR) / "FeedReader.so", modules / "FeedReader.so");
+    fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / "FeedText.so", modules / "FeedText.so");
+    writeScene(folder, {"None", R"("queryMode": 3, "filename": "feed.json", "logLevel": 0)", ""});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", modules.string()},
+        folder.string());
+    const std::string reason = "The reader's helper program " + (modules / "FeedReaderHelper").string() +
+                               " cannot be started: No such file or directory.";
+    EXPECT_TRUE(host.waitFor(consoleFailure("File", reason), 120)) << host.output;
+    EXPECT_TRUE(host.waitFor(consoleFailure("None", reason), 120)) << host.output;
+    EXPECT_TRUE(host.running());
 }

@@ -54,7 +54,7 @@ inline constexpr std::chrono::milliseconds kHelperGrace{2000};
 inline constexpr const char* kHelperProgramName = "FeedReaderHelper";
 
 // The helper program beside the loaded module that holds this code (the
-// module's real folder, links resolved); empty when that is not found.
+// module's real folder, links resolved); empty when the module is not found.
 std::string helperBesideModule();
 
 // The reasons a read ended by the helper's bounds gives.

@@ -24,10 +24,10 @@ std::weak_ptr<FeedReaderThread>& instanceSlot() {
 
 FeedReaderThread::FeedReaderThread(WorkerConfig config)
     : m_config(std::move(config)), m_log(m_config.logFolder, m_config.clock) {
-    if (m_config.makeHandler || m_config.helperProgram.empty())
+    if (m_config.makeHandler || !m_config.helperProgram)
         m_runner = std::make_unique<ReadRunner>(m_log, m_config.limits, m_config.makeHandler, &m_stop);
     else
-        m_helper = std::make_unique<ReadHelper>(m_config.helperProgram, m_config.limits, m_config.logFolder);
+        m_helper = std::make_unique<ReadHelper>(*m_config.helperProgram, m_config.limits, m_config.logFolder);
     m_thread = std::thread([this] { run(); });
 }
 

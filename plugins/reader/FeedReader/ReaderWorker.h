@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,9 +44,10 @@ struct WorkerConfig {
     // HTML. Tests put their own handlers here, which run in this process.
     HandlerMaker makeHandler;
     // The reader's helper program, which runs every read (ReadHelper.h): the
-    // process's worker (getInstance) names the one beside the module. Empty
-    // (tests that link the reader's code): the reads run in this process.
-    std::string helperProgram;
+    // process's worker (getInstance) names the one beside the module (empty
+    // when it is not found: every read then fails, saying so). None (tests
+    // that link the reader's code): the reads run in this process.
+    std::optional<std::string> helperProgram;
 };
 
 class FeedReaderThread {
