@@ -1,13 +1,20 @@
 // The JSON reader's whole answer (parse, path search, pool text in table
 // mode) beside simdjson's bare DOM parse and walk of the same large
-// feed-like document, and their ratio from one run.
+// feed-like document, and their ratio from one run; and the whole read of
+// that document from a file as the worker runs it, in the reader's helper
+// process beside in this process.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "CommandText.h"
 #include "JsonReader.h"
+#include "ReaderWorker.h"
 
 namespace {
 
@@ -104,6 +111,53 @@ void ReaderAnswerOverSimdjson(benchmark::State& state) {
     state.counters["ratio"] = bare > 0 ? reader / bare : 0;
 }
 BENCHMARK(ReaderAnswerOverSimdjson)->Unit(benchmark::kMillisecond);
+
+// The worker's whole read of the document from a file (the command, the
+// load, the answer, the log at level 0), in the reader's helper process and
+// in this process, in turn in every iteration: `ratio` is the helper's time
+// over this process's, of the medians (the goal is 1.1 or less), which load
+// on the machine moves less than the means.
+void ReadInHelperOverInProcess(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::ofstream("bench_feed.json", std::ios::binary) << document();
+    feedreader::CommandInputs in;
+    in.queryMode = 3;
+    in.filename = "bench_feed.json";
+    in.xpath = "items";
+    in.key = "id";
+    in.table = "T";
+    in.logLevel = 0;
+    const std::string command = feedreader::buildCommandText(in);
+    feedreader::WorkerConfig local, helper;
+    helper.helperProgram = FEEDREADER_HELPER;
+    feedreader::FeedReaderThread inProcess(local), inHelper(helper);
+    const auto read = [&](feedreader::FeedReaderThread& worker) {
+        std::string answer, error;
+        if (!worker.execute(command, answer, error)) state.SkipWithError(error.c_str());
+        return answer.size();
+    };
+    read(inProcess);
+    read(inHelper);
+    std::vector<double> local_ms, helper_ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(read(inProcess));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(read(inHelper));
+        const auto t2 = Clock::now();
+        local_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        helper_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double localMedian = median(local_ms), helperMedian = median(helper_ms);
+    state.counters["in_process_ms"] = localMedian;
+    state.counters["helper_ms"] = helperMedian;
+    state.counters["ratio"] = localMedian > 0 ? helperMedian / localMedian : 0;
+}
+BENCHMARK(ReadInHelperOverInProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

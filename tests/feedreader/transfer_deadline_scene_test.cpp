@@ -2,9 +2,11 @@
 // JSON reader in a scene run by kestra-host with the transfer bound shortened
 // through the host's environment: the transfer ends at the read's one
 // deadline, counted from the worker's take and kept by the watchdog (not by a
-// time-out of the transfer's own), with the bound's reason, and a JSON file
-// reader of the same scene, held up meanwhile by the one worker, answers
-// right afterwards.
+// time-out of the transfer's own, nor by the end of the reader's helper
+// process a grace later), with the bound's reason, and a JSON file reader of
+// the same scene, held up meanwhile by the one worker, answers right
+// afterwards.
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -32,7 +34,13 @@ TEST(TransferDeadline, ASlowTransferEndsAtTheReadsDeadlineAndTheOthersGoOn) {
         {KESTRA_HOST_PROGRAM, "run", "deadline.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
         ".", {"FEEDREADER_TRANSFER_BOUND=2"});
     ASSERT_TRUE(host.waitFor("before", 60)) << host.output;
+    // The file reader answered first: the slow read starts now.
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(host.waitFor("FeedReader on container \"Slow\": the read failed: ", 60)) << host.output;
+    // The bound, and what a loaded machine adds (less than the helper's grace).
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 1.5);
+    EXPECT_LE(took, 2 + 1.5);
     host.readFor(200);
     EXPECT_NE(host.output.find("FeedReader on container \"Slow\": the read failed: Failed to load JSON file from " +
                                url + ".\\nThe read ran longer than the transfer bound of 2 s and was stopped."),

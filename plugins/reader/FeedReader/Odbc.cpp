@@ -117,11 +117,8 @@ void StatementCanceller::cancelWith(Ended why, bool forGood) {
     if (forGood) m_stopped = true;
     // A stop that comes after the deadline still says the read was stopped.
     if (m_ended.load() == Ended::No || forGood) m_ended = why;
-    if (m_interrupt) m_interrupt();
-    if (m_sqlite) sqlite3_interrupt(m_sqlite);
     while (m_statement) {
         SQLCancel(m_statement);
-        if (m_sqlite) sqlite3_interrupt(m_sqlite);
         if (m_serverCancel) m_serverCancel();
         m_left.wait_for(lock, std::chrono::milliseconds(50));
     }
@@ -132,25 +129,9 @@ void StatementCanceller::setServerCancel(std::function<void()> cancel) {
     m_serverCancel = std::move(cancel);
 }
 
-void StatementCanceller::setInterrupt(std::function<void()> interrupt) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_interrupt = std::move(interrupt);
-    if (m_interrupt && m_ended.load() != Ended::No) m_interrupt();
-}
-
 void StatementCanceller::startRead() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_stopped) m_ended = Ended::No;
-}
-
-void StatementCanceller::attach(sqlite3* db) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_sqlite = db;
-}
-
-void StatementCanceller::detach() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_sqlite = nullptr;
 }
 
 bool StatementCanceller::busy() const {

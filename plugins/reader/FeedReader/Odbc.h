@@ -70,16 +70,12 @@ struct Parameter {
 
 // The statements of a read that another thread may cancel: while a statement
 // executes or fetches, its handle sits here, and a cancel asks the driver to
-// end the call (SQLCancel may come from another thread); a SQLite connection
-// the read runs on is interrupted as well. After a cancel no statement enters
-// any more, so a call that starts late cannot slip past it. The slot is left
-// before the handle is freed, and the SQLite connection detached before it
-// closes; a cancel holds the mutex while it calls the driver or SQLite, so it
-// never touches a freed handle.
-//
-// Work of the read outside any driver that cannot ask between its steps
-// whether the read goes on (an XPath evaluation inside libxml2) is stopped
-// through an interrupt it sets here while it runs.
+// end the call (SQLCancel may come from another thread; the PostgreSQL
+// driver's needs no login of its own). A SQLite query also ends at its next
+// step once it sees the cancel (SqliteGuard.h). After a cancel no statement
+// enters any more, so a call that starts late cannot slip past it. The slot is
+// left before the handle is freed; a cancel holds the mutex while it calls the
+// driver, so it never touches a freed handle.
 //
 // Two cancels: the worker's stop ends the read in progress and every later
 // one; the read's deadline (ReadWatchdog.h) ends the read in progress only,
@@ -102,19 +98,10 @@ public:
     // Why the read in progress was cancelled; No while it may go on. Cheap
     // enough for a check between two steps of a query.
     Ended ended() const { return m_ended.load(); }
-    // The SQLite connection of the read, interrupted by a cancel while it is
-    // attached.
-    void attach(sqlite3* db);
-    void detach();
     // What else a cancel asks while a statement is in a driver call (a
     // server's own cancel, where the driver's reaches only some calls);
     // empty takes it away. It runs on the cancelling thread.
     void setServerCancel(std::function<void()> cancel);
-    // What a cancel calls to stop the work in progress outside a driver; it
-    // runs on the cancelling thread, under the lock, and at once when the
-    // read was cancelled before it was set. Empty takes it away: once that
-    // returns, it no longer runs.
-    void setInterrupt(std::function<void()> interrupt);
     // A statement is in a driver call now.
     bool busy() const;
 
@@ -124,9 +111,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_left;
     void* m_statement = nullptr;
-    sqlite3* m_sqlite = nullptr;
     std::function<void()> m_serverCancel;
-    std::function<void()> m_interrupt;
     bool m_stopped = false;
     std::atomic<Ended> m_ended{Ended::No};
 };

@@ -4,9 +4,11 @@
 // which reaches the work through the read's statement canceller. Work that
 // runs on the worker itself (a parse, a walk over a document, the writing of
 // an answer, a transfer) asks reached() between two of its steps; no step
-// looks at a clock. Work inside a library that the reader cannot ask
-// between its steps is stopped by the canceller itself (a driver's cancel,
-// a SQLite interrupt, an XPath evaluation's operation limit).
+// looks at a clock. Work inside a driver that the reader cannot ask between
+// its steps is stopped by the canceller itself (a driver's cancel, a SQLite
+// interrupt); what nothing can stop (an XPath evaluation inside libxml2, one
+// long call inside a library) ends with the reader's helper process
+// (ReadHelper.h).
 
 #include <atomic>
 #include <string>

@@ -4,11 +4,13 @@
 // read is done. When the deadline comes first, the watchdog cancels the read
 // (StatementCanceller::cancelRead): the database call in progress is
 // cancelled inside its driver (for PostgreSQL on the server), a SQLite query
-// is interrupted, an XPath evaluation is stopped at its next operation, and
-// the rest of the read's work (a transfer, a parse, a walk over a document,
-// the loading of a workbook, the writing of an answer) ends at its next step
-// (ReadEnd.h). So the bound covers the whole read, and no step of the read
-// looks at a clock to decide whether it may go on.
+// is interrupted, and the rest of the read's work (a transfer, a parse, a walk
+// over a document, the loading of a workbook, the writing of an answer) ends
+// at its next step (ReadEnd.h), each with its own reason. No step of the read
+// looks at a clock to decide whether it may go on. What none of these reach
+// (an XPath evaluation, one long call inside a library) ends with the
+// reader's helper process, which the worker ends a grace after the deadline
+// (ReadHelper.h).
 
 #include <chrono>
 #include <condition_variable>

@@ -3,7 +3,8 @@
 // filter, named by the local time of opening ("YYYY-MM-DD-HHMM-FeedReader.log"
 // in the log folder), each line prefixed "d/m h:m LEVEL: " and three tabs,
 // flushed per message, a new file after 5001 messages. Used by the worker
-// thread only.
+// thread only; the reads that run in the reader's helper process log through
+// it too (ReadHelper.h), so every line lands in the one file, in order.
 //
 // The log may hold what the readers were asked for, so the file is created for
 // its owner only. A new file never empties an older one: when the name is
@@ -36,7 +37,9 @@ public:
 
     void setLevel(int level) { m_level = level; }
     int level() const { return m_level; }
-    void log(int level, std::string_view message);
+    // The reader's helper process sends its lines to the worker instead
+    // (ReadHelper.h), which writes them here.
+    virtual void log(int level, std::string_view message);
 
     // The file being written ("" before the first message).
     const std::string& currentPath() const { return m_path; }

@@ -4,23 +4,11 @@
 #include <mutex>
 
 #include "CommandText.h"
-#include "HtmlReader.h"
-#include "JsonReader.h"
-#include "SqlReader.h"
-#include "XmlReader.h"
 #include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
 
 namespace {
-
-std::unique_ptr<ReaderHandler> defaultHandler(const std::string& mode, ReaderLogger& log,
-                                              const TransferLimits& limits) {
-    if (mode == "JSON") return std::make_unique<JSONHandler>(log, limits);
-    if (mode == "XML") return std::make_unique<XMLHandler>(log, limits);
-    if (mode == "HTML") return std::make_unique<HTMLHandler>(log, limits);
-    return std::make_unique<SQLHandler>(log, limits);  // "SQL", the only kind left
-}
 
 std::mutex& instanceMutex() {
     static std::mutex m;
@@ -36,19 +24,18 @@ std::weak_ptr<FeedReaderThread>& instanceSlot() {
 
 FeedReaderThread::FeedReaderThread(WorkerConfig config)
     : m_config(std::move(config)), m_log(m_config.logFolder, m_config.clock) {
-    m_config.limits.cancel = &m_stop;
-    m_config.limits.statements = &m_statements;
-    auto make = m_config.makeHandler ? m_config.makeHandler : defaultHandler;
-    m_json = make("JSON", m_log, m_config.limits);
-    m_sql = make("SQL", m_log, m_config.limits);
-    m_xml = make("XML", m_log, m_config.limits);
-    m_html = make("HTML", m_log, m_config.limits);
+    if (m_config.makeHandler || !m_config.helperProgram)
+        m_runner = std::make_unique<ReadRunner>(m_log, m_config.limits, m_config.makeHandler, &m_stop);
+    else
+        m_helper = std::make_unique<ReadHelper>(*m_config.helperProgram, m_config.limits, m_config.logFolder);
     m_thread = std::thread([this] { run(); });
 }
 
 FeedReaderThread::~FeedReaderThread() {
     m_stop = true;
-    m_statements.cancel();  // after the flag: a read that ends this way reports the stop
+    // After the flag: a read that ends this way reports the stop.
+    if (m_helper) m_helper->stop();
+    if (m_runner) m_runner->stop();
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -58,7 +45,9 @@ std::shared_ptr<FeedReaderThread> FeedReaderThread::getInstance() {
     if (!worker) {
         // Not make_shared: the slot's weak pointer would keep the worker's
         // memory after the last instance.
-        worker = std::shared_ptr<FeedReaderThread>(new FeedReaderThread());
+        WorkerConfig config;
+        config.helperProgram = helperBesideModule();
+        worker = std::shared_ptr<FeedReaderThread>(new FeedReaderThread(std::move(config)));
         instanceSlot() = worker;
     }
     return worker;
@@ -84,36 +73,25 @@ bool FeedReaderThread::deliverAnswer() {
     return true;
 }
 
-ReaderHandler& FeedReaderThread::handlerFor(const std::string& mode) {
-    if (mode == "SQL") return *m_sql;
-    if (mode == "HTML") return *m_html;
-    if (mode == "JSON") return *m_json;
-    return *m_xml;
-}
-
 bool FeedReaderThread::execute(const std::string& command, std::string& answer, std::string& error,
                                std::string* notice) {
-    m_watchdog.arm(std::chrono::milliseconds(m_config.limits.totalTimeoutMs));
-    struct Disarm {
-        ReadWatchdog& watchdog;
-        ~Disarm() { watchdog.disarm(); }
-    } disarm{m_watchdog};
     ReaderOptions options;
     options.parse(command);
     m_log.setLevel(options.LOG_LEVEL);
     m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
-    ReaderHandler& handler = handlerFor(options.MODE);
-    bool ok = false;
-    try {
-        ok = handler.read(options, answer, error);
-    } catch (const std::exception& e) {
-        error += std::string("Reader failure: ") + e.what() + "\n";
-        ok = false;
+    ReadResult result = m_helper ? m_helper->read(command, m_log) : m_runner->run(options);
+    const bool ok = result.ok;
+    // A large answer is taken over, not copied.
+    for (auto [to, from] : {std::pair{&answer, &result.answer}, std::pair{&error, &result.error}}) {
+        if (to->empty())
+            *to = std::move(*from);
+        else
+            *to += *from;
     }
     // What leaves the reader (the failure, the notice, the log) passes the
     // one secrets policy, whatever the handler or the driver put in it.
     error = fontis::hideSecretsByLine(error);
-    std::string told = fontis::hideSecretsByLine(handler.takeNotice());
+    std::string told = fontis::hideSecretsByLine(result.notice);
     if (notice) *notice = std::move(told);
     // A large answer is copied into the message only when the log keeps it.
     if (m_log.level() >= kDebug) {
@@ -126,6 +104,9 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
 }
 
 void FeedReaderThread::run() {
+    // Started from this thread, the helper goes with it (ReadHelper.h); the
+    // first read finds it ready.
+    if (m_helper) m_helper->start();
     while (!m_stop) {
         if (std::optional<FeedReaderCommand> command = m_commands.tryPop()) {
             if (!command->client.expired()) {

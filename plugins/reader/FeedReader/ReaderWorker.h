@@ -4,24 +4,29 @@
 // names and puts the result into the answer queue; the host thread hands
 // answers back one per frame to the instance that asked, if it still lives.
 //
-// Each request is bounded as a whole: a watchdog (ReadWatchdog.h) keeps its
-// deadline, the transfer bound from the moment the worker takes it.
+// The work of each request runs in the reader's helper process
+// (ReadHelper.h), which the worker ends at the request's deadline (the
+// transfer bound from the moment the worker takes it, and a grace for the
+// helper's own end of the read), or at its memory or answer bound. Only
+// tests run requests in this process (handlers of their own, or the
+// reader's code linked in without the helper program): the same handlers
+// within the same deadline (ReadRunner.h), without the process's bounds.
 //
-// Stopping: the destructor sets a stop flag that the loop checks on every pass
-// and that cancels a transfer in progress, cancels a database statement that
-// runs inside its driver, then joins the thread; the transfer limits bound how
-// long that takes.
+// Stopping: the destructor sets a stop flag that the loop checks on every
+// pass, kills the helper (in this process: cancels a transfer in progress and
+// a database statement inside its driver), then joins the thread.
 
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "CommandQueue.h"
-#include "Odbc.h"
-#include "ReadWatchdog.h"
+#include "ReadHelper.h"
+#include "ReadRunner.h"
 #include "ReaderHandler.h"
 #include "ReaderLog.h"
 #include "Transport.h"
@@ -36,9 +41,13 @@ struct WorkerConfig {
     TransferLimits limits = workerLimits(std::getenv(kTransferBoundVariable));
     int pollMs = 20;
     // Makes the handler of a MODE word; the default knows SQL, XML, JSON and
-    // HTML. Tests put their own handlers here.
-    std::function<std::unique_ptr<ReaderHandler>(const std::string& mode, ReaderLogger&, const TransferLimits&)>
-        makeHandler;
+    // HTML. Tests put their own handlers here, which run in this process.
+    HandlerMaker makeHandler;
+    // The reader's helper program, which runs every read (ReadHelper.h): the
+    // process's worker (getInstance) names the one beside the module (empty
+    // when it is not found: every read then fails, saying so). None (tests
+    // that link the reader's code): the reads run in this process.
+    std::optional<std::string> helperProgram;
 };
 
 class FeedReaderThread {
@@ -72,15 +81,14 @@ public:
 
 private:
     void run();
-    ReaderHandler& handlerFor(const std::string& mode);
 
     WorkerConfig m_config;
     ReaderLogger m_log;
-    std::unique_ptr<ReaderHandler> m_json, m_sql, m_xml, m_html;
     CircBuffer<FeedReaderCommand> m_commands, m_answers;
     std::atomic<bool> m_stop{false};
-    odbc::StatementCanceller m_statements;
-    ReadWatchdog m_watchdog{m_statements};
+    // One of the two runs the reads.
+    std::unique_ptr<ReadHelper> m_helper;
+    std::unique_ptr<ReadRunner> m_runner;
     bool m_delivering = false;  // host thread only
     std::thread m_thread;
 };

@@ -149,15 +149,13 @@ HeapLimitShare::~HeapLimitShare() {
 }
 
 SqliteQueryRules::SqliteQueryRules(sqlite3* db, const std::atomic<bool>* stop, StatementCanceller* statements)
-    : m_db(db), m_statements(statements), m_end{stop, statements}, m_functions(db, m_end) {
+    : m_db(db), m_end{stop, statements}, m_functions(db, m_end) {
     sqlite3_set_authorizer(m_db, &SqliteQueryRules::authorize, this);
     sqlite3_progress_handler(m_db, kProgressSteps, &SqliteQueryRules::progress, this);
     m_lengthLimitBefore = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kMaxSqliteValueBytes);
-    if (m_statements) m_statements->attach(m_db);
 }
 
 SqliteQueryRules::~SqliteQueryRules() {
-    if (m_statements) m_statements->detach();
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_lengthLimitBefore);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     sqlite3_set_authorizer(m_db, authorize, nullptr);

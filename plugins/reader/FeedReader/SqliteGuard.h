@@ -20,9 +20,10 @@
 // is bounded besides: a value holds at most kMaxSqliteValueBytes (SQLite's own
 // length limit), and SQLite's memory grows by at most kMaxSqliteQueryMemory
 // while it runs (below). It ends when the read is cancelled (the worker's
-// stop, the read's deadline): its connection is interrupted, it stops at its
-// next step, and the functions whose one call could run for long
-// (SqliteStoppableFunctions.h) give up inside the call.
+// stop, the read's deadline): it stops at its next step (its progress handler
+// asks, and the driver's cancel interrupts it), and the functions whose one
+// call could run for long (SqliteStoppableFunctions.h) give up inside the
+// call.
 //
 // SQLite counts its memory for the whole process, and only a heap limit of the
 // whole process refuses an allocation before it is made (one step of a query
@@ -103,8 +104,7 @@ private:
 // the connection's own guard holds again afterwards (and the reader's own
 // functions stay, untied from the read: StoppableFunctions). The query ends with the
 // read: at the worker's `stop` flag, or when `statements` (the read's
-// canceller, when there is one) is cancelled, which also interrupts the
-// connection while the rules hold.
+// canceller, when there is one) is cancelled.
 class SqliteQueryRules {
 public:
     SqliteQueryRules(sqlite3* db, const std::atomic<bool>* stop, StatementCanceller* statements);
@@ -124,7 +124,6 @@ private:
     void refuse(int action, const char* name);
 
     sqlite3* m_db;
-    StatementCanceller* m_statements;
     ReadEnd m_end;
     HeapLimitShare m_heap{kMaxSqliteQueryMemory};
     int m_lengthLimitBefore = 0;

@@ -19,33 +19,13 @@ namespace feedreader {
 
 namespace {
 
-// Bounds the work of one XPath evaluation.
+// Bounds the work of one XPath evaluation (set before it starts, on its own thread).
 constexpr unsigned long kXPathOpLimit = 10'000'000;
 
-// An XPath evaluation inside libxml2 cannot ask whether the read goes on; it
-// is ended from the cancelling thread. libxml2 checks the evaluation's count
-// of operations against the context's opLimit before every operation (and
-// for every node a step visits), so lowering the limit ends the evaluation
-// at its next operation, with an error that the reader then reports as the
-// read's end. (1, not 0: 0 turns the limit off.) One operation whose own work
-// is large (a comparison of two node sets, a union) still runs to its end.
-// libxml2 reads the field without atomics, as a plain aligned word: a relaxed
-// atomic store of the whole word, the only write while the evaluation runs,
-// is the least bad way to change it from another thread.
-class XPathInterrupt {
-public:
-    XPathInterrupt(xmlXPathContext* ctx, odbc::StatementCanceller* statements) : m_statements(statements) {
-        if (m_statements) m_statements->setInterrupt([ctx] { __atomic_store_n(&ctx->opLimit, 1UL, __ATOMIC_RELAXED); });
-    }
-    ~XPathInterrupt() {
-        if (m_statements) m_statements->setInterrupt({});
-    }
-    XPathInterrupt(const XPathInterrupt&) = delete;
-    XPathInterrupt& operator=(const XPathInterrupt&) = delete;
-
-private:
-    odbc::StatementCanceller* m_statements;
-};
+// An XPath evaluation inside libxml2 cannot ask whether the read goes on,
+// and nothing may change its context from another thread while it runs: one
+// that passes the read's deadline ends with the reader's helper process
+// (ReadHelper.h). The rows' writing after it asks between rows.
 
 struct ContextFree {
     void operator()(xmlXPathContext* c) const { xmlXPathFreeContext(c); }
@@ -302,7 +282,6 @@ bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, st
     ctx->opLimit = kXPathOpLimit;
     ctx->error = keepXPathError;
     if (!registerNamespaces(ctx.get(), o, doc, error)) return false;
-    const XPathInterrupt interrupt(ctx.get(), readEnd.statements);
 
     XPathObject rows(xmlXPathEvalExpression(xml(o.XPATH), ctx.get()));
     if (ended()) return false;

@@ -3,9 +3,10 @@
 // fetched payload document to plain XML when asked, selects rows with XPath
 // (prefixes from the NAMESPACES list) and writes them in the output mode asked
 // for. Names from the document go into pool text only when they are field
-// names; values go through the pool-text writer. The whole read (the transfer,
-// the parse, the XPath evaluations and the writing of the rows) ends at the
-// read's deadline (ReadWatchdog.h) with the transfer bound's reason.
+// names; values go through the pool-text writer. The transfer, the parse and
+// the writing of the rows end at the read's deadline (ReadWatchdog.h) with the
+// transfer bound's reason; an XPath evaluation, which cannot be asked, ends
+// with the reader's helper process (ReadHelper.h).
 
 #include <atomic>
 #include <cstdint>
@@ -25,12 +26,11 @@ using SkippedXmlName = std::function<void(std::string_view)>;
 // False with a reason for an unusable NAMESPACES list, XPath or KEY, a negative
 // FROM_ROW or bad target names; false with nothing written when FROM_ROW is not
 // below the number of selected nodes. `selected` takes that number. The read's
-// end (`end`) stops an XPath evaluation in progress from the thread that
-// cancels the read (StatementCanceller::setInterrupt), and the writing of the
-// rows between two of them; the answer then fails with the end's reason. In
-// the shapes that name rows by KEY, a KEY that selects nothing in every row
-// fails the read with the rows' members listed, and one that selects nothing
-// in some rows is told in `notice`.
+// end (`end`), reached by the time an XPath evaluation returns or between two
+// rows, fails the answer with the end's reason. In the shapes that name rows
+// by KEY, a KEY that selects nothing in every row fails the read with the
+// rows' members listed, and one that selects nothing in some rows is told in
+// `notice`.
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& options, std::string& answer, std::string& error,
                     const SkippedXmlName& skipped = {}, std::size_t* selected = nullptr, const ReadEnd& end = {},
                     std::string* notice = nullptr);

@@ -1,0 +1,16 @@
+#pragma once
+// The helper process's allocations, watched for one that fails: the worker
+// limits the helper's address space (ReadHelper.h), and a read that passes
+// the limit fails with the bound's reason whatever a library makes of the
+// failed allocation (an error of its own, a crash). The first failure of a
+// read writes one byte into the pipe the worker gave the helper, which the
+// worker reads when the read ends, however it ends.
+
+namespace feedreader::helper {
+
+// Watching starts for a read: the next failure is told again.
+void watchAllocations(int pipe);
+// An allocation of the read failed.
+bool allocationFailed();
+
+}  // namespace feedreader::helper

@@ -1,0 +1,78 @@
+// FeedReaderHelper: the process that runs the reads of the reader's worker
+// (ReadHelper.h). Started by the worker with its own process id, the transfer
+// bound and the connect time-out in milliseconds and the body cap in bytes;
+// its socket to the worker is file 3, the pipe of a failed allocation file 4.
+// It reads one request after another until the worker closes the socket.
+#include <malloc.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "AllocationWatch.h"
+#include "CommandText.h"
+#include "ReadChannel.h"
+#include "ReadRunner.h"
+#include "ReaderLog.h"
+
+namespace {
+
+constexpr int kSocket = 3;
+constexpr int kMemoryPipe = 4;
+
+// The read's log lines go to the worker, which writes them into the reader's
+// log file between its own.
+class WorkerLog : public feedreader::ReaderLogger {
+public:
+    void log(int level, std::string_view message) override {
+        if (level > this->level()) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        feedreader::channel::writeAll(kSocket, feedreader::channel::logMessage(level, message));
+    }
+
+private:
+    std::mutex m_mutex;
+};
+
+long number(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && *end == '\0' ? value : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) return 2;
+    // The helper goes with the worker's thread, and with the host however it
+    // ends; a worker that has gone already is noticed at once.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != static_cast<pid_t>(number(argv[1]))) return 0;
+    // A worker that has gone is a failed write, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Each thread's heap would take 64 MiB of the bounded address space.
+    ::mallopt(M_ARENA_MAX, 1);
+
+    feedreader::TransferLimits limits;
+    limits.totalTimeoutMs = number(argv[2]);
+    limits.connectTimeoutMs = number(argv[3]);
+    limits.maxBodyBytes = static_cast<std::size_t>(number(argv[4]));
+    if (limits.totalTimeoutMs <= 0 || limits.connectTimeoutMs <= 0 || number(argv[4]) <= 0) return 2;
+
+    WorkerLog log;
+    feedreader::ReadRunner runner(log, limits, {});
+    while (std::optional<std::string> command = feedreader::channel::readRequest(kSocket)) {
+        feedreader::helper::watchAllocations(kMemoryPipe);
+        feedreader::ReaderOptions options;
+        options.parse(*command);
+        log.setLevel(options.LOG_LEVEL);
+        const feedreader::ReadResult result = runner.run(options);
+        if (!feedreader::channel::writeResult(kSocket, result)) return 0;
+        // After a read past the memory bound the next one starts afresh.
+        if (feedreader::helper::allocationFailed()) return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,251 @@
+// Every read runs in the reader's helper process, which the worker ends when
+// the read passes its deadline and a grace, whatever the read is doing: in a
+// scene run by kestra-host with the transfer bound shortened through the
+// host's environment, one XPath comparison inside libxml2 and one call of a
+// slow SQLite function end within the bound and the grace, a read past the
+// memory bound or the answer bound and a helper that crashes end with their
+// reasons, and in each case a JSON file reader of the same scene, held up
+// meanwhile by the one worker, answers right after. A host asked to stop by
+// SIGTERM stops within 2 s while such a read runs, and one that is killed
+// leaves no helper behind (scene_unload_test.cpp unloads a scene).
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HelperProcesses.h"
+#include "ReaderScene.h"
+#include "test_support/host_process.h"
+
+namespace fs = std::filesystem;
+using reader_scene::secondsSince;
+
+namespace {
+
+// The bound the tests set, and the worker's grace after it.
+constexpr int kBound = 4;
+constexpr double kGrace = 2.0;
+// What a loaded machine may add to a read's end before the test sees it.
+constexpr double kMargin = 1.5;
+
+const std::string kBoundPassed =
+    "The read ran longer than the transfer bound of " + std::to_string(kBound) + " s and was stopped.";
+
+struct SlowRead {
+    const char* name;
+    std::string params;   // the reader's parameters
+    std::string failure;  // the failure its console shows
+};
+
+std::string consoleFailure(const std::string& name, const std::string& reason) {
+    return name + "/Console: geometry TEXT.text: \"\" -> \"" + name + "_READER_NUM_RECORDS=0;" + reason;
+}
+
+// `/r[//a != //b]` over about 1 MB: one comparison of two node sets of
+// 60,000 equal texts each, which libxml2 makes in one operation.
+SlowRead xpathComparison(const fs::path& folder) {
+    std::ofstream doc(folder / "compare.xml");
+    doc << "<r>";
+    for (int i = 0; i < 60000; ++i) doc << "<a>x</a>";
+    for (int i = 0; i < 60000; ++i) doc << "<b>x</b>";
+    doc << "</r>";
+    return {"Compare",
+            R"("queryMode": 2, "filename": "compare.xml", "xpath": "/r[//a != //b]", "mode": 4, "logLevel": 0)",
+            consoleFailure("Compare", kBoundPassed)};
+}
+
+// One LIKE of a 40,000-character pattern over 30 MB, which SQLite cannot
+// interrupt (the reader's own like gives up at the deadline).
+SlowRead sqliteLike() {
+    const std::string query = "SELECT printf('%.*c', 30000000, 'a') LIKE '%' || printf('%.*c', 40000, 'a') || 'b' AS a";
+    return {"Like",
+            reader_scene::sqlParams("Driver=SQLite3;Database=:memory:", query) + R"(, "mode": 4, "logLevel": 0)",
+            consoleFailure("Like", "Failed to open recordset with query " + query +
+                                       "\\nThe query ran longer than the transfer bound of " + std::to_string(kBound) +
+                                       " s and was stopped.")};
+}
+
+// A folder of the case's own in the test's working folder, holding feed.json.
+fs::path caseFolder(const std::string& name) {
+    const fs::path folder = fs::current_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "feed.json") << R"({"v": "first-answer"})";
+    return folder;
+}
+
+// A scene of the JSON file reader, asking every second, and the slow one.
+void writeScene(const fs::path& folder, const SlowRead& slow, const std::string& interval = "100.0") {
+    const std::string file = reader_scene::readerContainer(
+        "File", R"("queryMode": 3, "filename": "feed.json", "xpath": "v", "mode": 3, "logLevel": 0)", true, "1.0");
+    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
+        "Test/ReadProcess", {file, reader_scene::readerContainer(slow.name, slow.params, true, interval)});
+}
+
+std::vector<std::string> hostArgs(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--plugins", FONTIS_PLUGIN_DIR});
+    return args;
+}
+
+const std::vector<std::string> kShortBound = {"FEEDREADER_TRANSFER_BOUND=" + std::to_string(kBound)};
+// A bound that a read past the memory or answer bound never meets first, however slow the machine.
+const std::vector<std::string> kLongBound = {"FEEDREADER_TRANSFER_BOUND=600"};
+
+// The file reader answered first, so the slow read starts now; the file
+// changes at once, and the reader shows the change only once the worker is
+// free again. The slow read fails with its reason after `least` to `most`
+// seconds, and the file reader answers right after.
+void expectFailureThenFileReader(fontis_test::HostProcess& host, const fs::path& folder, const SlowRead& slow,
+                                 double least, double most) {
+    ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
+    const auto start = std::chrono::steady_clock::now();
+    std::ofstream(folder / "feed.json") << R"({"v": "second-answer"})";
+    ASSERT_TRUE(host.waitFor(slow.failure, 120)) << host.output;
+    const double took = secondsSince(start);
+    EXPECT_GE(took, least) << slow.name;
+    EXPECT_LE(took, most) << slow.name;
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.waitFor("second-answer", 60)) << host.output;
+    // The failure is said (at once, on the error output) before the file reader answers.
+    EXPECT_LT(host.output.find("FeedReader on container \"" + std::string(slow.name) + "\": the read failed"),
+              host.output.find("second-answer"))
+        << "the file reader answered meanwhile\n"
+        << host.output;
+    // The file reader asks every second.
+    EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
+}
+
+// Waits for the host to end, reading its output meanwhile; the seconds it took.
+double secondsToEnd(fontis_test::HostProcess& host, std::chrono::steady_clock::time_point from) {
+    while (host.running() && secondsSince(from) < 30) host.readFor(10);
+    return secondsSince(from);
+}
+
+// The slow read ends within the bound and the grace, and the other reader
+// answers right after; the same read again holds the host's stop for less
+// than 2 s, and no helper stays.
+void slowReadEndsAtTheBound(const fs::path& folder, const SlowRead& slow) {
+    writeScene(folder, slow, "5.0");
+    fontis_test::HostProcess host(hostArgs(), folder.string(), kShortBound);
+    expectFailureThenFileReader(host, folder, slow, kBound - 0.5, kBound + kGrace + kMargin);
+    // Its next read (it asks every 5 s) runs in a helper now.
+    const pid_t helper = reader_scene::workingHelper(host.pid());
+    ASSERT_GT(helper, 0) << host.output;
+    const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(host.pid(), SIGTERM), 0);
+    EXPECT_LT(secondsToEnd(host, asked), 2.0) << host.output;
+    EXPECT_FALSE(host.running());
+    EXPECT_TRUE(reader_scene::noneRuns(helpers));
+}
+
+}  // namespace
+
+TEST(ReadProcess, AnXPathComparisonEndsAtTheBoundAndHoldsNothing) {
+    const fs::path folder = caseFolder("compare");
+    slowReadEndsAtTheBound(folder, xpathComparison(folder));
+}
+
+TEST(ReadProcess, ASlowSqliteFunctionCallEndsAtTheBoundAndHoldsNothing) {
+    slowReadEndsAtTheBound(caseFolder("like"), sqliteLike());
+}
+
+// A host that is killed takes its helper along.
+TEST(ReadProcess, AKilledHostLeavesNoHelper) {
+    const fs::path folder = caseFolder("killed");
+    writeScene(folder, xpathComparison(folder));
+    fontis_test::HostProcess host(hostArgs(), folder.string());
+    ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
+    ASSERT_GT(reader_scene::workingHelper(host.pid()), 0) << host.output;
+    const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
+    ASSERT_EQ(::kill(host.pid(), SIGKILL), 0);
+    EXPECT_TRUE(reader_scene::noneRuns(helpers));
+}
+
+// A JSON document of 48 MiB of zeros would take the parser about 1.5 GB. An
+// HTML table of 18,000 rows of 100 empty cells (7 MB) fits, but as an array
+// each cell is written with its column's name of 76 characters: about 150 MB.
+// A helper that crashes ends its read too. Each fails with its reason, and
+// the file reader answers right after.
+TEST(ReadProcess, TheMemoryAndAnswerBoundsAndACrashEndTheReadWithTheirReasons) {
+    const auto zeros = [](const fs::path& path, std::size_t bytes) {
+        std::ofstream out(path);
+        out << "{\"v\":[0";
+        for (std::size_t i = 10; i < bytes; i += 2) out << ",0";
+        out << "]}";
+    };
+    {
+        const fs::path folder = caseFolder("memory");
+        zeros(folder / "zeros.json", std::size_t{48} << 20);
+        const SlowRead memory{
+            "Memory", R"("queryMode": 3, "filename": "zeros.json", "mode": 4, "logLevel": 0)",
+            consoleFailure("Memory",
+                           "The read would use more than 1024 MiB of memory, the most a read may use, "
+                           "and was stopped.")};
+        writeScene(folder, memory);
+        fontis_test::HostProcess host(hostArgs(), folder.string(), kLongBound);
+        expectFailureThenFileReader(host, folder, memory, 0, 120);
+    }
+    {
+        const fs::path folder = caseFolder("answer");
+        std::ofstream page(folder / "table.html");
+        page << "<html><body><table><tr>";
+        for (int c = 0; c < 100; ++c) page << "<th>" << std::string(72, 'h') << 1000 + c << "</th>";
+        page << "</tr>";
+        for (int r = 0; r < 18000; ++r) {
+            page << "<tr>";
+            for (int c = 0; c < 100; ++c) page << "<td></td>";
+            page << "</tr>";
+        }
+        page << "</table></body></html>";
+        page.close();
+        const SlowRead answer{"Answer", R"("queryMode": 4, "filename": "table.html", "mode": 1, "logLevel": 0)",
+                              consoleFailure("Answer",
+                                             "The answer is larger than 128 MiB, the most a read may hand "
+                                             "back, and the read was stopped.")};
+        writeScene(folder, answer);
+        fontis_test::HostProcess host(hostArgs(), folder.string(), kLongBound);
+        expectFailureThenFileReader(host, folder, answer, 0, 120);
+    }
+    {
+        const fs::path folder = caseFolder("crash");
+        SlowRead crash = xpathComparison(folder);
+        crash.failure = consoleFailure(
+            "Compare", "The process that ran the read ended unexpectedly (signal 11, Segmentation fault).");
+        writeScene(folder, crash);
+        fontis_test::HostProcess host(hostArgs(), folder.string());
+        ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
+        const pid_t helper = reader_scene::workingHelper(host.pid());
+        ASSERT_GT(helper, 0) << host.output;
+        std::ofstream(folder / "feed.json") << R"({"v": "second-answer"})";
+        ASSERT_EQ(::kill(helper, SIGSEGV), 0);
+        ASSERT_TRUE(host.waitFor(crash.failure, 60)) << host.output;
+        const auto ended = std::chrono::steady_clock::now();
+        ASSERT_TRUE(host.waitFor("second-answer", 60)) << host.output;
+        EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
+    }
+}
+
+// A module copied without the helper program beside it reads nothing and
+// says why, and the host runs on.
+TEST(ReadProcess, AModuleWithoutItsHelperSaysSo) {
+    const fs::path folder = caseFolder("alone");
+    const fs::path modules = folder / "modules";
+    fs::create_directories(modules);
+    fs::copy_file(fs::path(FONTIS_PLUGIN_DIR) / "FeedReader.so", modules / "FeedReader.so");
+    fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / "FeedText.so", modules / "FeedText.so");
+    writeScene(folder, {"None", R"("queryMode": 3, "filename": "feed.json", "logLevel": 0)", ""});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", modules.string()},
+        folder.string());
+    const std::string reason = "The reader's helper program " + (modules / "FeedReaderHelper").string() +
+                               " cannot be started: No such file or directory.";
+    EXPECT_TRUE(host.waitFor(consoleFailure("File", reason), 120)) << host.output;
+    EXPECT_TRUE(host.waitFor(consoleFailure("None", reason), 120)) << host.output;
+    EXPECT_TRUE(host.running());
+}
