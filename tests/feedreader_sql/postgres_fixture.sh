@@ -34,6 +34,10 @@ braces_password='p;w}d {x}}y=z%41+b'
 # A superuser whose logins start as the readers' role, which a query can leave.
 masked_user=fontis_masked
 masked_password=fontis-masked-secret
+# A role that may hold one connection only: a second session of a reader
+# that logs in as it cannot log in.
+single_user=fontis_single
+single_password=fontis-single-secret
 
 stop() {
   [ -f "$state" ] || return 0
@@ -83,6 +87,7 @@ printf 'SUPERUSER=%s\nSUPERUSER_PASSWORD=%s\n' "$superuser" "$superuser_password
 printf 'FILES_USER=%s\nFILES_PASSWORD=%s\n' "$files_user" "$files_password" >>"$state"
 printf 'BRACES_USER=%s\nBRACES_PASSWORD=%s\n' "$braces_user" "$braces_password" >>"$state"
 printf 'MASKED_USER=%s\nMASKED_PASSWORD=%s\n' "$masked_user" "$masked_password" >>"$state"
+printf 'SINGLE_USER=%s\nSINGLE_PASSWORD=%s\n' "$single_user" "$single_password" >>"$state"
 
 psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$superuser" "$@"; }
 psql -d postgres -c "CREATE DATABASE $database"
@@ -90,7 +95,8 @@ psql -d "$database" \
   -v reader="$user" -v reader_password="$password" \
   -v files="$files_user" -v files_password="$files_password" \
   -v braces="$braces_user" -v braces_password="$braces_password" \
-  -v masked="$masked_user" -v masked_password="$masked_password" <<'SQL'
+  -v masked="$masked_user" -v masked_password="$masked_password" \
+  -v single="$single_user" -v single_password="$single_password" <<'SQL'
 CREATE TABLE scores ("Name" varchar(20), "Score" integer);
 INSERT INTO scores VALUES ('A', 3), ('B', 5);
 CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
@@ -105,6 +111,7 @@ CREATE ROLE :"braces" LOGIN PASSWORD :'braces_password';
 CREATE ROLE :"files" LOGIN PASSWORD :'files_password' IN ROLE pg_read_server_files;
 CREATE ROLE :"masked" LOGIN SUPERUSER PASSWORD :'masked_password';
 ALTER ROLE :"masked" SET role = :'reader';
+CREATE ROLE :"single" LOGIN PASSWORD :'single_password' CONNECTION LIMIT 1;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"
