@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Odbc.h"
+#include "FixtureSession.h"
 #include "PostgresFixture.h"
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
@@ -47,55 +47,11 @@ std::string jsonReader() {
         "functions": [ { "plugin": "FeedText", "params": { "FieldName": "Json_READER_CONSOLE" } } ] } ] })";
 }
 
-// The test's own writable connection to the fixture's database, as its
-// superuser (the readers' role may only read).
-class Session {
-public:
-    Session() {
-        auto state = postgres_fixture::state();
-        feedreader::odbc::Failure f;
-        if (!m_connection.open(postgres_fixture::connectionAs(state["SUPERUSER"], state["SUPERUSER_PASSWORD"]), false,
-                               f))
-            ADD_FAILURE() << report(f);
-    }
-    void run(const std::string& sql) {
-        feedreader::odbc::Statement s(m_connection);
-        feedreader::odbc::Failure f;
-        if (!s.execute(sql, f)) ADD_FAILURE() << sql << "\n" << report(f);
-    }
-    // The first column of the first row of `sql`.
-    long long number(const std::string& sql) {
-        feedreader::odbc::Statement s(m_connection);
-        feedreader::odbc::Failure f;
-        bool failed = false;
-        if (!s.execute(sql, f) || !s.fetch(f, failed)) return -1;
-        return s.getInteger(1, f, failed).value_or(-1);
-    }
-    // Holds `table` locked against every other session until end().
-    void lock(const std::string& table) {
-        feedreader::odbc::Failure f;
-        ASSERT_TRUE(m_connection.begin(f)) << report(f);
-        run("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
-    }
-    void end() {
-        feedreader::odbc::Failure f;
-        EXPECT_TRUE(m_connection.commit(f)) << report(f);
-    }
-
-private:
-    static std::string report(const feedreader::odbc::Failure& f) {
-        std::string out;
-        feedreader::odbc::writeFailure(out, f);
-        return out;
-    }
-    feedreader::odbc::Connection m_connection;
-};
-
 class PostgresBound : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(postgres_fixture::state()["PORT"].empty()) << "the PostgreSQL fixture did not start";
-        Session setup;
+        postgres_fixture::Session setup;
         setup.run("CREATE TABLE IF NOT EXISTS bound_lock (a integer)");
         setup.run("GRANT SELECT ON bound_lock TO \"" + postgres_fixture::state()["USER"] + "\"");
         std::ofstream(work / "feed.json") << R"({"v": "before"})";
@@ -142,7 +98,7 @@ TEST_F(PostgresBound, SlowRowsEndAtTheBound) {
 // The server's reading of the query (its parse and plan, before it runs)
 // waits for a lock that is never given: it ends at the bound all the same.
 TEST_F(PostgresBound, AReadingThatWaitsEndsAtTheBound) {
-    Session holder;
+    postgres_fixture::Session holder;
     holder.lock("bound_lock");
     const std::string waiting = "SELECT count(*) AS n FROM bound_lock";
     auto host = start(reader_scene::sceneText("Test/Reading", {jsonReader(), reader("Reading", waiting)}));
@@ -156,7 +112,7 @@ TEST_F(PostgresBound, AReadingThatWaitsEndsAtTheBound) {
 // query then runs 1.8 s: the read passes the one deadline and is stopped,
 // where a bound counted anew after the reading would let it answer.
 TEST_F(PostgresBound, TheReadingCountsAgainstTheOneDeadline) {
-    Session holder, watcher;
+    postgres_fixture::Session holder, watcher;
     holder.lock("bound_lock");
     const std::string query = "SELECT pg_sleep(1.8)::text AS a, (SELECT count(*) FROM bound_lock) AS n";
     auto host = start(reader_scene::sceneText("Test/Step", {reader("Step", query)}));

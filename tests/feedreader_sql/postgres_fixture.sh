@@ -45,6 +45,10 @@ creator_user=fontis_creator
 creator_password=fontis-creator-secret
 creator_member_user=fontis_creator_member
 creator_member_password=fontis-creator-member-secret
+# A role that may hold one connection only: a second session of a reader
+# that logs in as it cannot log in.
+single_user=fontis_single
+single_password=fontis-single-secret
 
 stop() {
   [ -f "$state" ] || return 0
@@ -98,6 +102,7 @@ printf 'WRITER_USER=%s\nWRITER_PASSWORD=%s\n' "$writer_user" "$writer_password" 
 printf 'PROGRAM_USER=%s\nPROGRAM_PASSWORD=%s\n' "$program_user" "$program_password" >>"$state"
 printf 'CREATOR_USER=%s\nCREATOR_PASSWORD=%s\n' "$creator_user" "$creator_password" >>"$state"
 printf 'CREATOR_MEMBER_USER=%s\nCREATOR_MEMBER_PASSWORD=%s\n' "$creator_member_user" "$creator_member_password" >>"$state"
+printf 'SINGLE_USER=%s\nSINGLE_PASSWORD=%s\n' "$single_user" "$single_password" >>"$state"
 
 psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$superuser" "$@"; }
 psql -d postgres -c "CREATE DATABASE $database"
@@ -109,7 +114,8 @@ psql -d "$database" \
   -v writer="$writer_user" -v writer_password="$writer_password" \
   -v program="$program_user" -v program_password="$program_password" \
   -v creator="$creator_user" -v creator_password="$creator_password" \
-  -v creator_member="$creator_member_user" -v creator_member_password="$creator_member_password" <<'SQL'
+  -v creator_member="$creator_member_user" -v creator_member_password="$creator_member_password" \
+  -v single="$single_user" -v single_password="$single_password" <<'SQL'
 CREATE TABLE scores ("Name" varchar(20), "Score" integer);
 INSERT INTO scores VALUES ('A', 3), ('B', 5);
 CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
@@ -129,6 +135,7 @@ CREATE ROLE :"program" LOGIN PASSWORD :'program_password' IN ROLE pg_execute_ser
 CREATE ROLE :"creator" LOGIN CREATEROLE PASSWORD :'creator_password';
 CREATE ROLE fontis_role_makers NOLOGIN CREATEROLE;
 CREATE ROLE :"creator_member" LOGIN PASSWORD :'creator_member_password' IN ROLE fontis_role_makers;
+CREATE ROLE :"single" LOGIN PASSWORD :'single_password' CONNECTION LIMIT 1;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"

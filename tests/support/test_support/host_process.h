@@ -99,6 +99,19 @@ public:
         }
     }
 
+    // Asks the program to stop (SIGTERM) and reads its output until it has
+    // ended; false when it still runs after `limit` (stop() ends it then).
+    bool stopsWithin(std::chrono::milliseconds limit) {
+        if (m_pid <= 0) return true;
+        kill(m_pid, SIGTERM);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (running()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            if (!readSome(20)) usleep(10 * 1000);
+        }
+        return true;
+    }
+
     // Reads until the output holds `text` (at `from` or later) or `seconds`
     // have passed.
     bool waitFor(const std::string& text, int seconds, std::size_t from = 0) {
