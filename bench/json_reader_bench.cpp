@@ -116,7 +116,8 @@ BENCHMARK(ReaderAnswerOverSimdjson)->Unit(benchmark::kMillisecond);
 // load, the answer, the log at level 0), in the reader's helper process and
 // in this process, in turn in every iteration: `ratio` is the helper's time
 // over this process's, of the medians (the goal is 1.1 or less), which load
-// on the machine moves less than the means.
+// on the machine moves less than the means; `ratio_fastest` that of the
+// fastest reads.
 void ReadInHelperOverInProcess(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::ofstream("bench_feed.json", std::ios::binary) << document();
@@ -156,6 +157,9 @@ void ReadInHelperOverInProcess(benchmark::State& state) {
     state.counters["in_process_ms"] = localMedian;
     state.counters["helper_ms"] = helperMedian;
     state.counters["ratio"] = localMedian > 0 ? helperMedian / localMedian : 0;
+    // The fastest of each, which the machine's noise touches least.
+    if (!local_ms.empty() && local_ms.front() > 0)
+        state.counters["ratio_fastest"] = helper_ms.front() / local_ms.front();
 }
 BENCHMARK(ReadInHelperOverInProcess)->Unit(benchmark::kMillisecond);
 

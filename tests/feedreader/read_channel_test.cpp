@@ -17,15 +17,18 @@ using feedreader::channel::Reader;
 
 namespace {
 
-// The bytes of a result message as the helper writes it.
-std::string resultBytes(bool ok, const std::string& answer, const std::string& error, const std::string& notice) {
+// The bytes of a result message as the helper writes it (an answer in the
+// memory file, when `shared`, follows no more).
+std::string resultBytes(bool ok, const std::string& answer, const std::string& error, const std::string& notice,
+                        bool shared = false) {
     std::string out(1, feedreader::channel::kResult);
     out += ok ? '\1' : '\0';
+    out += shared ? '\1' : '\0';
     const auto put = [&](auto value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
     put(static_cast<std::uint64_t>(answer.size()));
     put(static_cast<std::uint32_t>(error.size()));
     put(static_cast<std::uint32_t>(notice.size()));
-    return out + answer + error + notice;
+    return out + (shared ? std::string() : answer) + error + notice;
 }
 
 }  // namespace
@@ -53,12 +56,31 @@ TEST(ReadChannel, MessagesReadTheSameInPiecesOfAnySize) {
     }
 }
 
+// A large answer lies in the memory file: the worker copies it from there,
+// and the error and the notice follow it on the socket.
+TEST(ReadChannel, AnAnswerInTheMemoryFileIsCopiedThenTheRestIsRead) {
+    const std::string answer(100000, 'a');
+    const std::string bytes = resultBytes(true, answer, "err", "note", true);
+    for (std::size_t split : {bytes.size(), bytes.size() - 2}) {
+        SCOPED_TRACE(split);
+        Reader reader;
+        ASSERT_EQ(reader.take(bytes.substr(0, split)), Reader::Step::SharedAnswer);
+        ASSERT_EQ(reader.result().answer.size(), answer.size());
+        std::memcpy(reader.result().answer.data(), answer.data(), answer.size());
+        const Reader::Step step = reader.sharedAnswerCopied();
+        EXPECT_EQ(split == bytes.size() ? step : reader.take(bytes.substr(split)), Reader::Step::Done);
+        EXPECT_EQ(reader.result().answer, answer);
+        EXPECT_EQ(reader.result().error, "err");
+        EXPECT_EQ(reader.result().notice, "note");
+    }
+}
+
 TEST(ReadChannel, WhatIsNoMessageOrPassesItsBoundIsRefused) {
     const std::string head = resultBytes(false, "", "", "");
     const auto withSizes = [&](std::uint64_t answer, std::uint32_t error) {
         std::string out = head;
-        std::memcpy(out.data() + 2, &answer, sizeof answer);
-        std::memcpy(out.data() + 10, &error, sizeof error);
+        std::memcpy(out.data() + 3, &answer, sizeof answer);
+        std::memcpy(out.data() + 11, &error, sizeof error);
         return out;
     };
     const struct {
@@ -73,6 +95,7 @@ TEST(ReadChannel, WhatIsNoMessageOrPassesItsBoundIsRefused) {
         {"log line past its bound", std::string("L\2\xff\xff\xff\x7f", 6), Reader::Step::Unreadable},
         {"bytes after the result", head + "L", Reader::Step::Unreadable},
         {"ok that is no flag", std::string(1, 'R') + '\7' + head.substr(2), Reader::Step::Unreadable},
+        {"place that is no flag", head.substr(0, 2) + '\7' + head.substr(3), Reader::Step::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -249,3 +249,16 @@ TEST(ReadProcess, AModuleWithoutItsHelperSaysSo) {
     EXPECT_TRUE(host.waitFor(consoleFailure("None", reason), 120)) << host.output;
     EXPECT_TRUE(host.running());
 }
+
+// A large answer (one value of 1 MB) arrives whole, its last bytes too (the
+// shared-memory variable holds it all; a text geometry would show the first
+// 64 kB).
+TEST(ReadProcess, ALargeAnswerArrivesWhole) {
+    const fs::path folder = caseFolder("large");
+    std::ofstream(folder / "large.json") << R"({"v": ")" << std::string(1 << 20, 'x') << R"(large-end"})";
+    writeScene(folder,
+               {"Large", R"("queryMode": 3, "filename": "large.json", "xpath": "v", "mode": 4, "logLevel": 0)", ""});
+    fontis_test::HostProcess host(hostArgs(), folder.string());
+    EXPECT_TRUE(host.waitFor("scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'x') + "large-end\"", 120))
+        << host.output.substr(0, 2000);
+}

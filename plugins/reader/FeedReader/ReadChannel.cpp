@@ -1,5 +1,7 @@
 #include "ReadChannel.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -14,7 +16,7 @@ namespace feedreader::channel {
 namespace {
 
 constexpr std::size_t kLogHead = 1 + 1 + 4;
-constexpr std::size_t kResultHead = 1 + 1 + 8 + 4 + 4;
+constexpr std::size_t kResultHead = 1 + 1 + 1 + 8 + 4 + 4;
 constexpr std::size_t kRequestHead = 1 + 4;
 
 template <typename T>
@@ -92,13 +94,49 @@ std::string logMessage(int level, std::string_view line) {
     return out;
 }
 
-bool writeResult(int fd, const ReadResult& result) {
+AnswerRegion::~AnswerRegion() {
+    if (m_data) ::munmap(m_data, m_mapped);
+}
+
+char* AnswerRegion::view(std::size_t bytes) {
+    if (m_fd < 0 || bytes > kMaxAnswerBytes) return nullptr;
+    if (m_data && bytes <= m_mapped) return m_data;
+    if (m_data) ::munmap(m_data, m_mapped);
+    m_data = nullptr;
+    // In steps of 16 MiB, the file's size at most: a view grows seldom.
+    const std::size_t step = std::size_t{16} << 20;
+    const std::size_t size = std::min(kMaxAnswerBytes, (bytes + step - 1) / step * step);
+    void* p = ::mmap(nullptr, size, m_writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, m_fd, 0);
+    if (p == MAP_FAILED) return nullptr;
+    m_data = static_cast<char*>(p);
+    m_mapped = size;
+    return m_data;
+}
+
+int makeAnswerFile() {
+    const int fd = ::memfd_create("FeedReader answer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return -1;
+    if (::ftruncate(fd, static_cast<off_t>(kMaxAnswerBytes)) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeResult(int fd, const ReadResult& result, AnswerRegion* region) {
+    char* shared = nullptr;
+    if (region && result.answer.size() >= kSharedAnswerBytes) shared = region->view(result.answer.size());
+    if (shared) std::memcpy(shared, result.answer.data(), result.answer.size());
     std::string head(1, kResult);
     head += result.ok ? '\1' : '\0';
+    head += shared ? '\1' : '\0';
     put(head, static_cast<std::uint64_t>(result.answer.size()));
     put(head, static_cast<std::uint32_t>(result.error.size()));
     put(head, static_cast<std::uint32_t>(result.notice.size()));
-    iovec parts[] = {part(head), part(result.answer), part(result.error), part(result.notice)};
+    iovec answer = part(result.answer);
+    if (shared) answer.iov_len = 0;
+    iovec parts[] = {part(head), answer, part(result.error), part(result.notice)};
     return writeParts(fd, parts, 4);
 }
 
@@ -117,6 +155,13 @@ std::pair<char*, std::size_t> Reader::room() {
     std::string* t = text(m_text);
     if (!t) return {nullptr, 0};
     return {t->data() + m_filled, t->size() - m_filled};
+}
+
+Reader::Step Reader::sharedAnswerCopied() {
+    m_text = 1;
+    m_filled = 0;
+    const std::string after = std::exchange(m_afterShared, {});
+    return take(after);
 }
 
 Reader::Step Reader::took(std::size_t bytes) {
@@ -161,11 +206,12 @@ Reader::Step Reader::take(std::string_view bytes) {
     }
     if (rest[0] != kResult) return Step::Unreadable;
     if (rest.size() < kResultHead) return Step::More;
-    const auto answerBytes = get<std::uint64_t>(rest, 2);
-    const auto errorBytes = get<std::uint32_t>(rest, 10);
-    const auto noticeBytes = get<std::uint32_t>(rest, 14);
+    const auto answerBytes = get<std::uint64_t>(rest, 3);
+    const auto errorBytes = get<std::uint32_t>(rest, 11);
+    const auto noticeBytes = get<std::uint32_t>(rest, 15);
     if (answerBytes > kMaxAnswerBytes) return Step::TooLarge;
-    if (errorBytes > kMaxErrorBytes || noticeBytes > kMaxErrorBytes || static_cast<unsigned char>(rest[1]) > 1)
+    if (errorBytes > kMaxErrorBytes || noticeBytes > kMaxErrorBytes || static_cast<unsigned char>(rest[1]) > 1 ||
+        static_cast<unsigned char>(rest[2]) > 1)
         return Step::Unreadable;
     m_result.ok = rest[1] == 1;
     // The room of each text is taken at once: the bytes are read into it.
@@ -176,6 +222,11 @@ Reader::Step Reader::take(std::string_view bytes) {
     const std::string after(rest.substr(kResultHead));
     m_buffer.clear();
     m_used = 0;
+    // The answer lies in the memory file: the rest follows once it is copied.
+    if (rest[2] == 1) {
+        m_afterShared = after;
+        return Step::SharedAnswer;
+    }
     return take(after);
 }
 

@@ -4,12 +4,16 @@
 // one read; the helper answers with the log lines of the read as they come
 // and then its result. Each message is a kind byte, fixed-size numbers in the
 // machine's order (both ends are the same build) and texts of the lengths
-// given.
+// given. A large answer does not cross the socket: the helper writes it into
+// a memory file the worker made and sealed at its size (AnswerRegion), and
+// the result says so; the worker copies it out before it sends the next
+// request, the only time the helper writes there.
 //
 // The helper works on outside data, so the worker reads what it sends as
 // outside text: every length is checked against its bound before any of the
 // text is taken, and a message it cannot read ends the helper.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,19 +43,49 @@ inline constexpr std::size_t kMaxLogLineBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxRequestBytes = std::size_t{16} << 20;
 
 enum Kind : char { kRequest = 'Q', kLog = 'L', kResult = 'R' };
+// Answers from this size on go through the memory file.
+inline constexpr std::size_t kSharedAnswerBytes = std::size_t{64} << 10;
+
+// A view of the memory file that carries large answers, mapped while it
+// lives: the helper's for writing, the worker's for reading. The file is
+// kMaxAnswerBytes long, sealed so that neither side can change its size.
+class AnswerRegion {
+public:
+    AnswerRegion() = default;
+    explicit AnswerRegion(int fd, bool writable) : m_fd(fd), m_writable(writable) {}
+    ~AnswerRegion();
+    AnswerRegion(const AnswerRegion&) = delete;
+    AnswerRegion& operator=(const AnswerRegion&) = delete;
+
+    // The first `bytes` of the file, mapped (a larger view when a smaller
+    // one was mapped before); null when that cannot be mapped.
+    char* view(std::size_t bytes);
+
+private:
+    int m_fd = -1;
+    bool m_writable = false;
+    char* m_data = nullptr;
+    std::size_t m_mapped = 0;
+};
+
+// A new memory file for answers, sealed at kMaxAnswerBytes; -1 on failure.
+int makeAnswerFile();
 
 std::string requestMessage(std::string_view command);
 std::string logMessage(int level, std::string_view line);
-// The result, written to a blocking socket without copying its texts; false
-// once the worker has gone.
-bool writeResult(int fd, const ReadResult& result);
+// The result, written to a blocking socket without copying its texts (a
+// large answer into `region` when it maps); false once the worker has gone.
+bool writeResult(int fd, const ReadResult& result, AnswerRegion* region = nullptr);
 
 // Takes the bytes of the helper's messages as they arrive and hands out whole
 // messages. The answer's text is taken in place, once its length has passed
 // the bound.
 class Reader {
 public:
-    enum class Step { More, LogLine, Done, TooLarge, Unreadable };
+    // SharedAnswer: the answer lies in the memory file; the caller copies
+    // result().answer.size() bytes of it into result().answer and calls
+    // sharedAnswerCopied().
+    enum class Step { More, LogLine, SharedAnswer, Done, TooLarge, Unreadable };
 
     // Adds bytes. Returns what the bytes held so far give: a whole log line
     // (logLevel/logLine), the result (result()), an answer past the bound, a
@@ -64,6 +98,11 @@ public:
     // Empty otherwise.
     std::pair<char*, std::size_t> room();
     Step took(std::size_t bytes);
+    Step sharedAnswerCopied();
+
+    // Takes the room of an answer of about `bytes` at once, while the
+    // helper reads, so that a large answer finds it ready.
+    void expectAnswer(std::size_t bytes) { m_result.answer.resize(std::min(bytes, kMaxAnswerBytes)); }
 
     int logLevel() const { return m_level; }
     const std::string& logLine() const { return m_line; }
@@ -78,6 +117,7 @@ private:
     int m_level = 0;
     std::string m_line;
     bool m_inResult = false;
+    std::string m_afterShared;  // what came after a result whose answer is in the memory file
     std::size_t m_text = 0, m_filled = 0;
     ReadResult m_result;
 };

@@ -27,9 +27,13 @@ namespace feedreader {
 namespace {
 
 // The helper's ends of its socket and of the pipe it signals a failed
-// allocation on, as the program expects them.
+// allocation on, and the memory file of large answers, as the program
+// expects them.
 constexpr int kHelperSocket = 3;
 constexpr int kHelperMemoryPipe = 4;
+constexpr int kHelperAnswerFile = 5;
+// A memory file that held an answer larger than this gives its memory back.
+constexpr std::size_t kKeptAnswerBytes = std::size_t{32} << 20;
 
 // What the worker reads from the helper at once.
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
@@ -128,8 +132,10 @@ bool ReadHelper::spawn(std::string& reason) {
     std::vector<char*> argv = pointers(args), envp = pointers(env);
 
     int sockets[2] = {-1, -1}, memory[2] = {-1, -1};
+    // Without it, answers cross the socket.
+    int answers = channel::makeAnswerFile();
     const auto cannotStart = [&](int error) {
-        for (int fd : {sockets[0], sockets[1], memory[0], memory[1]})
+        for (int fd : {sockets[0], sockets[1], memory[0], memory[1], answers})
             if (fd >= 0) ::close(fd);
         reason = "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
         return false;
@@ -138,8 +144,9 @@ bool ReadHelper::spawn(std::string& reason) {
     if (::pipe2(memory, O_CLOEXEC | O_NONBLOCK) != 0) return cannotStart(errno);
     // The helper's ends go above the numbers they take there, so that
     // putting one in place never overwrites the other.
-    for (int* fd : {&sockets[1], &memory[1]}) {
-        const int moved = ::fcntl(*fd, F_DUPFD_CLOEXEC, kHelperMemoryPipe + 1);
+    for (int* fd : {&sockets[1], &memory[1], &answers}) {
+        if (*fd < 0) continue;
+        const int moved = ::fcntl(*fd, F_DUPFD_CLOEXEC, kHelperAnswerFile + 1);
         if (moved < 0) return cannotStart(errno);
         ::close(*fd);
         *fd = moved;
@@ -155,8 +162,9 @@ bool ReadHelper::spawn(std::string& reason) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], kHelperSocket);
     posix_spawn_file_actions_adddup2(&actions, memory[1], kHelperMemoryPipe);
+    if (answers >= 0) posix_spawn_file_actions_adddup2(&actions, answers, kHelperAnswerFile);
     // Nothing else of the host's (its listeners, its files) reaches the helper.
-    posix_spawn_file_actions_addclosefrom_np(&actions, kHelperMemoryPipe + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kHelperAnswerFile + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, defaults;
@@ -181,6 +189,7 @@ bool ReadHelper::spawn(std::string& reason) {
     if (failed) {
         ::close(sockets[0]);
         ::close(memory[0]);
+        if (answers >= 0) ::close(answers);
         reason = failed == ECANCELED ? "The read was stopped."
                                      : "The reader's helper program " + m_program +
                                            " cannot be started: " + std::strerror(failed) + ".";
@@ -195,12 +204,15 @@ bool ReadHelper::spawn(std::string& reason) {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         ::close(sockets[0]);
         ::close(memory[0]);
+        if (answers >= 0) ::close(answers);
         reason = "The reader's helper process cannot be bounded in memory: " + std::string(std::strerror(error)) + ".";
         return false;
     }
     m_pid = pid;
     m_socket = sockets[0];
     m_memoryFailed = memory[0];
+    m_answerFile = answers;
+    m_answers = std::make_unique<channel::AnswerRegion>(answers, false);
     return true;
 }
 
@@ -224,8 +236,10 @@ int ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* log) {
                  step == channel::Reader::Step::LogLine; step = reader->take({}))
                 log->log(reader->logLevel(), reader->logLine());
     }
+    m_answers.reset();
     closeFd(m_socket);
     closeFd(m_memoryFailed);
+    closeFd(m_answerFile);
     return status;
 }
 
@@ -278,6 +292,9 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     }
 
     channel::Reader reader;
+    // The room of an answer like the last large one is taken while the
+    // helper reads.
+    if (m_lastAnswerBytes >= channel::kSharedAnswerBytes) reader.expectAnswer(m_lastAnswerBytes);
     std::vector<char> piece(kReadPiece);
     for (;;) {
         pollfd p{m_socket, POLLIN, 0};
@@ -306,12 +323,31 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
                                   : reader.take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
         for (; step == channel::Reader::Step::LogLine; step = reader.take({}))
             log.log(reader.logLevel(), reader.logLine());
+        if (step == channel::Reader::Step::SharedAnswer) {
+            std::string& answer = reader.result().answer;
+            const char* shared = m_answers ? m_answers->view(answer.size()) : nullptr;
+            if (!shared) {
+                end(true);
+                return failed("The process that ran the read sent what the reader cannot read, and was ended.");
+            }
+            std::memcpy(answer.data(), shared, answer.size());
+            // A large answer's memory goes back to the system.
+            if (answer.size() > kKeptAnswerBytes)
+                ::fallocate(m_answerFile, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0,
+                            static_cast<off_t>(answer.size()));
+            step = reader.sharedAnswerCopied();
+        }
         switch (step) {
             case channel::Reader::Step::More:
             case channel::Reader::Step::LogLine:
+            case channel::Reader::Step::SharedAnswer:
                 continue;
             case channel::Reader::Step::Done: {
                 ReadResult result = std::move(reader.result());
+                m_lastAnswerBytes = result.answer.size();
+                // Room taken for a larger answer than came is not kept.
+                if (result.answer.capacity() > 2 * result.answer.size() + channel::kSharedAnswerBytes)
+                    result.answer.shrink_to_fit();
                 // An allocation that failed, whatever the handler made of it;
                 // the next read starts a new helper.
                 if (::read(m_memoryFailed, dropped, 1) == 1) {

@@ -98,6 +98,9 @@ private:
     bool m_stopped = false;
     int m_socket = -1;        // the worker's end of the helper's socket
     int m_memoryFailed = -1;  // read end: the helper writes a byte when an allocation fails
+    int m_answerFile = -1;    // the memory file of large answers (ReadChannel.h), and its view
+    std::unique_ptr<channel::AnswerRegion> m_answers;
+    std::size_t m_lastAnswerBytes = 0;
 };
 
 }  // namespace feedreader

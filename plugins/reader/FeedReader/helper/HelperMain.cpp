@@ -1,7 +1,8 @@
 // FeedReaderHelper: the process that runs the reads of the reader's worker
 // (ReadHelper.h). Started by the worker with its own process id, the transfer
 // bound and the connect time-out in milliseconds and the body cap in bytes;
-// its socket to the worker is file 3, the pipe of a failed allocation file 4.
+// its socket to the worker is file 3, the pipe of a failed allocation file 4,
+// the memory file of large answers file 5.
 // It reads one request after another until the worker closes the socket.
 #include <malloc.h>
 #include <sys/prctl.h>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kSocket = 3;
 constexpr int kMemoryPipe = 4;
+constexpr int kAnswerFile = 5;
 
 // The read's log lines go to the worker, which writes them into the reader's
 // log file between its own.
@@ -64,13 +66,14 @@ int main(int argc, char** argv) {
 
     WorkerLog log;
     feedreader::ReadRunner runner(log, limits, {});
+    feedreader::channel::AnswerRegion answers(kAnswerFile, true);
     while (std::optional<std::string> command = feedreader::channel::readRequest(kSocket)) {
         feedreader::helper::watchAllocations(kMemoryPipe);
         feedreader::ReaderOptions options;
         options.parse(*command);
         log.setLevel(options.LOG_LEVEL);
         const feedreader::ReadResult result = runner.run(options);
-        if (!feedreader::channel::writeResult(kSocket, result)) return 0;
+        if (!feedreader::channel::writeResult(kSocket, result, &answers)) return 0;
         // After a read past the memory bound the next one starts afresh.
         if (feedreader::helper::allocationFailed()) return 0;
     }
