@@ -37,7 +37,9 @@ using std::chrono::seconds;
 namespace {
 
 constexpr int kBoundSeconds = 5;
-const std::string kBound = "The query ran longer than the transfer bound of 5 s and was stopped.";
+// The reason of a read ended at the bound: the query's own end ("The query
+// ran longer ...") or the helper process's ("The read ran longer ...").
+const std::string kBound = "ran longer than the transfer bound of 5 s and was stopped.";
 // What a loaded machine may add before an ended read shows: less than the
 // bound less a login, so that a deadline of twice the bound fails.
 constexpr auto kMargin = seconds(3);
@@ -55,10 +57,6 @@ std::string sqlReader(const std::string& name, const std::string& connection, co
 
 std::string consoleLine(const std::string& name) {
     return name + "/Console: geometry TEXT.text: \"\" -> \"" + name + "_READER_NUM_RECORDS=0;";
-}
-
-std::string failure(const std::string& name, const std::string& query, const std::string& reason) {
-    return consoleLine(name) + "Failed to open recordset with query " + query + "\\n" + reason;
 }
 
 class HeldRead : public ::testing::Test {
@@ -110,16 +108,27 @@ protected:
     // "after", answers within the margin of that. False when the read did
     // not end.
     bool endsAtTheBound(fontis_test::HostProcess& host, const std::string& line, Clock::time_point login, int bound,
-                        const std::function<void()>& meanwhile = {}) {
+                        const std::function<void()>& meanwhile = {}, const std::string& reason = "") {
         const auto deadline = login + seconds(bound) + kMargin;
-        const auto ended = shown(host, line, deadline, meanwhile);
+        const auto ended = until(
+            host, [&] { return saidOnOneLine(host.output, line, reason); }, deadline, meanwhile);
         EXPECT_TRUE(ended) << "the read did not end within " << bound << " s and a margin of 3 s of its login with\n"
-                           << line << "\n"
+                           << line << " ... " << reason << "\n"
                            << host.output;
         EXPECT_TRUE(shown(host, "-> \"T[0-0]=\\\"\\\"after\\\"\\\"", ended.value_or(deadline) + kMargin, meanwhile))
             << "the JSON reader did not answer within 3 s after the read ended\n"
             << host.output;
         return ended.has_value();
+    }
+
+    // `output` has a line that holds `start` and then `reason`.
+    static bool saidOnOneLine(const std::string& output, const std::string& start, const std::string& reason) {
+        for (std::size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+            const std::size_t end = output.find('\n', at);
+            if (output.substr(at, end == std::string::npos ? end : end - at).find(reason) != std::string::npos)
+                return true;
+        }
+        return false;
     }
 
     // Asked to stop, the host ends within 2 s and leaves no process running.
@@ -157,7 +166,7 @@ TEST_F(HeldRead, AServerThatHoldsTheQueryAndIgnoresTheCancelEndsAtTheBound) {
         ASSERT_TRUE(host->waitFor("before", 60)) << host->output;
         ASSERT_TRUE(server.waitForQueries(1, seconds(60))) << "the query never reached the server\n" << host->output;
         documentChanges();
-        endsAtTheBound(*host, failure("Held", query, kBound), server.latestQuerySessionStart(), kBoundSeconds);
+        endsAtTheBound(*host, consoleLine("Held"), server.latestQuerySessionStart(), kBoundSeconds, {}, kBound);
         // The next read is held as well (not on a host whose worker is still
         // held by the first).
         until(
@@ -173,7 +182,7 @@ TEST_F(HeldRead, AServerThatHoldsTheQueryAndIgnoresTheCancelEndsAtTheBound) {
 // take the machine's memory), and the read ends within the transfer bound,
 // here long enough that the size is what ends it.
 TEST_F(HeldRead, RowsPastWhatAReadMayHoldEndTheReadAndLeaveTheHostSmall) {
-    constexpr int kRowsBoundSeconds = 15;
+    constexpr int kRowsBoundSeconds = 30;
     constexpr long kGrowthKb = 256L * 1024;
     const std::string query = "SELECT repeat('x', 67108864) AS a FROM generate_series(1, 100)";
     PostgresStandIn server({.query = PostgresStandIn::Query::HugeRows,
@@ -204,6 +213,9 @@ TEST_F(HeldRead, RowsPastWhatAReadMayHoldEndTheReadAndLeaveTheHostSmall) {
         const std::size_t at = host->output.find(line);
         const std::string said = host->output.substr(at, host->output.find('\n', at) - at);
         EXPECT_TRUE(std::regex_search(said, std::regex("[0-9]+ [MG]iB"))) << "the reason names no size:\n" << said;
+        // Ended at the failed allocation, not once the driver had taken (and
+        // dropped) the whole result.
+        EXPECT_LT(server.bytesSent() >> 20, 3200u) << "the server sent the whole result before the read ended";
     }
     EXPECT_LT(most - loaded, kGrowthKb) << "the host grew from " << loaded << " kB to " << most
                                         << " kB; the server sent " << (server.bytesSent() >> 20) << " MiB";
@@ -243,7 +255,7 @@ TEST_F(HeldRead, ASlowQueryWhoseCancelSessionCannotLogInEndsAtTheBound) {
                        " AND pid = " + std::to_string(first));
     const auto login = Clock::now() - milliseconds(std::max(age, 0LL));
     documentChanges();
-    if (endsAtTheBound(*host, consoleLine("Single") + kBound, login, kBoundSeconds)) {
+    if (endsAtTheBound(*host, consoleLine("Single"), login, kBoundSeconds, {}, kBound)) {
         // The ended read's session still holds the role's one connection:
         // ended here, the next read logs in, and is held in its turn.
         watcher.run("SELECT pg_catalog.pg_terminate_backend(" + std::to_string(first) + ", 5000)");

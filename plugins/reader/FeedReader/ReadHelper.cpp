@@ -297,9 +297,17 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     if (m_lastAnswerBytes >= channel::kSharedAnswerBytes) reader.expectAnswer(m_lastAnswerBytes);
     std::vector<char> piece(kReadPiece);
     for (;;) {
-        pollfd p{m_socket, POLLIN, 0};
-        const int ready = ::poll(&p, 1, left());
+        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_memoryFailed, POLLIN, 0}};
+        const int ready = ::poll(p, 2, left());
         if (ready < 0 && errno == EINTR) continue;
+        // An allocation of the read failed: the read is past its memory
+        // bound, whatever the library that asked makes of it (libpq, short
+        // of room for a row, reads the rest of the result to drop it).
+        if (ready > 0 && (p[1].revents & POLLIN)) {
+            end(true, &reader, &log);
+            if (stopped()) return failed("The read was stopped.");
+            return failed(memoryBoundPassed());
+        }
         if (ready == 0) {
             // Past the deadline and its grace: whatever the helper is doing,
             // it ends now. What it logged until then is kept.

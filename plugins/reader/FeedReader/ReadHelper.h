@@ -14,8 +14,9 @@
 //    worker kills the helper (SIGKILL, then waitpid), the read fails with the
 //    bound's reason, and the next read starts a new helper;
 //  - memory: right after the start the worker limits the helper's address
-//    space (prlimit, RLIMIT_AS) to kMemoryBytes; past it an allocation fails,
-//    and the read fails with that bound's reason;
+//    space (prlimit, RLIMIT_AS) to kHelperMemoryBytes; past it an allocation
+//    fails, the worker ends the helper at once, and the read fails with that
+//    bound's reason;
 //  - the answer: the worker reads at most channel::kMaxAnswerBytes of it and
 //    ends the helper past that;
 //  - the stop: stop() kills the helper at once, whatever it is doing.

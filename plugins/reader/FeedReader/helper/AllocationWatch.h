@@ -3,8 +3,8 @@
 // limits the helper's address space (ReadHelper.h), and a read that passes
 // the limit fails with the bound's reason whatever a library makes of the
 // failed allocation (an error of its own, a crash). The first failure of a
-// read writes one byte into the pipe the worker gave the helper, which the
-// worker reads when the read ends, however it ends.
+// read writes one byte into the pipe the worker gave the helper, on which
+// the worker ends the helper at once.
 
 namespace feedreader::helper {
 
