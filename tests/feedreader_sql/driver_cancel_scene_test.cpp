@@ -36,16 +36,19 @@ void asSuperuser(const std::string& sql) {
 
 TEST(ReaderDriverCancel, AStatementEndsAtTheBoundThoughNoSecondSessionCanLogIn) {
     ASSERT_FALSE(postgres_fixture::state()["PORT"].empty()) << "the PostgreSQL fixture did not start";
-    asSuperuser("DROP ROLE IF EXISTS fontis_single");
-    asSuperuser("CREATE ROLE fontis_single LOGIN PASSWORD 'single-secret' CONNECTION LIMIT 1");
+    // A role of this test's own: the fixture's one-connection role is held by
+    // tests running beside it.
+    asSuperuser("DROP ROLE IF EXISTS fontis_cancel_single");
+    asSuperuser("CREATE ROLE fontis_cancel_single LOGIN PASSWORD 'cancel-single-secret' CONNECTION LIMIT 1");
     const fs::path work = fs::current_path();
     std::ofstream(work / "feed.json") << R"({"v": "first-answer"})";
     const std::string query = "SELECT pg_sleep(60)::text AS a";
     const std::string file = reader_scene::readerContainer(
         "File", R"("queryMode": 3, "filename": "feed.json", "xpath": "v", "mode": 3, "logLevel": 0)", true, "1.0");
     const std::string sleep = reader_scene::readerContainer(
-        "Sleep", reader_scene::sqlParams(postgres_fixture::connectionAs("fontis_single", "single-secret"), query) +
-                     R"(, "mode": 4, "logLevel": 0)");
+        "Sleep",
+        reader_scene::sqlParams(postgres_fixture::connectionAs("fontis_cancel_single", "cancel-single-secret"), query) +
+            R"(, "mode": 4, "logLevel": 0)");
     std::ofstream(work / "cancel.json") << reader_scene::sceneText("Test/DriverCancel", {file, sleep});
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "cancel.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
