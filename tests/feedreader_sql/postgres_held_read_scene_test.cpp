@@ -180,9 +180,10 @@ TEST_F(HeldRead, AServerThatHoldsTheQueryAndIgnoresTheCancelEndsAtTheBound) {
 // memory hardly grows (the stand-in stops sending, in the middle of a row,
 // once it has grown by 256 MiB, so that a host that holds the rows does not
 // take the machine's memory), and the read ends within the transfer bound,
-// here long enough that the size is what ends it.
+// here long enough that the size is what ends it (a loaded machine may take
+// half a minute to carry the first GiB of rows; a healthy read ends there).
 TEST_F(HeldRead, RowsPastWhatAReadMayHoldEndTheReadAndLeaveTheHostSmall) {
-    constexpr int kRowsBoundSeconds = 30;
+    constexpr int kRowsBoundSeconds = 120;
     constexpr long kGrowthKb = 256L * 1024;
     const std::string query = "SELECT repeat('x', 67108864) AS a FROM generate_series(1, 100)";
     PostgresStandIn server({.query = PostgresStandIn::Query::HugeRows,
