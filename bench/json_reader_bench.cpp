@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandText.h"
-#include "JsonReader.h"
-#include "ReaderWorker.h"
+#include "common/CommandText.h"
+#include "json/JsonReader.h"
+#include "plugin/ReaderWorker.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "SqliteStoppableFunctions.h"
 #include "bench_summary.h"
+#include "odbc/SqliteStoppableFunctions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "MarkupBound.h"
+#include "common/MarkupBound.h"
 
 namespace markup_test {
 

@@ -2,7 +2,7 @@
 // compare with the field the records go to.
 #include <gtest/gtest.h>
 
-#include "AnswerTarget.h"
+#include "common/AnswerTarget.h"
 
 TEST(AnswerRecordCount, TheCountStatementThatEndsTheAnswer) {
     const struct {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "CommandText.h"
+#include "common/CommandText.h"
 
 using namespace feedreader;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "JsonReader.h"
 #include "LoopbackHttp.h"
-#include "ReaderLog.h"
-#include "Transport.h"
+#include "common/ReaderLog.h"
+#include "json/JsonReader.h"
+#include "transport/Transport.h"
 
 using namespace feedreader;
 using test_http::LoopbackHttp;

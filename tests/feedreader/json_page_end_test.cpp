@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "JsonPath.h"
-#include "JsonReader.h"
+#include "json/JsonPath.h"
+#include "json/JsonReader.h"
 
 using namespace feedreader;
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "JsonBuilder.h"
-#include "JsonReader.h"
-#include "ReaderLog.h"
+#include "common/ReaderLog.h"
 #include "fontis/Fontis.h"
+#include "json/JsonBuilder.h"
+#include "json/JsonReader.h"
 
 using namespace feedreader;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "DriverSetup.h"
-#include "ReadChannel.h"
+#include "plugin/DriverSetup.h"
+#include "run/ReadChannel.h"
 
 using feedreader::channel::Reader;
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "ReaderLog.h"
+#include "common/ReaderLog.h"
 
 using namespace feedreader;
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "ReaderText.h"
+#include "common/ReaderText.h"
 
 namespace {
 

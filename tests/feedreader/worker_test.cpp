@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "LoopbackHttp.h"
-#include "ReaderWorker.h"
+#include "plugin/ReaderWorker.h"
 
 using namespace feedreader;
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Odbc.h"
 #include "PostgresFixture.h"
+#include "odbc/Odbc.h"
 
 namespace postgres_fixture {
 

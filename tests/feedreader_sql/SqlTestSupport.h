@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "CommandText.h"
-#include "Odbc.h"
-#include "ReaderLog.h"
-#include "SqlReader.h"
+#include "common/CommandText.h"
+#include "common/ReaderLog.h"
+#include "odbc/Odbc.h"
+#include "sql/SqlReader.h"
 
 namespace sql_test {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "ExcelSource.h"
-#include "ReaderWorker.h"
 #include "SqlTestSupport.h"
-#include "XlsxWorkbook.h"
+#include "plugin/ReaderWorker.h"
+#include "workbook/ExcelSource.h"
+#include "workbook/XlsxWorkbook.h"
 
 using namespace sql_test;
 using feedreader::ReaderOptions;

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <thread>
 
-#include "ReaderWorker.h"
 #include "SqlTestSupport.h"
+#include "plugin/ReaderWorker.h"
 
 using namespace sql_test;
 namespace fs = std::filesystem;

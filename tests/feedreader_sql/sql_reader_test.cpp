@@ -12,13 +12,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "ConnectionCheck.h"
-#include "ExcelSource.h"
-#include "ReaderText.h"
-#include "ReaderWorker.h"
 #include "SqlTestSupport.h"
-#include "SqliteGuard.h"
+#include "common/ReaderText.h"
+#include "connection/ConnectionCheck.h"
 #include "fontis/Fontis.h"
+#include "odbc/SqliteGuard.h"
+#include "plugin/ReaderWorker.h"
+#include "workbook/ExcelSource.h"
 
 using namespace sql_test;
 using feedreader::ReaderOptions;

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "SqlTestSupport.h"
-#include "SqliteGuard.h"
+#include "odbc/SqliteGuard.h"
 
 using namespace sql_test;
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "Odbc.h"
 #include "SqliteCall.h"
-#include "SqliteGuard.h"
-#include "SqliteStoppableFunctions.h"
+#include "odbc/Odbc.h"
+#include "odbc/SqliteGuard.h"
+#include "odbc/SqliteStoppableFunctions.h"
 
 using sqlite_call::Argument;
 

@@ -6,7 +6,7 @@
 
 #include "MarkupSteps.h"
 #include "XlsxTestFiles.h"
-#include "XlsxWorkbook.h"
+#include "workbook/XlsxWorkbook.h"
 
 using namespace xlsx_test;
 using Kind = feedreader::XlsxCell::Kind;

@@ -2,8 +2,8 @@
 // date formats, and part names resolved from relationship targets.
 #include <gtest/gtest.h>
 
-#include "XlsxPackage.h"
-#include "XlsxValues.h"
+#include "workbook/XlsxPackage.h"
+#include "workbook/XlsxValues.h"
 
 using namespace feedreader;
 

@@ -5,7 +5,7 @@
 #include <xlsxwriter.h>
 
 #include "XlsxTestFiles.h"
-#include "XlsxWorkbook.h"
+#include "workbook/XlsxWorkbook.h"
 
 using feedreader::XlsxCell;
 using Kind = feedreader::XlsxCell::Kind;

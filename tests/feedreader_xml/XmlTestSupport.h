@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
-#include "CommandText.h"
-#include "HtmlReader.h"
-#include "ReaderLog.h"
-#include "XmlReader.h"
+#include "common/CommandText.h"
+#include "common/ReaderLog.h"
+#include "markup/HtmlReader.h"
+#include "markup/XmlReader.h"
 
 namespace xml_test {
 

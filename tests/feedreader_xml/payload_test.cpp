@@ -2,8 +2,8 @@
 // payloads, prefixed fields, and fields without a usable name.
 #include <gtest/gtest.h>
 
-#include "XmlDocument.h"
 #include "XmlTestSupport.h"
+#include "markup/XmlDocument.h"
 
 using namespace feedreader;
 

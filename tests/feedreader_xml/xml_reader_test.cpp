@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "ReaderLog.h"
-#include "XmlReader.h"
 #include "XmlTestSupport.h"
+#include "common/ReaderLog.h"
+#include "markup/XmlReader.h"
 
 using namespace feedreader;
 using xml_test::options;

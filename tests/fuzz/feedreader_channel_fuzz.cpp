@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "DriverSetup.h"
-#include "ReadChannel.h"
+#include "plugin/DriverSetup.h"
+#include "run/ReadChannel.h"
 
 namespace {
 

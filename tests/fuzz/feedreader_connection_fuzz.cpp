@@ -25,13 +25,13 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandText.h"
-#include "ConnectionCheck.h"
-#include "DriverConnectionString.h"
-#include "ExcelSource.h"
-#include "ReaderText.h"
+#include "common/CommandText.h"
+#include "common/ReaderText.h"
+#include "connection/ConnectionCheck.h"
+#include "connection/DriverConnectionString.h"
 #include "fontisbase/ConnectionStringItems.h"
 #include "fontisbase/SecretPolicy.h"
+#include "workbook/ExcelSource.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "HtmlReader.h"
+#include "markup/HtmlReader.h"
 #include "reader_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

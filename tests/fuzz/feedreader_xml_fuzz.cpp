@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "XmlReader.h"
+#include "markup/XmlReader.h"
 #include "reader_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandText.h"
+#include "common/CommandText.h"
 
 namespace fuzz {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "SqliteCall.h"
-#include "SqliteStoppableFunctions.h"
+#include "odbc/SqliteStoppableFunctions.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "XlsxWorkbook.h"
+#include "workbook/XlsxWorkbook.h"
 
 namespace {
 

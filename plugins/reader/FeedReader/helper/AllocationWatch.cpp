@@ -1,4 +1,4 @@
-#include "AllocationWatch.h"
+#include "helper/AllocationWatch.h"
 
 #include <unistd.h>
 

@@ -13,11 +13,11 @@
 #include <mutex>
 #include <string>
 
-#include "AllocationWatch.h"
-#include "CommandText.h"
-#include "ReadChannel.h"
-#include "ReadRunner.h"
-#include "ReaderLog.h"
+#include "common/CommandText.h"
+#include "common/ReaderLog.h"
+#include "helper/AllocationWatch.h"
+#include "run/ReadChannel.h"
+#include "run/ReadRunner.h"
 
 namespace {
 

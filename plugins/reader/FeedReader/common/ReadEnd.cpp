@@ -1,0 +1,32 @@
+#include "common/ReadEnd.h"
+
+#include "odbc/Odbc.h"
+
+namespace feedreader {
+
+bool ReadEnd::reached() const {
+    return (stop && stop->load()) || (statements && statements->ended() != odbc::StatementCanceller::Ended::No);
+}
+
+bool ReadEnd::stopped() const {
+    return (stop && stop->load()) || (statements && statements->ended() == odbc::StatementCanceller::Ended::Stopped);
+}
+
+bool ReadEnd::timedOut() const {
+    return statements && statements->ended() == odbc::StatementCanceller::Ended::TimedOut && !stopped();
+}
+
+std::string ReadEnd::reason(std::string_view work) const {
+    if (stopped()) return "The read was stopped.";
+    if (timedOut()) return transferBoundPassed(work, boundMs);
+    return {};
+}
+
+std::string transferBoundPassed(std::string_view work, long boundMs) {
+    // The worker's bound is whole seconds; a handler's own may be shorter.
+    const std::string bound =
+        boundMs % 1000 == 0 ? std::to_string(boundMs / 1000) + " s" : std::to_string(boundMs) + " ms";
+    return "The " + std::string(work) + " ran longer than the transfer bound of " + bound + " and was stopped.";
+}
+
+}  // namespace feedreader

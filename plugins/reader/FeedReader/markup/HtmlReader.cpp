@@ -1,0 +1,317 @@
+#include "markup/HtmlReader.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "common/AnswerTarget.h"
+#include "common/ReaderText.h"
+#include "fontis_shared/PoolText.h"
+#include "watchdog/ReadWatchdog.h"
+
+namespace feedreader {
+
+namespace {
+
+bool isElement(const xmlNode* n, const char* tag) {
+    return n->type == XML_ELEMENT_NODE && n->name && strcasecmp(reinterpret_cast<const char*>(n->name), tag) == 0;
+}
+
+// The next element after `n` in document order within `root`'s subtree.
+const xmlNode* nextNode(const xmlNode* n, const xmlNode* root) {
+    if (n->children && (n->type == XML_ELEMENT_NODE || n == root)) return n->children;
+    while (n != root) {
+        if (n->next) return n->next;
+        n = n->parent;
+    }
+    return nullptr;
+}
+
+// The first element below `root` (not root itself) that the test accepts;
+// null when none does, or once the read has ended.
+xmlNode* findBelow(const xmlNode* root, const std::function<bool(const xmlNode*)>& test, const ReadEnd& end) {
+    for (const xmlNode* n = nextNode(root, root); n && !end.reached(); n = nextNode(n, root))
+        if (n->type == XML_ELEMENT_NODE && test(n)) return const_cast<xmlNode*>(n);
+    return nullptr;
+}
+
+bool hasAttribute(const xmlNode* n, const char* name, const std::string& value) {
+    for (const xmlAttr* a = n->properties; a; a = a->next)
+        if (a->name && std::string_view(reinterpret_cast<const char*>(a->name)) == name)
+            return nodeText(reinterpret_cast<const xmlNode*>(a)) == value;
+    return false;
+}
+
+xmlNode* firstTable(const xmlNode* within, const ReadEnd& end) {
+    return findBelow(
+        within, [](const xmlNode* n) { return isElement(n, "table"); }, end);
+}
+
+xmlNode* findTableNearText(xmlDoc* doc, const std::string& text, const ReadEnd& end) {
+    const xmlNode* root = reinterpret_cast<const xmlNode*>(doc);
+    // The limit keeps each comparison short; an outer element is met first.
+    const xmlNode* e = findBelow(
+        root, [&](const xmlNode* n) { return innerText(n, text.size() + 1) == text; }, end);
+    for (; e && e->type == XML_ELEMENT_NODE; e = e->parent)
+        if (xmlNode* table = firstTable(e, end)) return table;
+    return nullptr;
+}
+
+std::vector<const xmlNode*> tableRows(const xmlNode* table) {
+    std::vector<const xmlNode*> rows;
+    for (const xmlNode* c = table->children; c; c = c->next) {
+        if (isElement(c, "tr"))
+            rows.push_back(c);
+        else if (isElement(c, "thead") || isElement(c, "tbody") || isElement(c, "tfoot"))
+            for (const xmlNode* r = c->children; r; r = r->next)
+                if (isElement(r, "tr")) rows.push_back(r);
+    }
+    return rows;
+}
+
+// A KEY of decimal digits only names a column by its number.
+bool isColumnNumber(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> cellTexts(const xmlNode* row) {
+    std::vector<std::string> cells;
+    for (const xmlNode* c = row->children; c; c = c->next)
+        if (isElement(c, "td") || isElement(c, "th")) cells.push_back(innerText(c));
+    return cells;
+}
+
+}  // namespace
+
+std::string innerText(const xmlNode* node, std::size_t limit) {
+    const std::string raw = nodeText(node, limit == std::string::npos ? limit : limit * 4 + 64);
+    std::string out;
+    bool blank = false;
+    for (char c : raw) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+        if (out.size() > limit) break;
+    }
+    return out;
+}
+
+std::size_t columnIndex(std::string_view key, const std::vector<std::string>& headers) {
+    if (key.empty()) return 0;
+    if (isColumnNumber(key)) return key.size() > 9 ? static_cast<std::size_t>(-1) : std::stoul(std::string(key));
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        if (headers[i] == key) return i;
+    return 0;
+}
+
+xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, const ReadEnd& end) {
+    const xmlNode* root = reinterpret_cast<const xmlNode*>(doc);
+    auto underId = [&]() -> xmlNode* {
+        // A search the read's end cut short says so.
+        if (end.reached()) {
+            error += end.reason();
+            return nullptr;
+        }
+        error += "HTML: Could not find any TABLE under ID \"" + sheet + "\"";
+        return nullptr;
+    };
+    if (sheet.empty()) {
+        xmlNode* table = firstTable(root, end);
+        return table ? table : underId();
+    }
+    // The method is the first word; the argument all after the blanks that follow it.
+    std::size_t start = 0;
+    while (start < sheet.size() && std::isspace(static_cast<unsigned char>(sheet[start]))) ++start;
+    std::size_t stop = start;
+    while (stop < sheet.size() && !std::isspace(static_cast<unsigned char>(sheet[stop]))) ++stop;
+    const std::string method = sheet.substr(start, stop - start);
+    std::size_t rest = stop;
+    while (rest < sheet.size() && sheet[rest] == ' ') ++rest;
+    const std::string argument = sheet.substr(rest);
+
+    xmlNode* element = nullptr;
+    if (method == "ID") {
+        element = findBelow(
+            root, [&](const xmlNode* n) { return hasAttribute(n, "id", argument); }, end);
+        if (!element && end.reached()) return underId();
+        if (!element) {
+            error += "HTML: Could not find any TABLE under ID \"" + argument + "\"";
+            return nullptr;
+        }
+    } else if (method == "CLASS") {
+        element = findBelow(
+            root, [&](const xmlNode* n) { return hasAttribute(n, "class", argument); }, end);
+        if (!element && end.reached()) return underId();
+        if (!element) {
+            error += "HTML: Could not find any TABLE under CLASS \"" + argument + "\"";
+            return nullptr;
+        }
+    } else {
+        element = findTableNearText(doc, argument, end);
+        if (!element && end.reached()) return underId();
+        if (!element) {
+            error += "HTML: Could not find any TABLE close to text \"" + argument + "\"";
+            return nullptr;
+        }
+    }
+    if (isElement(element, "table")) return element;
+    xmlNode* table = firstTable(element, end);
+    return table ? table : underId();
+}
+
+bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
+                     const ReadEnd& readEnd, std::string* notice) {
+    // The read ends the writing of the rows between two of them.
+    const auto ended = [&] {
+        if (!readEnd.reached()) return false;
+        error += readEnd.reason();
+        return true;
+    };
+    if (!answerTargetUsable(o, error)) return false;
+    if (o.FROM_ROW < 0) {
+        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
+        return false;
+    }
+    const xmlNode* table = chooseTable(doc, o.SHEET, error, readEnd);
+    if (!table) return false;
+    const std::vector<const xmlNode*> rows = tableRows(table);
+    const long long count = static_cast<long long>(rows.size());
+    if (o.FROM_ROW >= count) return false;
+    const long long first = o.FROM_ROW;
+    const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
+    const long long n = std::max<long long>(end - first, 0);
+
+    // Header and cell texts in the answer's encoding; a key that names a
+    // field (table and structure shapes) keeps the page's own text.
+    auto encoded = [&](const std::string& text) { return utf8ToReaderText(text, o.ENCODING); };
+    std::vector<std::string> headers = cellTexts(rows[0]);
+    for (std::string& header : headers) header = encoded(header);
+    const std::size_t k = columnIndex(o.KEY, headers);
+    auto fields = [&](const std::vector<std::string>& cells) {
+        std::string out;
+        const std::size_t m = std::min(cells.size(), headers.size());
+        for (std::size_t c = 0; c < m; ++c) {
+            if (!fontis::isPoolFieldName(headers[c])) continue;
+            out += headers[c] + "=";
+            fontis::appendQuotedValue(out, encoded(cells[c]));
+            out += ';';
+        }
+        return out;
+    };
+    // A row without a usable key cell is skipped where the key names a field.
+    long long keyless = 0;
+    auto keyName = [&](const std::vector<std::string>& cells, std::string& key) {
+        if (k >= cells.size()) ++keyless;
+        if (k >= cells.size() || !fontis::isPoolFieldName(cells[k])) return false;
+        key = cells[k];
+        return true;
+    };
+    // A KEY that names no header leaves the first column to name the rows; rows
+    // without the key cell are not written, and when none has it the read fails.
+    const auto keyedEnd = [&] {
+        if (keyless > 0 && keyless == n) {
+            error += keyNotFoundText(o.KEY, headers, headers.size(), kTableHeaders);
+            return false;
+        }
+        std::string said;
+        if (keyless > 0)
+            said = std::to_string(keyless) + " of " + std::to_string(n) + " rows have no cell in the key column (" +
+                   (o.KEY.empty() ? std::string("the first") : "\"" + o.KEY + "\"") + ") and are not written";
+        else if (!o.KEY.empty() && !isColumnNumber(o.KEY) &&
+                 std::find(headers.begin(), headers.end(), o.KEY) == headers.end()) {
+            const std::string names = keyNamesText(o.KEY, headers, headers.size(), kTableHeaders);
+            // The notice gets its full stop when it is said.
+            said = "the key \"" + o.KEY + "\" names no header, so the first column names the rows." +
+                   names.substr(0, names.size() - 1);
+        }
+        if (notice && !said.empty()) *notice = said;
+        return true;
+    };
+    auto keyText = [&](const std::vector<std::string>& cells) {
+        return k < cells.size() ? encoded(cells[k]) : std::string();
+    };
+
+    const std::string& T = o.TABLE;
+    const std::string countName = recordCountName(o);
+    switch (o.TGT_MODE) {
+        case 0:
+        case 2:
+            for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
+                const std::vector<std::string> cells = cellTexts(rows[r]);
+                std::string key;
+                if (!keyName(cells, key)) continue;
+                if (o.TGT_MODE == 0)
+                    answer += T + "[" + key + "]={{" + fields(cells) + "};};";
+                else
+                    answer += key + "={" + fields(cells) + "};\r\r\n";
+            }
+            return keyedEnd();
+        case 1:
+            for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
+                answer += T + "[" + std::to_string(r - first) + "]={{" + fields(cellTexts(rows[r])) + "};};";
+            }
+            answer += countName + "=" + std::to_string(n) + ";";
+            break;
+        case 3:
+            answer += T + "[0-" + std::to_string(n - 1) + "]=";
+            for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
+                if (r > first) answer += ',';
+                fontis::appendQuotedValue(answer, keyText(cellTexts(rows[r])));
+            }
+            answer += "; " + countName + "=" + std::to_string(n) + ";";
+            break;
+        case 4:
+            for (long long r = first; r < end; ++r) {
+                if (ended()) return false;
+                if (r > first) answer += o.FIELDS_DELIMITER;
+                answer += keyText(cellTexts(rows[r]));
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool HTMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    TransferLimits limits = m_limits;
+    const OwnDeadline deadline(limits);
+    const std::string& name = o.FILENAME;
+    const bool http = name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0;
+    const bool ftp = name.rfind("ftp://", 0) == 0;
+    std::string text, reason;
+    bool loaded;
+    if (ftp) {
+        // Credentials only from the URL: the page source takes no others.
+        FtpTarget target;
+        target.url = name;
+        loaded = ftpGet(target, text, reason, limits);
+    } else if (http) {
+        HttpTarget target;
+        loaded = splitUrl(name, target.host, target.path, target.lastSegment);
+        if (!loaded) reason = "Invalid URL";
+        target.secure = name.rfind("https://", 0) == 0;
+        if (loaded) loaded = httpGet(target, ProxySettings{}, text, reason, limits);
+    } else {
+        loaded = readFile(name, text, reason, limits);
+    }
+    XmlDocument doc;
+    if (loaded) doc = parseHtml(text, reason, limits.end());
+    if (!doc) {
+        // The message as the instance shows it, then why (a status, a time-out).
+        error += "HTML: Failed to open URL \"" + redactSecrets(name) + "\"\n" + reason;
+        return false;
+    }
+    return writeHtmlAnswer(doc.get(), o, answer, error, limits.end(), &m_notice);
+}
+
+}  // namespace feedreader

@@ -1,0 +1,506 @@
+#include "markup/XmlReader.h"
+
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "common/AnswerTarget.h"
+#include "common/ReaderLog.h"
+#include "common/ReaderText.h"
+#include "fontis_shared/PoolText.h"
+#include "watchdog/ReadWatchdog.h"
+
+namespace feedreader {
+
+namespace {
+
+// Bounds the work of one XPath evaluation (set before it starts, on its own thread).
+constexpr unsigned long kXPathOpLimit = 10'000'000;
+
+// An XPath evaluation inside libxml2 cannot ask whether the read goes on,
+// and nothing may change its context from another thread while it runs: one
+// that passes the read's deadline ends with the reader's helper process
+// (ReadHelper.h). The rows' writing after it asks between rows.
+
+struct ContextFree {
+    void operator()(xmlXPathContext* c) const { xmlXPathFreeContext(c); }
+};
+struct ObjectFree {
+    void operator()(xmlXPathObject* o) const { xmlXPathFreeObject(o); }
+};
+struct CompFree {
+    void operator()(xmlXPathCompExpr* c) const { xmlXPathFreeCompExpr(c); }
+};
+using XPathContext = std::unique_ptr<xmlXPathContext, ContextFree>;
+using XPathObject = std::unique_ptr<xmlXPathObject, ObjectFree>;
+using XPathExpr = std::unique_ptr<xmlXPathCompExpr, CompFree>;
+
+const xmlChar* xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+// XPath errors go to the context (and from there into the error text), never
+// to the process's standard error.
+void keepXPathError(void*, xmlErrorPtr) {}
+
+std::string xpathReason(const xmlXPathContext* ctx, const char* fallback) {
+    std::string text = ctx->lastError.message ? ctx->lastError.message : fallback;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// One item of the NAMESPACES list: a prefix (empty for "xmlns='uri'") and its URI.
+struct NamespaceItem {
+    std::string prefix, uri;
+};
+
+// Reads the "xmlns:p='uri'" (or double-quoted) items of the list; false for
+// anything else.
+bool readNamespaces(std::string_view list, std::vector<NamespaceItem>& items) {
+    std::size_t i = 0;
+    while (true) {
+        while (i < list.size() && std::isspace(static_cast<unsigned char>(list[i]))) ++i;
+        if (i == list.size()) return true;
+        if (list.substr(i, 5) != "xmlns") return false;
+        i += 5;
+        NamespaceItem item;
+        if (i < list.size() && list[i] == ':') {
+            const std::size_t eq = list.find('=', i);
+            if (eq == std::string_view::npos) return false;
+            item.prefix = std::string(list.substr(i + 1, eq - i - 1));
+            if (xmlValidateNCName(xml(item.prefix), 0) != 0) return false;
+            i = eq;
+        }
+        if (i >= list.size() || list[i] != '=' || i + 1 >= list.size()) return false;
+        const char quote = list[i + 1];
+        if (quote != '\'' && quote != '"') return false;
+        const std::size_t close = list.find(quote, i + 2);
+        if (close == std::string_view::npos) return false;
+        item.uri = std::string(list.substr(i + 2, close - i - 2));
+        i = close + 1;
+        items.push_back(std::move(item));
+    }
+}
+
+// "xmlns:p='uri'" ("xmlns='uri'" without a prefix), double-quoted when the URI holds a "'".
+std::string declaration(const std::string& prefix, const std::string& uri) {
+    const char quote = uri.find('\'') == std::string::npos ? '\'' : '"';
+    return "xmlns" + (prefix.empty() ? "" : ":" + prefix) + "=" + quote + uri + quote;
+}
+
+// The XPath with `prefix` before each name of a path of plain names
+// ("/a//b/@c" gives "/p:a//p:b/@c", an attribute being in no namespace);
+// empty for any other expression.
+std::string prefixedPath(std::string_view xpath, const std::string& prefix) {
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t slash = std::min(xpath.find('/', at), xpath.size());
+        const std::string step(xpath.substr(at, slash - at));
+        if (step.empty() || step == "." || step == ".." || step == "*" || step[0] == '@')
+            out += step;
+        else if (xmlValidateNCName(xml(step), 0) == 0)
+            out += prefix + ":" + step;
+        else
+            return {};
+        if (slash == xpath.size()) return out;
+        out += '/';
+        at = slash + 1;
+    }
+}
+
+// How an XPath selects elements of a namespace without a prefix: "bind a
+// prefix to it in Namespaces (xmlns:d='uri') and put the prefix before each name in the
+// XPath (/d:a/d:b)". The prefix is one the list binds to the URI already,
+// else one it does not use.
+std::string prefixAdvice(const std::string& uri, const std::vector<NamespaceItem>& items, const std::string& xpath,
+                         const xmlNode* root) {
+    std::string prefix;
+    for (const NamespaceItem& item : items)
+        if (prefix.empty() && !item.prefix.empty() && item.uri == uri) prefix = item.prefix;
+    for (int n = 1; prefix.empty(); ++n) {
+        const std::string candidate = n == 1 ? "d" : "d" + std::to_string(n);
+        if (std::none_of(items.begin(), items.end(), [&](const NamespaceItem& i) { return i.prefix == candidate; }))
+            prefix = candidate;
+    }
+    std::string path = prefixedPath(xpath, prefix);
+    if (path.empty() || path == xpath)
+        path = "/" + prefix + ":" + (root ? std::string(nodeName(root)) : std::string("root")) + "/...";
+    return "bind a prefix to it in Namespaces (" + declaration(prefix, uri) +
+           ") and put the prefix before each name in the XPath (" + path + ")";
+}
+
+// The namespace of the root element when it is a default one (declared
+// without a prefix): names without a prefix select none of its elements.
+const xmlNs* defaultNamespaceOfRoot(xmlDoc* doc) {
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    return root && root->ns && !root->ns->prefix && root->ns->href ? root->ns : nullptr;
+}
+
+// Registers the items of the NAMESPACES list for the XPath. An item without a
+// prefix binds nothing an XPath 1.0 name could use, so it is refused with the
+// way that works.
+bool registerNamespaces(xmlXPathContext* ctx, const ReaderOptions& o, xmlDoc* doc, std::string& error) {
+    const std::string_view list = o.NAMESPACES;
+    const std::string shown = "Invalid NAMESPACES list \"" + std::string(list.substr(0, 200)) + "\"";
+    std::vector<NamespaceItem> items;
+    if (!readNamespaces(list, items)) {
+        error += shown + ".\n";
+        return false;
+    }
+    for (const NamespaceItem& item : items)
+        if (item.prefix.empty()) {
+            error += shown + ": an XPath cannot use a namespace without a prefix (" + declaration("", item.uri) +
+                     "); " + prefixAdvice(item.uri, items, o.XPATH, xmlDocGetRootElement(doc)) + ".\n";
+            return false;
+        }
+    for (const NamespaceItem& item : items)
+        if (xmlXPathRegisterNs(ctx, xml(item.prefix), xml(item.uri)) != 0) {
+            error += shown + ".\n";
+            return false;
+        }
+    return true;
+}
+
+bool isSkippedChild(const xmlNode* n) {
+    return n->type == XML_COMMENT_NODE || n->type == XML_PI_NODE || n->type == XML_DTD_NODE;
+}
+
+// A row's or field's value (its text or markup) in the answer's encoding.
+std::string valueOf(xmlDoc* doc, xmlNode* node, const ReaderOptions& o) {
+    return utf8ToReaderText(o.TGT_OUTFORMAT == 0 ? nodeText(node) : nodeMarkup(doc, node), o.ENCODING);
+}
+
+bool usableName(std::string_view name, const SkippedXmlName& skipped) {
+    if (fontis::isPoolFieldName(name)) return true;
+    if (skipped) skipped(name);
+    return false;
+}
+
+// A payload text goes in bare when it is a plain word, as the payload form
+// writes it; anything else is quoted so that it cannot end the statement.
+void appendPayloadText(std::string& out, const std::string& text) {
+    if (!text.empty() && fontis::isPoolFieldName(text))
+        out += text;
+    else
+        fontis::appendQuotedValue(out, text);
+}
+
+void writePayloadNode(const xmlNode* node, std::string& out, bool top, const SkippedXmlName& skipped) {
+    std::vector<const xmlNode*> elements;
+    if (!isNamespaceNode(node))
+        for (const xmlNode* c = node->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) elements.push_back(c);
+    std::string name;
+    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->prefix)
+        name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":";
+    name += nodeName(node);
+    if (elements.empty()) {
+        if (!usableName(name, skipped)) return;
+        out += name + "=";
+        appendPayloadText(out, nodeText(node));
+        out += ';';
+        return;
+    }
+    if (!top) {
+        if (!usableName(name, skipped)) return;
+        out += name + "={";
+    }
+    for (const xmlNode* c : elements) writePayloadNode(c, out, false, skipped);
+    if (!top) out += "};";
+}
+
+void writeFields(xmlDoc* doc, xmlNode* row, const ReaderOptions& o, std::string& out, const SkippedXmlName& skipped) {
+    if (o.SRC_INFORMAT == 1) {
+        writePayloadNode(row, out, true, skipped);
+        return;
+    }
+    if (isNamespaceNode(row)) return;
+    for (xmlNode* c = row->children; c; c = c->next) {
+        if (isSkippedChild(c)) continue;
+        const std::string name = xmlFieldName(c);
+        if (!usableName(name, skipped)) continue;
+        out += name + "=";
+        fontis::appendQuotedValue(out, valueOf(doc, c, o));
+        out += ';';
+    }
+}
+
+// The names a KEY may select in rows from..end, in the order first met: their
+// child elements and, as "@name", their attributes; the first `listed` of them,
+// and how many there are.
+std::size_t rowMembers(const xmlNodeSet* rows, long long from, long long end, std::vector<std::string>& listed) {
+    constexpr std::size_t kListed = 40;
+    std::unordered_set<std::string> seen;
+    const auto add = [&](std::string name) {
+        if (seen.insert(name).second && listed.size() < kListed) listed.push_back(std::move(name));
+    };
+    for (long long i = from; i < end; ++i) {
+        const xmlNode* row = rows->nodeTab[i];
+        if (row->type != XML_ELEMENT_NODE) continue;
+        for (const xmlAttr* a = row->properties; a; a = a->next)
+            if (a->name) add("@" + std::string(reinterpret_cast<const char*>(a->name)));
+        for (const xmlNode* c = row->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) add(std::string(nodeName(c)));
+    }
+    return seen.size();
+}
+
+}  // namespace
+
+std::string xmlFieldName(const xmlNode* node) {
+    std::string_view name;
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->parent)
+        name = nodeName(node->parent);
+    else
+        name = nodeName(node);
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return std::string(name);
+}
+
+bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
+                    const SkippedXmlName& skipped, std::size_t* selected, const ReadEnd& readEnd, std::string* notice) {
+    // The read ends the XPath evaluations and the writing of the rows.
+    const auto ended = [&] {
+        if (!readEnd.reached()) return false;
+        error += readEnd.reason() + "\n";
+        return true;
+    };
+    if (!answerTargetUsable(o, error)) return false;
+    if (o.FROM_ROW < 0) {
+        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
+        return false;
+    }
+    XPathContext ctx(xmlXPathNewContext(doc));
+    if (!ctx) {
+        error += "Error\nNo XPath context.\n";
+        return false;
+    }
+    ctx->opLimit = kXPathOpLimit;
+    ctx->error = keepXPathError;
+    if (!registerNamespaces(ctx.get(), o, doc, error)) return false;
+
+    XPathObject rows(xmlXPathEvalExpression(xml(o.XPATH), ctx.get()));
+    if (ended()) return false;
+    if (!rows || rows->type != XPATH_NODESET) {
+        const std::string reason =
+            rows ? "the expression gives no node set" : xpathReason(ctx.get(), "invalid expression");
+        error += "No node set is fetched: " + reason + "\n";
+        return false;
+    }
+    const long long count = rows->nodesetval ? rows->nodesetval->nodeNr : 0;
+    if (selected) *selected = static_cast<std::size_t>(count);
+    if (o.FROM_ROW >= count) return false;
+    const long long first = o.FROM_ROW;
+    const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
+    const long long n = std::max<long long>(end - first, 0);
+    auto row = [&](long long i) { return rows->nodesetval->nodeTab[i]; };
+
+    // The key of a row: the text of the first node KEY selects from it.
+    XPathExpr key;
+    const bool keyed = o.TGT_MODE == 0 || (o.TGT_MODE == 2 && o.TABLE.empty());
+    if (keyed) {
+        xmlResetError(&ctx->lastError);
+        key.reset(xmlXPathCtxtCompile(ctx.get(), xml(o.KEY)));
+        if (!key) {
+            error += "Error\nInvalid KEY expression \"" + o.KEY.substr(0, 200) +
+                     "\": " + xpathReason(ctx.get(), "invalid expression") + "\n";
+            return false;
+        }
+    }
+    // Rows whose KEY selects nothing: none of them fails the read (nothing would be
+    // written), some is a notice.
+    long long keyless = 0;
+    auto keyOf = [&](xmlNode* r, std::string& out) {
+        if (isNamespaceNode(r)) return false;
+        ctx->node = r;
+        XPathObject found(xmlXPathCompiledEval(key.get(), ctx.get()));
+        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0) {
+            ++keyless;
+            return false;
+        }
+        out = utf8ToReaderText(nodeText(found->nodesetval->nodeTab[0]), o.ENCODING);
+        return usableName(out, skipped);
+    };
+    const auto keyedEnd = [&] {
+        // A key evaluation the read's end stopped selected nothing.
+        if (readEnd.reached()) return !ended();
+        if (keyless == 0) return true;
+        if (keyless == n) {
+            std::vector<std::string> names;
+            const std::size_t total = rowMembers(rows->nodesetval, first, end, names);
+            error += keyNotFoundText(o.KEY, names, total, kRecordMembers);
+            return false;
+        }
+        if (notice)
+            *notice = std::to_string(keyless) + " of " + std::to_string(n) + " rows give no key (\"" + o.KEY +
+                      "\" selects nothing in them) and are not written";
+        return true;
+    };
+
+    const std::string& T = o.TABLE;
+    const std::string countName = recordCountName(o);
+    switch (o.TGT_MODE) {
+        case 0:
+            for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
+                std::string k;
+                if (!keyOf(row(i), k)) continue;
+                answer += T + "[" + k + "]={{";
+                writeFields(doc, row(i), o, answer, skipped);
+                answer += "};};";
+            }
+            return keyedEnd();
+        case 1:
+            for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
+                answer += T + "[" + std::to_string(i - first) + "]={{";
+                writeFields(doc, row(i), o, answer, skipped);
+                answer += "};};";
+            }
+            answer += countName + "=" + std::to_string(n) + ";";
+            break;
+        case 2:
+            for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
+                std::string name = T;
+                if (name.empty() && !keyOf(row(i), name)) continue;
+                answer += name + "={";
+                writeFields(doc, row(i), o, answer, skipped);
+                answer += "};";
+            }
+            return keyedEnd();
+        case 3:
+            answer += T + "[0-" + std::to_string(n - 1) + "]=";
+            for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
+                if (i > first) answer += ',';
+                fontis::appendQuotedValue(answer, valueOf(doc, row(i), o));
+            }
+            answer += "; " + countName + "=" + std::to_string(n) + ";";
+            break;
+        case 4:
+            for (long long i = first; i < end; ++i) {
+                if (ended()) return false;
+                if (i > first) answer += o.FIELDS_DELIMITER;
+                answer += valueOf(doc, row(i), o);
+            }
+            break;
+        default:
+            break;
+    }
+    // A key evaluation the read's end stopped selected nothing.
+    return !ended();
+}
+
+std::atomic<std::uint32_t>& XMLHandler::requestCounter() {
+    static std::atomic<std::uint32_t> counter{0};
+    return counter;
+}
+
+bool XMLHandler::fetch(const ReaderOptions& o, const TransferLimits& limits, const std::string& url, std::string& text,
+                       std::string& reason) {
+    HttpTarget target;
+    if (!splitUrl(url, target.host, target.path, target.lastSegment)) {
+        reason = "Invalid URL";
+        return false;
+    }
+    target.secure = url.rfind("https://", 0) == 0;
+    if (!target.secure && url.rfind("http://", 0) != 0) {
+        reason = "Only http and https URLs are fetched";
+        return false;
+    }
+    if (o.USE_AUTH) {
+        target.userName = o.USERNAME;
+        target.password = o.PASSWORD;
+    }
+    if (o.AVOID_CACHE)
+        target.fixedHeaders = {"Cache-Control: no-cache", "Pragma: no-cache",
+                               "If-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT"};
+    if (o.USE_CUSTOM_HEADERS != 0) target.customHeaders = o.CUSTOM_HEADERS;
+    target.headerLeftOut = headerLeftOutLog();
+    return httpGet(target, ProxySettings{}, text, reason, limits);
+}
+
+bool XMLHandler::fetchFtp(const ReaderOptions& o, const TransferLimits& limits, const std::string& url,
+                          std::string& text, std::string& reason) {
+    FtpTarget target;
+    target.url = url;
+    if (o.USE_AUTH) {
+        target.userName = o.USERNAME;
+        target.password = o.PASSWORD;
+    }
+    return ftpGet(target, text, reason, limits);
+}
+
+bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    TransferLimits limits = m_limits;
+    const OwnDeadline deadline(limits);
+    const std::string shownName = redactSecrets(o.FILENAME);
+    m_log.log(kDebug, "XML: " + shownName + "\n");
+    const bool http =
+        o.FILENAME.find("http://") != std::string::npos || o.FILENAME.find("https://") != std::string::npos;
+    const bool ftp = !http && o.FILENAME.find("ftp://") != std::string::npos;
+
+    m_log.log(kDebug, "Before CreateInstance\n");
+    std::string text, reason;
+    std::string url = o.FILENAME;
+    if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += "?q=" + std::to_string(requestCounter()++);
+    bool loaded;
+    if (http || ftp) {
+        m_log.log(kDebug, "Before open\n");
+        loaded = http ? fetch(o, limits, url, text, reason) : fetchFtp(o, limits, url, text, reason);
+    } else {
+        m_log.log(kDebug, "Before load\n");
+        loaded = readFile(o.FILENAME, text, reason, limits);
+    }
+    XmlDocument doc;
+    if (loaded) doc = parseXml(text, reason, limits.end());
+    if (!doc) {
+        // The HTTP status, the transport's or the parser's reason.
+        error += "Failed to load DOM from " + (http ? redactSecrets(url) : shownName) + ".\n" + reason + "\n";
+        m_log.log(kDebug, "Cleanup success=0\n");
+        return false;
+    }
+    if ((http || ftp) && o.SRC_INFORMAT == 1) {
+        doc = payloadToXml(doc.get(), error);
+        if (!doc) {
+            m_log.log(kDebug, "Cleanup success=0\n");
+            return false;
+        }
+    }
+    m_log.log(kDebug, "Before selectNodes()\n");
+    static const char* const kBefore[] = {"Before FEEDTABLE\n", "Before FEEDARRAY\n", "Before FEEDSTRUCTURE\n",
+                                          "Before DATAFIELDARRAY\n", "Before SHAREDMEM\n"};
+    if (o.TGT_MODE >= 0 && o.TGT_MODE <= 4) m_log.log(kDebug, kBefore[o.TGT_MODE]);
+    const std::size_t errorBefore = error.size();
+    std::size_t selected = 1;  // stays so when the XPath is not evaluated
+    const bool ok = writeXmlAnswer(
+        doc.get(), o, answer, error,
+        [this](std::string_view name) {
+            m_log.log(kWarning,
+                      "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+        },
+        &selected, limits.end(), &m_notice);
+    if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
+        m_log.log(kError, error.substr(errorBefore));
+    if (selected == 0) {
+        noticeNothingSelected(o);
+        if (const xmlNs* ns = defaultNamespaceOfRoot(doc.get())) {
+            // The document's URI, shown as far as a real one reaches.
+            const std::string uri = std::string(reinterpret_cast<const char*>(ns->href)).substr(0, 512);
+            std::vector<NamespaceItem> items;
+            readNamespaces(o.NAMESPACES, items);
+            m_notice += ": its root element is in the namespace " + uri +
+                        ", and a name without a prefix selects no element in a namespace; " +
+                        prefixAdvice(uri, items, o.XPATH, xmlDocGetRootElement(doc.get()));
+        }
+    }
+    m_log.log(kDebug, ok ? "Cleanup success=1\n" : "Cleanup success=0\n");
+    return ok;
+}
+
+}  // namespace feedreader

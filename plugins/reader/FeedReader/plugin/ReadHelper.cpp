@@ -1,0 +1,377 @@
+#include "plugin/ReadHelper.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "common/ReaderLog.h"
+#include "plugin/DriverSetup.h"
+
+extern char** environ;
+
+namespace feedreader {
+
+namespace {
+
+// The helper's ends of its socket and of the pipe it signals a failed
+// allocation on, and the memory file of large answers, as the program
+// expects them.
+constexpr int kHelperSocket = 3;
+constexpr int kHelperMemoryPipe = 4;
+constexpr int kHelperAnswerFile = 5;
+// A memory file that held an answer larger than this gives its memory back.
+constexpr std::size_t kKeptAnswerBytes = std::size_t{32} << 20;
+
+// What the worker reads from the helper at once.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+std::string endedHow(int status) {
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const char* name = ::strsignal(signal);
+        return "signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string());
+    }
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    return "status " + std::to_string(status);
+}
+
+// The environment of the helper: the host's, with the driver set-up's items
+// in place of the same names.
+std::vector<std::string> helperEnvironment(const std::vector<std::string>& setup) {
+    std::vector<std::string> out;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        bool replaced = false;
+        for (const std::string& item : setup)
+            replaced =
+                replaced || entry.substr(0, item.find('=') + 1) == std::string_view(item).substr(0, item.find('=') + 1);
+        if (!replaced) out.emplace_back(entry);
+    }
+    out.insert(out.end(), setup.begin(), setup.end());
+    return out;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (std::string& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::string helperBesideModule() {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&helperBesideModule), &info) || !info.dli_fname) return {};
+    std::error_code ec;
+    const std::filesystem::path module = std::filesystem::canonical(info.dli_fname, ec);
+    if (ec) return {};
+    return (module.parent_path() / kHelperProgramName).string();
+}
+
+std::string memoryBoundPassed() {
+    return "The read would use more than " + std::to_string(kHelperMemoryBytes >> 20) +
+           " MiB of memory, the most a read may use, and was stopped.";
+}
+
+std::string answerBoundPassed() {
+    return "The answer is larger than " + std::to_string(channel::kMaxAnswerBytes >> 20) +
+           " MiB, the most a read may hand back, and the read was stopped.";
+}
+
+ReadHelper::ReadHelper(std::string program, const TransferLimits& limits, const std::string& logFolder)
+    : m_program(std::move(program)), m_limits(limits), m_drivers(std::make_unique<DriverSetup>(logFolder)) {}
+
+ReadHelper::~ReadHelper() { end(true); }
+
+pid_t ReadHelper::pid() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pid;
+}
+
+bool ReadHelper::stopped() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopped;
+}
+
+void ReadHelper::stop() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopped = true;
+    // Under the lock: the helper is reaped only under it, so the id is still its own.
+    if (m_pid > 0) ::kill(m_pid, SIGKILL);
+}
+
+void ReadHelper::start() {
+    std::lock_guard<std::mutex> reading(m_reading);
+    std::string reason;
+    if (pid() <= 0) spawn(reason);
+}
+
+bool ReadHelper::spawn(std::string& reason) {
+    std::vector<std::string> args = {m_program, std::to_string(::getpid()), std::to_string(m_limits.totalTimeoutMs),
+                                     std::to_string(m_limits.connectTimeoutMs), std::to_string(m_limits.maxBodyBytes)};
+    std::vector<std::string> env = helperEnvironment(m_drivers->environment());
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+
+    int sockets[2] = {-1, -1}, memory[2] = {-1, -1};
+    // Without it, answers cross the socket.
+    int answers = channel::makeAnswerFile();
+    const auto cannotStart = [&](int error) {
+        for (int fd : {sockets[0], sockets[1], memory[0], memory[1], answers})
+            if (fd >= 0) ::close(fd);
+        reason = "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
+        return false;
+    };
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return cannotStart(errno);
+    if (::pipe2(memory, O_CLOEXEC | O_NONBLOCK) != 0) return cannotStart(errno);
+    // The helper's ends go above the numbers they take there, so that
+    // putting one in place never overwrites the other.
+    for (int* fd : {&sockets[1], &memory[1], &answers}) {
+        if (*fd < 0) continue;
+        const int moved = ::fcntl(*fd, F_DUPFD_CLOEXEC, kHelperAnswerFile + 1);
+        if (moved < 0) return cannotStart(errno);
+        ::close(*fd);
+        *fd = moved;
+    }
+    // A large answer crosses in few pieces.
+    const int buffer = static_cast<int>(kReadPiece);
+    ::setsockopt(sockets[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    ::setsockopt(sockets[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The host's input is not the helper's.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, sockets[1], kHelperSocket);
+    posix_spawn_file_actions_adddup2(&actions, memory[1], kHelperMemoryPipe);
+    if (answers >= 0) posix_spawn_file_actions_adddup2(&actions, answers, kHelperAnswerFile);
+    // Nothing else of the host's (its listeners, its files) reaches the helper.
+    posix_spawn_file_actions_addclosefrom_np(&actions, kHelperAnswerFile + 1);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    // A group of its own: a terminal's Ctrl-C goes to the host, which ends it.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int failed = m_stopped ? ECANCELED : 0;
+    pid_t pid = -1;
+    if (!failed) failed = ::posix_spawn(&pid, m_program.c_str(), &actions, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(sockets[1]);
+    ::close(memory[1]);
+    if (failed) {
+        ::close(sockets[0]);
+        ::close(memory[0]);
+        if (answers >= 0) ::close(answers);
+        reason = failed == ECANCELED ? "The read was stopped."
+                                     : "The reader's helper program " + m_program +
+                                           " cannot be started: " + std::strerror(failed) + ".";
+        return false;
+    }
+    // Before the first request: everything the helper does with outside
+    // data runs within these.
+    const rlimit memoryLimit{kHelperMemoryBytes, kHelperMemoryBytes}, noCore{0, 0};
+    if (::prlimit(pid, RLIMIT_AS, &memoryLimit, nullptr) != 0 || ::prlimit(pid, RLIMIT_CORE, &noCore, nullptr) != 0) {
+        const int error = errno;
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        ::close(sockets[0]);
+        ::close(memory[0]);
+        if (answers >= 0) ::close(answers);
+        reason = "The reader's helper process cannot be bounded in memory: " + std::string(std::strerror(error)) + ".";
+        return false;
+    }
+    m_pid = pid;
+    m_socket = sockets[0];
+    m_memoryFailed = memory[0];
+    m_answerFile = answers;
+    m_answers = std::make_unique<channel::AnswerRegion>(answers, false);
+    return true;
+}
+
+int ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* log) {
+    int status = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pid > 0) {
+            if (kill) ::kill(m_pid, SIGKILL);
+            pid_t r;
+            while ((r = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {}
+            if (r != m_pid) status = 0;
+            m_pid = -1;
+        }
+    }
+    // The log lines the helper sent before it ended are written whole.
+    if (reader && log && m_socket >= 0) {
+        std::vector<char> piece(kReadPiece);
+        for (ssize_t n; (n = ::recv(m_socket, piece.data(), piece.size(), MSG_DONTWAIT)) > 0;)
+            for (auto step = reader->take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+                 step == channel::Reader::Step::LogLine; step = reader->take({}))
+                log->log(reader->logLevel(), reader->logLine());
+    }
+    m_answers.reset();
+    closeFd(m_socket);
+    closeFd(m_memoryFailed);
+    closeFd(m_answerFile);
+    return status;
+}
+
+ReadResult ReadHelper::failed(std::string reason) {
+    ReadResult result;
+    result.error = std::move(reason) + "\n";
+    return result;
+}
+
+ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
+    std::lock_guard<std::mutex> reading(m_reading);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_limits.totalTimeoutMs) + kHelperGrace;
+    const auto left = [&] {
+        return static_cast<int>(std::max<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count(), 0));
+    };
+    // A helper that ended since the last read (after a read past the memory
+    // bound it ends itself) is replaced.
+    if (const pid_t pid = this->pid(); pid > 0) {
+        siginfo_t info{};
+        // Asked without reaping: the id stays the helper's until end() reaps it.
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid)
+            end(true);
+    }
+    if (pid() <= 0) {
+        std::string reason;
+        if (!spawn(reason)) return failed(reason);
+    }
+    char dropped[64];
+    while (::read(m_memoryFailed, dropped, sizeof dropped) > 0) {}
+
+    const std::string request = channel::requestMessage(command);
+    std::string_view unsent = request;
+    while (!unsent.empty()) {
+        const ssize_t n = ::send(m_socket, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            unsent.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{m_socket, POLLOUT, 0};
+            if (::poll(&p, 1, left()) > 0 || left() > 0) continue;
+        }
+        // The helper is gone, or does not take requests: the next read starts a new one.
+        const int status = end(true);
+        if (stopped()) return failed("The read was stopped.");
+        if (left() <= 0) return failed(transferBoundPassed("read", m_limits.totalTimeoutMs));
+        return failed("The process that was to run the read ended unexpectedly (" + endedHow(status) + ").");
+    }
+
+    channel::Reader reader;
+    // The room of an answer like the last large one is taken while the
+    // helper reads.
+    if (m_lastAnswerBytes >= channel::kSharedAnswerBytes) reader.expectAnswer(m_lastAnswerBytes);
+    std::vector<char> piece(kReadPiece);
+    for (;;) {
+        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_memoryFailed, POLLIN, 0}};
+        const int ready = ::poll(p, 2, left());
+        if (ready < 0 && errno == EINTR) continue;
+        // An allocation of the read failed: the read is past its memory
+        // bound, whatever the library that asked makes of it (libpq, short
+        // of room for a row, reads the rest of the result to drop it).
+        if (ready > 0 && (p[1].revents & POLLIN)) {
+            end(true, &reader, &log);
+            if (stopped()) return failed("The read was stopped.");
+            return failed(memoryBoundPassed());
+        }
+        if (ready == 0) {
+            // Past the deadline and its grace: whatever the helper is doing,
+            // it ends now. What it logged until then is kept.
+            end(true, &reader, &log);
+            if (stopped()) return failed("The read was stopped.");
+            return failed(transferBoundPassed("read", m_limits.totalTimeoutMs));
+        }
+        // The texts of the result are read in place.
+        const auto [room, roomBytes] = reader.room();
+        const ssize_t n =
+            roomBytes > 0 ? ::recv(m_socket, room, roomBytes, 0) : ::recv(m_socket, piece.data(), piece.size(), 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            const bool memory = ::read(m_memoryFailed, dropped, 1) == 1;
+            const int status = end(true);
+            if (stopped()) return failed("The read was stopped.");
+            if (memory) return failed(memoryBoundPassed());
+            return failed("The process that ran the read ended unexpectedly (" + endedHow(status) + ").");
+        }
+        auto step = roomBytes > 0 ? reader.took(static_cast<std::size_t>(n))
+                                  : reader.take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+        for (; step == channel::Reader::Step::LogLine; step = reader.take({}))
+            log.log(reader.logLevel(), reader.logLine());
+        if (step == channel::Reader::Step::SharedAnswer) {
+            std::string& answer = reader.result().answer;
+            const char* shared = m_answers ? m_answers->view(answer.size()) : nullptr;
+            if (!shared) {
+                end(true);
+                return failed("The process that ran the read sent what the reader cannot read, and was ended.");
+            }
+            std::memcpy(answer.data(), shared, answer.size());
+            // A large answer's memory goes back to the system.
+            if (answer.size() > kKeptAnswerBytes)
+                ::fallocate(m_answerFile, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0,
+                            static_cast<off_t>(answer.size()));
+            step = reader.sharedAnswerCopied();
+        }
+        switch (step) {
+            case channel::Reader::Step::More:
+            case channel::Reader::Step::LogLine:
+            case channel::Reader::Step::SharedAnswer:
+                continue;
+            case channel::Reader::Step::Done: {
+                ReadResult result = std::move(reader.result());
+                m_lastAnswerBytes = result.answer.size();
+                // Room taken for a larger answer than came is not kept.
+                if (result.answer.capacity() > 2 * result.answer.size() + channel::kSharedAnswerBytes)
+                    result.answer.shrink_to_fit();
+                // An allocation that failed, whatever the handler made of it;
+                // the next read starts a new helper.
+                if (::read(m_memoryFailed, dropped, 1) == 1) {
+                    end(true);
+                    return failed(memoryBoundPassed());
+                }
+                return result;
+            }
+            case channel::Reader::Step::TooLarge:
+                end(true);
+                return failed(answerBoundPassed());
+            case channel::Reader::Step::Unreadable:
+                end(true);
+                return failed("The process that ran the read sent what the reader cannot read, and was ended.");
+        }
+    }
+}
+
+}  // namespace feedreader

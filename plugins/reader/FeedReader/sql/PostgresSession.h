@@ -1,0 +1,26 @@
+#pragma once
+// The role a PostgreSQL connection of the reader logged in as, checked
+// beside the server's reading of the query (PostgresQueryCheck.h).
+
+#include <string>
+#include <string_view>
+
+#include "odbc/Odbc.h"
+
+namespace feedreader {
+
+// The reader's role may only read. A superuser (or a role that may act as
+// one) reads and writes files, runs programs and opens connections of its
+// own (dblink) whose changes the reader's rolled-back transaction never
+// holds; a role that may create and grant roles (CREATEROLE, or one that may
+// act as such a role) can make itself a member of the file and program roles;
+// members of pg_read_server_files, pg_write_server_files and
+// pg_execute_server_program reach files and programs. The server's catalog
+// is asked about the login role, by a query without parameters, after the
+// login and before the reader's query. True when the role acts only inside the database; false
+// with `refusal` saying why, or with `failure` holding the server's records
+// when the question could not be asked.
+bool roleOnlyReads(odbc::Connection& connection, odbc::StatementCanceller* canceller, std::string& refusal,
+                   odbc::Failure& failure);
+
+}  // namespace feedreader
