@@ -116,8 +116,7 @@ std::size_t recordMembers(const JsonDocument& doc, const std::vector<const JsonV
     return seen.size();
 }
 
-// Writes the values a path selects in the shape of TGT_MODE, a selected
-// value at a time while the read goes on.
+// Writes the values a path selects in the shape of TGT_MODE.
 class JsonAnswer {
 public:
     JsonAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
