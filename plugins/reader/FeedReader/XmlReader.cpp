@@ -271,11 +271,10 @@ public:
         // evaluation its end stopped selected nothing.
         switch (m_o.TGT_MODE) {
             case 0:
-                return writeTable() && keyedEnd();
+            case 2:
+                return writeKeyed() && keyedEnd();
             case 1:
                 return writeArray() && !ended();
-            case 2:
-                return writeStructure() && keyedEnd();
             case 3:
                 return writeFieldArray() && !ended();
             case 4:
@@ -365,14 +364,17 @@ private:
         return true;
     }
 
-    bool writeTable() {
+    // The table and structure shapes: a table row is named by its key, a
+    // structure by TABLE or, without one, by its key.
+    bool writeKeyed() {
+        const bool table = m_o.TGT_MODE == 0;
         for (long long i = m_window.first; i < m_window.end; ++i) {
             if (ended()) return false;
-            std::string k;
-            if (!keyOf(row(i), k)) continue;
-            m_answer += m_o.TABLE + "[" + k + "]={{";
+            std::string name = table ? std::string() : m_o.TABLE;
+            if (name.empty() && !keyOf(row(i), name)) continue;
+            m_answer += table ? m_o.TABLE + "[" + name + "]={{" : name + "={";
             writeFields(m_doc, row(i), m_o, m_answer, m_skipped);
-            m_answer += "};};";
+            m_answer += table ? "};};" : "};";
         }
         return true;
     }
@@ -381,18 +383,6 @@ private:
         return writeFeedArray(
             m_o, m_window, m_answer, [this] { return ended(); },
             [this](long long i, std::string& out) { writeFields(m_doc, row(i), m_o, out, m_skipped); });
-    }
-
-    bool writeStructure() {
-        for (long long i = m_window.first; i < m_window.end; ++i) {
-            if (ended()) return false;
-            std::string name = m_o.TABLE;
-            if (name.empty() && !keyOf(row(i), name)) continue;
-            m_answer += name + "={";
-            writeFields(m_doc, row(i), m_o, m_answer, m_skipped);
-            m_answer += "};";
-        }
-        return true;
     }
 
     bool writeFieldArray() {
