@@ -41,6 +41,22 @@ bool answerTargetUsable(const ReaderOptions& o, std::string& error) {
     return true;
 }
 
+bool fromRowUsable(const ReaderOptions& o, std::string& error) {
+    if (o.FROM_ROW >= 0) return true;
+    error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
+    return false;
+}
+
+std::optional<RowWindow> rowWindow(const ReaderOptions& o, long long count) {
+    if (o.FROM_ROW >= count) return std::nullopt;
+    RowWindow rows;
+    rows.first = o.FROM_ROW;
+    const long long wanted = o.NUM_ROWS > 0 ? o.NUM_ROWS : 0;
+    rows.end = rows.first + wanted < count ? rows.first + wanted : count;
+    rows.n = rows.end > rows.first ? rows.end - rows.first : 0;
+    return rows;
+}
+
 std::string keyNamesText(const std::string& key, const std::vector<std::string>& names, std::size_t total,
                          const KeyNames& kind) {
     constexpr std::size_t kListed = 40;

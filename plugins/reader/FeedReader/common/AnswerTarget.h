@@ -18,6 +18,18 @@ namespace feedreader {
 // the count variable is no path name.
 bool answerTargetUsable(const ReaderOptions& options, std::string& error);
 
+// False with a message when FROM_ROW is below 0.
+bool fromRowUsable(const ReaderOptions& options, std::string& error);
+
+// The rows first..end-1 (n of them) an answer takes of those selected.
+struct RowWindow {
+    long long first = 0, end = 0, n = 0;
+};
+
+// The rows FROM_ROW and NUM_ROWS take of `count` selected; none when FROM_ROW
+// is not below the count.
+std::optional<RowWindow> rowWindow(const ReaderOptions& options, long long count);
+
 // "<VARSPREFIX>READER_NUM_RECORDS".
 std::string recordCountName(const ReaderOptions& options);
 
@@ -46,5 +58,48 @@ std::string keyNamesText(const std::string& key, const std::vector<std::string>&
 // "ERROR: Key: "Nmae" not found." and the names.
 std::string keyNotFoundText(const std::string& key, const std::vector<std::string>& names, std::size_t total,
                             const KeyNames& kind);
+
+// The shapes that write rows first..end-1 of a RowWindow alike whatever the
+// source. `ended()` is asked before each row and stops the writing (false)
+// once the read has ended; `append(row, answer)` writes what a row gives.
+
+// FeedArray: "T[<i>]={{<fields>};};" for each row, then the record count.
+template <typename Ended, typename Append>
+bool writeFeedArray(const ReaderOptions& o, const RowWindow& rows, std::string& answer, Ended ended, Append append) {
+    for (long long i = rows.first; i < rows.end; ++i) {
+        if (ended()) return false;
+        answer += o.TABLE + "[" + std::to_string(i - rows.first) + "]={{";
+        append(i, answer);
+        answer += "};};";
+    }
+    answer += recordCountName(o) + "=" + std::to_string(rows.n) + ";";
+    return true;
+}
+
+// Data Field Array: "T[0-<n-1>]=" and the rows' quoted values after ',',
+// then the record count.
+template <typename Ended, typename Append>
+bool writeDataFieldArray(const ReaderOptions& o, const RowWindow& rows, std::string& answer, Ended ended,
+                         Append append) {
+    answer += o.TABLE + "[0-" + std::to_string(rows.n - 1) + "]=";
+    for (long long i = rows.first; i < rows.end; ++i) {
+        if (ended()) return false;
+        if (i > rows.first) answer += ',';
+        append(i, answer);
+    }
+    answer += "; " + recordCountName(o) + "=" + std::to_string(rows.n) + ";";
+    return true;
+}
+
+// Shared Memory: the rows' values, FIELDS_DELIMITER between two.
+template <typename Ended, typename Append>
+bool writeSharedMemory(const ReaderOptions& o, const RowWindow& rows, std::string& answer, Ended ended, Append append) {
+    for (long long i = rows.first; i < rows.end; ++i) {
+        if (ended()) return false;
+        if (i > rows.first) answer += o.FIELDS_DELIMITER;
+        append(i, answer);
+    }
+    return true;
+}
 
 }  // namespace feedreader

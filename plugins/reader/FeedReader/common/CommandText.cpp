@@ -53,6 +53,84 @@ void numberItem(std::string& out, const char* key, std::int32_t value) {
     out += ' ';
 }
 
+// The text field an item's word names, or null.
+std::string* textField(ReaderOptions& o, std::string_view word) {
+    struct Field {
+        std::string_view word;
+        std::string ReaderOptions::*field;
+    };
+    static constexpr Field kFields[] = {{"MODE", &ReaderOptions::MODE},
+                                        {"FILENAME", &ReaderOptions::FILENAME},
+                                        {"RANGE", &ReaderOptions::RANGE},
+                                        {"CONNSTR", &ReaderOptions::CONNSTR},
+                                        {"USERNAME", &ReaderOptions::USERNAME},
+                                        {"PASSWORD", &ReaderOptions::PASSWORD},
+                                        {"QUERY", &ReaderOptions::QUERY},
+                                        {"XPATH", &ReaderOptions::XPATH},
+                                        {"NAMESPACES", &ReaderOptions::NAMESPACES},
+                                        {"KEY", &ReaderOptions::KEY},
+                                        {"SHEET", &ReaderOptions::SHEET},
+                                        {"TABLE", &ReaderOptions::TABLE},
+                                        {"FIELDS_DELIMITER", &ReaderOptions::FIELDS_DELIMITER},
+                                        {"ROWS_DELIMITER", &ReaderOptions::ROWS_DELIMITER},
+                                        {"VARSPREFIX", &ReaderOptions::VARSPREFIX},
+                                        {"PROXY_URL", &ReaderOptions::PROXY_URL},
+                                        {"PROXY_USER", &ReaderOptions::PROXY_USER},
+                                        {"PROXY_PWD", &ReaderOptions::PROXY_PWD},
+                                        {"CUSTOM_HEADERS", &ReaderOptions::CUSTOM_HEADERS}};
+    for (const Field& f : kFields)
+        if (f.word == word) return &(o.*f.field);
+    return nullptr;
+}
+
+// The on/off field an item's word names, or null.
+bool* switchField(ReaderOptions& o, std::string_view word) {
+    if (word == "AVOID_CACHE") return &o.AVOID_CACHE;
+    if (word == "USE_AUTH") return &o.USE_AUTH;
+    if (word == "ENABLE_PROXY") return &o.ENABLE_PROXY;
+    return nullptr;
+}
+
+// The number field of a number item's word that names no on/off field.
+std::int32_t& numberField(ReaderOptions& o, std::string_view word) {
+    if (word == "TGT_MODE") return o.TGT_MODE;
+    if (word == "LOG_LEVEL") return o.LOG_LEVEL;
+    if (word == "ENCODING") return o.ENCODING;
+    if (word == "TGT_OUTFORMAT") return o.TGT_OUTFORMAT;
+    if (word == "SRC_INFORMAT") return o.SRC_INFORMAT;
+    if (word == "PROXY_MODE") return o.PROXY_MODE;
+    return o.USE_CUSTOM_HEADERS;
+}
+
+// Reads the value of the item `word` names into its field (a word naming
+// none is passed over); false when the value cannot be read, and then it is
+// not taken.
+bool readItem(ReaderOptions& o, const std::string& word, std::istream& in) {
+    std::string value;
+    if (std::string* field = textField(o, word)) {
+        readCommandValue(in, value);
+        if (in.fail()) return false;  // an unterminated value is not taken
+        *field = value;
+    } else if (word == "FROM_ROW" || word == "NUM_ROWS") {
+        readCommandValue(in, value);
+        if (in.fail()) return false;
+        const std::int32_t n = leadingInteger(value);
+        if (word == "FROM_ROW")
+            o.FROM_ROW = n;
+        else
+            o.NUM_ROWS = n == 0 ? kAllRows : n;
+    } else if (bool* flag = switchField(o, word)) {
+        bool b = false;
+        if (!(in >> b)) return false;
+        *flag = b;
+    } else if (isNumberKey(word)) {
+        std::int32_t n = 0;
+        if (!(in >> n)) return false;
+        numberField(o, word) = n;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string escapeCommandValue(std::string_view text) {
@@ -99,83 +177,9 @@ void ReaderOptions::parse(std::string_view text) {
 
 void ReaderOptions::parse(std::istream& in) {
     MODE = "EXCEL";
-    std::string word, value;
-    while (in.good() && in >> word) {
-        std::string* textField = nullptr;
-        if (word == "MODE")
-            textField = &MODE;
-        else if (word == "FILENAME")
-            textField = &FILENAME;
-        else if (word == "RANGE")
-            textField = &RANGE;
-        else if (word == "CONNSTR")
-            textField = &CONNSTR;
-        else if (word == "USERNAME")
-            textField = &USERNAME;
-        else if (word == "PASSWORD")
-            textField = &PASSWORD;
-        else if (word == "QUERY")
-            textField = &QUERY;
-        else if (word == "XPATH")
-            textField = &XPATH;
-        else if (word == "NAMESPACES")
-            textField = &NAMESPACES;
-        else if (word == "KEY")
-            textField = &KEY;
-        else if (word == "SHEET")
-            textField = &SHEET;
-        else if (word == "TABLE")
-            textField = &TABLE;
-        else if (word == "FIELDS_DELIMITER")
-            textField = &FIELDS_DELIMITER;
-        else if (word == "ROWS_DELIMITER")
-            textField = &ROWS_DELIMITER;
-        else if (word == "VARSPREFIX")
-            textField = &VARSPREFIX;
-        else if (word == "PROXY_URL")
-            textField = &PROXY_URL;
-        else if (word == "PROXY_USER")
-            textField = &PROXY_USER;
-        else if (word == "PROXY_PWD")
-            textField = &PROXY_PWD;
-        else if (word == "CUSTOM_HEADERS")
-            textField = &CUSTOM_HEADERS;
-
-        if (textField) {
-            readCommandValue(in, value);
-            if (in.fail()) break;  // an unterminated value is not taken
-            *textField = value;
-        } else if (word == "FROM_ROW" || word == "NUM_ROWS") {
-            readCommandValue(in, value);
-            if (in.fail()) break;
-            const std::int32_t n = leadingInteger(value);
-            if (word == "FROM_ROW")
-                FROM_ROW = n;
-            else
-                NUM_ROWS = n == 0 ? kAllRows : n;
-        } else if (word == "AVOID_CACHE" || word == "USE_AUTH" || word == "ENABLE_PROXY") {
-            bool b = false;
-            if (!(in >> b)) break;
-            (word == "AVOID_CACHE" ? AVOID_CACHE : word == "USE_AUTH" ? USE_AUTH : ENABLE_PROXY) = b;
-        } else if (isNumberKey(word)) {
-            std::int32_t n = 0;
-            if (!(in >> n)) break;
-            if (word == "TGT_MODE")
-                TGT_MODE = n;
-            else if (word == "LOG_LEVEL")
-                LOG_LEVEL = n;
-            else if (word == "ENCODING")
-                ENCODING = n;
-            else if (word == "TGT_OUTFORMAT")
-                TGT_OUTFORMAT = n;
-            else if (word == "SRC_INFORMAT")
-                SRC_INFORMAT = n;
-            else if (word == "PROXY_MODE")
-                PROXY_MODE = n;
-            else
-                USE_CUSTOM_HEADERS = n;
-        }
-    }
+    std::string word;
+    while (in.good() && in >> word)
+        if (!readItem(*this, word, in)) break;
 }
 
 const char* modeWord(std::int32_t queryMode) {

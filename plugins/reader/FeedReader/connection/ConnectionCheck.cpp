@@ -152,67 +152,76 @@ struct NamedDriver {
     DriverFamily family;
 };
 
-// The items every reading a party to `text` uses finds in it, held against
-// the lists: the drivers it names (directly or through a data source) go
-// into `drivers`; empty when every item passes, else why not.
-std::string itemRefusal(std::string_view text, const std::vector<odbc::InstalledDriver>& installedDrivers,
-                        const std::vector<odbc::DataSource>& dataSources, std::vector<NamedDriver>& drivers) {
-    const std::vector<fontis::ConnectionItem> odbc = fontis::odbcItems(text);
-    const std::vector<fontis::ConnectionItem> split = fontis::itemsAtEverySemicolon(text);
-    const auto installed = [&](std::string_view name) {
-        return std::find_if(installedDrivers.begin(), installedDrivers.end(),
-                            [&](const odbc::InstalledDriver& d) { return equalNoCase(d.name, name); });
-    };
+using InstalledDrivers = std::vector<odbc::InstalledDriver>;
+using DataSources = std::vector<odbc::DataSource>;
+using Items = std::vector<fontis::ConnectionItem>;
 
-    // The driver manager loads a library path given as Driver, so only
-    // installed drivers pass, however an item is read.
-    drivers.clear();
-    for (const auto* items : {&odbc, &split}) {
-        for (const fontis::ConnectionItem& item : *items) {
-            if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile"))
-                return "The connection string item " + refusedItem(odbc, item) +
-                       " is refused: name the driver or a DSN.";
-            // A value that holds a secret, or lies inside one, is not quoted.
-            const bool quotable = secretHolding(odbc, item) == nullptr && fontis::hideSecrets(item.value) == item.value;
-            if (equalNoCase(item.key, "Driver")) {
-                const auto d = installed(item.value);
-                if (d == installedDrivers.end())
-                    return quotable ? "The driver \"" + item.value + "\" is no installed ODBC driver."
-                                    : "The connection string item " + refusedItem(odbc, item) +
-                                          " names a driver that is not installed.";
-                drivers.push_back({d->name, familyOfLibrary(d->library)});
-            } else if (equalNoCase(item.key, "DSN")) {
-                // The driver manager would open a data source it does not
-                // list with its default one, whose driver the check cannot
-                // know.
-                const auto source =
-                    std::find_if(dataSources.begin(), dataSources.end(),
-                                 [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
-                if (source == dataSources.end())
-                    return quotable ? "The data source \"" + item.value +
+// A value that holds a secret, or lies inside one, is not quoted.
+bool quotable(const Items& odbc, const fontis::ConnectionItem& item) {
+    return secretHolding(odbc, item) == nullptr && fontis::hideSecrets(item.value) == item.value;
+}
+
+// The installed driver of that name, or null.
+const odbc::InstalledDriver* installedDriver(const InstalledDrivers& installedDrivers, std::string_view name) {
+    const auto found = std::find_if(installedDrivers.begin(), installedDrivers.end(),
+                                    [&](const odbc::InstalledDriver& d) { return equalNoCase(d.name, name); });
+    return found == installedDrivers.end() ? nullptr : &*found;
+}
+
+// A Driver item: the driver manager loads a library path given as Driver, so
+// only installed drivers pass.
+std::string driverItemRefusal(const Items& odbc, const fontis::ConnectionItem& item,
+                              const InstalledDrivers& installedDrivers, std::vector<NamedDriver>& drivers) {
+    const odbc::InstalledDriver* d = installedDriver(installedDrivers, item.value);
+    if (!d)
+        return quotable(odbc, item)
+                   ? "The driver \"" + item.value + "\" is no installed ODBC driver."
+                   : "The connection string item " + refusedItem(odbc, item) + " names a driver that is not installed.";
+    drivers.push_back({d->name, familyOfLibrary(d->library)});
+    return {};
+}
+
+// A DSN item: the driver manager would open a data source it does not list
+// with its default one, whose driver the check cannot know.
+std::string dataSourceItemRefusal(const Items& odbc, const fontis::ConnectionItem& item,
+                                  const InstalledDrivers& installedDrivers, const DataSources& dataSources,
+                                  std::vector<NamedDriver>& drivers) {
+    const auto source = std::find_if(dataSources.begin(), dataSources.end(),
+                                     [&](const odbc::DataSource& s) { return equalNoCase(s.name, item.value); });
+    if (source == dataSources.end())
+        return quotable(odbc, item) ? "The data source \"" + item.value +
                                           "\" is no data source the ODBC set-up lists: name one it lists, or the "
                                           "driver."
                                     : "The connection string item " + refusedItem(odbc, item) +
                                           " names a data source the ODBC set-up does not list.";
-                // A data source names an installed driver or a driver's library.
-                const auto d = installed(source->driver);
-                drivers.push_back(
-                    {source->driver, familyOfLibrary(d == installedDrivers.end() ? source->driver : d->library)});
-            }
-        }
-    }
-    // Without either the driver manager opens its default data source.
-    if (drivers.empty())
-        return "The connection string names no driver (Driver) and no data source (DSN): a reader's connection "
-               "string names one of them.";
+    // A data source names an installed driver or a driver's library.
+    const odbc::InstalledDriver* d = installedDriver(installedDrivers, source->driver);
+    drivers.push_back({source->driver, familyOfLibrary(d ? d->library : source->driver)});
+    return {};
+}
 
-    // The driver manager's reading must pass, and the driver's own: the
-    // PostgreSQL driver keeps ';' only in a brace right after '=' and knows no
-    // quotes; the others may split at every ';'.
+// The driver an item names, directly or through a data source, goes into
+// `drivers`; empty when the item passes, else why not.
+std::string namedDriverRefusal(const Items& odbc, const fontis::ConnectionItem& item,
+                               const InstalledDrivers& installedDrivers, const DataSources& dataSources,
+                               std::vector<NamedDriver>& drivers) {
+    if (equalNoCase(item.key, "FileDSN") || equalNoCase(item.key, "SaveFile"))
+        return "The connection string item " + refusedItem(odbc, item) + " is refused: name the driver or a DSN.";
+    if (equalNoCase(item.key, "Driver")) return driverItemRefusal(odbc, item, installedDrivers, drivers);
+    if (equalNoCase(item.key, "DSN")) return dataSourceItemRefusal(odbc, item, installedDrivers, dataSources, drivers);
+    return {};
+}
+
+// The driver manager's reading must pass, and the driver's own: the
+// PostgreSQL driver keeps ';' only in a brace right after '=' and knows no
+// quotes; the others may split at every ';'. Empty when every item is one
+// the drivers' lists hold.
+std::string unlistedItemRefusal(std::string_view text, const Items& odbc, const Items& split,
+                                const std::vector<NamedDriver>& drivers) {
     const bool postgresOnly = std::all_of(drivers.begin(), drivers.end(),
                                           [](const NamedDriver& d) { return d.family == DriverFamily::PostgreSQL; });
     bool unclear = false;
-    const std::vector<fontis::ConnectionItem> driverItems = postgresOnly ? fontis::postgresItems(text, unclear) : split;
+    const Items driverItems = postgresOnly ? fontis::postgresItems(text, unclear) : split;
     if (unclear)
         return "The connection string is refused: for the driver \"" + drivers.front().name +
                "\" a value in braces ends with a '}' that is not doubled, followed by ';' or the end.";
@@ -226,6 +235,26 @@ std::string itemRefusal(std::string_view text, const std::vector<odbc::Installed
                            "\" holds only " + joined({kEveryDriver, names}) + ".";
             }
     return {};
+}
+
+// The items every reading a party to `text` uses finds in it, held against
+// the lists: the drivers it names (directly or through a data source) go
+// into `drivers`; empty when every item passes, else why not.
+std::string itemRefusal(std::string_view text, const InstalledDrivers& installedDrivers, const DataSources& dataSources,
+                        std::vector<NamedDriver>& drivers) {
+    const Items odbc = fontis::odbcItems(text);
+    const Items split = fontis::itemsAtEverySemicolon(text);
+    drivers.clear();
+    for (const auto* items : {&odbc, &split})
+        for (const fontis::ConnectionItem& item : *items)
+            if (std::string refusal = namedDriverRefusal(odbc, item, installedDrivers, dataSources, drivers);
+                !refusal.empty())
+                return refusal;
+    // Without either the driver manager opens its default data source.
+    if (drivers.empty())
+        return "The connection string names no driver (Driver) and no data source (DSN): a reader's connection "
+               "string names one of them.";
+    return unlistedItemRefusal(text, odbc, split, drivers);
 }
 
 }  // namespace

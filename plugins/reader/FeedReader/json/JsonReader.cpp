@@ -116,6 +116,191 @@ std::size_t recordMembers(const JsonDocument& doc, const std::vector<const JsonV
     return seen.size();
 }
 
+// Writes the values a path selects in the shape of TGT_MODE.
+class JsonAnswer {
+public:
+    JsonAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
+               const SkippedName& skipped, const ReadEnd& readEnd, std::string* notice)
+        : m_doc(doc),
+          m_o(o),
+          m_answer(answer),
+          m_error(error),
+          m_skipped(skipped),
+          m_readEnd(readEnd),
+          m_notice(notice) {}
+
+    bool write(std::size_t* selected) {
+        if (!answerTargetUsable(m_o, m_error)) return false;
+        // Writing the pool text of a large part of the document, the answer
+        // grows to about the document's size: its room is taken at once.
+        if (m_o.XPATH.empty() || (m_o.TGT_MODE >= 0 && m_o.TGT_MODE <= 2))
+            m_answer.reserve(m_answer.size() + m_doc.textSize());
+        if (m_o.XPATH.empty()) {
+            if (!m_doc.empty()) dumpNode(m_doc, m_doc.root(), m_o.TABLE, m_answer, false, m_skipped);
+            return true;
+        }
+        if (!select(selected)) return false;
+        switch (m_o.TGT_MODE) {
+            case 0:
+                return writeTable() && keyedEnd();
+            case 1:
+                return writeArray();
+            case 2:
+                return writeStructure();
+            case 3:
+                return writeFieldArray();
+            case 4:
+                return writeValues();
+            default:
+                return true;
+        }
+    }
+
+private:
+    // The answer is written a selected value at a time while the read goes on.
+    bool ended() {
+        if (!m_readEnd.reached()) return false;
+        m_error += m_readEnd.reason() + "\n";
+        return true;
+    }
+
+    // The values the path selects, and those FROM_ROW and NUM_ROWS take.
+    bool select(std::size_t* selected) {
+        m_matches = searchPath(parsePath(m_o.XPATH), m_doc, m_readEnd);
+        if (ended()) return false;
+        if (selected) *selected = m_matches.size();
+        const long long m = static_cast<long long>(m_matches.size());
+        m_rows.first = std::max<long long>(m_o.FROM_ROW, 0);
+        m_rows.end = std::min<long long>(static_cast<long long>(m_o.FROM_ROW) + m_o.NUM_ROWS, m);
+        m_rows.n = std::max<long long>(m_rows.end - m_rows.first, 0);
+        return true;
+    }
+
+    const JsonValue& match(long long i) const { return *m_matches[static_cast<std::size_t>(i)]; }
+
+    void appendTail(const char* before) {
+        m_answer += before;
+        m_answer += recordCountName(m_o);
+        m_answer += '=';
+        appendCount(m_answer, m_rows.n);
+        m_answer += ';';
+    }
+
+    // The shapes that name each record by its KEY member say when records
+    // lack it: none of them fails the read (nothing would be written), some
+    // is a notice.
+    bool keyedEnd() {
+        if (m_keyless == 0) return true;
+        if (m_keyless == m_rows.n) {
+            std::vector<std::string> names;
+            const std::size_t total = recordMembers(m_doc, m_matches, m_rows.first, m_rows.end, names);
+            m_error += keyNotFoundText(m_o.KEY, names, total, kRecordMembers);
+            return false;
+        }
+        if (m_notice)
+            *m_notice = std::to_string(m_keyless) + " of " + std::to_string(m_rows.n) + " records have no member \"" +
+                        m_o.KEY + "\" and are not written";
+        return true;
+    }
+
+    bool writeTable() {
+        std::string keyText;
+        for (long long i = m_rows.first; i < m_rows.end; ++i) {
+            if (ended()) return false;
+            const JsonValue* key = m_doc.member(match(i), m_o.KEY);
+            if (!key) {
+                ++m_keyless;
+                continue;
+            }
+            keyText.clear();
+            appendValueText(m_doc, *key, keyText);
+            if (!usableName(keyText, m_skipped)) continue;
+            m_answer += m_o.TABLE;
+            m_answer += '[';
+            m_answer += keyText;
+            m_answer += "]={";
+            dumpNamed(m_doc, match(i), {}, m_answer, true, m_skipped);
+            m_answer += "};";
+        }
+        return true;
+    }
+
+    bool writeArray() {
+        for (long long i = m_rows.first, k = 0; i < m_rows.end; ++i, ++k) {
+            if (ended()) return false;
+            const JsonValue& v = match(i);
+            m_answer += m_o.TABLE;
+            m_answer += '[';
+            appendCount(m_answer, k);
+            m_answer += "]=";
+            if (v.kind == JsonKind::Array && allPlain(m_doc, v)) {
+                appendPlainList(m_doc, v, m_answer);
+                m_answer += ';';
+            } else {
+                m_answer += '{';
+                // A record is written without the name it had in the document.
+                dumpNamed(m_doc, v, {}, m_answer, true, m_skipped);
+                m_answer += "};";
+            }
+        }
+        appendTail("; ");
+        return true;
+    }
+
+    bool writeStructure() {
+        for (long long i = m_rows.first; i < m_rows.end; ++i) {
+            if (ended()) return false;
+            const JsonValue& v = match(i);
+            std::string defaultName = m_o.TABLE;
+            if (!m_o.KEY.empty()) {
+                const JsonValue* key = m_doc.member(v, m_o.KEY);
+                if (!key) {
+                    ++m_keyless;
+                    continue;
+                }
+                defaultName = valueText(m_doc, *key);
+            }
+            dumpNode(m_doc, v, defaultName, m_answer, false, m_skipped);
+        }
+        if (!keyedEnd()) return false;
+        appendTail(";");
+        return true;
+    }
+
+    bool writeFieldArray() {
+        if (m_rows.n > 0) {
+            m_answer += m_o.TABLE;
+            m_answer += "[0-";
+            appendCount(m_answer, m_rows.n - 1);
+            m_answer += "]=";
+        }
+        for (long long i = m_rows.first; i < m_rows.end; ++i) {
+            if (ended()) return false;
+            if (i > m_rows.first) m_answer += ',';
+            fontis::appendQuotedValue(m_answer, valueText(m_doc, match(i)));
+        }
+        appendTail("; ");
+        return true;
+    }
+
+    bool writeValues() {
+        return writeSharedMemory(
+            m_o, m_rows, m_answer, [this] { return ended(); },
+            [this](long long i, std::string& out) { appendValueText(m_doc, match(i), out); });
+    }
+
+    const JsonDocument& m_doc;
+    const ReaderOptions& m_o;
+    std::string& m_answer;
+    std::string& m_error;
+    const SkippedName& m_skipped;
+    const ReadEnd& m_readEnd;
+    std::string* m_notice;
+    std::vector<const JsonValue*> m_matches;
+    RowWindow m_rows;
+    long long m_keyless = 0;  // records without the KEY member
+};
+
 }  // namespace
 
 void dumpNode(const JsonDocument& doc, const JsonValue& v, std::string_view defaultName, std::string& out, bool inArray,
@@ -132,139 +317,7 @@ bool parseDocument(std::string_view text, JsonDocument& out, std::string& error,
 
 bool writeAnswer(const JsonDocument& doc, const ReaderOptions& o, std::string& answer, std::string& error,
                  const SkippedName& skipped, std::size_t* selected, const ReadEnd& readEnd, std::string* notice) {
-    // The answer is written a selected value at a time while the read goes on.
-    const auto ended = [&] {
-        if (!readEnd.reached()) return false;
-        error += readEnd.reason() + "\n";
-        return true;
-    };
-    const std::string& T = o.TABLE;
-    const std::string countName = recordCountName(o);
-    if (!answerTargetUsable(o, error)) return false;
-    // Writing the pool text of a large part of the document, the answer
-    // grows to about the document's size: its room is taken at once.
-    if (o.XPATH.empty() || (o.TGT_MODE >= 0 && o.TGT_MODE <= 2)) answer.reserve(answer.size() + doc.textSize());
-    if (o.XPATH.empty()) {
-        if (!doc.empty()) dumpNode(doc, doc.root(), T, answer, false, skipped);
-        return true;
-    }
-    const std::vector<const JsonValue*> matches = searchPath(parsePath(o.XPATH), doc, readEnd);
-    if (ended()) return false;
-    if (selected) *selected = matches.size();
-    const long long m = static_cast<long long>(matches.size());
-    const long long first = std::max<long long>(o.FROM_ROW, 0);
-    const long long end = std::min<long long>(static_cast<long long>(o.FROM_ROW) + o.NUM_ROWS, m);
-    const long long n = std::max<long long>(end - first, 0);
-    const auto match = [&](long long i) -> const JsonValue& { return *matches[static_cast<std::size_t>(i)]; };
-    const auto appendTail = [&](const char* before) {
-        answer += before;
-        answer += countName;
-        answer += '=';
-        appendCount(answer, n);
-        answer += ';';
-    };
-    // The shapes that name each record by its KEY member say when records lack it:
-    // none of them fails the read (nothing would be written), some is a notice.
-    long long keyless = 0;
-    const auto keyedEnd = [&] {
-        if (keyless == 0) return true;
-        if (keyless == n) {
-            std::vector<std::string> names;
-            const std::size_t total = recordMembers(doc, matches, first, end, names);
-            error += keyNotFoundText(o.KEY, names, total, kRecordMembers);
-            return false;
-        }
-        if (notice)
-            *notice = std::to_string(keyless) + " of " + std::to_string(n) + " records have no member \"" + o.KEY +
-                      "\" and are not written";
-        return true;
-    };
-
-    switch (o.TGT_MODE) {
-        case 0: {
-            std::string keyText;
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                const JsonValue* key = doc.member(match(i), o.KEY);
-                if (!key) {
-                    ++keyless;
-                    continue;
-                }
-                keyText.clear();
-                appendValueText(doc, *key, keyText);
-                if (!usableName(keyText, skipped)) continue;
-                answer += T;
-                answer += '[';
-                answer += keyText;
-                answer += "]={";
-                dumpNamed(doc, match(i), {}, answer, true, skipped);
-                answer += "};";
-            }
-            return keyedEnd();
-        }
-        case 1:
-            for (long long i = first, k = 0; i < end; ++i, ++k) {
-                if (ended()) return false;
-                const JsonValue& v = match(i);
-                answer += T;
-                answer += '[';
-                appendCount(answer, k);
-                answer += "]=";
-                if (v.kind == JsonKind::Array && allPlain(doc, v)) {
-                    appendPlainList(doc, v, answer);
-                    answer += ';';
-                } else {
-                    answer += '{';
-                    // A record is written without the name it had in the document.
-                    dumpNamed(doc, v, {}, answer, true, skipped);
-                    answer += "};";
-                }
-            }
-            appendTail("; ");
-            break;
-        case 2:
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                const JsonValue& v = match(i);
-                std::string defaultName = T;
-                if (!o.KEY.empty()) {
-                    const JsonValue* key = doc.member(v, o.KEY);
-                    if (!key) {
-                        ++keyless;
-                        continue;
-                    }
-                    defaultName = valueText(doc, *key);
-                }
-                dumpNode(doc, v, defaultName, answer, false, skipped);
-            }
-            if (!keyedEnd()) return false;
-            appendTail(";");
-            break;
-        case 3:
-            if (n > 0) {
-                answer += T;
-                answer += "[0-";
-                appendCount(answer, n - 1);
-                answer += "]=";
-            }
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                if (i > first) answer += ',';
-                fontis::appendQuotedValue(answer, valueText(doc, match(i)));
-            }
-            appendTail("; ");
-            break;
-        case 4:
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                if (i > first) answer += o.FIELDS_DELIMITER;
-                appendValueText(doc, match(i), answer);
-            }
-            break;
-        default:
-            break;
-    }
-    return true;
+    return JsonAnswer(doc, o, answer, error, skipped, readEnd, notice).write(selected);
 }
 
 std::atomic<std::uint64_t>& JSONHandler::requestCounter() {

@@ -165,121 +165,156 @@ xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, 
     return table ? table : underId();
 }
 
-bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
-                     const ReadEnd& readEnd, std::string* notice) {
-    // The read ends the writing of the rows between two of them.
-    const auto ended = [&] {
-        if (!readEnd.reached()) return false;
-        error += readEnd.reason();
-        return true;
-    };
-    if (!answerTargetUsable(o, error)) return false;
-    if (o.FROM_ROW < 0) {
-        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
-        return false;
+namespace {
+
+// Writes the rows of a page's table in the shape of TGT_MODE: the first row
+// gives the headers, which name the fields.
+class HtmlAnswer {
+public:
+    HtmlAnswer(const ReaderOptions& o, std::string& answer, std::string& error, const ReadEnd& readEnd,
+               std::string* notice)
+        : m_o(o), m_answer(answer), m_error(error), m_readEnd(readEnd), m_notice(notice) {}
+
+    bool write(xmlDoc* doc) {
+        if (!answerTargetUsable(m_o, m_error) || !fromRowUsable(m_o, m_error)) return false;
+        const xmlNode* table = chooseTable(doc, m_o.SHEET, m_error, m_readEnd);
+        if (!table) return false;
+        m_rows = tableRows(table);
+        const std::optional<RowWindow> window = rowWindow(m_o, static_cast<long long>(m_rows.size()));
+        if (!window) return false;
+        m_window = *window;
+        readHeaders();
+        switch (m_o.TGT_MODE) {
+            case 0:
+            case 2:
+                return writeKeyed() && keyedEnd();
+            case 1:
+                return writeArray();
+            case 3:
+                return writeFieldArray();
+            case 4:
+                return writeValues();
+            default:
+                return true;
+        }
     }
-    const xmlNode* table = chooseTable(doc, o.SHEET, error, readEnd);
-    if (!table) return false;
-    const std::vector<const xmlNode*> rows = tableRows(table);
-    const long long count = static_cast<long long>(rows.size());
-    if (o.FROM_ROW >= count) return false;
-    const long long first = o.FROM_ROW;
-    const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
-    const long long n = std::max<long long>(end - first, 0);
+
+private:
+    // The read ends the writing of the rows between two of them.
+    bool ended() {
+        if (!m_readEnd.reached()) return false;
+        m_error += m_readEnd.reason();
+        return true;
+    }
 
     // Header and cell texts in the answer's encoding; a key that names a
     // field (table and structure shapes) keeps the page's own text.
-    auto encoded = [&](const std::string& text) { return utf8ToReaderText(text, o.ENCODING); };
-    std::vector<std::string> headers = cellTexts(rows[0]);
-    for (std::string& header : headers) header = encoded(header);
-    const std::size_t k = columnIndex(o.KEY, headers);
-    auto fields = [&](const std::vector<std::string>& cells) {
+    std::string encoded(const std::string& text) const { return utf8ToReaderText(text, m_o.ENCODING); }
+
+    void readHeaders() {
+        m_headers = cellTexts(m_rows[0]);
+        for (std::string& header : m_headers) header = encoded(header);
+        m_key = columnIndex(m_o.KEY, m_headers);
+    }
+
+    std::string fields(const std::vector<std::string>& cells) const {
         std::string out;
-        const std::size_t m = std::min(cells.size(), headers.size());
+        const std::size_t m = std::min(cells.size(), m_headers.size());
         for (std::size_t c = 0; c < m; ++c) {
-            if (!fontis::isPoolFieldName(headers[c])) continue;
-            out += headers[c] + "=";
+            if (!fontis::isPoolFieldName(m_headers[c])) continue;
+            out += m_headers[c] + "=";
             fontis::appendQuotedValue(out, encoded(cells[c]));
             out += ';';
         }
         return out;
-    };
+    }
+
     // A row without a usable key cell is skipped where the key names a field.
-    long long keyless = 0;
-    auto keyName = [&](const std::vector<std::string>& cells, std::string& key) {
-        if (k >= cells.size()) ++keyless;
-        if (k >= cells.size() || !fontis::isPoolFieldName(cells[k])) return false;
-        key = cells[k];
+    bool keyName(const std::vector<std::string>& cells, std::string& key) {
+        if (m_key >= cells.size()) ++m_keyless;
+        if (m_key >= cells.size() || !fontis::isPoolFieldName(cells[m_key])) return false;
+        key = cells[m_key];
         return true;
-    };
-    // A KEY that names no header leaves the first column to name the rows; rows
-    // without the key cell are not written, and when none has it the read fails.
-    const auto keyedEnd = [&] {
-        if (keyless > 0 && keyless == n) {
-            error += keyNotFoundText(o.KEY, headers, headers.size(), kTableHeaders);
+    }
+
+    // A KEY that names no header leaves the first column to name the rows;
+    // rows without the key cell are not written, and when none has it the
+    // read fails.
+    bool keyedEnd() {
+        if (m_keyless > 0 && m_keyless == m_window.n) {
+            m_error += keyNotFoundText(m_o.KEY, m_headers, m_headers.size(), kTableHeaders);
             return false;
         }
         std::string said;
-        if (keyless > 0)
-            said = std::to_string(keyless) + " of " + std::to_string(n) + " rows have no cell in the key column (" +
-                   (o.KEY.empty() ? std::string("the first") : "\"" + o.KEY + "\"") + ") and are not written";
-        else if (!o.KEY.empty() && !isColumnNumber(o.KEY) &&
-                 std::find(headers.begin(), headers.end(), o.KEY) == headers.end()) {
-            const std::string names = keyNamesText(o.KEY, headers, headers.size(), kTableHeaders);
+        if (m_keyless > 0)
+            said = std::to_string(m_keyless) + " of " + std::to_string(m_window.n) +
+                   " rows have no cell in the key column (" +
+                   (m_o.KEY.empty() ? std::string("the first") : "\"" + m_o.KEY + "\"") + ") and are not written";
+        else if (!m_o.KEY.empty() && !isColumnNumber(m_o.KEY) &&
+                 std::find(m_headers.begin(), m_headers.end(), m_o.KEY) == m_headers.end()) {
+            const std::string names = keyNamesText(m_o.KEY, m_headers, m_headers.size(), kTableHeaders);
             // The notice gets its full stop when it is said.
-            said = "the key \"" + o.KEY + "\" names no header, so the first column names the rows." +
+            said = "the key \"" + m_o.KEY + "\" names no header, so the first column names the rows." +
                    names.substr(0, names.size() - 1);
         }
-        if (notice && !said.empty()) *notice = said;
+        if (m_notice && !said.empty()) *m_notice = said;
         return true;
-    };
-    auto keyText = [&](const std::vector<std::string>& cells) {
-        return k < cells.size() ? encoded(cells[k]) : std::string();
-    };
-
-    const std::string& T = o.TABLE;
-    const std::string countName = recordCountName(o);
-    switch (o.TGT_MODE) {
-        case 0:
-        case 2:
-            for (long long r = first; r < end; ++r) {
-                if (ended()) return false;
-                const std::vector<std::string> cells = cellTexts(rows[r]);
-                std::string key;
-                if (!keyName(cells, key)) continue;
-                if (o.TGT_MODE == 0)
-                    answer += T + "[" + key + "]={{" + fields(cells) + "};};";
-                else
-                    answer += key + "={" + fields(cells) + "};\r\r\n";
-            }
-            return keyedEnd();
-        case 1:
-            for (long long r = first; r < end; ++r) {
-                if (ended()) return false;
-                answer += T + "[" + std::to_string(r - first) + "]={{" + fields(cellTexts(rows[r])) + "};};";
-            }
-            answer += countName + "=" + std::to_string(n) + ";";
-            break;
-        case 3:
-            answer += T + "[0-" + std::to_string(n - 1) + "]=";
-            for (long long r = first; r < end; ++r) {
-                if (ended()) return false;
-                if (r > first) answer += ',';
-                fontis::appendQuotedValue(answer, keyText(cellTexts(rows[r])));
-            }
-            answer += "; " + countName + "=" + std::to_string(n) + ";";
-            break;
-        case 4:
-            for (long long r = first; r < end; ++r) {
-                if (ended()) return false;
-                if (r > first) answer += o.FIELDS_DELIMITER;
-                answer += keyText(cellTexts(rows[r]));
-            }
-            break;
-        default:
-            break;
     }
-    return true;
+
+    std::string keyText(const std::vector<std::string>& cells) const {
+        return m_key < cells.size() ? encoded(cells[m_key]) : std::string();
+    }
+
+    // The table and structure shapes: each row named by its key.
+    bool writeKeyed() {
+        for (long long r = m_window.first; r < m_window.end; ++r) {
+            if (ended()) return false;
+            const std::vector<std::string> cells = cellTexts(m_rows[r]);
+            std::string key;
+            if (!keyName(cells, key)) continue;
+            if (m_o.TGT_MODE == 0)
+                m_answer += m_o.TABLE + "[" + key + "]={{" + fields(cells) + "};};";
+            else
+                m_answer += key + "={" + fields(cells) + "};\r\r\n";
+        }
+        return true;
+    }
+
+    bool writeArray() {
+        return writeFeedArray(
+            m_o, m_window, m_answer, [this] { return ended(); },
+            [this](long long r, std::string& out) { out += fields(cellTexts(m_rows[r])); });
+    }
+
+    bool writeFieldArray() {
+        return writeDataFieldArray(
+            m_o, m_window, m_answer, [this] { return ended(); },
+            [this](long long r, std::string& out) { fontis::appendQuotedValue(out, keyText(cellTexts(m_rows[r]))); });
+    }
+
+    bool writeValues() {
+        return writeSharedMemory(
+            m_o, m_window, m_answer, [this] { return ended(); },
+            [this](long long r, std::string& out) { out += keyText(cellTexts(m_rows[r])); });
+    }
+
+    const ReaderOptions& m_o;
+    std::string& m_answer;
+    std::string& m_error;
+    const ReadEnd& m_readEnd;
+    std::string* m_notice;
+    std::vector<const xmlNode*> m_rows;
+    RowWindow m_window;
+    std::vector<std::string> m_headers;
+    std::size_t m_key = 0;    // the key column
+    long long m_keyless = 0;  // rows without a cell in it
+};
+
+}  // namespace
+
+bool writeHtmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
+                     const ReadEnd& readEnd, std::string* notice) {
+    return HtmlAnswer(o, answer, error, readEnd, notice).write(doc);
 }
 
 bool HTMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {

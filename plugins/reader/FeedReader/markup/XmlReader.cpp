@@ -249,6 +249,168 @@ std::size_t rowMembers(const xmlNodeSet* rows, long long from, long long end, st
     return seen.size();
 }
 
+// Writes the rows an XPath selects in the shape of TGT_MODE, a row at a
+// time while the read goes on.
+class XmlAnswer {
+public:
+    XmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
+              const SkippedXmlName& skipped, const ReadEnd& readEnd, std::string* notice)
+        : m_doc(doc),
+          m_o(o),
+          m_answer(answer),
+          m_error(error),
+          m_skipped(skipped),
+          m_readEnd(readEnd),
+          m_notice(notice) {}
+
+    bool write(std::size_t* selected) {
+        if (!answerTargetUsable(m_o, m_error) || !fromRowUsable(m_o, m_error)) return false;
+        if (!newContext() || !selectRows(selected)) return false;
+        if ((m_o.TGT_MODE == 0 || (m_o.TGT_MODE == 2 && m_o.TABLE.empty())) && !compileKey()) return false;
+        // A read that ends after the last row fails all the same: a key
+        // evaluation its end stopped selected nothing.
+        switch (m_o.TGT_MODE) {
+            case 0:
+            case 2:
+                return writeKeyed() && keyedEnd();
+            case 1:
+                return writeArray() && !ended();
+            case 3:
+                return writeFieldArray() && !ended();
+            case 4:
+                return writeValues() && !ended();
+            default:
+                return !ended();
+        }
+    }
+
+private:
+    // The read ends the XPath evaluations and the writing of the rows.
+    bool ended() {
+        if (!m_readEnd.reached()) return false;
+        m_error += m_readEnd.reason() + "\n";
+        return true;
+    }
+
+    bool newContext() {
+        m_ctx.reset(xmlXPathNewContext(m_doc));
+        if (!m_ctx) {
+            m_error += "Error\nNo XPath context.\n";
+            return false;
+        }
+        m_ctx->opLimit = kXPathOpLimit;
+        m_ctx->error = keepXPathError;
+        return registerNamespaces(m_ctx.get(), m_o, m_doc, m_error);
+    }
+
+    // Evaluates XPATH: the rows FROM_ROW and NUM_ROWS take of those it selects.
+    bool selectRows(std::size_t* selected) {
+        m_rows.reset(xmlXPathEvalExpression(xml(m_o.XPATH), m_ctx.get()));
+        if (ended()) return false;
+        if (!m_rows || m_rows->type != XPATH_NODESET) {
+            const std::string reason =
+                m_rows ? "the expression gives no node set" : xpathReason(m_ctx.get(), "invalid expression");
+            m_error += "No node set is fetched: " + reason + "\n";
+            return false;
+        }
+        const long long count = m_rows->nodesetval ? m_rows->nodesetval->nodeNr : 0;
+        if (selected) *selected = static_cast<std::size_t>(count);
+        const std::optional<RowWindow> window = rowWindow(m_o, count);
+        if (!window) return false;
+        m_window = *window;
+        return true;
+    }
+
+    xmlNode* row(long long i) const { return m_rows->nodesetval->nodeTab[i]; }
+
+    // The key of a row: the text of the first node KEY selects from it.
+    bool compileKey() {
+        xmlResetError(&m_ctx->lastError);
+        m_key.reset(xmlXPathCtxtCompile(m_ctx.get(), xml(m_o.KEY)));
+        if (m_key) return true;
+        m_error += "Error\nInvalid KEY expression \"" + m_o.KEY.substr(0, 200) +
+                   "\": " + xpathReason(m_ctx.get(), "invalid expression") + "\n";
+        return false;
+    }
+
+    bool keyOf(xmlNode* r, std::string& out) {
+        if (isNamespaceNode(r)) return false;
+        m_ctx->node = r;
+        XPathObject found(xmlXPathCompiledEval(m_key.get(), m_ctx.get()));
+        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0) {
+            ++m_keyless;
+            return false;
+        }
+        out = utf8ToReaderText(nodeText(found->nodesetval->nodeTab[0]), m_o.ENCODING);
+        return usableName(out, m_skipped);
+    }
+
+    // Rows whose KEY selects nothing: none of them fails the read (nothing
+    // would be written), some is a notice.
+    bool keyedEnd() {
+        // A key evaluation the read's end stopped selected nothing.
+        if (m_readEnd.reached()) return !ended();
+        if (m_keyless == 0) return true;
+        const long long n = m_window.n;
+        if (m_keyless == n) {
+            std::vector<std::string> names;
+            const std::size_t total = rowMembers(m_rows->nodesetval, m_window.first, m_window.end, names);
+            m_error += keyNotFoundText(m_o.KEY, names, total, kRecordMembers);
+            return false;
+        }
+        if (m_notice)
+            *m_notice = std::to_string(m_keyless) + " of " + std::to_string(n) + " rows give no key (\"" + m_o.KEY +
+                        "\" selects nothing in them) and are not written";
+        return true;
+    }
+
+    // The table and structure shapes: a table row is named by its key, a
+    // structure by TABLE or, without one, by its key.
+    bool writeKeyed() {
+        const bool table = m_o.TGT_MODE == 0;
+        for (long long i = m_window.first; i < m_window.end; ++i) {
+            if (ended()) return false;
+            std::string name = table ? std::string() : m_o.TABLE;
+            if (name.empty() && !keyOf(row(i), name)) continue;
+            m_answer += table ? m_o.TABLE + "[" + name + "]={{" : name + "={";
+            writeFields(m_doc, row(i), m_o, m_answer, m_skipped);
+            m_answer += table ? "};};" : "};";
+        }
+        return true;
+    }
+
+    bool writeArray() {
+        return writeFeedArray(
+            m_o, m_window, m_answer, [this] { return ended(); },
+            [this](long long i, std::string& out) { writeFields(m_doc, row(i), m_o, out, m_skipped); });
+    }
+
+    bool writeFieldArray() {
+        return writeDataFieldArray(
+            m_o, m_window, m_answer, [this] { return ended(); },
+            [this](long long i, std::string& out) { fontis::appendQuotedValue(out, valueOf(m_doc, row(i), m_o)); });
+    }
+
+    bool writeValues() {
+        return writeSharedMemory(
+            m_o, m_window, m_answer, [this] { return ended(); },
+            [this](long long i, std::string& out) { out += valueOf(m_doc, row(i), m_o); });
+    }
+
+    xmlDoc* m_doc;
+    const ReaderOptions& m_o;
+    std::string& m_answer;
+    std::string& m_error;
+    const SkippedXmlName& m_skipped;
+    const ReadEnd& m_readEnd;
+    std::string* m_notice;
+    XPathContext m_ctx;
+    XPathObject m_rows;
+    XPathExpr m_key;
+    RowWindow m_window;
+    long long m_keyless = 0;  // rows whose KEY selects nothing
+};
+
 }  // namespace
 
 std::string xmlFieldName(const xmlNode* node) {
@@ -263,137 +425,7 @@ std::string xmlFieldName(const xmlNode* node) {
 
 bool writeXmlAnswer(xmlDoc* doc, const ReaderOptions& o, std::string& answer, std::string& error,
                     const SkippedXmlName& skipped, std::size_t* selected, const ReadEnd& readEnd, std::string* notice) {
-    // The read ends the XPath evaluations and the writing of the rows.
-    const auto ended = [&] {
-        if (!readEnd.reached()) return false;
-        error += readEnd.reason() + "\n";
-        return true;
-    };
-    if (!answerTargetUsable(o, error)) return false;
-    if (o.FROM_ROW < 0) {
-        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
-        return false;
-    }
-    XPathContext ctx(xmlXPathNewContext(doc));
-    if (!ctx) {
-        error += "Error\nNo XPath context.\n";
-        return false;
-    }
-    ctx->opLimit = kXPathOpLimit;
-    ctx->error = keepXPathError;
-    if (!registerNamespaces(ctx.get(), o, doc, error)) return false;
-
-    XPathObject rows(xmlXPathEvalExpression(xml(o.XPATH), ctx.get()));
-    if (ended()) return false;
-    if (!rows || rows->type != XPATH_NODESET) {
-        const std::string reason =
-            rows ? "the expression gives no node set" : xpathReason(ctx.get(), "invalid expression");
-        error += "No node set is fetched: " + reason + "\n";
-        return false;
-    }
-    const long long count = rows->nodesetval ? rows->nodesetval->nodeNr : 0;
-    if (selected) *selected = static_cast<std::size_t>(count);
-    if (o.FROM_ROW >= count) return false;
-    const long long first = o.FROM_ROW;
-    const long long end = std::min<long long>(count, first + std::max<long long>(o.NUM_ROWS, 0));
-    const long long n = std::max<long long>(end - first, 0);
-    auto row = [&](long long i) { return rows->nodesetval->nodeTab[i]; };
-
-    // The key of a row: the text of the first node KEY selects from it.
-    XPathExpr key;
-    const bool keyed = o.TGT_MODE == 0 || (o.TGT_MODE == 2 && o.TABLE.empty());
-    if (keyed) {
-        xmlResetError(&ctx->lastError);
-        key.reset(xmlXPathCtxtCompile(ctx.get(), xml(o.KEY)));
-        if (!key) {
-            error += "Error\nInvalid KEY expression \"" + o.KEY.substr(0, 200) +
-                     "\": " + xpathReason(ctx.get(), "invalid expression") + "\n";
-            return false;
-        }
-    }
-    // Rows whose KEY selects nothing: none of them fails the read (nothing would be
-    // written), some is a notice.
-    long long keyless = 0;
-    auto keyOf = [&](xmlNode* r, std::string& out) {
-        if (isNamespaceNode(r)) return false;
-        ctx->node = r;
-        XPathObject found(xmlXPathCompiledEval(key.get(), ctx.get()));
-        if (!found || found->type != XPATH_NODESET || !found->nodesetval || found->nodesetval->nodeNr == 0) {
-            ++keyless;
-            return false;
-        }
-        out = utf8ToReaderText(nodeText(found->nodesetval->nodeTab[0]), o.ENCODING);
-        return usableName(out, skipped);
-    };
-    const auto keyedEnd = [&] {
-        // A key evaluation the read's end stopped selected nothing.
-        if (readEnd.reached()) return !ended();
-        if (keyless == 0) return true;
-        if (keyless == n) {
-            std::vector<std::string> names;
-            const std::size_t total = rowMembers(rows->nodesetval, first, end, names);
-            error += keyNotFoundText(o.KEY, names, total, kRecordMembers);
-            return false;
-        }
-        if (notice)
-            *notice = std::to_string(keyless) + " of " + std::to_string(n) + " rows give no key (\"" + o.KEY +
-                      "\" selects nothing in them) and are not written";
-        return true;
-    };
-
-    const std::string& T = o.TABLE;
-    const std::string countName = recordCountName(o);
-    switch (o.TGT_MODE) {
-        case 0:
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                std::string k;
-                if (!keyOf(row(i), k)) continue;
-                answer += T + "[" + k + "]={{";
-                writeFields(doc, row(i), o, answer, skipped);
-                answer += "};};";
-            }
-            return keyedEnd();
-        case 1:
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                answer += T + "[" + std::to_string(i - first) + "]={{";
-                writeFields(doc, row(i), o, answer, skipped);
-                answer += "};};";
-            }
-            answer += countName + "=" + std::to_string(n) + ";";
-            break;
-        case 2:
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                std::string name = T;
-                if (name.empty() && !keyOf(row(i), name)) continue;
-                answer += name + "={";
-                writeFields(doc, row(i), o, answer, skipped);
-                answer += "};";
-            }
-            return keyedEnd();
-        case 3:
-            answer += T + "[0-" + std::to_string(n - 1) + "]=";
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                if (i > first) answer += ',';
-                fontis::appendQuotedValue(answer, valueOf(doc, row(i), o));
-            }
-            answer += "; " + countName + "=" + std::to_string(n) + ";";
-            break;
-        case 4:
-            for (long long i = first; i < end; ++i) {
-                if (ended()) return false;
-                if (i > first) answer += o.FIELDS_DELIMITER;
-                answer += valueOf(doc, row(i), o);
-            }
-            break;
-        default:
-            break;
-    }
-    // A key evaluation the read's end stopped selected nothing.
-    return !ended();
+    return XmlAnswer(doc, o, answer, error, skipped, readEnd, notice).write(selected);
 }
 
 std::atomic<std::uint32_t>& XMLHandler::requestCounter() {

@@ -85,18 +85,10 @@ public:
 
     bool run() {
         odbc::Failure failure;
-        if (!m_s.columns(m_columns, failure)) return failed(failure);
-        for (std::size_t c = 0; c < m_columns.size(); ++c) {
-            if (m_columns[c].name == m_o.KEY && !m_key) m_key = c;
-            const bool usable = fontis::isPoolFieldName(m_columns[c].name);
-            m_named.push_back(usable);
-            if (!usable && m_o.TGT_MODE != 4 && m_skipped) m_skipped(m_columns[c].name);
-        }
+        if (!readColumns(failure)) return failed(failure);
         const long long first = m_o.FROM_ROW;
         const long long end = first + std::max<long long>(m_o.NUM_ROWS, 0);
         long long i = 0, n = 0;
-        std::vector<std::string> fieldValues;  // mode 3, written at the end
-        std::size_t fieldBytes = 0;            // and counted against the cap meanwhile
         bool fetchFailed = false;
         for (; i < end; ++i) {
             if (m_end.reached()) return ended();
@@ -105,67 +97,98 @@ public:
                 break;
             }
             if (i < first) continue;
-            if (!readRecord()) return false;
-            switch (m_o.TGT_MODE) {
-                case 0:
-                    if (!needKey()) return false;
-                    if (keyUsable()) m_answer += m_o.TABLE + "[" + keyText() + "]={{" + items() + "};};";
-                    break;
-                case 1:
-                    m_answer += m_o.TABLE + "[" + std::to_string(i - first) + "]={{" + items() + "};};";
-                    break;
-                case 2:
-                    if (!m_o.TABLE.empty())
-                        m_answer += m_o.TABLE + "={" + items() + "};";
-                    else if (!needKey())
-                        return false;
-                    else if (keyUsable())
-                        m_answer += keyText() + "={" + items() + "};";
-                    break;
-                case 3:
-                    if (!needKey()) return false;
-                    fieldValues.emplace_back();
-                    fontis::appendQuotedValue(fieldValues.back(), m_cells[*m_key].fieldValue());
-                    fieldBytes += fieldValues.back().size() + 1;
-                    break;
-                case 4:
-                    if (n > 0) m_answer += m_o.ROWS_DELIMITER;
-                    for (std::size_t c = 0; c < m_cells.size(); ++c) {
-                        if (c > 0) m_answer += m_o.FIELDS_DELIMITER;
-                        m_answer += m_cells[c].text;
-                    }
-                    break;
-                default:
-                    break;
-            }
+            if (!readRecord() || !writeRecord(n)) return false;
             ++n;
-            if (m_answer.size() + fieldBytes > kMaxSqlAnswerBytes) {
-                m_error += "The answer is larger than " + std::to_string(kMaxSqlAnswerBytes >> 20) + " MiB.\n";
-                return false;
-            }
+            if (!withinCap()) return false;
         }
-        const std::string count = recordCountName(m_o) + "=" + std::to_string(n) + ";";
-        if (m_o.TGT_MODE == 1) m_answer += count;
-        if (m_o.TGT_MODE == 3 && n > 0) {
-            m_answer += m_o.TABLE + "[0-" + std::to_string(n - 1) + "]=";
-            for (std::size_t v = 0; v < fieldValues.size(); ++v) {
-                if (v > 0) m_answer += ',';
-                m_answer += fieldValues[v];
-            }
-            m_answer += ";" + count;
-        }
-        // Shared memory: the rows delimiter also follows the last record
-        // used when the result holds more.
-        if (m_o.TGT_MODE == 4 && n > 0 && i == end) {
-            if (m_s.fetch(failure, fetchFailed))
-                m_answer += m_o.ROWS_DELIMITER;
-            else if (fetchFailed)
-                return failed(failure);
-        }
+        writeTail(n);
+        if (m_o.TGT_MODE == 4 && n > 0 && i == end) return delimitLastRecord(failure);
         return true;
     }
 
 private:
+    // The result's columns: the KEY column among them, and which of them a
+    // field name can hold.
+    bool readColumns(odbc::Failure& failure) {
+        if (!m_s.columns(m_columns, failure)) return false;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].name == m_o.KEY && !m_key) m_key = c;
+            const bool usable = fontis::isPoolFieldName(m_columns[c].name);
+            m_named.push_back(usable);
+            if (!usable && m_o.TGT_MODE != 4 && m_skipped) m_skipped(m_columns[c].name);
+        }
+        return true;
+    }
+
+    // Writes the record read in the shape of the answer; `n` records were
+    // written before it.
+    bool writeRecord(long long n) {
+        switch (m_o.TGT_MODE) {
+            case 0:
+                if (!needKey()) return false;
+                if (keyUsable()) m_answer += m_o.TABLE + "[" + keyText() + "]={{" + items() + "};};";
+                break;
+            case 1:
+                m_answer += m_o.TABLE + "[" + std::to_string(n) + "]={{" + items() + "};};";
+                break;
+            case 2:
+                if (!m_o.TABLE.empty())
+                    m_answer += m_o.TABLE + "={" + items() + "};";
+                else if (!needKey())
+                    return false;
+                else if (keyUsable())
+                    m_answer += keyText() + "={" + items() + "};";
+                break;
+            case 3:
+                if (!needKey()) return false;
+                m_fieldValues.emplace_back();
+                fontis::appendQuotedValue(m_fieldValues.back(), m_cells[*m_key].fieldValue());
+                m_fieldBytes += m_fieldValues.back().size() + 1;
+                break;
+            case 4:
+                if (n > 0) m_answer += m_o.ROWS_DELIMITER;
+                for (std::size_t c = 0; c < m_cells.size(); ++c) {
+                    if (c > 0) m_answer += m_o.FIELDS_DELIMITER;
+                    m_answer += m_cells[c].text;
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    bool withinCap() {
+        if (m_answer.size() + m_fieldBytes <= kMaxSqlAnswerBytes) return true;
+        m_error += "The answer is larger than " + std::to_string(kMaxSqlAnswerBytes >> 20) + " MiB.\n";
+        return false;
+    }
+
+    // The record count, and a field array's values (held until the count is known).
+    void writeTail(long long n) {
+        const std::string count = recordCountName(m_o) + "=" + std::to_string(n) + ";";
+        if (m_o.TGT_MODE == 1) m_answer += count;
+        if (m_o.TGT_MODE == 3 && n > 0) {
+            m_answer += m_o.TABLE + "[0-" + std::to_string(n - 1) + "]=";
+            for (std::size_t v = 0; v < m_fieldValues.size(); ++v) {
+                if (v > 0) m_answer += ',';
+                m_answer += m_fieldValues[v];
+            }
+            m_answer += ";" + count;
+        }
+    }
+
+    // Shared memory: the rows delimiter also follows the last record used
+    // when the result holds more.
+    bool delimitLastRecord(odbc::Failure& failure) {
+        bool fetchFailed = false;
+        if (m_s.fetch(failure, fetchFailed))
+            m_answer += m_o.ROWS_DELIMITER;
+        else if (fetchFailed)
+            return failed(failure);
+        return true;
+    }
+
     bool failed(const odbc::Failure& failure) {
         if (m_end.reached()) return ended();
         odbc::writeFailure(m_error, failure);
@@ -234,6 +257,8 @@ private:
     std::vector<bool> m_named;
     std::optional<std::size_t> m_key;
     std::vector<Cell> m_cells;
+    std::vector<std::string> m_fieldValues;  // mode 3, written at the end
+    std::size_t m_fieldBytes = 0;            // and counted against the cap meanwhile
 };
 
 }  // namespace
@@ -244,103 +269,176 @@ bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, st
     return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}).run();
 }
 
-bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
-    TransferLimits limits = m_limits;
-    const OwnDeadline deadline(limits);
-    const std::string shownConnection = redactSecrets(o.CONNSTR);
-    const int loginSeconds = static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000);
-    m_log.log(kDebug, "SQL: " + shownConnection + "\n");
-    if (!answerTargetUsable(o, error)) return false;
-    if (o.FROM_ROW < 0) {
-        error += "Invalid FROM_ROW " + std::to_string(o.FROM_ROW) + ".\n";
+namespace {
+
+// One SQL read from the opening of its connection to its answer: the
+// connection, what keeps the query to reading while it runs, and how a
+// failure is told. SQLite's rules are let go of first (after the caller's
+// statement), then the cancel session, then the connection.
+class SqlRead {
+public:
+    SqlRead(const ReaderOptions& o, const TransferLimits& limits, std::string& error, ReaderLogger& log)
+        : m_o(o),
+          m_limits(limits),
+          m_end(limits.end()),
+          m_error(error),
+          m_log(log),
+          m_shownConnection(redactSecrets(o.CONNSTR)),
+          m_loginSeconds(static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000)) {}
+
+    odbc::Connection& connection() { return m_connection; }
+
+    // Opens the workbook, or the connection string once it is checked.
+    bool open() {
+        if (isExcelConnection(m_o.CONNSTR)) return openWorkbook();
+        return openChecked();
+    }
+
+    // Keeps the query to reading: on PostgreSQL through the cancel session,
+    // the role check and the query check; on SQLite through its rules.
+    bool closeOff() {
+        m_dbms = m_connection.dbmsName();
+        if (m_dbms == "PostgreSQL") startSessionCancel();
+        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && queryCheck())) return false;
+        return keepSqliteRules();
+    }
+
+    // Executes the query, which must give records.
+    bool execute(odbc::Statement& statement) {
+        std::vector<Column> columns;
+        const std::string sql = m_dbms == "PostgreSQL" ? measuredQuery(queryBody(m_o.QUERY)) : m_o.QUERY;
+        if (!statement.execute(sql, m_failure) || !statement.columns(columns, m_failure)) {
+            std::string records;
+            odbc::writeFailure(records, m_failure);
+            return notOpened(endReason(records), &m_failure);
+        }
+        if (columns.empty()) return notOpened("The query gives no records.", nullptr);
+        return true;
+    }
+
+    // Writes the records of the executed query as the answer.
+    bool writeAnswer(odbc::Statement& statement, std::string& answer) {
+        const auto skipped = [this](std::string_view name) {
+            m_log.log(kWarning,
+                      "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+        };
+        if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements)) return true;
+        if (const std::string reason = endReason(m_error); !reason.empty()) m_error += reason + "\n";
         return false;
     }
-    odbc::Connection connection;
-    odbc::Failure failure;
-    std::string opened;  // the connection string as opened, for the server's own cancel
-    if (isExcelConnection(o.CONNSTR)) {
-        if (!openExcel(o, connection, error, limits.end())) {
-            m_log.log(kError, "SQL: the workbook could not be opened.\n");
-            return false;
-        }
-    } else {
-        const CheckedConnection checked = checkConnection(o.CONNSTR, odbc::installedDrivers(), odbc::dataSources());
+
+private:
+    bool openWorkbook() {
+        if (openExcel(m_o, m_connection, m_error, m_limits.end())) return true;
+        m_log.log(kError, "SQL: the workbook could not be opened.\n");
+        return false;
+    }
+
+    bool openChecked() {
+        const CheckedConnection checked = checkConnection(m_o.CONNSTR, odbc::installedDrivers(), odbc::dataSources());
         if (!checked.refusal.empty()) {
-            error += "Failed to open the connection string " + shownConnection + "\nError\n" + checked.refusal + "\n";
+            m_error +=
+                "Failed to open the connection string " + m_shownConnection + "\nError\n" + checked.refusal + "\n";
             m_log.log(kError, "SQL: " + checked.refusal + "\n");
             return false;
         }
-        opened = checked.opened;
-        if (!connection.open(opened, true, failure, loginSeconds)) {
-            error += "Failed to open the connection string " + shownConnection + "\n";
-            odbc::writeFailure(error, failure);
-            m_log.log(kError, "SQL: failed to open the connection string " + shownConnection + "\n");
-            return false;
-        }
-    }
-    const std::string dbms = connection.dbmsName();
-    const ReadEnd end = limits.end();
-    // Why the query did not open: a stop says so alone; else the query, the
-    // reason when there is one and the driver's records when there are.
-    const auto notOpened = [&](const std::string& reason, const odbc::Failure* records) {
-        if (records && end.stopped()) {
-            error += end.reason() + "\n";
-            return false;
-        }
-        error += "Failed to open recordset with query " + o.QUERY + "\n";
-        if (!reason.empty()) error += reason + "\n";
-        if (records) odbc::writeFailure(error, *records);
+        m_opened = checked.opened;
+        if (m_connection.open(m_opened, true, m_failure, m_loginSeconds)) return true;
+        m_error += "Failed to open the connection string " + m_shownConnection + "\n";
+        odbc::writeFailure(m_error, m_failure);
+        m_log.log(kError, "SQL: failed to open the connection string " + m_shownConnection + "\n");
         return false;
-    };
+    }
+
     // The driver's cancel reaches the statement it executes but not a fetch
     // from its cursor: the server cancels the session's statement as well,
     // asked from a second session, until the read has ended.
-    std::optional<PostgresSessionCancel> sessionCancel;
-    if (dbms == "PostgreSQL") sessionCancel.emplace(connection, opened, loginSeconds, *limits.statements);
-    if (dbms == "PostgreSQL") {
-        // The read-only session lets some functions write all the same (a
-        // large object made by lo_create or lo_from_bytea), so the query
-        // runs in a transaction that is never committed.
-        if (!connection.begin(failure)) return notOpened({}, &failure);
-        std::string role;
-        if (!roleOnlyReads(connection, limits.statements, role, failure)) {
-            if (role.empty()) return notOpened(end.timedOut() ? end.reason("query") : "", &failure);
-            error += "Failed to open the connection string " + shownConnection + "\nError\n" + role + "\n";
-            return false;
-        }
-        odbc::Failure refused;
-        if (!serverReadsOneQuery(connection, queryBody(o.QUERY), limits.statements, refused))
-            return notOpened(end.timedOut() ? end.reason("query") : oneQueryRefusal(refused), &refused);
+    void startSessionCancel() { m_sessionCancel.emplace(m_connection, m_opened, m_loginSeconds, *m_limits.statements); }
+
+    // The read-only session lets some functions write all the same (a
+    // large object made by lo_create or lo_from_bytea), so the query
+    // runs in a transaction that is never committed.
+    bool beginUncommitted() {
+        if (m_connection.begin(m_failure)) return true;
+        return notOpened({}, &m_failure);
     }
+
+    // The session's role may only read.
+    bool roleCheck() {
+        std::string role;
+        if (roleOnlyReads(m_connection, m_limits.statements, role, m_failure)) return true;
+        if (role.empty()) return notOpened(m_end.timedOut() ? m_end.reason("query") : "", &m_failure);
+        m_error += "Failed to open the connection string " + m_shownConnection + "\nError\n" + role + "\n";
+        return false;
+    }
+
+    // The server reads the query as one query.
+    bool queryCheck() {
+        odbc::Failure refused;
+        if (serverReadsOneQuery(m_connection, queryBody(m_o.QUERY), m_limits.statements, refused)) return true;
+        return notOpened(m_end.timedOut() ? m_end.reason("query") : oneQueryRefusal(refused), &refused);
+    }
+
     // A SQLite query runs under the rules of reading, kept at the connection,
     // from before it is read until after its statement is freed. SQLite reads
     // the query itself under these rules, and its driver runs one statement
     // only.
-    std::optional<odbc::SqliteQueryRules> rules;
-    if (connection.sqliteHandle()) rules.emplace(connection.sqliteHandle(), limits.cancel, limits.statements);
-    if ((dbms == "SQLite" && !rules) || (rules && rules->incomplete()))
-        return notOpened("The SQLite connection is not one the reader could close off.", nullptr);
-    odbc::Statement statement(connection);
-    statement.setCanceller(limits.statements);
-    const auto endReason = [&](const std::string& records) -> std::string {
-        if (rules && !rules->reason().empty()) return rules->reason();
-        if (end.timedOut()) return end.reason("query");
-        return fetchBoundPassed(records);
-    };
-    std::vector<Column> columns;
-    const std::string sql = dbms == "PostgreSQL" ? measuredQuery(queryBody(o.QUERY)) : o.QUERY;
-    if (!statement.execute(sql, failure) || !statement.columns(columns, failure)) {
-        std::string records;
-        odbc::writeFailure(records, failure);
-        return notOpened(endReason(records), &failure);
+    bool keepSqliteRules() {
+        if (m_connection.sqliteHandle())
+            m_rules.emplace(m_connection.sqliteHandle(), m_limits.cancel, m_limits.statements);
+        if ((m_dbms == "SQLite" && !m_rules) || (m_rules && m_rules->incomplete()))
+            return notOpened("The SQLite connection is not one the reader could close off.", nullptr);
+        return true;
     }
-    if (columns.empty()) return notOpened("The query gives no records.", nullptr);
-    const auto skipped = [this](std::string_view name) {
-        m_log.log(kWarning, "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-    };
-    if (writeSqlAnswer(statement, o, answer, error, skipped, limits.cancel, limits.statements)) return true;
-    if (const std::string reason = endReason(error); !reason.empty()) error += reason + "\n";
-    return false;
+
+    // Why the query did not open: a stop says so alone; else the query, the
+    // reason when there is one and the driver's records when there are.
+    bool notOpened(const std::string& reason, const odbc::Failure* records) {
+        if (records && m_end.stopped()) {
+            m_error += m_end.reason() + "\n";
+            return false;
+        }
+        m_error += "Failed to open recordset with query " + m_o.QUERY + "\n";
+        if (!reason.empty()) m_error += reason + "\n";
+        if (records) odbc::writeFailure(m_error, *records);
+        return false;
+    }
+
+    // Why a query that failed ended: SQLite's rules, the read's deadline or
+    // the bound of its fetch.
+    std::string endReason(const std::string& records) const {
+        if (m_rules && !m_rules->reason().empty()) return m_rules->reason();
+        if (m_end.timedOut()) return m_end.reason("query");
+        return fetchBoundPassed(records);
+    }
+
+    const ReaderOptions& m_o;
+    const TransferLimits& m_limits;
+    const ReadEnd m_end;
+    std::string& m_error;
+    ReaderLogger& m_log;
+    const std::string m_shownConnection;
+    const int m_loginSeconds;
+    odbc::Failure m_failure;
+    std::string m_opened;  // the connection string as opened, for the server's own cancel
+    std::string m_dbms;
+    odbc::Connection m_connection;
+    std::optional<PostgresSessionCancel> m_sessionCancel;
+    std::optional<odbc::SqliteQueryRules> m_rules;
+};
+
+}  // namespace
+
+bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& error) {
+    TransferLimits limits = m_limits;
+    const OwnDeadline deadline(limits);
+    m_log.log(kDebug, "SQL: " + redactSecrets(o.CONNSTR) + "\n");
+    if (!answerTargetUsable(o, error) || !fromRowUsable(o, error)) return false;
+    SqlRead sql(o, limits, error, m_log);
+    if (!sql.open() || !sql.closeOff()) return false;
+    odbc::Statement statement(sql.connection());
+    statement.setCanceller(limits.statements);
+    return sql.execute(statement) && sql.writeAnswer(statement, answer);
 }
 
 }  // namespace feedreader

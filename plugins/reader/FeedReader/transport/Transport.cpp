@@ -95,6 +95,97 @@ std::string transferFailure(CURLcode rc, const Sink& sink, const TransferLimits&
     return std::string("Error ") + std::to_string(static_cast<int>(rc)) + " has occurred: " + curl_easy_strerror(rc);
 }
 
+// "user:password@" before the host: credentials, never part of the host.
+// Takes them off `hostPart`.
+void takeUrlCredentials(std::string_view& hostPart, std::string& user, std::string& password) {
+    const std::size_t at = hostPart.rfind('@');
+    if (at == std::string_view::npos) return;
+    const std::string_view info = hostPart.substr(0, at);
+    const std::size_t colon = info.find(':');
+    user = std::string(info.substr(0, colon));
+    if (colon != std::string_view::npos) password = std::string(info.substr(colon + 1));
+    hostPart.remove_prefix(at + 1);
+}
+
+// The host and port of an HTTP target, and a path without blanks or
+// control characters; false with the reason otherwise.
+bool checkedHost(std::string_view hostPart, const HttpTarget& target, std::string& host, long& port,
+                 std::string& error) {
+    if (!splitHostPort(hostPart, target.secure, host, port)) {
+        error = "Invalid host or port \"" + std::string(hostPart) + "\"";
+        return false;
+    }
+    for (char c : host + target.path)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {
+            error = "Invalid character in URL";
+            return false;
+        }
+    return true;
+}
+
+// Server authentication: the server's offer picks the scheme; Basic (the
+// password in the clear) only over TLS. The target's own credentials go
+// before those of the URL.
+void setServerLogin(CURL* c, const HttpTarget& target, const std::string& urlUser, const std::string& urlPassword) {
+    const bool own = !target.userName.empty() || !target.password.empty();
+    const std::string& user = own ? target.userName : urlUser;
+    const std::string& password = own ? target.password : urlPassword;
+    if (!user.empty() || !password.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
+        curl_easy_setopt(c, CURLOPT_HTTPAUTH, target.secure ? CURLAUTH_ANY : CURLAUTH_ANYSAFE);
+    }
+}
+
+// The fixed and custom request headers, set on the transfer; the list
+// must live until the transfer ends.
+std::unique_ptr<curl_slist, ListDeleter> setRequestHeaders(CURL* c, const HttpTarget& target) {
+    curl_slist* list = nullptr;
+    std::vector<std::string> lines = target.fixedHeaders;
+    for (std::string& line : requestHeaderLines(target.customHeaders, target.headerLeftOut))
+        lines.push_back(std::move(line));
+    for (const std::string& line : lines)
+        if (curl_slist* longer = curl_slist_append(list, line.c_str())) list = longer;
+    std::unique_ptr<curl_slist, ListDeleter> headers(list);
+    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    return headers;
+}
+
+// Proxy: off means no proxy at all (the environment included); automatic
+// and system modes take the environment's http_proxy, https_proxy and
+// no_proxy; manual mode uses the given address, bypassed for local names.
+void setProxy(CURL* c, const ProxySettings& proxy, const std::string& host) {
+    if (!proxy.enabled) {
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
+    } else if (proxy.mode == 2) {
+        curl_easy_setopt(c, CURLOPT_PROXY, isLocalName(host) ? "" : proxy.url.c_str());
+        if (!proxy.userName.empty() || !proxy.password.empty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+            const bool tlsProxy = proxy.url.rfind("https://", 0) == 0;
+            curl_easy_setopt(c, CURLOPT_PROXYAUTH, tlsProxy ? CURLAUTH_ANY : CURLAUTH_ANYSAFE);
+        }
+    }
+}
+
+// Runs the set-up transfer: only a whole body with status 200 is kept.
+bool performGet(CURL* c, const Sink& sink, const TransferLimits& limits, std::string& out, std::string& error) {
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        error = transferFailure(rc, sink, limits);
+        out.clear();
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200) {
+        error = "HTTP status " + std::to_string(status);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string fileNameShown(const std::string& path) {
@@ -221,27 +312,12 @@ std::vector<std::string> requestHeaderLines(std::string_view text,
 bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& out, std::string& error,
              const TransferLimits& limits) {
     out.clear();
-    // "user:password@" before the host: credentials, never part of the host.
     std::string_view hostPart = target.host;
     std::string urlUser, urlPassword;
-    if (const std::size_t at = hostPart.rfind('@'); at != std::string_view::npos) {
-        const std::string_view info = hostPart.substr(0, at);
-        const std::size_t colon = info.find(':');
-        urlUser = std::string(info.substr(0, colon));
-        if (colon != std::string_view::npos) urlPassword = std::string(info.substr(colon + 1));
-        hostPart.remove_prefix(at + 1);
-    }
+    takeUrlCredentials(hostPart, urlUser, urlPassword);
     std::string host;
     long port = 0;
-    if (!splitHostPort(hostPart, target.secure, host, port)) {
-        error = "Invalid host or port \"" + std::string(hostPart) + "\"";
-        return false;
-    }
-    for (char c : host + target.path)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {
-            error = "Invalid character in URL";
-            return false;
-        }
+    if (!checkedHost(hostPart, target, host, port, error)) return false;
     Sink sink{&out, limits.maxBodyBytes, limits.end()};
     std::unique_ptr<CURL, CurlDeleter> curl = newTransfer(sink, limits);
     if (!curl) {
@@ -254,56 +330,10 @@ bool httpGet(const HttpTarget& target, const ProxySettings& proxy, std::string& 
     curl_easy_setopt(c, CURLOPT_PORT, port);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
-
-    // Server authentication: the server's offer picks the scheme; Basic (the
-    // password in the clear) only over TLS.
-    const bool own = !target.userName.empty() || !target.password.empty();
-    const std::string& user = own ? target.userName : urlUser;
-    const std::string& password = own ? target.password : urlPassword;
-    if (!user.empty() || !password.empty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
-        curl_easy_setopt(c, CURLOPT_HTTPAUTH, target.secure ? CURLAUTH_ANY : CURLAUTH_ANYSAFE);
-    }
-
-    curl_slist* list = nullptr;
-    std::vector<std::string> lines = target.fixedHeaders;
-    for (std::string& line : requestHeaderLines(target.customHeaders, target.headerLeftOut))
-        lines.push_back(std::move(line));
-    for (const std::string& line : lines)
-        if (curl_slist* longer = curl_slist_append(list, line.c_str())) list = longer;
-    const std::unique_ptr<curl_slist, ListDeleter> headers(list);
-    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-
-    // Proxy: off means no proxy at all (the environment included); automatic
-    // and system modes take the environment's http_proxy, https_proxy and
-    // no_proxy; manual mode uses the given address, bypassed for local names.
-    if (!proxy.enabled) {
-        curl_easy_setopt(c, CURLOPT_PROXY, "");
-    } else if (proxy.mode == 2) {
-        curl_easy_setopt(c, CURLOPT_PROXY, isLocalName(host) ? "" : proxy.url.c_str());
-        if (!proxy.userName.empty() || !proxy.password.empty()) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy.userName.c_str());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
-            const bool tlsProxy = proxy.url.rfind("https://", 0) == 0;
-            curl_easy_setopt(c, CURLOPT_PROXYAUTH, tlsProxy ? CURLAUTH_ANY : CURLAUTH_ANYSAFE);
-        }
-    }
-
-    const CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) {
-        error = transferFailure(rc, sink, limits);
-        out.clear();
-        return false;
-    }
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200) {
-        error = "HTTP status " + std::to_string(status);
-        out.clear();
-        return false;
-    }
-    return true;
+    setServerLogin(c, target, urlUser, urlPassword);
+    const std::unique_ptr<curl_slist, ListDeleter> headers = setRequestHeaders(c, target);
+    setProxy(c, proxy, host);
+    return performGet(c, sink, limits, out, error);
 }
 
 bool ftpGet(const FtpTarget& target, std::string& out, std::string& error, const TransferLimits& limits) {
