@@ -86,7 +86,7 @@ TEST(ReaderAnswerShapesScene, EachShapeLandsOnScreen) {
             "queryMode": "JSON", "filename": "clubs.json", )" +
                              s.readerParams + R"(,
             "varsPrefix": ")" +
-                             s.name + R"(_", "autoLoad": true, "autoLoadInterval": 0.2 } } ] })");
+                             s.name + R"(_", "autoLoad": true, "autoLoadInterval": 1.0 } } ] })");
         containers.insert(containers.end(), s.containers.begin(), s.containers.end());
         lines.push_back(s.shown);
     }

@@ -59,6 +59,8 @@ void writeWorkbook(const fs::path& path, const Clubs& clubs) {
 void runSql(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // The reader may be reading the file this moment.
+    sqlite3_busy_timeout(db, 10000);
     char* failure = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &failure);
     const std::string reason = failure ? failure : "";

@@ -1,19 +1,17 @@
 #include "common/ReadEnd.h"
 
-#include "odbc/Odbc.h"
-
 namespace feedreader {
 
 bool ReadEnd::reached() const {
-    return (stop && stop->load()) || (statements && statements->ended() != odbc::StatementCanceller::Ended::No);
+    return (stop && stop->load()) || (statements && statements->ended() != ReadEnding::Ended::No);
 }
 
 bool ReadEnd::stopped() const {
-    return (stop && stop->load()) || (statements && statements->ended() == odbc::StatementCanceller::Ended::Stopped);
+    return (stop && stop->load()) || (statements && statements->ended() == ReadEnding::Ended::Stopped);
 }
 
 bool ReadEnd::timedOut() const {
-    return statements && statements->ended() == odbc::StatementCanceller::Ended::TimedOut && !stopped();
+    return statements && statements->ended() == ReadEnding::Ended::TimedOut && !stopped();
 }
 
 std::string ReadEnd::reason(std::string_view work) const {

@@ -14,17 +14,15 @@
 #include <string>
 #include <string_view>
 
-namespace feedreader {
+#include "common/ReadEnding.h"
 
-namespace odbc {
-class StatementCanceller;
-}
+namespace feedreader {
 
 struct ReadEnd {
     // The worker's stop flag.
     const std::atomic<bool>* stop = nullptr;
     // The read's canceller: its stop, or the read's deadline.
-    odbc::StatementCanceller* statements = nullptr;
+    const ReadEnding* statements = nullptr;
     // The transfer bound the deadline keeps, for the reason told.
     long boundMs = 0;
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ReadEnding.h"
+
 struct sqlite3;
 
 namespace feedreader::odbc {
@@ -80,10 +82,8 @@ struct Parameter {
 // Two cancels: the worker's stop ends the read in progress and every later
 // one; the read's deadline (ReadWatchdog.h) ends the read in progress only,
 // and the next read starts afresh.
-class StatementCanceller {
+class StatementCanceller : public ReadEnding {
 public:
-    enum class Ended { No, Stopped, TimedOut };
-
     // False, with nothing entered, once the read was cancelled.
     bool enter(void* statement);
     void leave();
@@ -95,9 +95,6 @@ public:
     void cancelRead();
     // A new read starts: statements enter again, unless the worker stopped.
     void startRead();
-    // Why the read in progress was cancelled; No while it may go on. Cheap
-    // enough for a check between two steps of a query.
-    Ended ended() const { return m_ended.load(); }
     // What else a cancel asks while a statement is in a driver call (a
     // server's own cancel, where the driver's reaches only some calls);
     // empty takes it away. It runs on the cancelling thread.
@@ -113,7 +110,6 @@ private:
     void* m_statement = nullptr;
     std::function<void()> m_serverCancel;
     bool m_stopped = false;
-    std::atomic<Ended> m_ended{Ended::No};
 };
 
 class Connection {

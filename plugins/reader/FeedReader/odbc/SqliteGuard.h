@@ -57,6 +57,8 @@ struct sqlite3;
 
 namespace feedreader::odbc {
 
+class StatementCanceller;
+
 class SqliteOpenWatch {
 public:
     SqliteOpenWatch();

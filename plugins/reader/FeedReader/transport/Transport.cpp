@@ -12,7 +12,12 @@
 #include <memory>
 #include <mutex>
 
+// The read's canceller, whose ending a transfer asks.
+#include "odbc/Odbc.h"
+
 namespace feedreader {
+
+ReadEnd TransferLimits::end() const { return {cancel, statements, totalTimeoutMs}; }
 
 namespace {
 

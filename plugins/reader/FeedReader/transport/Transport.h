@@ -17,6 +17,10 @@
 
 namespace feedreader {
 
+namespace odbc {
+class StatementCanceller;
+}
+
 // The transfer bound when nothing sets another.
 inline constexpr long kDefaultTransferBoundMs = 30000;
 
@@ -33,7 +37,7 @@ struct TransferLimits {
     // driver, and what tells the rest of the read's work that it has ended.
     odbc::StatementCanceller* statements = nullptr;
 
-    ReadEnd end() const { return {cancel, statements, totalTimeoutMs}; }
+    ReadEnd end() const;
 };
 
 // The environment variable of the process that sets the worker's transfer
