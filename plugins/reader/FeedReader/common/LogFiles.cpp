@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "common/LogLevel.h"
 
@@ -79,6 +80,14 @@ bool LogFiles::open(TimePoint now) {
     return false;
 }
 
+std::string LogFiles::shownFolder() const {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(m_folder, error).lexically_normal();
+    if (error) return m_folder;
+    if (folder.filename().empty() && folder.has_parent_path()) folder = folder.parent_path();
+    return folder.string();
+}
+
 void LogFiles::keepNewest() {
     while (m_made.size() > kFilesKept) {
         ::unlink(m_made.front().c_str());
@@ -96,8 +105,8 @@ void LogFiles::write(int level, std::string_view text, TimePoint now) {
         }
         if (m_lost > 0) {
             const std::string note = std::to_string(m_lost) + (m_lost == 1 ? " line was" : " lines were") +
-                                     " not logged: no log file could be opened in " + m_folder + " (" + m_lostReason +
-                                     ").\n";
+                                     " not logged: no log file could be opened in " + shownFolder() + " (" +
+                                     m_lostReason + ").\n";
             m_lost = 0;
             write(kWarning, note, now);
             if (!m_file) {

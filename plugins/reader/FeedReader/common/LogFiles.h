@@ -51,6 +51,8 @@ private:
     bool open(TimePoint now);
     void close();
     void keepNewest();
+    // The log folder as a note names it: absolute, "." resolved.
+    std::string shownFolder() const;
 
     std::string m_folder;
     std::FILE* m_file = nullptr;

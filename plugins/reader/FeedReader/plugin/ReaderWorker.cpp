@@ -98,8 +98,11 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
     const auto shown = [](const std::string& text) { return std::string_view(text).substr(0, ReadLogShare::kBytes); };
     if (ok && m_log.level() >= kDebug) m_log.log(kDebug, "Answer: " + std::string(shown(answer)) + "\n");
     // Every failure the instance reports is logged, whichever source failed
-    // and whatever the read logged before it.
-    m_log.endRead(ok || error.empty() ? std::string() : "Error: " + std::string(shown(error)) + "\n");
+    // and whatever the read logged before it, ending in one line end as the
+    // console line does.
+    std::string_view failure = ok ? std::string_view() : shown(error);
+    while (!failure.empty() && failure.back() == '\n') failure.remove_suffix(1);
+    m_log.endRead(failure.empty() ? std::string() : "Error: " + std::string(failure) + "\n");
     return ok;
 }
 
