@@ -168,6 +168,11 @@ TEST(ReaderLogScene, AReadStopsAtItsShareOfTheLogAndTheNextReadsFailureIsLogged)
     ASSERT_NE(logs.find(failed), std::string::npos)
         << logs.substr(logs.size() - std::min<std::size_t>(logs.size(), 4000));
 
+    // The failing read has a share of its own: its lines are there, not only its failure.
+    const std::size_t failure = logs.find(failed);
+    EXPECT_GT(logs.rfind("INFO: \t\t\tCommand: ", failure), logs.rfind(said, failure));
+    EXPECT_GT(logs.rfind("DEBUG: \t\t\tJSON: big.json\n", failure), logs.rfind(said, failure));
+
     // The answer's line is cut where the read's share ends, the note right after it.
     const std::size_t answer = logs.find("DEBUG: \t\t\tAnswer: aaa");
     ASSERT_NE(answer, std::string::npos);
