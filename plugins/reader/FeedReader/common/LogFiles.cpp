@@ -54,15 +54,16 @@ bool LogFiles::open(TimePoint now) {
     for (int n = m_nextCounter; n < kNamesPerMinute; ++n) {
         std::string path = m_folder + "/" + stem + (n == 0 ? std::string() : "-" + std::to_string(n)) + ".log";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd >= 0 && (m_file = ::fdopen(fd, "a")) == nullptr) {
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = errno;
+            break;
+        }
+        m_file = ::fdopen(fd, "a");
+        if (!m_file) {
             error = errno;
             ::close(fd);
             ::unlink(path.c_str());
-            break;
-        }
-        if (fd < 0) {
-            error = errno;
             break;
         }
         m_nextCounter = n + 1;
@@ -74,8 +75,10 @@ bool LogFiles::open(TimePoint now) {
         keepNewest();
         return true;
     }
-    m_lostReason =
-        error == EEXIST ? "every name of the minute " + std::string(stem) + " is taken" : std::strerror(error);
+    m_lostReason = "no log file could be opened in " + shownFolder() + " (" +
+                   (error == EEXIST ? "every name of the minute " + std::string(stem) + " is taken"
+                                    : std::string(std::strerror(error))) +
+                   ")";
     m_retryAt = now + kRetryAfter;
     return false;
 }
@@ -105,8 +108,7 @@ void LogFiles::write(int level, std::string_view text, TimePoint now) {
         }
         if (m_lost > 0) {
             const std::string note = std::to_string(m_lost) + (m_lost == 1 ? " line was" : " lines were") +
-                                     " not logged: no log file could be opened in " + shownFolder() + " (" +
-                                     m_lostReason + ").\n";
+                                     " not logged: " + m_lostReason + ".\n";
             m_lost = 0;
             write(kWarning, note, now);
             if (!m_file) {
@@ -120,7 +122,7 @@ void LogFiles::write(int level, std::string_view text, TimePoint now) {
     std::fwrite(text.data(), 1, text.size(), m_file);
     // Flushed per line: a line is whole in the file when the read ends.
     if (std::fflush(m_file) != 0 || std::ferror(m_file)) {
-        m_lostReason = std::strerror(errno);
+        m_lostReason = "the log file " + m_path + " could not be written (" + std::strerror(errno) + ")";
         close();
         m_retryAt = now + kRetryAfter;
         ++m_lost;

@@ -11,8 +11,9 @@
 // process, or a file made within the same minute) a counter is added,
 // "...-FeedReader-1.log", counting on from the last one used in that minute.
 // A file that cannot be opened (a folder that cannot be written, every name
-// of the minute taken) is tried again kRetryAfter later; the lines meanwhile
-// are lost, and the next file begins by saying how many and why.
+// of the minute taken) or written (a full disk) is tried again kRetryAfter
+// later, not at every line; the lines meanwhile are lost, and the next file
+// begins by saying how many and why.
 
 #include <chrono>
 #include <cstddef>
@@ -63,8 +64,8 @@ private:
     std::string m_lastStem;          // the name of the last file opened, without its counter
     int m_nextCounter = 0;           // the counter its next file of the same minute tries first
     std::optional<TimePoint> m_retryAt;
-    std::size_t m_lost = 0;  // lines lost since a file could not be opened
-    std::string m_lostReason;
+    std::size_t m_lost = 0;    // lines lost since a file could not be opened
+    std::string m_lostReason;  // why, as the note says it
 };
 
 }  // namespace feedreader
