@@ -81,14 +81,17 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
              "\\x1b[2Jgone.json.\\n",
          })
         EXPECT_EQ(count(output, line), 1u) << line << "\n" << output;
-    // The log's line of the failed transfer names the URL, its query value hidden.
+    // The log's line of the failed transfer is the failure the console shows,
+    // naming the URL, its query value hidden.
     std::string log;
     for (const auto& e : fs::directory_iterator(fs::current_path()))
         if (e.path().extension() == ".log") {
             std::ifstream in(e.path());
             log.append(std::istreambuf_iterator<char>(in), {});
         }
-    EXPECT_NE(log.find("ERROR: \t\t\tJSON: " + shownUrl + ": HTTP status 404\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: \t\t\tError: Failed to load JSON file from " + shownUrl + ".\nHTTP status 404\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
     // The readers' own lines hold no control byte and no query value (the
     // host's listing is its own).

@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #include "common/CommandText.h"
@@ -26,17 +25,13 @@ constexpr int kMemoryPipe = 4;
 constexpr int kAnswerFile = 5;
 
 // The read's log lines go to the worker, which writes them into the reader's
-// log file between its own.
+// log file between its own; a line that can come once per record is counted
+// here and sent once per read.
 class WorkerLog : public feedreader::ReaderLogger {
-public:
-    void log(int level, std::string_view message) override {
-        if (level > this->level()) return;
-        std::lock_guard<std::mutex> lock(m_mutex);
+protected:
+    void put(int level, std::string_view message) override {
         feedreader::channel::writeAll(kSocket, feedreader::channel::logMessage(level, message));
     }
-
-private:
-    std::mutex m_mutex;
 };
 
 long number(const char* text) {
@@ -71,8 +66,9 @@ int main(int argc, char** argv) {
         feedreader::helper::watchAllocations(kMemoryPipe);
         feedreader::ReaderOptions options;
         options.parse(*command);
-        log.setLevel(options.LOG_LEVEL);
+        log.beginRead(options.LOG_LEVEL);
         const feedreader::ReadResult result = runner.run(options);
+        log.endRead();
         if (!feedreader::channel::writeResult(kSocket, result, &answers)) return 0;
         // After a read past the memory bound the next one starts afresh.
         if (feedreader::helper::allocationFailed()) return 0;

@@ -7,7 +7,6 @@
 #include "common/AnswerTarget.h"
 #include "common/ReaderLog.h"
 #include "fontis_shared/PoolText.h"
-#include "fontisbase/ShownText.h"
 #include "watchdog/ReadWatchdog.h"
 
 namespace feedreader {
@@ -362,7 +361,6 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
     if (!load(o, limits, text, reason)) {
         // The reason (an HTTP status, a time-out) follows on its own line.
         error += "Failed to load JSON file from " + shownName + ".\n" + reason + "\n";
-        m_log.log(kError, fontis::consoleText("JSON: " + shownName + ": " + reason) + "\n");
         return false;
     }
     if (!parseDocument(text, m_document, error, limits.end())) {
@@ -373,13 +371,8 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         return false;
     }
     std::size_t selected = 0;
-    const bool written = writeAnswer(
-        m_document, o, answer, error,
-        [this](std::string_view name) {
-            m_log.log(kWarning,
-                      "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-        },
-        &selected, limits.end(), &m_notice);
+    const bool written =
+        writeAnswer(m_document, o, answer, error, skippedNameLog("JSON"), &selected, limits.end(), &m_notice);
     m_document.clear();
     if (written && !o.XPATH.empty() && selected == 0) noticeNothingSelected(o);
     return written;

@@ -508,17 +508,9 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     static const char* const kBefore[] = {"Before FEEDTABLE\n", "Before FEEDARRAY\n", "Before FEEDSTRUCTURE\n",
                                           "Before DATAFIELDARRAY\n", "Before SHAREDMEM\n"};
     if (o.TGT_MODE >= 0 && o.TGT_MODE <= 4) m_log.log(kDebug, kBefore[o.TGT_MODE]);
-    const std::size_t errorBefore = error.size();
     std::size_t selected = 1;  // stays so when the XPath is not evaluated
-    const bool ok = writeXmlAnswer(
-        doc.get(), o, answer, error,
-        [this](std::string_view name) {
-            m_log.log(kWarning,
-                      "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-        },
-        &selected, limits.end(), &m_notice);
-    if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
-        m_log.log(kError, error.substr(errorBefore));
+    const bool ok =
+        writeXmlAnswer(doc.get(), o, answer, error, skippedNameLog("XML"), &selected, limits.end(), &m_notice);
     if (selected == 0) {
         noticeNothingSelected(o);
         if (const xmlNs* ns = defaultNamespaceOfRoot(doc.get())) {

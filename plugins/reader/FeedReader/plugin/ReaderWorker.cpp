@@ -77,7 +77,7 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
                                std::string* notice) {
     ReaderOptions options;
     options.parse(command);
-    m_log.setLevel(options.LOG_LEVEL);
+    m_log.beginRead(options.LOG_LEVEL);
     m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
     ReadResult result = m_helper ? m_helper->read(command, m_log) : m_runner->run(options);
     const bool ok = result.ok;
@@ -93,13 +93,16 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
     error = fontis::hideSecretsByLine(error);
     std::string told = fontis::hideSecretsByLine(result.notice);
     if (notice) *notice = std::move(told);
-    // A large answer is copied into the message only when the log keeps it.
-    if (m_log.level() >= kDebug) {
-        if (ok)
-            m_log.log(kDebug, "Answer: " + answer + "\n");
-        else
-            m_log.log(kDebug, "Error: " + error + "\n");
-    }
+    // An answer is copied into the message only when the log keeps it, and
+    // no more of it than a read may log.
+    const auto shown = [](const std::string& text) { return std::string_view(text).substr(0, ReadLogShare::kBytes); };
+    if (ok && m_log.level() >= kDebug) m_log.log(kDebug, "Answer: " + std::string(shown(answer)) + "\n");
+    // Every failure the instance reports is logged, whichever source failed
+    // and whatever the read logged before it, ending in one line end as the
+    // console line does.
+    std::string_view failure = ok ? std::string_view() : shown(error);
+    while (!failure.empty() && failure.back() == '\n') failure.remove_suffix(1);
+    m_log.endRead(failure.empty() ? std::string() : "Error: " + std::string(failure) + "\n");
     return ok;
 }
 

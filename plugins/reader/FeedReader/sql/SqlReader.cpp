@@ -277,12 +277,11 @@ namespace {
 // statement), then the cancel session, then the connection.
 class SqlRead {
 public:
-    SqlRead(const ReaderOptions& o, const TransferLimits& limits, std::string& error, ReaderLogger& log)
+    SqlRead(const ReaderOptions& o, const TransferLimits& limits, std::string& error)
         : m_o(o),
           m_limits(limits),
           m_end(limits.end()),
           m_error(error),
-          m_log(log),
           m_shownConnection(redactSecrets(o.CONNSTR)),
           m_loginSeconds(static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000)) {}
 
@@ -316,37 +315,28 @@ public:
         return true;
     }
 
-    // Writes the records of the executed query as the answer.
-    bool writeAnswer(odbc::Statement& statement, std::string& answer) {
-        const auto skipped = [this](std::string_view name) {
-            m_log.log(kWarning,
-                      "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
-        };
+    // Writes the records of the executed query as the answer; `skipped` logs
+    // a name that is no field name.
+    bool writeAnswer(odbc::Statement& statement, std::string& answer, const SkippedColumn& skipped) {
         if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements)) return true;
         if (const std::string reason = endReason(m_error); !reason.empty()) m_error += reason + "\n";
         return false;
     }
 
 private:
-    bool openWorkbook() {
-        if (openExcel(m_o, m_connection, m_error, m_limits.end())) return true;
-        m_log.log(kError, "SQL: the workbook could not be opened.\n");
-        return false;
-    }
+    bool openWorkbook() { return openExcel(m_o, m_connection, m_error, m_limits.end()); }
 
     bool openChecked() {
         const CheckedConnection checked = checkConnection(m_o.CONNSTR, odbc::installedDrivers(), odbc::dataSources());
         if (!checked.refusal.empty()) {
             m_error +=
                 "Failed to open the connection string " + m_shownConnection + "\nError\n" + checked.refusal + "\n";
-            m_log.log(kError, "SQL: " + checked.refusal + "\n");
             return false;
         }
         m_opened = checked.opened;
         if (m_connection.open(m_opened, true, m_failure, m_loginSeconds)) return true;
         m_error += "Failed to open the connection string " + m_shownConnection + "\n";
         odbc::writeFailure(m_error, m_failure);
-        m_log.log(kError, "SQL: failed to open the connection string " + m_shownConnection + "\n");
         return false;
     }
 
@@ -416,7 +406,6 @@ private:
     const TransferLimits& m_limits;
     const ReadEnd m_end;
     std::string& m_error;
-    ReaderLogger& m_log;
     const std::string m_shownConnection;
     const int m_loginSeconds;
     odbc::Failure m_failure;
@@ -434,11 +423,11 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     const OwnDeadline deadline(limits);
     m_log.log(kDebug, "SQL: " + redactSecrets(o.CONNSTR) + "\n");
     if (!answerTargetUsable(o, error) || !fromRowUsable(o, error)) return false;
-    SqlRead sql(o, limits, error, m_log);
+    SqlRead sql(o, limits, error);
     if (!sql.open() || !sql.closeOff()) return false;
     odbc::Statement statement(sql.connection());
     statement.setCanceller(limits.statements);
-    return sql.execute(statement) && sql.writeAnswer(statement, answer);
+    return sql.execute(statement) && sql.writeAnswer(statement, answer, skippedNameLog("SQL"));
 }
 
 }  // namespace feedreader
