@@ -3,8 +3,8 @@
 // calls a function acting outside the read's transaction is refused before
 // it runs, however it names the function and wherever the call stands (a
 // limit, a VALUES list, a window frame, FROM), and so is one that reaches
-// such a function through what the database holds (a view, an argument
-// default, a SQL function's body), one that calls a function running a query
+// such a function through what the database holds (a view, an operator, an
+// argument default, a SQL function's body), one that calls a function running a query
 // of its own and one that calls a function whose body is text. Nothing the
 // refused queries asked for happened: the role's other session lives, the
 // server's WAL did not grow by the message, the table dblink would have
@@ -80,6 +80,7 @@ TEST(ReaderPostgresCalls, AQueryReachingAFunctionThatActsOutsideItsTransactionIs
         {"Dblink", "SELECT dblink_exec(" + superuser + ", 'DELETE FROM quotes') AS x",
          actsOutside("public.dblink_exec")},
         {"View", "SELECT c::text AS x FROM hidden_cancel", actsOutside(cancel)},
+        {"Operator", "SELECT (OPERATOR(public.!!!) " + pid + ")::text AS x", actsOutside(cancel)},
         {"Default", "SELECT default_terminate()::text AS x", actsOutside(terminate)},
         {"Body", "SELECT atomic_message()::text AS x", actsOutside(message)},
         {"QueryText", "SELECT query_to_xml('SELECT pg_terminate_backend(" + pid + ")', false, false, '')::text AS x",
@@ -98,8 +99,9 @@ TEST(ReaderPostgresCalls, AQueryReachingAFunctionThatActsOutsideItsTransactionIs
     };
     for (const auto& c : cases)
         add(c.name, c.query, std::string(c.name) + "_READER_NUM_RECORDS=0;Failed to open recordset with query ");
-    // A SQL function whose body the server reads, and that only reads, is called.
-    add("Read", "SELECT atomic_double(21)::text AS x", "42\"");
+    // A SQL function whose body the server reads, and that only reads, is
+    // called, in a transaction that is read-only again.
+    add("Read", "SELECT atomic_double(21)::text || current_setting('transaction_read_only') AS x", "42on\"");
     // The reader's worker keeps ten reads waiting: scenes of ten readers.
     std::string output;
     for (std::size_t first = 0; first < containers.size(); first += 10) {

@@ -156,9 +156,10 @@ CREATE ROLE :"replicator_member" LOGIN PASSWORD :'replicator_member_password' IN
 CREATE ROLE :"rls" LOGIN BYPASSRLS PASSWORD :'rls_password';
 CREATE ROLE :"signaller" LOGIN PASSWORD :'signaller_password' IN ROLE pg_signal_backend;
 -- What the database holds that a query reaches besides its own calls: a view,
--- a function's argument default, a SQL function whose body the server reads,
--- and one whose body is text.
+-- an operator, a function's argument default, a SQL function whose body the
+-- server reads, and one whose body is text.
 CREATE VIEW hidden_cancel AS SELECT pg_cancel_backend(0) AS c;
+CREATE OPERATOR !!! (RIGHTARG = integer, FUNCTION = pg_cancel_backend);
 CREATE FUNCTION default_terminate(ended boolean DEFAULT pg_terminate_backend(0)) RETURNS boolean RETURN ended;
 CREATE FUNCTION atomic_message() RETURNS pg_lsn BEGIN ATOMIC SELECT pg_logical_emit_message(false, 'fontis', 'a'); END;
 CREATE FUNCTION atomic_double(n integer) RETURNS integer RETURN n * 2;

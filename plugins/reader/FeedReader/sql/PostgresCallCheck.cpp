@@ -134,9 +134,9 @@ std::string refusalFor(const std::string& function, long long why) {
 }
 
 constexpr std::string_view kUnread =
-    "The PostgreSQL server could not read what the query calls: the reader has it read a temporary view of the "
-    "query, which needs a role that may make temporary objects (TEMPORARY on the database) and a server that is no "
-    "standby.";
+    "The PostgreSQL server could not read what the query calls from a temporary view of the query, for the reason "
+    "below (such a view needs a role that may make temporary objects, TEMPORARY on the database, and a server that "
+    "is no standby).";
 
 class CallReading {
 public:
