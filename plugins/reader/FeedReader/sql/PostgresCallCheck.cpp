@@ -1,6 +1,7 @@
 #include "sql/PostgresCallCheck.h"
 
 #include <span>
+#include <string>
 
 #include "common/ReaderText.h"
 
@@ -73,14 +74,41 @@ constexpr std::string_view kView = "pg_temp.feedreader_calls";
 // which holds the view alone, is looked at last).
 constexpr std::string_view kCatalogPath = "SET LOCAL search_path TO pg_catalog, pg_temp";
 
-// The objects the query reaches, from the view: each stored tree of an
-// object is read for the numbers of what it names, in the server's own
-// writing of trees (":funcid 2096"; a name in a tree is written with its
-// blanks escaped, so no text of the query reads as a number there). Kinds:
-// 'r' a relation (its view rule, its policies), 'f' a function (argument
-// defaults, a SQL body the server keeps as a tree, an aggregate's support
-// functions), 'o' an operator (its function), 't' a type (a domain's checks,
-// its base type).
+// Why a function is refused; the scan below gives these numbers.
+enum class Refused : long long { ActsOutside = 1, RunsAQuery = 2, BodyIsText = 3 };
+
+std::string number(Refused why) { return std::to_string(static_cast<long long>(why)); }
+
+// The objects the query reaches, from the view, one kind after another:
+// 'r' a relation (its view rule, its row-level security policies), 'f' a
+// function (its argument defaults, a SQL body the server keeps as a tree, an
+// aggregate's support functions), 'o' an operator (its function), 't' a type
+// (a domain's checks, its base type). The stored trees of an object are read
+// for the numbers of what they name, in the server's own writing of trees
+// (":funcid 2096", ":opnos (o 96 97)"); a name in a tree is written with its
+// blanks escaped, so no text of the query reads as a number there.
+constexpr std::string_view kTreesOf =
+    "(SELECT ev_action::text FROM pg_rewrite WHERE r.kind = 'r' AND ev_class = r.id AND ev_type = '1' "
+    "UNION ALL SELECT polqual::text FROM pg_policy WHERE r.kind = 'r' AND polrelid = r.id "
+    "UNION ALL SELECT proargdefaults::text FROM pg_proc WHERE r.kind = 'f' AND oid = r.id "
+    "UNION ALL SELECT to_jsonb(p) ->> 'prosqlbody' FROM pg_proc p WHERE r.kind = 'f' AND p.oid = r.id "
+    "UNION ALL SELECT conbin::text FROM pg_constraint WHERE r.kind = 't' AND contypid = r.id) AS tree(text)";
+constexpr std::string_view kNamedInTrees =
+    "SELECT CASE WHEN m[1] = 'relid' THEN 'r' WHEN m[1] IN ('opno', 'eqop', 'sortop', 'opnos') THEN 'o' "
+    "WHEN m[1] = 'resulttype' THEN 't' ELSE 'f' END, n[1]::oid FROM ";
+constexpr std::string_view kNumbers =
+    " CROSS JOIN LATERAL regexp_matches(tree.text, ':(funcid|opfuncid|hashfuncid|negfuncid|aggfnoid|winfnoid|"
+    "startInRangeFunc|endInRangeFunc|tsmhandler|opno|eqop|sortop|opnos|relid|resulttype) ([(]o[ 0-9]*[)]|[0-9]+)', "
+    "'g') AS m CROSS JOIN LATERAL regexp_matches(m[2], '[0-9]+', 'g') AS n";
+constexpr std::string_view kLinked =
+    " UNION ALL SELECT 'f', oprcode::oid FROM pg_operator WHERE r.kind = 'o' AND oid = r.id "
+    "UNION ALL SELECT 'f', f FROM pg_aggregate a CROSS JOIN LATERAL unnest(ARRAY[a.aggtransfn, a.aggfinalfn, "
+    "a.aggcombinefn, a.aggserialfn, a.aggdeserialfn, a.aggmtransfn, a.aggminvtransfn, a.aggmfinalfn]::oid[]) AS f "
+    "WHERE r.kind = 'f' AND a.aggfnoid = r.id AND f <> 0 "
+    "UNION ALL SELECT 't', typbasetype FROM pg_type WHERE r.kind = 't' AND oid = r.id AND typtype = 'd'";
+
+// The first function the query reaches that is refused, with its schema,
+// and why; no row when none is.
 std::string scanText() {
     const std::string outside = "(p.pronamespace = 'pg_catalog'::regnamespace AND p.proname = ANY (" +
                                 nameArray(kActingOutside) + ")) OR p.proname LIKE 'dblink%'";
@@ -94,37 +122,23 @@ std::string scanText() {
         "EXISTS (SELECT FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = "
         "'e')";
     return "WITH RECURSIVE reached(kind, id) AS (SELECT 'r', '" + std::string(kView) +
-           "'::regclass::oid UNION SELECT next.kind, next.id FROM reached r CROSS JOIN LATERAL ("
-           "SELECT CASE WHEN m[1] = 'relid' THEN 'r' WHEN m[1] IN ('opno', 'eqop', 'sortop', 'opnos') THEN 'o' "
-           "WHEN m[1] = 'resulttype' THEN 't' ELSE 'f' END, n[1]::oid "
-           "FROM (SELECT ev_action::text FROM pg_rewrite WHERE r.kind = 'r' AND ev_class = r.id AND ev_type = '1' "
-           "UNION ALL SELECT polqual::text FROM pg_policy WHERE r.kind = 'r' AND polrelid = r.id "
-           "UNION ALL SELECT proargdefaults::text FROM pg_proc WHERE r.kind = 'f' AND oid = r.id "
-           "UNION ALL SELECT to_jsonb(p) ->> 'prosqlbody' FROM pg_proc p WHERE r.kind = 'f' AND p.oid = r.id "
-           "UNION ALL SELECT conbin::text FROM pg_constraint WHERE r.kind = 't' AND contypid = r.id) AS tree(text) "
-           "CROSS JOIN LATERAL regexp_matches(tree.text, ':(funcid|opfuncid|hashfuncid|negfuncid|aggfnoid|"
-           "winfnoid|startInRangeFunc|endInRangeFunc|tsmhandler|opno|eqop|sortop|opnos|relid|resulttype) "
-           "([(]o[ 0-9]*[)]|[0-9]+)', 'g') AS m CROSS JOIN LATERAL regexp_matches(m[2], '[0-9]+', 'g') AS n "
-           "UNION ALL SELECT 'f', oprcode::oid FROM pg_operator WHERE r.kind = 'o' AND oid = r.id "
-           "UNION ALL SELECT 'f', f FROM pg_aggregate a CROSS JOIN LATERAL unnest(ARRAY[a.aggtransfn, "
-           "a.aggfinalfn, a.aggcombinefn, a.aggserialfn, a.aggdeserialfn, a.aggmtransfn, a.aggminvtransfn, "
-           "a.aggmfinalfn]::oid[]) AS f WHERE r.kind = 'f' AND a.aggfnoid = r.id AND f <> 0 "
-           "UNION ALL SELECT 't', typbasetype FROM pg_type WHERE r.kind = 't' AND oid = r.id AND typtype = 'd'"
-           ") AS next(kind, id)) "
-           "SELECT n.nspname::text || '.' || p.proname::text, CASE WHEN " +
-           outside + " THEN 1 WHEN " + querying +
-           " THEN 2 ELSE 3 END AS why FROM reached r JOIN pg_proc p ON r.kind = 'f' AND p.oid = r.id "
-           "JOIN pg_namespace n ON n.oid = p.pronamespace JOIN pg_language l ON l.oid = p.prolang WHERE " +
+           "'::regclass::oid UNION SELECT next.kind, next.id FROM reached r CROSS JOIN LATERAL (" +
+           std::string(kNamedInTrees) + std::string(kTreesOf) + std::string(kNumbers) + std::string(kLinked) +
+           ") AS next(kind, id)) SELECT n.nspname::text || '.' || p.proname::text, CASE WHEN " + outside + " THEN " +
+           number(Refused::ActsOutside) + " WHEN " + querying + " THEN " + number(Refused::RunsAQuery) + " ELSE " +
+           number(Refused::BodyIsText) +
+           " END AS why FROM reached r JOIN pg_proc p ON r.kind = 'f' AND p.oid = r.id JOIN pg_namespace n ON n.oid "
+           "= p.pronamespace JOIN pg_language l ON l.oid = p.prolang WHERE " +
            outside + " OR " + querying + " OR (" + textBody + ") ORDER BY why, 1 LIMIT 1";
 }
 
-std::string refusalFor(const std::string& function, long long why) {
+std::string refusalFor(const std::string& function, Refused why) {
     const std::string calls = "The query calls " + function;
-    if (why == 1)
+    if (why == Refused::ActsOutside)
         return calls +
                ", which acts outside the read's transaction: what it does stays after the rollback. A reader's query "
                "may not call it.";
-    if (why == 2)
+    if (why == Refused::RunsAQuery)
         return calls +
                ", which runs a query of its own that the reader cannot check. A reader's query may not call it.";
     return calls +
@@ -144,7 +158,7 @@ public:
         : m_connection(connection), m_canceller(canceller) {}
 
     // The view's first refused function and why, or nothing.
-    bool read(std::string_view body, std::string& function, long long& why, odbc::Failure& failure) {
+    bool read(std::string_view body, std::string& function, Refused& why, odbc::Failure& failure) {
         const std::string view = "CREATE TEMPORARY VIEW " + std::string(kView) +
                                  " AS SELECT 1 AS feedreader_one FROM (\n" + std::string(body) +
                                  "\n) AS feedreader_query";
@@ -158,7 +172,7 @@ public:
         const auto name = scan.getText(1, 1024, failure, failed);
         if (failed) return false;
         function = name ? toReaderText(*name) : std::string();
-        why = scan.getInteger(2, failure, failed).value_or(3);
+        why = static_cast<Refused>(scan.getInteger(2, failure, failed).value_or(0));
         return !failed;
     }
 
@@ -182,7 +196,7 @@ bool queryCallsOnlyReading(odbc::Connection& connection, std::string_view body, 
     // writable only before its first statement.
     if (!connection.rollback(failure)) return false;
     std::string function;
-    long long why = 0;
+    Refused why = Refused::BodyIsText;
     const bool read = CallReading(connection, canceller).read(body, function, why, failure);
     odbc::Failure ended;
     const bool rolledBack = connection.rollback(ended);
