@@ -11,6 +11,7 @@
 #include "connection/ConnectionCheck.h"
 #include "fontis_shared/PoolText.h"
 #include "odbc/SqliteGuard.h"
+#include "sql/PostgresCallCheck.h"
 #include "sql/PostgresQueryCheck.h"
 #include "sql/PostgresSession.h"
 #include "watchdog/ReadWatchdog.h"
@@ -294,11 +295,12 @@ public:
     }
 
     // Keeps the query to reading: on PostgreSQL through the cancel session,
-    // the role check and the query check; on SQLite through its rules.
+    // the role check, the query check and the check of its calls; on SQLite
+    // through its rules.
     bool closeOff() {
         m_dbms = m_connection.dbmsName();
         if (m_dbms == "PostgreSQL") startSessionCancel();
-        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && queryCheck())) return false;
+        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && queryCheck() && callCheck())) return false;
         return keepSqliteRules();
     }
 
@@ -367,6 +369,17 @@ private:
         odbc::Failure refused;
         if (serverReadsOneQuery(m_connection, queryBody(m_o.QUERY), m_limits.statements, refused)) return true;
         return notOpened(m_end.timedOut() ? m_end.reason("query") : oneQueryRefusal(refused), &refused);
+    }
+
+    // The query calls no function that acts outside the read's transaction
+    // or hides what it calls.
+    bool callCheck() {
+        std::string refused;
+        odbc::Failure records;
+        if (queryCallsOnlyReading(m_connection, queryBody(m_o.QUERY), m_limits.statements, refused, records))
+            return true;
+        return notOpened(m_end.timedOut() ? m_end.reason("query") : refused,
+                         records.records.empty() ? nullptr : &records);
     }
 
     // A SQLite query runs under the rules of reading, kept at the connection,
