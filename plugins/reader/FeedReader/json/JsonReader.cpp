@@ -105,13 +105,12 @@ void dumpNamed(const JsonDocument& doc, const JsonValue& v, std::string_view nam
 // first met: the first `listed` of them, and how many there are.
 std::size_t recordMembers(const JsonDocument& doc, const std::vector<const JsonValue*>& records, long long from,
                           long long end, std::vector<std::string>& listed) {
-    constexpr std::size_t kListed = 40;
     std::unordered_set<std::string_view> seen;
     for (long long i = from; i < end; ++i) {
         const JsonValue& r = *records[static_cast<std::size_t>(i)];
         if (r.kind != JsonKind::Object) continue;
         for (const JsonValue& m : doc.children(r))
-            if (seen.insert(m.nameView()).second && listed.size() < kListed) listed.emplace_back(m.nameView());
+            if (seen.insert(m.nameView()).second && listed.size() < kListedNames) listed.emplace_back(m.nameView());
     }
     return seen.size();
 }

@@ -233,10 +233,9 @@ void writeFields(xmlDoc* doc, xmlNode* row, const ReaderOptions& o, std::string&
 // child elements and, as "@name", their attributes; the first `listed` of them,
 // and how many there are.
 std::size_t rowMembers(const xmlNodeSet* rows, long long from, long long end, std::vector<std::string>& listed) {
-    constexpr std::size_t kListed = 40;
     std::unordered_set<std::string> seen;
     const auto add = [&](std::string name) {
-        if (seen.insert(name).second && listed.size() < kListed) listed.push_back(std::move(name));
+        if (seen.insert(name).second && listed.size() < kListedNames) listed.push_back(std::move(name));
     };
     for (long long i = from; i < end; ++i) {
         const xmlNode* row = rows->nodeTab[i];

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/AnswerTarget.h"
 #include "workbook/XlsxPackage.h"
 #include "workbook/XlsxValues.h"
 
@@ -456,6 +457,15 @@ private:
     std::vector<XlsxSheet::Placed> m_cells;
 };
 
+// " Its sheets: "Weather", "Wind"." (the first 40), as a sheet name that
+// names none of them is told.
+std::string sheetsText(const std::string& sheetName, const std::vector<SheetEntry>& sheets) {
+    static constexpr KeyNames kSheets{"Its sheets", "sheet"};
+    std::vector<std::string> names;
+    for (std::size_t s = 0; s < sheets.size() && s < kListedNames; ++s) names.push_back(sheets[s].name);
+    return keyNamesText(sheetName, names, sheets.size(), kSheets);
+}
+
 bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxSheet& out, std::string& error,
                        const XlsxLimits& limits) {
     std::string workbookPart;
@@ -470,7 +480,7 @@ bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxS
     for (const SheetEntry& s : sheets)
         if (!chosen && equalsIgnoringAsciiCase(s.name, sheetName)) chosen = &s;
     if (!chosen) {
-        error = "the workbook has no sheet named \"" + sheetName + "\"";
+        error = "the workbook has no sheet named \"" + sheetName + "\"." + sheetsText(sheetName, sheets);
         return false;
     }
 
