@@ -49,6 +49,15 @@ bool isRangeShape(std::string_view text) {
 
 }  // namespace
 
+std::string quotedName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + '"';
+}
+
 std::vector<SheetTable> tablesOf(std::string_view query) {
     std::vector<SheetTable> tables;
     for (std::size_t open = query.find('['); open != std::string_view::npos; open = query.find('[', open + 1)) {
@@ -81,16 +90,6 @@ std::string unnamedSheet(std::string_view query) {
 namespace {
 
 using Kind = XlsxCell::Kind;
-
-// An identifier in double quotes, so no name can end it.
-std::string quotedName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + '"';
-}
 
 std::string timeOfDayText(long long seconds) {
     char text[64];
@@ -335,24 +334,35 @@ std::string missingTable(sqlite3* db, const std::string& query) {
 
 }  // namespace
 
-bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error, const ReadEnd& end) {
+bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error, std::string& logLine,
+               const ReadEnd& end) {
     const std::string shown = redactSecrets(o.CONNSTR);
     const std::string path = workbookPath(o);
+    const std::string workbook = "the workbook " + fileNameShown(path);
     odbc::Failure failure;
-    if (const std::string reason = unreadableWorkbook(path); !reason.empty()) {
-        error += "Failed to open the connection string " + shown + "\nError\n" + reason + "\n";
-        return false;
-    }
-    if (!connection.open("Driver=SQLite3;Database=:memory:", false, failure)) {
-        error += "Failed to open the connection string " + shown + "\n";
-        odbc::writeFailure(error, failure);
-        return false;
-    }
-    // The query cannot be taken, for a reason told in a line of its own.
-    const auto queryRefused = [&](const std::string& reason) {
-        error += "Failed to open recordset with query " + o.QUERY + "\nError\n" + reason + "\n";
+    // The connection string cannot be opened, or the query not taken: a line
+    // of the failure's own, the reason, and the log's line.
+    const auto failed = [&](const std::string& first, const std::string& reason, const std::string& logged) {
+        error += first + "\n" + reason;
+        logLine = logged;
         return false;
     };
+    const auto failureText = [&] {
+        std::string text;
+        odbc::writeFailure(text, failure);
+        return text;
+    };
+    const std::string notOpened = "Failed to open the connection string " + shown;
+    const std::string notRun = "Failed to open recordset with query " + o.QUERY;
+    const auto queryRefused = [&](const std::string& reason) {
+        return failed(notRun, "Error\n" + reason + "\n", "the query on " + workbook + " cannot run: " + reason);
+    };
+    if (const std::string reason = unreadableWorkbook(path); !reason.empty())
+        return failed(notOpened, "Error\n" + reason + "\n", reason);
+    if (!connection.open("Driver=SQLite3;Database=:memory:", false, failure)) {
+        const std::string records = failureText();
+        return failed(notOpened, records, workbook + " cannot be loaded: " + records);
+    }
     if (const std::string unnamed = unnamedSheet(o.QUERY); !unnamed.empty())
         return queryRefused("The sheet is not set: the query names " + unnamed +
                             ", a sheet without a name. Table/Sheet (sheet) names the sheet to read.");
@@ -373,20 +383,21 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         read = read && areaOf(table, known->second, limits, area, reason);
         const bool loaded = read && loadTable(connection, table.name, known->second, area, failure, end);
         if (end.reached()) {
-            error += "Failed to open recordset with query " + o.QUERY + "\n" + end.reason("query") + "\n";
-            return false;
+            const std::string ended = end.reason("query");
+            return failed(notRun, ended + "\n", "the query on " + workbook + " cannot run: " + ended);
         }
-        if (!read) return queryRefused(reason);
+        if (!read)
+            return failed(notRun, "Error\n" + reason + "\n",
+                          "the sheet \"" + table.sheet + "\" of " + workbook + " cannot be read: " + reason);
         if (!loaded) {
-            error += "Failed to open recordset with query " + o.QUERY + "\n";
-            odbc::writeFailure(error, failure);
-            return false;
+            const std::string records = failureText();
+            return failed(notRun, records,
+                          "the sheet \"" + table.sheet + "\" of " + workbook + " cannot be loaded: " + records);
         }
     }
     if (!connection.makeReadOnly(failure)) {
-        error += "Failed to open the connection string " + shown + "\n";
-        odbc::writeFailure(error, failure);
-        return false;
+        const std::string records = failureText();
+        return failed(notOpened, records, workbook + " cannot be loaded: " + records);
     }
     if (const std::string reason = missingTable(connection.sqliteHandle(), o.QUERY); !reason.empty())
         return queryRefused(reason);

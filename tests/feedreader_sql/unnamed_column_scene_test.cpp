@@ -1,0 +1,93 @@
+// A column whose name is no field name ("Temp C"), in scenes run by
+// kestra-host: a workbook reader and a database reader say once, on the
+// console, that the column is not read, with the rule for field names and the
+// way to name it; the workbook's column named in "Fields to read" is read
+// under that name; a shape that writes no column names says nothing.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReaderScene.h"
+#include "SqliteFile.h"
+#include "WorkbookFile.h"
+#include "test_support/host_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A container NAME whose reader writes the structure NAME in the FeedStructure
+// shape, re-reading every 0.2 s, and whose children show its members.
+std::string structureReader(const std::string& name, const std::string& params,
+                            const std::vector<std::string>& members) {
+    std::string out = R"({ "name": ")" + name + R"(", "functions": [
+        { "plugin": "FeedReader", "params": { )" +
+                      params + R"(, "mode": 2, "table": ")" + name +
+                      R"(", "autoLoad": true, "autoLoadInterval": 0.2 } },
+        { "plugin": "FeedStructure", "params": { "FieldName": ")" +
+                      name + R"(" } } ], "children": [ )";
+    for (std::size_t m = 0; m < members.size(); ++m)
+        out += (m ? ", " : "") + std::string(R"({ "name": ")") + members[m] +
+               R"(", "geometry": { "type": "TEXT", "params": { "text": "" } },
+          "functions": [ { "plugin": "FeedText", "params": { "FieldName": ")" +
+               members[m] + R"(" } } ] })";
+    return out + " ] }";
+}
+
+std::string said(const std::string& container, const std::string& line) {
+    return "FeedReader on container \"" + container + "\": " + line + "\n";
+}
+
+}  // namespace
+
+TEST(ReaderUnnamedColumnScene, AColumnNoFieldCanTakeIsSaidOnceWithTheWayToNameIt) {
+    const fs::path work = fs::current_path();
+    using namespace std::string_literals;
+    workbook_file::write(work / "weather.xlsx", {{"Weather", {{"City"s, "Temp C"s}, {"Oslo"s, 21.0}}}});
+    fs::remove(work / "weather.db");
+    sqlite_file::run(work / "weather.db",
+                     "CREATE TABLE wx (city TEXT, temp REAL); INSERT INTO wx VALUES ('Oslo', 21);");
+    const std::string workbook = R"("queryMode": 0, "filename": "weather.xlsx", "sheet": "Weather")";
+    const std::string rule =
+        "gives no field and is not read: a field name holds no blank, no control character and none of "
+        "' \" ; = , { } / [ ] * :. ";
+    const std::string sheetSaid = "the column \"Temp C\" " + rule +
+                                  "Rename the header in the workbook, or name the column in Fields to read (range), "
+                                  "as in \"[City], [Temp C] AS TempC\".";
+    const std::string querySaid = "the column \"Temp C\" " + rule + "Give it a name with AS in the query (AS TempC).";
+    std::vector<std::string> containers = {
+        structureReader("Sheet", workbook, {"City"}),
+        structureReader("Named", workbook + R"(, "range": "[City], [Temp C] AS TempC")", {"City", "TempC"}),
+        structureReader("Query",
+                        reader_scene::sqlParams("Driver=SQLite3;Database=" + (work / "weather.db").string(),
+                                                "SELECT city AS City, temp AS \"Temp C\" FROM wx"),
+                        {"City"}),
+        // The Data Field Array writes the key column's values, by no name.
+        R"({ "name": "Values", "geometry": { "type": "TEXT", "params": { "text": "" } },
+             "functions": [ { "plugin": "FeedReader", "params": { )" +
+            workbook + R"(, "mode": 3, "key": "Temp C", "table": "temps",
+                 "autoLoad": true, "autoLoadInterval": 0.2 } },
+                            { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] })",
+    };
+    std::ofstream(work / "wall.json") << reader_scene::sceneText("Test/Wall", containers);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "wall.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        work.string());
+    const std::vector<std::string> shown = {
+        said("Sheet", sheetSaid),
+        said("Query", querySaid),
+        "Sheet/City: geometry TEXT.text: \"\" -> \"Oslo\"",
+        "Named/TempC: geometry TEXT.text: \"\" -> \"21\"",
+        "Query/City: geometry TEXT.text: \"\" -> \"Oslo\"",
+        "Values: geometry TEXT.text: \"\" -> \"21\"",
+    };
+    for (const std::string& text : shown) ASSERT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
+    // Several reads more say it no more; the other readers read every column.
+    host.readFor(1500);
+    EXPECT_EQ(fontis_test::occurrences(host.output, said("Sheet", sheetSaid)), 1u) << host.output;
+    EXPECT_EQ(fontis_test::occurrences(host.output, said("Query", querySaid)), 1u) << host.output;
+    for (const char* quiet : {"Named", "Values"})
+        EXPECT_EQ(host.output.find("FeedReader on container \"" + std::string(quiet) + "\""), std::string::npos)
+            << host.output;
+}
