@@ -458,11 +458,14 @@ private:
 };
 
 // " Its sheets: "Weather", "Wind"." (the first 40), as a sheet name that
-// names none of them is told.
+// names none of them is told. A name is shown up to 100 bytes, past the
+// longest a spreadsheet program gives a sheet, whatever the part holds.
 std::string sheetsText(const std::string& sheetName, const std::vector<SheetEntry>& sheets) {
     static constexpr KeyNames kSheets{"Its sheets", "sheet"};
+    constexpr std::size_t kShownBytes = 100;
     std::vector<std::string> names;
-    for (std::size_t s = 0; s < sheets.size() && s < kListedNames; ++s) names.push_back(sheets[s].name);
+    for (std::size_t s = 0; s < sheets.size() && s < kListedNames; ++s)
+        names.push_back(sheets[s].name.substr(0, kShownBytes));
     return keyNamesText(sheetName, names, sheets.size(), kSheets);
 }
 
