@@ -2,7 +2,9 @@
 // kestra-host: a workbook reader and a database reader say once, on the
 // console, that the column is not read, with the rule for field names and the
 // way to name it; the workbook's column named in "Fields to read" is read
-// under that name; a shape that writes no column names says nothing.
+// under that name; a shape that writes no column names says nothing. Of
+// several such columns, the value the notice gives for Fields to read reads
+// them all.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,4 +92,34 @@ TEST(ReaderUnnamedColumnScene, AColumnNoFieldCanTakeIsSaidOnceWithTheWayToNameIt
     for (const char* quiet : {"Named", "Values"})
         EXPECT_EQ(host.output.find("FeedReader on container \"" + std::string(quiet) + "\""), std::string::npos)
             << host.output;
+}
+
+TEST(ReaderUnnamedColumnScene, TheValueGivenForSeveralColumnsReadsThem) {
+    const fs::path work = fs::current_path();
+    using namespace std::string_literals;
+    // A '$' at the end of a bracketed name would name a sheet: that column is
+    // named in quotes.
+    workbook_file::write(work / "prices.xlsx",
+                         {{"Prices", {{"City"s, "Price $"s, "Wind km/h"s, "1st"s}, {"Oslo"s, 7.0, 12.0, "yes"s}}}});
+    const std::string workbook = R"("queryMode": 0, "filename": "prices.xlsx", "sheet": "Prices")";
+    const std::string value = R"([City], [1st], "Price $" AS Price, [Wind km/h] AS Windkmh)";
+    const std::string told =
+        "FeedReader on container \"Prices\": the columns \"Price $\", \"Wind km/h\" give no field and are not "
+        "read: a field name holds no blank, no control character and none of ' \" ; = , { } / [ ] * :. Rename the "
+        "headers in the workbook, or name the columns in Fields to read (range), as in \"" +
+        value + "\".\n";
+    const std::vector<std::string> containers = {
+        structureReader("Prices", workbook, {"City", "1st"}),
+        structureReader("Renamed", workbook + R"(, "range": ")" + reader_scene::jsonText(value) + "\"",
+                        {"City", "1st", "Price", "Windkmh"}),
+    };
+    std::ofstream(work / "prices.json") << reader_scene::sceneText("Test/Prices", containers);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "prices.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        work.string());
+    for (const std::string& text : {told, "Renamed/Price: geometry TEXT.text: \"\" -> \"7\""s,
+                                    "Renamed/Windkmh: geometry TEXT.text: \"\" -> \"12\""s})
+        ASSERT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
+    host.readFor(500);
+    EXPECT_EQ(host.output.find("FeedReader on container \"Renamed\""), std::string::npos) << host.output;
 }
