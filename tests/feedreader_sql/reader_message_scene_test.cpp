@@ -46,8 +46,10 @@ TEST(ReaderMessageScene, FailedReadsSayWhatToFix) {
          R"(\nError\nThe workbook "results.xlsx" in the working folder )" + work.string() +
              " is a folder, not a file."},
         {"Misspelt", excel("startlist.xlsx", "StartLst", "Name"),
-         R"(Failed to open recordset with query SELECT * FROM [StartLst$];\nError\nthe workbook has no sheet )"
-         R"(named "StartLst". Its sheets: "StartList", "Results".)"},
+         R"(Failed to open recordset with query SELECT * FROM [StartLst$];\nError\nThe sheet "StartLst" of the )"
+         R"(workbook "startlist.xlsx" in the working folder )" +
+             work.string() +
+             R"( cannot be read: the workbook has no sheet named "StartLst". Its sheets: "StartList", "Results".)"},
         {"NoSheet", excel("startlist.xlsx", "", "Name"),
          R"(Failed to open recordset with query SELECT * FROM [$];\nError\nThe sheet is not set: the query names )"
          R"([$], a sheet without a name. Table/Sheet (sheet) names the sheet to read.)"},
@@ -77,31 +79,30 @@ TEST(ReaderMessageScene, FailedReadsSayWhatToFix) {
     }
 }
 
-// The log's line of a workbook that is not there names it and the folder it
-// was looked for in; that of a sheet the workbook lacks names the sheet, the
-// workbook and the sheets it has.
+// The reader's log, which keeps every failure at its DEBUG level, names the
+// workbook that is not there and the folder it was looked for in, and the
+// sheet the workbook lacks with the workbook and the sheets it has.
 TEST(ReaderMessageScene, WorkbookFailuresAreLoggedWithTheFileAndTheSheet) {
     const fs::path work = fs::current_path();
     for (const auto& e : fs::directory_iterator(work))
         if (e.path().extension() == ".log") fs::remove(e.path());
     writeWorkbook(work / "startlist.xlsx");
     const std::vector<std::string> readers = {
-        reader_scene::readerContainer("NoFile", excel("startlst.xlsx", "StartList", "Name") + R"(, "logLevel": 1)"),
-        reader_scene::readerContainer("Misspelt", excel("startlist.xlsx", "StartLst", "Name") + R"(, "logLevel": 1)"),
+        reader_scene::readerContainer("NoFile", excel("startlst.xlsx", "StartList", "Name") + R"(, "logLevel": 4)"),
+        reader_scene::readerContainer("Misspelt", excel("startlist.xlsx", "StartLst", "Name") + R"(, "logLevel": 4)"),
     };
     std::ofstream(work / "logged.json") << reader_scene::sceneText("Test/Logged", readers);
     reader_scene::runUntilShown(work.string(), "logged.json",
                                 {"FeedReader on container \"NoFile\": the read failed: ",
                                  "FeedReader on container \"Misspelt\": the read failed: "});
     const std::string log = reader_scene::folderLogs(work);
-    for (const std::string& line : {
-             "ERROR: \t\t\tSQL: The workbook \"startlst.xlsx\" in the working folder " + work.string() +
-                 " cannot be read: No such file or directory.\n",
-             "ERROR: \t\t\tSQL: the sheet \"StartLst\" of the workbook \"startlist.xlsx\" in the working folder " +
-                 work.string() +
+    for (const std::string& said : {
+             "The workbook \"startlst.xlsx\" in the working folder " + work.string() +
+                 " cannot be read: No such file or directory.",
+             "The sheet \"StartLst\" of the workbook \"startlist.xlsx\" in the working folder " + work.string() +
                  R"( cannot be read: the workbook has no sheet named "StartLst". Its sheets: "StartList", )"
-                 R"("Results".)" +
-                 "\n",
+                 R"("Results".)",
          })
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+    EXPECT_EQ(log.find("could not be opened"), std::string::npos) << log;
 }

@@ -10,7 +10,6 @@
 #include "common/ReaderText.h"
 #include "connection/ConnectionCheck.h"
 #include "fontis_shared/PoolText.h"
-#include "fontisbase/ShownText.h"
 #include "odbc/SqliteGuard.h"
 #include "sql/PostgresQueryCheck.h"
 #include "sql/PostgresSession.h"
@@ -338,15 +337,7 @@ public:
     }
 
 private:
-    // The log names the workbook, and the sheet whose reading failed, with
-    // the reason the console line gives.
-    bool openWorkbook() {
-        std::string logLine;
-        if (openExcel(m_o, m_connection, m_error, logLine, m_limits.end())) return true;
-        while (!logLine.empty() && logLine.back() == '\n') logLine.pop_back();
-        m_log.log(kError, fontis::consoleText("SQL: " + logLine) + "\n");
-        return false;
-    }
+    bool openWorkbook() { return openExcel(m_o, m_connection, m_error, m_limits.end()); }
 
     bool openChecked() {
         const CheckedConnection checked = checkConnection(m_o.CONNSTR, odbc::installedDrivers(), odbc::dataSources());

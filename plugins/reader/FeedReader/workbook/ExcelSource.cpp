@@ -334,35 +334,24 @@ std::string missingTable(sqlite3* db, const std::string& query) {
 
 }  // namespace
 
-bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error, std::string& logLine,
-               const ReadEnd& end) {
+bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string& error, const ReadEnd& end) {
     const std::string shown = redactSecrets(o.CONNSTR);
     const std::string path = workbookPath(o);
-    const std::string workbook = "the workbook " + fileNameShown(path);
     odbc::Failure failure;
-    // The connection string cannot be opened, or the query not taken: a line
-    // of the failure's own, the reason, and the log's line.
-    const auto failed = [&](const std::string& first, const std::string& reason, const std::string& logged) {
-        error += first + "\n" + reason;
-        logLine = logged;
+    if (const std::string reason = unreadableWorkbook(path); !reason.empty()) {
+        error += "Failed to open the connection string " + shown + "\nError\n" + reason + "\n";
+        return false;
+    }
+    if (!connection.open("Driver=SQLite3;Database=:memory:", false, failure)) {
+        error += "Failed to open the connection string " + shown + "\n";
+        odbc::writeFailure(error, failure);
+        return false;
+    }
+    // The query cannot be taken, for a reason told in a line of its own.
+    const auto queryRefused = [&](const std::string& reason) {
+        error += "Failed to open recordset with query " + o.QUERY + "\nError\n" + reason + "\n";
         return false;
     };
-    const auto failureText = [&] {
-        std::string text;
-        odbc::writeFailure(text, failure);
-        return text;
-    };
-    const std::string notOpened = "Failed to open the connection string " + shown;
-    const std::string notRun = "Failed to open recordset with query " + o.QUERY;
-    const auto queryRefused = [&](const std::string& reason) {
-        return failed(notRun, "Error\n" + reason + "\n", "the query on " + workbook + " cannot run: " + reason);
-    };
-    if (const std::string reason = unreadableWorkbook(path); !reason.empty())
-        return failed(notOpened, "Error\n" + reason + "\n", reason);
-    if (!connection.open("Driver=SQLite3;Database=:memory:", false, failure)) {
-        const std::string records = failureText();
-        return failed(notOpened, records, workbook + " cannot be loaded: " + records);
-    }
     if (const std::string unnamed = unnamedSheet(o.QUERY); !unnamed.empty())
         return queryRefused("The sheet is not set: the query names " + unnamed +
                             ", a sheet without a name. Table/Sheet (sheet) names the sheet to read.");
@@ -377,27 +366,30 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         if (!read && !end.reached()) {
             XlsxSheet sheet;
             read = readXlsxSheet(path, table.sheet, sheet, reason, limits);
-            if (read) known = sheets.insert(sheets.end(), {table.sheet, std::move(sheet)});
+            if (read)
+                known = sheets.insert(sheets.end(), {table.sheet, std::move(sheet)});
+            else  // named with the workbook, which the query does not name
+                reason = "The sheet \"" + table.sheet + "\" of the workbook " + fileNameShown(path) +
+                         " cannot be read: " + reason;
         }
         TableArea area;
         read = read && areaOf(table, known->second, limits, area, reason);
         const bool loaded = read && loadTable(connection, table.name, known->second, area, failure, end);
         if (end.reached()) {
-            const std::string ended = end.reason("query");
-            return failed(notRun, ended + "\n", "the query on " + workbook + " cannot run: " + ended);
+            error += "Failed to open recordset with query " + o.QUERY + "\n" + end.reason("query") + "\n";
+            return false;
         }
-        if (!read)
-            return failed(notRun, "Error\n" + reason + "\n",
-                          "the sheet \"" + table.sheet + "\" of " + workbook + " cannot be read: " + reason);
+        if (!read) return queryRefused(reason);
         if (!loaded) {
-            const std::string records = failureText();
-            return failed(notRun, records,
-                          "the sheet \"" + table.sheet + "\" of " + workbook + " cannot be loaded: " + records);
+            error += "Failed to open recordset with query " + o.QUERY + "\n";
+            odbc::writeFailure(error, failure);
+            return false;
         }
     }
     if (!connection.makeReadOnly(failure)) {
-        const std::string records = failureText();
-        return failed(notOpened, records, workbook + " cannot be loaded: " + records);
+        error += "Failed to open the connection string " + shown + "\n";
+        odbc::writeFailure(error, failure);
+        return false;
     }
     if (const std::string reason = missingTable(connection.sqliteHandle(), o.QUERY); !reason.empty())
         return queryRefused(reason);

@@ -42,11 +42,10 @@ std::vector<SheetTable> tablesOf(std::string_view query);
 std::string unnamedSheet(std::string_view query);
 
 // Opens an in-memory database holding the tables the query names, read-only
-// once loaded. False with the reason in error, and in `logLine` the reason
-// with the workbook named (and the sheet whose reading failed) for the log.
-// The read's end (the worker's stop, its deadline) ends the reading of the
-// sheets' parts and the loading of their rows, with its reason.
-bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error, std::string& logLine,
-               const ReadEnd& end = {});
+// once loaded. False with the reason in error, which names the workbook (and
+// the sheet whose reading failed). The read's end (the worker's stop, its
+// deadline) ends the reading of the sheets' parts and the loading of their
+// rows, with its reason.
+bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error, const ReadEnd& end = {});
 
 }  // namespace feedreader
