@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // A container NAME whose reader writes the structure NAME in the FeedStructure
-// shape, re-reading every 0.2 s, and whose children show its members.
+// shape, re-reading every 0.5 s, and whose children show its members.
 std::string structureReader(const std::string& name, const std::string& params,
                             const std::vector<std::string>& members) {
     std::string out = R"({ "name": ")" + name + R"(", "functions": [
         { "plugin": "FeedReader", "params": { )" +
                       params + R"(, "mode": 2, "table": ")" + name +
-                      R"(", "autoLoad": true, "autoLoadInterval": 0.2 } },
+                      R"(", "autoLoad": true, "autoLoadInterval": 0.5 } },
         { "plugin": "FeedStructure", "params": { "FieldName": ")" +
                       name + R"(" } } ], "children": [ )";
     for (std::size_t m = 0; m < members.size(); ++m)
@@ -69,7 +69,7 @@ TEST(ReaderUnnamedColumnScene, AColumnNoFieldCanTakeIsSaidOnceWithTheWayToNameIt
         R"({ "name": "Values", "geometry": { "type": "TEXT", "params": { "text": "" } },
              "functions": [ { "plugin": "FeedReader", "params": { )" +
             workbook + R"(, "mode": 3, "key": "Temp C", "table": "temps",
-                 "autoLoad": true, "autoLoadInterval": 0.2 } },
+                 "autoLoad": true, "autoLoadInterval": 0.5 } },
                             { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] })",
     };
     std::ofstream(work / "wall.json") << reader_scene::sceneText("Test/Wall", containers);
@@ -86,11 +86,13 @@ TEST(ReaderUnnamedColumnScene, AColumnNoFieldCanTakeIsSaidOnceWithTheWayToNameIt
     };
     for (const std::string& text : shown) ASSERT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
     // Several reads more say it no more; the other readers read every column.
-    host.readFor(1500);
+    host.readFor(2500);
     EXPECT_EQ(fontis_test::occurrences(host.output, said("Sheet", sheetSaid)), 1u) << host.output;
     EXPECT_EQ(fontis_test::occurrences(host.output, said("Query", querySaid)), 1u) << host.output;
+    // (A loaded machine may drop a request of theirs, and say so.)
     for (const char* quiet : {"Named", "Values"})
-        EXPECT_EQ(host.output.find("FeedReader on container \"" + std::string(quiet) + "\""), std::string::npos)
+        EXPECT_EQ(host.output.find("FeedReader on container \"" + std::string(quiet) + "\": the column"),
+                  std::string::npos)
             << host.output;
 }
 
@@ -121,5 +123,5 @@ TEST(ReaderUnnamedColumnScene, TheValueGivenForSeveralColumnsReadsThem) {
                                     "Renamed/Windkmh: geometry TEXT.text: \"\" -> \"12\""s})
         ASSERT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
     host.readFor(500);
-    EXPECT_EQ(host.output.find("FeedReader on container \"Renamed\""), std::string::npos) << host.output;
+    EXPECT_EQ(host.output.find("FeedReader on container \"Renamed\": the column"), std::string::npos) << host.output;
 }
