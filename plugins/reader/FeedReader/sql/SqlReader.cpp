@@ -14,6 +14,7 @@
 #include "sql/PostgresCallCheck.h"
 #include "sql/PostgresQueryCheck.h"
 #include "sql/PostgresSession.h"
+#include "sql/UnnamedColumns.h"
 #include "watchdog/ReadWatchdog.h"
 #include "workbook/ExcelSource.h"
 
@@ -81,8 +82,8 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
 class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedColumn& skipped, ReadEnd end)
-        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end) {}
+                 const SkippedColumn& skipped, ReadEnd end, std::string* notice)
+        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end), m_notice(notice) {}
 
     bool run() {
         odbc::Failure failure;
@@ -109,15 +110,20 @@ public:
 
 private:
     // The result's columns: the KEY column among them, and which of them a
-    // field name can hold.
+    // field name can hold. The shapes that write columns by name say which
+    // they leave out.
     bool readColumns(odbc::Failure& failure) {
         if (!m_s.columns(m_columns, failure)) return false;
+        std::vector<std::string> unnamed, named;
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             if (m_columns[c].name == m_o.KEY && !m_key) m_key = c;
             const bool usable = fontis::isPoolFieldName(m_columns[c].name);
             m_named.push_back(usable);
+            (usable ? named : unnamed).push_back(m_columns[c].name);
             if (!usable && m_o.TGT_MODE != 4 && m_skipped) m_skipped(m_columns[c].name);
         }
+        if (m_notice && m_o.TGT_MODE >= 0 && m_o.TGT_MODE <= 2)
+            *m_notice = unnamedColumnsNotice(unnamed, named, isExcelConnection(m_o.CONNSTR));
         return true;
     }
 
@@ -254,6 +260,7 @@ private:
     std::string& m_error;
     const SkippedColumn& m_skipped;
     ReadEnd m_end;
+    std::string* m_notice;
     std::vector<Column> m_columns;
     std::vector<bool> m_named;
     std::optional<std::size_t> m_key;
@@ -265,9 +272,9 @@ private:
 }  // namespace
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedColumn& skipped, const std::atomic<bool>* cancel,
-                    odbc::StatementCanceller* statements) {
-    return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}).run();
+                    const SkippedColumn& skipped, const std::atomic<bool>* cancel, odbc::StatementCanceller* statements,
+                    std::string* notice) {
+    return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}, notice).run();
 }
 
 namespace {
@@ -318,9 +325,12 @@ public:
     }
 
     // Writes the records of the executed query as the answer; `skipped` logs
-    // a name that is no field name.
-    bool writeAnswer(odbc::Statement& statement, std::string& answer, const SkippedColumn& skipped) {
-        if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements)) return true;
+    // a name that is no field name, and the columns it leaves out are told
+    // in `notice`.
+    bool writeAnswer(odbc::Statement& statement, std::string& answer, const SkippedColumn& skipped,
+                     std::string& notice) {
+        if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements, &notice))
+            return true;
         if (const std::string reason = endReason(m_error); !reason.empty()) m_error += reason + "\n";
         return false;
     }
@@ -440,7 +450,7 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     if (!sql.open() || !sql.closeOff()) return false;
     odbc::Statement statement(sql.connection());
     statement.setCanceller(limits.statements);
-    return sql.execute(statement) && sql.writeAnswer(statement, answer, skippedNameLog("SQL"));
+    return sql.execute(statement) && sql.writeAnswer(statement, answer, skippedNameLog("SQL"), m_notice);
 }
 
 }  // namespace feedreader
