@@ -1,7 +1,8 @@
 // FeedReaderHelper: the process that runs the reads of the reader's worker
 // (ReadHelper.h). Started by the worker with its own process id, the transfer
 // bound and the connect time-out in milliseconds and the body cap in bytes;
-// its socket to the worker is file 3, the pipe of a failed allocation file 4,
+// its socket to the worker is file 3, the pipe of a failed allocation and a
+// fatal signal file 4,
 // the memory file of large answers file 5 (/dev/null when the worker has
 // none: answers then cross the socket), and it holds no other file of the
 // host's. It reads one request after another until the worker closes the
@@ -18,6 +19,7 @@
 #include "common/CommandText.h"
 #include "common/ReaderLog.h"
 #include "helper/AllocationWatch.h"
+#include "helper/FatalSignalWatch.h"
 #include "helper/FileSizeWatch.h"
 #include "run/HelperFileBound.h"
 #include "run/ReadChannel.h"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Each thread's heap would take 64 MiB of the bounded address space.
     ::mallopt(M_ARENA_MAX, 1);
+    feedreader::helper::tellFatalSignals(kMemoryPipe);
 
     feedreader::TransferLimits limits;
     limits.totalTimeoutMs = number(argv[2]);

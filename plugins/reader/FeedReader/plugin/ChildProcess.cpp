@@ -104,9 +104,8 @@ int ChildProcess::start(const ChildLaunch& launch) {
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
     int descriptor = -1;
-    // The exit signal 0: the child's end sends this process no SIGCHLD.
-    const pid_t pid = ::clone(runChild, static_cast<char*>(stack) + kChildStack, CLONE_VM | CLONE_VFORK | CLONE_PIDFD,
-                              &plan, &descriptor);
+    const pid_t pid = ::clone(runChild, static_cast<char*>(stack) + kChildStack,
+                              CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &plan, &descriptor);
     const int cloneError = errno;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::munmap(stack, kChildStack);
@@ -132,8 +131,7 @@ void ChildProcess::kill() const {
 siginfo_t ChildProcess::wait() {
     siginfo_t ended{};
     if (!held()) return ended;
-    // __WALL: a child whose exit signal is none is waited for only so.
-    while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(m_descriptor), &ended, WEXITED | __WALL) != 0 &&
+    while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(m_descriptor), &ended, WEXITED) != 0 &&
            errno == EINTR) {}
     ::close(m_descriptor);
     m_descriptor = -1;

@@ -12,10 +12,8 @@
 //  - every signal at its default and none blocked, whatever this process
 //    ignores or blocks;
 //  - a process group of its own.
-// It sends this process no signal when it ends, so only a wait on its
-// descriptor reaps it: a host that ignores SIGCHLD (which has the system
-// reap its children at once) or reaps every child it has in a handler of
-// SIGCHLD still leaves it to wait(), which tells how it ended.
+// Where this process ignores SIGCHLD (a host may), the system reaps the
+// child as it ends, and wait() cannot tell how it ended.
 //
 // Not thread-safe: its owner keeps one thread at a time on it.
 
@@ -54,7 +52,7 @@ public:
     // Sends the child SIGKILL (nothing once it has ended).
     void kill() const;
     // Waits for the child to end and reaps it; how it ended, as waitid tells
-    // it (si_code 0 when none was held).
+    // it (si_code 0 when none was held, or the system reaped it).
     siginfo_t wait();
 
 private:

@@ -117,8 +117,8 @@ void ReadHelper::start() {
     if (!running()) spawn(reason);
 }
 
-std::vector<int> ReadHelper::helperDescriptors(int socket, int memoryPipe, int answers) const {
-    return {kNoDescriptor, openOrNone(1), openOrNone(2), socket, memoryPipe, answers >= 0 ? answers : kNoDescriptor};
+std::vector<int> ReadHelper::helperDescriptors(int socket, int wordPipe, int answers) const {
+    return {kNoDescriptor, openOrNone(1), openOrNone(2), socket, wordPipe, answers >= 0 ? answers : kNoDescriptor};
 }
 
 bool ReadHelper::bound(std::string& reason) const {
@@ -140,11 +140,11 @@ bool ReadHelper::spawn(std::string& reason) {
                         std::to_string(m_limits.connectTimeoutMs), std::to_string(m_limits.maxBodyBytes)},
                        helperEnvironment(m_drivers->environment()),
                        {}};
-    int sockets[2] = {-1, -1}, memory[2] = {-1, -1};
+    int sockets[2] = {-1, -1}, words[2] = {-1, -1};
     // Without it, answers cross the socket.
     int answers = channel::makeAnswerFile();
     const auto closeAll = [&] {
-        for (int fd : {sockets[0], sockets[1], memory[0], memory[1], answers})
+        for (int fd : {sockets[0], sockets[1], words[0], words[1], answers})
             if (fd >= 0) ::close(fd);
     };
     const auto cannotStart = [&](int error) {
@@ -155,18 +155,18 @@ bool ReadHelper::spawn(std::string& reason) {
         return false;
     };
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return cannotStart(errno);
-    if (::pipe2(memory, O_CLOEXEC | O_NONBLOCK) != 0) return cannotStart(errno);
+    if (::pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) return cannotStart(errno);
     // A large answer crosses in few pieces.
     const int buffer = static_cast<int>(kReadPiece);
     ::setsockopt(sockets[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     ::setsockopt(sockets[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    launch.descriptors = helperDescriptors(sockets[1], memory[1], answers);
+    launch.descriptors = helperDescriptors(sockets[1], words[1], answers);
 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (const int failed = m_stopped ? ECANCELED : m_process.start(launch)) return cannotStart(failed);
     ::close(sockets[1]);
-    ::close(memory[1]);
-    sockets[1] = memory[1] = -1;
+    ::close(words[1]);
+    sockets[1] = words[1] = -1;
     // Before the first request: everything the helper does with outside
     // data runs within these.
     if (!bound(reason)) {
@@ -176,10 +176,22 @@ bool ReadHelper::spawn(std::string& reason) {
         return false;
     }
     m_socket = sockets[0];
-    m_memoryFailed = memory[0];
+    m_words = words[0];
     m_answerFile = answers;
     m_answers = std::make_unique<channel::AnswerRegion>(answers, false);
     return true;
+}
+
+const ReadHelper::Word& ReadHelper::heard() {
+    unsigned char bytes[64];
+    for (ssize_t n; m_words >= 0 && (n = ::read(m_words, bytes, sizeof bytes)) > 0;)
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == channel::kAllocationFailed)
+                m_heard.allocationFailed = true;
+            else if (bytes[i] > 0 && bytes[i] < NSIG)
+                m_heard.fatalSignal = bytes[i];
+        }
+    return m_heard;
 }
 
 std::string ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* log) {
@@ -188,6 +200,11 @@ std::string ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* lo
         std::lock_guard<std::mutex> lock(m_mutex);
         if (kill) m_process.kill();
         ended = m_process.wait();
+    }
+    // The system reaped it (a host that ignores SIGCHLD): the helper's own word.
+    if (ended.si_code == 0 && heard().fatalSignal) {
+        ended.si_code = CLD_KILLED;
+        ended.si_status = m_heard.fatalSignal;
     }
     // The log lines the helper sent before it ended are written whole.
     if (reader && log && m_socket >= 0) {
@@ -199,7 +216,7 @@ std::string ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* lo
     }
     m_answers.reset();
     closeFd(m_socket);
-    closeFd(m_memoryFailed);
+    closeFd(m_words);
     closeFd(m_answerFile);
     return endedHow(ended);
 }
@@ -225,8 +242,8 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
         std::string reason;
         if (!spawn(reason)) return failed(reason);
     }
-    char dropped[64];
-    while (::read(m_memoryFailed, dropped, sizeof dropped) > 0) {}
+    heard();
+    m_heard = {};
 
     // Counted on at once: a read that ends without its result may have taken a number.
     const RequestCounters counters = processCounters();
@@ -256,17 +273,19 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     if (m_lastAnswerBytes >= channel::kSharedAnswerBytes) reader.expectAnswer(m_lastAnswerBytes);
     std::vector<char> piece(kReadPiece);
     for (;;) {
-        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_memoryFailed, POLLIN, 0}};
+        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_words, POLLIN, 0}};
         const int ready = ::poll(p, 2, left());
         if (ready < 0 && errno == EINTR) continue;
         // An allocation of the read failed: the read is past its memory
         // bound, whatever the library that asked makes of it (libpq, short
         // of room for a row, reads the rest of the result to drop it).
-        if (ready > 0 && (p[1].revents & POLLIN)) {
+        if (ready > 0 && (p[1].revents & POLLIN) && heard().allocationFailed) {
             end(true, &reader, &log);
             if (stopped()) return failed("The read was stopped.");
             return failed(memoryBoundPassed());
         }
+        // Only the word of a fatal signal: the helper's end follows on the socket.
+        if (ready > 0 && p[0].revents == 0) continue;
         if (ready == 0) {
             // Past the deadline and its grace: whatever the helper is doing,
             // it ends now. What it logged until then is kept.
@@ -280,7 +299,7 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
             roomBytes > 0 ? ::recv(m_socket, room, roomBytes, 0) : ::recv(m_socket, piece.data(), piece.size(), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
-            const bool memory = ::read(m_memoryFailed, dropped, 1) == 1;
+            const bool memory = heard().allocationFailed;
             const std::string how = end(true);
             if (stopped()) return failed("The read was stopped.");
             if (memory) return failed(memoryBoundPassed());
@@ -318,7 +337,7 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
                     result.answer.shrink_to_fit();
                 // An allocation that failed, whatever the handler made of it;
                 // the next read starts a new helper.
-                if (::read(m_memoryFailed, dropped, 1) == 1) {
+                if (heard().allocationFailed) {
                     end(true);
                     return failed(memoryBoundPassed());
                 }

@@ -87,15 +87,21 @@ public:
 private:
     bool spawn(std::string& reason);
     // The helper's descriptors: its input none, the host's outputs (none
-    // where the host has none), its ends of the socket and of the pipe, the
-    // memory file (none without it).
-    std::vector<int> helperDescriptors(int socket, int memoryPipe, int answers) const;
+    // where the host has none), its ends of the socket and of the pipe of
+    // its word, the memory file (none without it).
+    std::vector<int> helperDescriptors(int socket, int wordPipe, int answers) const;
     // The bounds of memory, disk and core files on the helper just started;
     // false with the reason when they cannot be set.
     bool bound(std::string& reason) const;
     // Kills the helper (when `kill`) and waits for it; how it ended. The log
     // lines it sent meanwhile go through `reader` into `log`.
     std::string end(bool kill, channel::Reader* reader = nullptr, ReaderLogger* log = nullptr);
+    // Takes what the helper wrote into its pipe since the last look.
+    struct Word {
+        bool allocationFailed = false;
+        int fatalSignal = 0;
+    };
+    const Word& heard();
     bool running() const;
     // The helper has ended by itself (it is not waited for yet).
     bool helperEnded() const;
@@ -109,9 +115,10 @@ private:
     mutable std::mutex m_mutex;  // the process and the stop, against stop()
     ChildProcess m_process;
     bool m_stopped = false;
-    int m_socket = -1;        // the worker's end of the helper's socket
-    int m_memoryFailed = -1;  // read end: the helper writes a byte when an allocation fails
-    int m_answerFile = -1;    // the memory file of large answers (ReadChannel.h), and its view
+    int m_socket = -1;      // the worker's end of the helper's socket
+    int m_words = -1;       // read end of the pipe of the helper's word (ReadChannel.h)
+    Word m_heard;           // what it said in this read
+    int m_answerFile = -1;  // the memory file of large answers (ReadChannel.h), and its view
     std::unique_ptr<channel::AnswerRegion> m_answers;
     std::size_t m_lastAnswerBytes = 0;
 };

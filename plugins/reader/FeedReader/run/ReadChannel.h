@@ -46,6 +46,11 @@ inline constexpr std::size_t kMaxLogLineBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxRequestBytes = std::size_t{16} << 20;
 
 enum Kind : char { kRequest = 'Q', kLog = 'L', kResult = 'R' };
+// What the helper writes into the pipe beside the socket, one byte each, for
+// an end of the read that cannot wait for the socket: kAllocationFailed (an
+// allocation failed at the memory bound), or the number of the signal that
+// is ending it (1 to 64).
+inline constexpr unsigned char kAllocationFailed = 'M';
 // Answers from this size on go through the memory file.
 inline constexpr std::size_t kSharedAnswerBytes = std::size_t{64} << 10;
 
