@@ -25,6 +25,8 @@ struct ChildPlan {
     char* const* envp;
     const int* descriptors;
     int count;
+    const ChildLimit* limits;
+    std::size_t limitCount;
     long openMax;   // the descriptors to close where the system closes none at once
     int error = 0;  // why the program could not run, written by the child
 };
@@ -54,16 +56,26 @@ __attribute__((no_sanitize("address"))) bool placeDescriptors(const ChildPlan& p
     return true;
 }
 
+// The plan's resource limits set.
+__attribute__((no_sanitize("address"))) bool setLimits(const ChildPlan& plan) {
+    for (std::size_t i = 0; i < plan.limitCount; ++i) {
+        const rlimit limit{plan.limits[i].value, plan.limits[i].value};
+        if (::setrlimit(static_cast<__rlimit_resource_t>(plan.limits[i].resource), &limit) != 0) return false;
+    }
+    return true;
+}
+
 // The child, up to the program: every signal at its default (no handler of
 // this process may run in it, and nothing this process ignores stays
-// ignored), a group of its own, its descriptors, no signal blocked.
+// ignored), a group of its own, its descriptors and limits, no signal
+// blocked.
 __attribute__((no_sanitize("address"))) int runChild(void* argument) {
     auto* plan = static_cast<ChildPlan*>(argument);
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &byDefault, nullptr);
     const std::uint64_t none = 0;
-    if (::setpgid(0, 0) == 0 && placeDescriptors(*plan) &&
+    if (::setpgid(0, 0) == 0 && placeDescriptors(*plan) && setLimits(*plan) &&
         ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none) == 0)
         ::execve(plan->program, plan->argv, plan->envp);
     plan->error = errno;
@@ -95,6 +107,8 @@ int ChildProcess::start(const ChildLaunch& launch) {
                    envp.data(),
                    launch.descriptors.data(),
                    static_cast<int>(launch.descriptors.size()),
+                   launch.limits.data(),
+                   launch.limits.size(),
                    std::max(::sysconf(_SC_OPEN_MAX), 1024L)};
     void* stack = ::mmap(nullptr, kChildStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (stack == MAP_FAILED) return errno;

@@ -11,6 +11,7 @@
 //    closed, whatever this process holds open without close-on-exec;
 //  - every signal at its default and none blocked, whatever this process
 //    ignores or blocks;
+//  - the resource limits it is given, from its first instruction on;
 //  - a process group of its own.
 // Where this process ignores SIGCHLD (a host may), the system reaps the
 // child as it ends, and wait() cannot tell how it ended.
@@ -18,6 +19,7 @@
 // Not thread-safe: its owner keeps one thread at a time on it.
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -25,12 +27,19 @@
 
 namespace feedreader {
 
+// A resource limit of the child (soft and hard alike).
+struct ChildLimit {
+    int resource;
+    rlim_t value;
+};
+
 struct ChildLaunch {
     std::string program;
     std::vector<std::string> args, environment;
     // The child's descriptors 0, 1, 2, ... in order: a descriptor of this
     // process to put there, or kNoDescriptor for /dev/null.
     std::vector<int> descriptors;
+    std::vector<ChildLimit> limits;
 };
 inline constexpr int kNoDescriptor = -1;
 
@@ -41,8 +50,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts the program; 0, or why it could not run (an errno value). Only
-    // while none runs.
+    // Starts the program; 0, or why it could not run (an errno value: also
+    // a limit that cannot be set). Only while none runs.
     int start(const ChildLaunch& launch);
     // A child was started and is not waited for yet.
     bool held() const { return m_descriptor >= 0; }

@@ -54,13 +54,21 @@ std::vector<std::string> helperEnvironment(const std::vector<std::string>& setup
 // A descriptor of this process that is open, else none.
 int openOrNone(int fd) { return ::fcntl(fd, F_GETFD) >= 0 ? fd : kNoDescriptor; }
 
-// The file size of the process `pid` limited to `bound`, or to its own limit
-// when that is lower.
-bool limitFileSize(pid_t pid, rlim_t bound) {
-    rlimit now{};
-    if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &now) != 0) return false;
-    const rlimit limit{std::min(bound, now.rlim_cur), std::min(bound, now.rlim_cur)};
-    return ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
+// The helper's descriptors: its input none, the host's outputs (none where
+// the host has none), its ends of the socket and of the pipe of its word, the
+// memory file (none without it).
+std::vector<int> helperDescriptors(int socket, int wordPipe, int answers) {
+    return {kNoDescriptor, openOrNone(1), openOrNone(2), socket, wordPipe, answers >= 0 ? answers : kNoDescriptor};
+}
+
+// The bounds of memory, disk and core files the helper starts under:
+// everything it does with outside data runs within them.
+std::vector<ChildLimit> helperLimits() {
+    // The host's own file-size limit where it is lower.
+    rlimit files{};
+    const rlim_t fileBytes =
+        ::getrlimit(RLIMIT_FSIZE, &files) == 0 ? std::min<rlim_t>(kHelperFileBytes, files.rlim_cur) : kHelperFileBytes;
+    return {{RLIMIT_AS, kHelperMemoryBytes}, {RLIMIT_CORE, 0}, {RLIMIT_FSIZE, fileBytes}};
 }
 
 }  // namespace
@@ -117,38 +125,19 @@ void ReadHelper::start() {
     if (!running()) spawn(reason);
 }
 
-std::vector<int> ReadHelper::helperDescriptors(int socket, int wordPipe, int answers) const {
-    return {kNoDescriptor, openOrNone(1), openOrNone(2), socket, wordPipe, answers >= 0 ? answers : kNoDescriptor};
-}
-
-bool ReadHelper::bound(std::string& reason) const {
-    const pid_t pid = m_process.pid();
-    const rlimit memoryLimit{kHelperMemoryBytes, kHelperMemoryBytes}, noCore{0, 0};
-    if (::prlimit(pid, RLIMIT_AS, &memoryLimit, nullptr) != 0 || ::prlimit(pid, RLIMIT_CORE, &noCore, nullptr) != 0 ||
-        !limitFileSize(pid, kHelperFileBytes)) {
-        reason =
-            "The reader's helper process cannot be bounded in memory and disk: " + std::string(std::strerror(errno)) +
-            ".";
-        return false;
-    }
-    return true;
-}
-
 bool ReadHelper::spawn(std::string& reason) {
     ChildLaunch launch{m_program,
                        {m_program, std::to_string(::getpid()), std::to_string(m_limits.totalTimeoutMs),
                         std::to_string(m_limits.connectTimeoutMs), std::to_string(m_limits.maxBodyBytes)},
                        helperEnvironment(m_drivers->environment()),
-                       {}};
+                       {},
+                       helperLimits()};
     int sockets[2] = {-1, -1}, words[2] = {-1, -1};
     // Without it, answers cross the socket.
     int answers = channel::makeAnswerFile();
-    const auto closeAll = [&] {
+    const auto cannotStart = [&](int error) {
         for (int fd : {sockets[0], sockets[1], words[0], words[1], answers})
             if (fd >= 0) ::close(fd);
-    };
-    const auto cannotStart = [&](int error) {
-        closeAll();
         reason = error == ECANCELED
                      ? "The read was stopped."
                      : "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
@@ -166,15 +155,6 @@ bool ReadHelper::spawn(std::string& reason) {
     if (const int failed = m_stopped ? ECANCELED : m_process.start(launch)) return cannotStart(failed);
     ::close(sockets[1]);
     ::close(words[1]);
-    sockets[1] = words[1] = -1;
-    // Before the first request: everything the helper does with outside
-    // data runs within these.
-    if (!bound(reason)) {
-        m_process.kill();
-        m_process.wait();
-        closeAll();
-        return false;
-    }
     m_socket = sockets[0];
     m_words = words[0];
     m_answerFile = answers;
@@ -272,8 +252,9 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     // helper reads.
     if (m_lastAnswerBytes >= channel::kSharedAnswerBytes) reader.expectAnswer(m_lastAnswerBytes);
     std::vector<char> piece(kReadPiece);
+    int words = m_words;  // not watched once the helper has closed it
     for (;;) {
-        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_words, POLLIN, 0}};
+        pollfd p[2] = {{m_socket, POLLIN, 0}, {words, POLLIN, 0}};
         const int ready = ::poll(p, 2, left());
         if (ready < 0 && errno == EINTR) continue;
         // An allocation of the read failed: the read is past its memory
@@ -284,7 +265,8 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
             if (stopped()) return failed("The read was stopped.");
             return failed(memoryBoundPassed());
         }
-        // Only the word of a fatal signal: the helper's end follows on the socket.
+        if (p[1].revents & (POLLHUP | POLLERR)) words = -1;
+        // Only the helper's word on its pipe (a fatal signal: its end follows on the socket).
         if (ready > 0 && p[0].revents == 0) continue;
         if (ready == 0) {
             // Past the deadline and its grace: whatever the helper is doing,

@@ -15,10 +15,10 @@
 //  - time: when the read has not answered a grace after its deadline, the
 //    worker kills the helper (SIGKILL, then a wait), the read fails with the
 //    bound's reason, and the next read starts a new helper;
-//  - memory: right after the start the worker limits the helper's address
-//    space (prlimit, RLIMIT_AS) to kHelperMemoryBytes; past it an allocation
-//    fails, the worker ends the helper at once, and the read fails with that
-//    bound's reason;
+//  - memory: the helper's address space is limited (RLIMIT_AS, set by the
+//    worker's start of it, before the program runs) to kHelperMemoryBytes;
+//    past it an allocation fails, the worker ends the helper at once, and
+//    the read fails with that bound's reason;
 //  - disk: the helper's file size is limited (RLIMIT_FSIZE) to
 //    kHelperFileBytes (HelperFileBound.h), the helper's own limit when it
 //    is lower; a write past it fails, and the helper fails the read;
@@ -86,13 +86,6 @@ public:
 
 private:
     bool spawn(std::string& reason);
-    // The helper's descriptors: its input none, the host's outputs (none
-    // where the host has none), its ends of the socket and of the pipe of
-    // its word, the memory file (none without it).
-    std::vector<int> helperDescriptors(int socket, int wordPipe, int answers) const;
-    // The bounds of memory, disk and core files on the helper just started;
-    // false with the reason when they cannot be set.
-    bool bound(std::string& reason) const;
     // Kills the helper (when `kill`) and waits for it; how it ended. The log
     // lines it sent meanwhile go through `reader` into `log`.
     std::string end(bool kill, channel::Reader* reader = nullptr, ReaderLogger* log = nullptr);
