@@ -81,13 +81,13 @@ void reportStop(const fontis::detail::PathStop& stop, CommandThread& thread) {
     const std::string named = fontis_cmd::quotedName(at.name.c_str());
     if (stop.kind == Kind::TableKept) {
         // A typed path on a keyed table would have replaced what its objects are.
-        fontis_cmd::reportSkipped(
-            "the keyed table " + named + (at.tableType.empty() ? "" : " of " + at.tableType + " objects") +
-                " stays as it is: a typed path (" + fontis_cmd::quotedName((at.type + ":").c_str()) +
-                ") changes no table; name it without a type (" +
-                fontis_cmd::quotedName((at.name + "[key]={{...}}").c_str()) +
-                " writes the object under key, and makes it when missing)",
-            thread);
+        fontis_cmd::reportSkipped("the keyed table " + named +
+                                      (at.tableType.empty() ? "" : " of " + at.tableType + " objects") +
+                                      " stays as it is: a typed path (" + fontis_cmd::quotedName(at.type.c_str()) +
+                                      ") changes no table; name it without a type (" +
+                                      fontis_cmd::quotedName((at.name + "[key]={{...}}").c_str()) +
+                                      " writes the object under key, and makes it when missing)",
+                                  thread);
         return;
     }
     // A path that ends with the "/" after the value names an empty name in it.
