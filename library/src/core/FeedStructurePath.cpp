@@ -120,7 +120,9 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
     // Objects and arrays are charged by the hooks, with their whole cost.
     const bool single = std::strcmp(type, "string") == 0 || std::strcmp(type, "node") == 0 || tableSegment;
-    if (single && !fontis::detail::roomInPool(1, (std::string("field \"") + name + "\"").c_str())) return nullptr;
+    const long long bytes =
+        fontis::detail::fieldBytes(std::strlen(name)) + (tableSegment ? fontis::detail::kArrayBytes : 0);
+    if (single && !fontis::detail::roomInPool(bytes, (std::string("field \"") + name + "\"").c_str())) return nullptr;
     if (std::strcmp(type, "string") == 0) return new DataValue(name);
     if (std::strcmp(type, "node") == 0) return new FeedStructure(name);
     if (tableSegment) {
