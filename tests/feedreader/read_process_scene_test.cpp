@@ -11,6 +11,8 @@
 // helper holds its own descriptors and signals whatever the host holds or
 // ignores (SIGCHLD too), and neither a low limit of the file size nor a
 // helper that shrinks the answer file under the worker brings the host down.
+// A read that the host's stop ends is logged as stopped, whatever the helper
+// sends after the stop.
 #include <signal.h>
 
 #include <chrono>
@@ -371,6 +373,39 @@ TEST(ReadProcess, AHelperCannotShrinkTheAnswerFileUnderTheHost) {
         host.waitFor("scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'y') + "shrunk-end\"", 120))
         << host.output.substr(0, 2000);
     EXPECT_TRUE(host.running());
+}
+
+// The host's stop ends the read in progress, and the log says so, whatever
+// the read meets on its way to its end: a helper that turns on the worker
+// (a stand-in does so) sends its last message once the stop has killed it,
+// which the worker takes as the stopped read's last: what no message is, or,
+// where a low limit of the file size leaves the worker no answer memory file,
+// a result whose answer lies in such a file.
+TEST(ReadProcess, AReadEndedByTheStopSaysSoWhateverTheHelperSendsAfterIt) {
+    struct Case {
+        const char* name;
+        std::string setUp;  // the shell's, before the host starts
+        const char* lateMessage;
+    };
+    for (const Case& c :
+         {Case{"stopped", "true", "unreadable"}, Case{"stopped-shared", "ulimit -f 2048", "shared-answer"}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = caseFolder(c.name);
+        const fs::path modules = moduleFolder(folder);
+        fs::create_symlink(FEEDREADER_LATE_MESSAGE_HELPER, modules / "FeedReaderHelper");
+        std::ofstream(folder / "scene.json") << reader_scene::sceneText(
+            "Test/Stopped", {reader_scene::readerContainer(
+                                "Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4, "logLevel": 1)")});
+        fontis_test::HostProcess host(underShell(c.setUp, hostArgs(modules.string())), folder.string(),
+                                      {kLongBound.front(), std::string("FEEDREADER_LATE_MESSAGE=") + c.lateMessage});
+        const auto start = std::chrono::steady_clock::now();
+        while (!fs::exists(folder / "request-taken") && secondsSince(start) < 120) host.readFor(20);
+        ASSERT_TRUE(fs::exists(folder / "request-taken")) << host.output;
+        ASSERT_TRUE(host.stopsWithin(std::chrono::seconds(30))) << host.output;
+        const std::string log = reader_scene::folderLogs(folder);
+        EXPECT_NE(log.find("Error: The read was stopped.\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("cannot read"), std::string::npos) << log;
+    }
 }
 
 // A module copied without the helper program beside it reads nothing and

@@ -1,7 +1,7 @@
 #pragma once
-// Why the read in progress was ended, as its canceller (odbc/Odbc.h) keeps
-// it: the work asks it between its steps (ReadEnd.h) without knowing what
-// ends a read.
+// Why the read in progress was ended, as its canceller
+// (StatementCanceller.h) keeps it: the work asks it between its steps
+// (ReadEnd.h) without knowing what ends a read.
 
 #include <atomic>
 

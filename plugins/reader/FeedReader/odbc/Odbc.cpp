@@ -6,7 +6,6 @@
 #include <sqlucode.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "common/ReaderText.h"
@@ -68,11 +67,15 @@ bool isText(int t) {
            t == SQL_WLONGVARCHAR;
 }
 
+// The driver's cancel of the call in progress on a statement, which may come
+// from another thread.
+void cancelInDriver(void* statement) { SQLCancel(statement); }
+
 // Holds the statement in the canceller's slot for the length of one driver call.
 class CancellableCall {
 public:
     CancellableCall(StatementCanceller* canceller, void* statement)
-        : m_canceller(canceller), m_entered(!canceller || canceller->enter(statement)) {}
+        : m_canceller(canceller), m_entered(!canceller || canceller->enter(statement, cancelInDriver)) {}
     ~CancellableCall() {
         if (m_canceller && m_entered) m_canceller->leave();
     }
@@ -92,52 +95,6 @@ void cancelledFailure(Failure& failure) {
 }
 
 }  // namespace
-
-bool StatementCanceller::enter(void* statement) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_ended.load() != Ended::No) return false;
-    m_statement = statement;
-    return true;
-}
-
-void StatementCanceller::leave() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_statement = nullptr;
-    }
-    m_left.notify_all();
-}
-
-void StatementCanceller::cancel() { cancelWith(Ended::Stopped, true); }
-
-void StatementCanceller::cancelRead() { cancelWith(Ended::TimedOut, false); }
-
-void StatementCanceller::cancelWith(Ended why, bool forGood) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (forGood) m_stopped = true;
-    // A stop that comes after the deadline still says the read was stopped.
-    if (m_ended.load() == Ended::No || forGood) m_ended = why;
-    while (m_statement) {
-        SQLCancel(m_statement);
-        if (m_serverCancel) m_serverCancel();
-        m_left.wait_for(lock, std::chrono::milliseconds(50));
-    }
-}
-
-void StatementCanceller::setServerCancel(std::function<void()> cancel) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_serverCancel = std::move(cancel);
-}
-
-void StatementCanceller::startRead() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_stopped) m_ended = Ended::No;
-}
-
-bool StatementCanceller::busy() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_statement != nullptr;
-}
 
 void writeFailure(std::string& out, const Failure& failure) {
     out += "Error\n";

@@ -59,9 +59,11 @@
 
 struct sqlite3;
 
-namespace feedreader::odbc {
-
+namespace feedreader {
 class StatementCanceller;
+}
+
+namespace feedreader::odbc {
 
 class SqliteOpenWatch {
 public:

@@ -5,13 +5,14 @@
 // the walk, the writing of the answer text), so that nothing that work runs
 // can hold the worker, the host's memory or the host's stop.
 //
-// The worker starts the helper once (ChildProcess.h: held by its process
-// descriptor, with the helper's descriptors only and every signal at its
-// default) and hands it one read after another over a socket, with the
-// process's request counters (RequestCounters.h); the helper runs each
-// within the read's deadline (ReadRunner.h) and sends back the read's log
-// lines as they come and then its result. The worker keeps the bounds from
-// outside, needing nothing from the helper:
+// The worker starts the helper once (HelperLaunch.h; ChildProcess.h: held by
+// its process descriptor, with the helper's descriptors only and every
+// signal at its default) and hands it one read after another over a socket
+// (HelperExchange.h), with the process's request counters
+// (RequestCounters.h); the helper runs each within the read's deadline
+// (ReadRunner.h) and sends back the read's log lines as they come and then
+// its result. The worker keeps the bounds from outside, needing nothing
+// from the helper:
 //  - time: when the read has not answered a grace after its deadline, the
 //    worker kills the helper (SIGKILL, then a wait), the read fails with the
 //    bound's reason, and the next read starts a new helper;
@@ -24,7 +25,8 @@
 //    is lower; a write past it fails, and the helper fails the read;
 //  - the answer: the worker reads at most channel::kMaxAnswerBytes of it and
 //    ends the helper past that;
-//  - the stop: stop() kills the helper at once, whatever it is doing.
+//  - the stop: stop() kills the helper at once, whatever it is doing, and
+//    the read says the stop, whatever else cut it short.
 // A helper that ends any other way fails the read with the way it ended. The
 // helper dies with the worker's thread, and with the host (the parent-death
 // signal, asked for by the helper itself).
@@ -39,9 +41,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "plugin/ChildProcess.h"
+#include "plugin/HelperChannel.h"
+#include "plugin/HelperExchange.h"
+#include "plugin/HelperLaunch.h"
 #include "run/ReadChannel.h"
 #include "transport/Transport.h"
 
@@ -50,18 +54,9 @@ namespace feedreader {
 class DriverSetup;
 class ReaderLogger;
 
-// The address space the helper may take: its program, libraries and thread
-// stacks, and what a read allocates.
-inline constexpr std::size_t kHelperMemoryBytes = std::size_t{1} << 30;
 // How long after the read's deadline the worker waits for the helper's own
 // end of the read (which gives the specific reason) before it kills it.
 inline constexpr std::chrono::milliseconds kHelperGrace{2000};
-// The helper program's file name, beside the module.
-inline constexpr const char* kHelperProgramName = "FeedReaderHelper";
-
-// The helper program beside the loaded module that holds this code (the
-// module's real folder, links resolved); empty when the module is not found.
-std::string helperBesideModule();
 
 // The reasons a read ended by the helper's bounds gives.
 std::string memoryBoundPassed();
@@ -85,21 +80,28 @@ public:
     void stop();
 
 private:
-    bool spawn(std::string& reason);
-    // Kills the helper (when `kill`) and waits for it; how it ended. The log
-    // lines it sent meanwhile go through `reader` into `log`.
-    std::string end(bool kill, channel::Reader* reader = nullptr, ReaderLogger* log = nullptr);
-    // Takes what the helper wrote into its pipe since the last look.
-    struct Word {
-        bool allocationFailed = false;
-        int fatalSignal = 0;
-    };
-    const Word& heard();
+    using Outcome = HelperExchange::Outcome;
+
+    // Starts the helper; false with the reason it could not start.
+    bool startHelper(std::string& reason);
+    // A helper that runs, for the next read: one that ended since the last
+    // read is replaced.
+    bool startForRead(std::string& reason);
+    // The result as the exchange took it, the request counters counted on
+    // from it.
+    ReadResult takeAnswer(HelperExchange& exchange, const RequestCounters& counters);
+    // The read's end before its answer: the helper ended, and the read failed
+    // with the stop when the worker stopped, else with the outcome's reason.
+    ReadResult endRead(Outcome outcome, HelperExchange& exchange);
+    // Why the worker ended the helper before the answer; `how` it ended.
+    std::string reasonOf(Outcome outcome, const std::string& how, const HelperExchange& exchange) const;
+    // Kills the helper and waits for it; how it ended. The log lines it sent
+    // meanwhile go through `cutShort`, the exchange it was cut off in.
+    std::string end(HelperExchange* cutShort = nullptr);
     bool running() const;
     // The helper has ended by itself (it is not waited for yet).
     bool helperEnded() const;
     bool stopped() const;
-    ReadResult failed(std::string reason);
 
     std::string m_program;
     TransferLimits m_limits;
@@ -108,11 +110,7 @@ private:
     mutable std::mutex m_mutex;  // the process and the stop, against stop()
     ChildProcess m_process;
     bool m_stopped = false;
-    int m_socket = -1;      // the worker's end of the helper's socket
-    int m_words = -1;       // read end of the pipe of the helper's word (ReadChannel.h)
-    Word m_heard;           // what it said in this read
-    int m_answerFile = -1;  // the memory file of large answers (ReadChannel.h), and its view
-    std::unique_ptr<channel::AnswerRegion> m_answers;
+    HelperChannel m_channel;
     std::size_t m_lastAnswerBytes = 0;
 };
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/ReaderHandler.h"
-#include "odbc/Odbc.h"
+#include "common/StatementCanceller.h"
 #include "run/ReadChannel.h"
 #include "transport/Transport.h"
 #include "watchdog/ReadWatchdog.h"
@@ -48,7 +48,7 @@ public:
 private:
     ReaderHandler& handlerFor(const std::string& mode);
 
-    odbc::StatementCanceller m_statements;
+    StatementCanceller m_statements;
     ReadWatchdog m_watchdog{m_statements};
     TransferLimits m_limits;
     std::unique_ptr<ReaderHandler> m_json, m_sql, m_xml, m_html;

@@ -13,7 +13,7 @@
 #include <mutex>
 
 // The read's canceller, whose ending a transfer asks.
-#include "odbc/Odbc.h"
+#include "common/StatementCanceller.h"
 
 namespace feedreader {
 

@@ -17,9 +17,7 @@
 
 namespace feedreader {
 
-namespace odbc {
 class StatementCanceller;
-}
 
 // The transfer bound when nothing sets another.
 inline constexpr long kDefaultTransferBoundMs = 30000;
@@ -35,7 +33,7 @@ struct TransferLimits {
     // The read's canceller: where a database statement waits while it runs,
     // so that the stop and the read's deadline can cancel it inside the
     // driver, and what tells the rest of the read's work that it has ended.
-    odbc::StatementCanceller* statements = nullptr;
+    StatementCanceller* statements = nullptr;
 
     ReadEnd end() const;
 };

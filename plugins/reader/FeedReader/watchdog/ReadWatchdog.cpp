@@ -2,8 +2,7 @@
 
 namespace feedreader {
 
-ReadWatchdog::ReadWatchdog(odbc::StatementCanceller& statements)
-    : m_statements(statements), m_thread([this] { run(); }) {}
+ReadWatchdog::ReadWatchdog(StatementCanceller& statements) : m_statements(statements), m_thread([this] { run(); }) {}
 
 ReadWatchdog::~ReadWatchdog() {
     {

@@ -18,14 +18,14 @@
 #include <optional>
 #include <thread>
 
-#include "odbc/Odbc.h"
+#include "common/StatementCanceller.h"
 #include "transport/Transport.h"
 
 namespace feedreader {
 
 class ReadWatchdog {
 public:
-    explicit ReadWatchdog(odbc::StatementCanceller& statements);
+    explicit ReadWatchdog(StatementCanceller& statements);
     ~ReadWatchdog();
     ReadWatchdog(const ReadWatchdog&) = delete;
     ReadWatchdog& operator=(const ReadWatchdog&) = delete;
@@ -38,7 +38,7 @@ public:
 private:
     void run();
 
-    odbc::StatementCanceller& m_statements;
+    StatementCanceller& m_statements;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
@@ -54,7 +54,7 @@ public:
     explicit OwnDeadline(TransferLimits& limits);
 
 private:
-    std::optional<odbc::StatementCanceller> m_statements;
+    std::optional<StatementCanceller> m_statements;
     std::optional<ReadWatchdog> m_watchdog;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// How the worker starts the reader's helper program (ReadHelper.h): where
+// the program lies, its arguments (the host's process id and the transfer
+// limits), its environment, its descriptors and the bounds of memory, disk
+// and core files it starts under (ChildProcess.h).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "plugin/ChildProcess.h"
+#include "transport/Transport.h"
+
+namespace feedreader {
+
+class HelperChannel;
+
+// The address space the helper may take: its program, libraries and thread
+// stacks, and what a read allocates.
+inline constexpr std::size_t kHelperMemoryBytes = std::size_t{1} << 30;
+// The helper program's file name, beside the module.
+inline constexpr const char* kHelperProgramName = "FeedReaderHelper";
+
+// The helper program beside the loaded module that holds this code (the
+// module's real folder, links resolved); empty when the module is not found.
+std::string helperBesideModule();
+
+// The start of `program` with the channel's helper ends as its descriptors
+// 3 to 5, under `limits`; `driverSetup` the environment items of its ODBC
+// set-up (DriverSetup.h).
+ChildLaunch helperLaunch(const std::string& program, const TransferLimits& limits,
+                         const std::vector<std::string>& driverSetup, const HelperChannel& channel);
+
+}  // namespace feedreader
