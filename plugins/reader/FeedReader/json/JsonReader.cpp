@@ -7,6 +7,7 @@
 #include "common/AnswerTarget.h"
 #include "common/ReaderLog.h"
 #include "fontis_shared/PoolText.h"
+#include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
 #include "watchdog/ReadWatchdog.h"
 
@@ -377,7 +378,7 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         m_document, o, answer, error,
         [this](std::string_view name) {
             m_log.log(kWarning,
-                      "JSON: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+                      "JSON: a name that is no field name was skipped: " + fontis::hiddenFirst(name, 80) + "\n");
         },
         &selected, limits.end(), &m_notice);
     m_document.clear();

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "fontisbase/SecretPolicy.h"
+
 namespace feedreader::channel {
 
 namespace {
@@ -86,7 +88,13 @@ std::string requestMessage(std::string_view command) {
 }
 
 std::string logMessage(int level, std::string_view line) {
-    line = line.substr(0, kMaxLogLineBytes);
+    // A line past the bound is cut, and its secrets hidden as a cut text's:
+    // the worker's log hides them again, but no longer knows of the cut.
+    std::string cut;
+    if (line.size() > kMaxLogLineBytes) {
+        cut = fontis::hiddenFirst(line, kMaxLogLineBytes);
+        line = std::string_view(cut).substr(0, kMaxLogLineBytes);
+    }
     std::string out(1, kLog);
     out += static_cast<char>(level);
     put(out, static_cast<std::uint32_t>(line.size()));

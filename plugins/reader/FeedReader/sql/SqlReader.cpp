@@ -10,6 +10,7 @@
 #include "common/ReaderText.h"
 #include "connection/ConnectionCheck.h"
 #include "fontis_shared/PoolText.h"
+#include "fontisbase/SecretPolicy.h"
 #include "odbc/SqliteGuard.h"
 #include "sql/PostgresQueryCheck.h"
 #include "sql/PostgresSession.h"
@@ -320,7 +321,7 @@ public:
     bool writeAnswer(odbc::Statement& statement, std::string& answer) {
         const auto skipped = [this](std::string_view name) {
             m_log.log(kWarning,
-                      "SQL: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+                      "SQL: a name that is no field name was skipped: " + fontis::hiddenFirst(name, 80) + "\n");
         };
         if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements)) return true;
         if (const std::string reason = endReason(m_error); !reason.empty()) m_error += reason + "\n";
