@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "common/CacheCounter.h"
 #include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
@@ -73,7 +74,7 @@ void ReaderLogger::log(int level, std::string_view message) {
     std::fprintf(m_file, "%d/%d %d:%d %s: \t\t\t", now.tm_mday, now.tm_mon + 1, now.tm_hour, now.tm_min,
                  levelName(level));
     // Every line written passes the one secrets policy, whatever its source.
-    const std::string shown = fontis::hideSecretsByLine(message);
+    const std::string shown = fontis::hideSecretsByLine(message, cacheCounterOf(m_counterUrl));
     std::fwrite(shown.data(), 1, shown.size(), m_file);
     std::fflush(m_file);
     if (m_count++ >= kMessagesPerFile - 1) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace feedreader {
 
@@ -37,6 +38,9 @@ public:
 
     void setLevel(int level) { m_level = level; }
     int level() const { return m_level; }
+    // The URL of the read being logged: the cache counter the reader appends
+    // to it is its own and shown (CacheCounter.h).
+    void setCacheCounterUrl(std::string url) { m_counterUrl = std::move(url); }
     // The reader's helper process sends its lines to the worker instead
     // (ReadHelper.h), which writes them here.
     virtual void log(int level, std::string_view message);
@@ -54,6 +58,7 @@ private:
     bool m_opened = false;  // a file was tried (failed opens lose the log silently)
     std::string m_path;
     int m_level = kDebug;
+    std::string m_counterUrl;
     int m_count = 0;
 };
 

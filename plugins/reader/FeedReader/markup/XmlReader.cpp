@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "common/AnswerTarget.h"
+#include "common/CacheCounter.h"
 #include "common/ReaderLog.h"
 #include "common/ReaderText.h"
 #include "fontis_shared/PoolText.h"
+#include "fontisbase/SecretPolicy.h"
 #include "watchdog/ReadWatchdog.h"
 
 namespace feedreader {
@@ -145,7 +147,7 @@ const xmlNs* defaultNamespaceOfRoot(xmlDoc* doc) {
 // way that works.
 bool registerNamespaces(xmlXPathContext* ctx, const ReaderOptions& o, xmlDoc* doc, std::string& error) {
     const std::string_view list = o.NAMESPACES;
-    const std::string shown = "Invalid NAMESPACES list \"" + std::string(list.substr(0, 200)) + "\"";
+    const std::string shown = "Invalid NAMESPACES list \"" + fontis::hiddenFirst(list, 200) + "\"";
     std::vector<NamespaceItem> items;
     if (!readNamespaces(list, items)) {
         error += shown + ".\n";
@@ -328,7 +330,7 @@ private:
         xmlResetError(&m_ctx->lastError);
         m_key.reset(xmlXPathCtxtCompile(m_ctx.get(), xml(m_o.KEY)));
         if (m_key) return true;
-        m_error += "Error\nInvalid KEY expression \"" + m_o.KEY.substr(0, 200) +
+        m_error += "Error\nInvalid KEY expression \"" + fontis::hiddenFirst(m_o.KEY, 200) +
                    "\": " + xpathReason(m_ctx.get(), "invalid expression") + "\n";
         return false;
     }
@@ -492,8 +494,10 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     XmlDocument doc;
     if (loaded) doc = parseXml(text, reason, limits.end());
     if (!doc) {
-        // The HTTP status, the transport's or the parser's reason.
-        error += "Failed to load DOM from " + (http ? redactSecrets(url) : shownName) + ".\n" + reason + "\n";
+        // The HTTP status, the transport's or the parser's reason; the URL as
+        // it was asked for, with the reader's own cache counter.
+        const std::string shownUrl = fontis::hideSecrets(url, cacheCounterOf(o.FILENAME));
+        error += "Failed to load DOM from " + (http ? shownUrl : shownName) + ".\n" + reason + "\n";
         m_log.log(kDebug, "Cleanup success=0\n");
         return false;
     }
@@ -514,7 +518,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
         doc.get(), o, answer, error,
         [this](std::string_view name) {
             m_log.log(kWarning,
-                      "XML: a name that is no field name was skipped: " + std::string(name.substr(0, 80)) + "\n");
+                      "XML: a name that is no field name was skipped: " + fontis::hiddenFirst(name, 80) + "\n");
         },
         &selected, limits.end(), &m_notice);
     if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)

@@ -3,12 +3,17 @@
 #include <chrono>
 #include <mutex>
 
+#include "common/CacheCounter.h"
 #include "common/CommandText.h"
 #include "fontisbase/SecretPolicy.h"
+#include "run/ReadChannel.h"
 
 namespace feedreader {
 
 namespace {
+
+// The most of an answer the log shows: as much as a line the helper sends.
+constexpr std::size_t kLoggedAnswerBytes = channel::kMaxLogLineBytes;
 
 std::mutex& instanceMutex() {
     static std::mutex m;
@@ -78,6 +83,7 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
     ReaderOptions options;
     options.parse(command);
     m_log.setLevel(options.LOG_LEVEL);
+    m_log.setCacheCounterUrl(options.FILENAME);
     m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
     ReadResult result = m_helper ? m_helper->read(command, m_log) : m_runner->run(options);
     const bool ok = result.ok;
@@ -89,14 +95,17 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
             *to += *from;
     }
     // What leaves the reader (the failure, the notice, the log) passes the
-    // one secrets policy, whatever the handler or the driver put in it.
-    error = fontis::hideSecretsByLine(error);
-    std::string told = fontis::hideSecretsByLine(result.notice);
+    // one secrets policy, whatever the handler or the driver put in it; the
+    // cache counter the reader appended to the read's URL is its own.
+    const fontis::OwnQueryItem counter = cacheCounterOf(options.FILENAME);
+    error = fontis::hideSecretsByLine(error, counter);
+    std::string told = fontis::hideSecretsByLine(result.notice, counter);
     if (notice) *notice = std::move(told);
-    // A large answer is copied into the message only when the log keeps it.
+    // The log keeps the start of a large answer, cut before its secrets are
+    // hidden, so that the answer's length costs nothing here.
     if (m_log.level() >= kDebug) {
         if (ok)
-            m_log.log(kDebug, "Answer: " + answer + "\n");
+            m_log.log(kDebug, "Answer: " + fontis::hiddenFirst(answer, kLoggedAnswerBytes) + "\n");
         else
             m_log.log(kDebug, "Error: " + error + "\n");
     }
