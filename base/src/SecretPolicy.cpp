@@ -10,8 +10,11 @@ namespace fontis {
 
 namespace {
 
-// [begin, end) of the text to show as hidden.
-using Span = std::pair<std::size_t, std::size_t>;
+// A mark for each byte of a text: shown as hidden. The readings mark every
+// byte a bounded number of times (each reading's secrets lie apart, and
+// readings go a bounded depth into values), so marking takes time linear in
+// the text, and the hidden stretches come out in order without a sort.
+using Marks = std::vector<bool>;
 
 // Braced option lists inside braced option lists are looked into this deep.
 constexpr int kMaxDepth = 4;
@@ -31,7 +34,7 @@ struct OwnItem {
 // What the readings of a text find, and what is known of the text beyond the
 // one read.
 struct Finder {
-    std::vector<Span>& spans;
+    Marks& hidden;
     // Where the text read was cut, in its own positions: a secret that runs
     // there may go on past it. kWhole for a whole text.
     std::size_t cut;
@@ -39,9 +42,24 @@ struct Finder {
 
     bool cutAt(std::size_t at) const { return cut != kWhole && at == cut; }
     void add(std::size_t begin, std::size_t end) {
-        if (end > begin) spans.emplace_back(begin, end);
+        if (end > begin) std::fill(hidden.begin() + begin, hidden.begin() + end, true);
     }
 };
+
+// Each stretch of marked bytes, [begin, end), in order.
+template <typename Visit>
+void forEachRun(const Marks& marks, Visit visit) {
+    for (std::size_t i = 0; i < marks.size();) {
+        if (!marks[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < marks.size() && marks[end]) ++end;
+        visit(i, end);
+        i = end;
+    }
+}
 
 bool endsUrl(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -192,27 +210,26 @@ void decodedSpans(std::string_view value, std::size_t offset, int depth, bool cu
         return;
     }
     const DecodedValue decoded = percentDecoded(value);
-    std::vector<Span> found;
+    Marks found(decoded.text.size());
     Finder inner{found, cut ? decoded.text.size() : kWhole, f.own};
     valueSpans(decoded.text, 0, cut, inner);
     if (depth < kMaxDepth && decoded.text != value) connectionSpans(decoded.text, 0, depth + 1, inner);
-    for (const auto& [begin, end] : found) f.add(offset + decoded.from[begin], offset + decoded.from[end]);
+    forEachRun(found, [&](std::size_t begin, std::size_t end) {
+        f.add(offset + decoded.from[begin], offset + decoded.from[end]);
+    });
 }
 
-std::string withSpansHidden(std::string_view s, std::vector<Span> spans) {
-    std::sort(spans.begin(), spans.end());
+// The text with each stretch of marked bytes shown as one "***" (stretches
+// that touch are one).
+std::string withMarksHidden(std::string_view s, const Marks& marks) {
     std::string out;
     out.reserve(s.size());
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < spans.size();) {
-        const std::size_t begin = spans[i].first;
-        std::size_t end = spans[i].second;
-        // Spans that overlap or touch are hidden as one.
-        for (++i; i < spans.size() && spans[i].first <= end; ++i) end = std::max(end, spans[i].second);
+    forEachRun(marks, [&](std::size_t begin, std::size_t end) {
         out.append(s.substr(copied, begin - copied));
         out.append(kHiddenSecret);
         copied = end;
-    }
+    });
     out.append(s.substr(copied));
     return out;
 }
@@ -229,11 +246,11 @@ std::string lettersAndDigits(std::string_view name) {
 }
 
 std::string hidden(std::string_view text, std::size_t cut, const OwnItem& own) {
-    std::vector<Span> spans;
-    Finder f{spans, cut, own};
+    Marks marks(text.size());
+    Finder f{marks, cut, own};
     urlSpans(text, 0, f);
     connectionSpans(text, 0, 0, f);
-    return withSpansHidden(text, std::move(spans));
+    return withMarksHidden(text, marks);
 }
 
 OwnItem ownItem(const OwnQueryItem& own) {
