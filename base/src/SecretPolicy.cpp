@@ -275,23 +275,26 @@ bool isSecretName(std::string_view name) {
     return false;
 }
 
-std::string hideSecrets(std::string_view text, const OwnQueryItem& own) { return hidden(text, kWhole, ownItem(own)); }
+std::string hideSecrets(std::string_view text, const OwnQueryItem& own, TextEnd end) {
+    return hidden(text, end == TextEnd::Cut ? text.size() : kWhole, ownItem(own));
+}
 
 std::string hiddenFirst(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return hideSecrets(text);
-    return hidden(text.substr(0, limit), limit, OwnItem{}) + "...";
+    return hideSecrets(text.substr(0, limit), {}, TextEnd::Cut) + "...";
 }
 
-std::string hideSecretsByLine(std::string_view text, const OwnQueryItem& own) {
+std::string hideSecretsByLine(std::string_view text, const OwnQueryItem& own, TextEnd end) {
     const OwnItem item = ownItem(own);
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        out += hidden(text.substr(start, end - start), kWhole, item);
-        if (end < text.size()) out += '\n';
-        start = end + 1;
+        const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
+        const bool cut = end == TextEnd::Cut && lineEnd == text.size();
+        out += hidden(text.substr(start, lineEnd - start), cut ? lineEnd - start : kWhole, item);
+        if (lineEnd < text.size()) out += '\n';
+        start = lineEnd + 1;
     }
     return out;
 }

@@ -47,6 +47,9 @@ TEST(SecretPolicy, ACutTextHidesTheSecretTheCutEnds) {
         {"Driver=x;PWD=secret", 12, "Driver=x;PWD..."},
     };
     for (const Cut& c : cases) EXPECT_EQ(fontis::hiddenFirst(c.text, c.limit), c.shown) << c.text << " at " << c.limit;
+    // Line by line, only the last line runs to the cut.
+    EXPECT_EQ(fontis::hideSecretsByLine("http://ann:pw\nhttp://ann:pw", {}, fontis::TextEnd::Cut),
+              "http://ann:pw\nhttp://ann:***");
 }
 
 TEST(SecretPolicy, AWholeTextKeepsWhatIsNoSecret) {

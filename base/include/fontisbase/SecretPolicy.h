@@ -19,9 +19,9 @@
 //    hidden whole, as it may be a value pasted without its name.
 //
 // The rule takes time linear in its text. A text shown cut is cut first and
-// then hidden as a cut text (hiddenFirst), so that no more than what is shown
-// is read, and a secret that the cut ends is hidden as one that goes on past
-// it.
+// then hidden as a cut text (TextEnd::Cut, hiddenFirst), so that no more than
+// what is shown is read, and a secret that the cut ends is hidden as one that
+// goes on past it.
 
 #include <cstddef>
 #include <string>
@@ -44,21 +44,25 @@ struct OwnQueryItem {
     std::string_view name;  // the item's name; its value is a whole number
 };
 
+// Whether a text to hide is whole or the start of a longer one, cut where it
+// ends. The text past a cut is not read; a secret that runs into the cut is
+// hidden to it: a query or connection-string value, and in a URL whose host
+// part the cut ends, all after its first ':' (the '@' that ends a password
+// may lie past the cut).
+enum class TextEnd { Whole, Cut };
+
 // URLs and connection strings within `text` with their secrets hidden.
-std::string hideSecrets(std::string_view text, const OwnQueryItem& own = {});
+std::string hideSecrets(std::string_view text, const OwnQueryItem& own = {}, TextEnd end = TextEnd::Whole);
 
 // The first `limit` bytes of `text` with their secrets hidden, followed by
-// "..." when the text goes on. The text past the cut is not read; a secret
-// that runs into the cut is hidden to it: a query or connection-string value,
-// and in a URL whose host part the cut ends, all after its first ':' (the
-// '@' that ends a password may lie past the cut).
+// "..." when the text goes on (then hidden as a cut text).
 std::string hiddenFirst(std::string_view text, std::size_t limit);
 
 // A text of lines (a failure report, a log message) passed through
 // hideSecrets line by line, so that a secret's item cannot take the lines
 // after it along (a text whose items were hidden at their source keeps its
-// reasons).
-std::string hideSecretsByLine(std::string_view text, const OwnQueryItem& own = {});
+// reasons); with TextEnd::Cut its last line is a cut one.
+std::string hideSecretsByLine(std::string_view text, const OwnQueryItem& own = {}, TextEnd end = TextEnd::Whole);
 
 // Header lines with every value hidden.
 std::string hideHeaderValues(std::string_view text);

@@ -89,10 +89,11 @@ std::string requestMessage(std::string_view command) {
 
 std::string logMessage(int level, std::string_view line) {
     // A line past the bound is cut, and its secrets hidden as a cut text's:
-    // the worker's log hides them again, but no longer knows of the cut.
+    // the worker's log hides them again, but no longer knows of the cut
+    // (hidden, the line may grow: what is cut off it then was hidden).
     std::string cut;
     if (line.size() > kMaxLogLineBytes) {
-        cut = fontis::hiddenFirst(line, kMaxLogLineBytes);
+        cut = fontis::hideSecretsByLine(line.substr(0, kMaxLogLineBytes), {}, fontis::TextEnd::Cut);
         line = std::string_view(cut).substr(0, kMaxLogLineBytes);
     }
     std::string out(1, kLog);
