@@ -200,7 +200,7 @@ void BM_MapDistinct(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(n));
 }
 
-BENCHMARK(BM_PoolDistinct)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PoolDistinct)->Arg(1000)->Arg(100000)->Arg(600000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MapDistinct);
 
 #ifdef FONTIS_BENCH_LIBLO
@@ -260,30 +260,52 @@ BENCHMARK(BM_OscDispatch);
 #endif
 
 // ---- memory per field ----
+// Heap bytes per text run on a fresh pool (after `first`, when given), from the
+// allocator's own count before and after.
+double heapBytesPerText(const std::vector<std::string>& texts, const char* first) {
+    auto* pool = new Fontis("Fontis");
+    if (first) pool->parseCommand(first, 0);
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    for (const std::string& t : texts) pool->parseCommand(t.c_str(), 0);
+    const std::size_t after = mallinfo2().uordblks;
+    pool->deleteChildren();
+    delete pool;
+    return static_cast<double>(after - before) / static_cast<double>(texts.size());
+}
+
 // Heap bytes per plain value field made as the network makes them
-// ("string:n<k>=v"), from the allocator's own count before and after.
+// ("string:n<k>=v").
 void BM_MemoryPerField(benchmark::State& state) {
     const int fields = static_cast<int>(state.range(0));
     std::vector<std::string> texts;
     for (int i = 0; i < fields; ++i) texts.push_back("string:n" + std::to_string(i) + "=v");
     double perField = 0;
-    for (auto _ : state) {
-        auto* pool = new Fontis("Fontis");
-        malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
-        for (const std::string& t : texts) pool->parseCommand(t.c_str(), 0);
-        const std::size_t after = mallinfo2().uordblks;
-        perField = static_cast<double>(after - before) / fields;
-        state.PauseTiming();
-        pool->deleteChildren();
-        delete pool;
-        state.ResumeTiming();
-    }
+    for (auto _ : state) perField = heapBytesPerText(texts, nullptr);
     state.counters["bytes_per_field"] = perField;
     state.SetLabel(std::to_string(fields) + " fields");
 }
 
 BENCHMARK(BM_MemoryPerField)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Heap bytes per row of an untyped keyed table made as the network makes them
+// ("t[<key>]={{}}"), each under a key of its own of 480 bytes: what the pools'
+// bound charges such a row (976 bytes) must be at least this.
+void BM_MemoryPerRow(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    std::vector<std::string> texts;
+    for (int i = 0; i < rows; ++i) {
+        std::string key = std::to_string(i) + "-";
+        key.resize(480, 'k');
+        texts.push_back("t[" + key + "]={{}}");
+    }
+    double perRow = 0;
+    for (auto _ : state) perRow = heapBytesPerText(texts, "DataHashTable:t:[first]={{}}");
+    state.counters["bytes_per_row"] = perRow;
+    state.SetLabel(std::to_string(rows) + " rows");
+}
+
+BENCHMARK(BM_MemoryPerRow)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kShapeCount = sizeof kShapes / sizeof kShapes[0];
 
@@ -310,7 +332,7 @@ int main(int argc, char** argv) {
     }
     const auto* map = reporter.find("BM_MapDistinct");
     const auto* first = reporter.find("BM_PoolDistinct/1000");
-    for (int fields : {1000, 100000, 1000000}) {
+    for (int fields : {1000, 100000, 600000}) {
         const auto* pool = reporter.find("BM_PoolDistinct/" + std::to_string(fields));
         if (!pool || !map || !first) continue;
         std::printf("  %7d fields, 1000 bound  pool %8.1f ns  map %6.1f ns  ratio %5.1fx  growth from 1000: %.2fx%s\n",
@@ -327,5 +349,8 @@ int main(int argc, char** argv) {
     if (const auto* memory = reporter.find("BM_MemoryPerField/100000"))
         std::printf("Memory per plain value field (string:n<k>=v): %.0f bytes\n",
                     memory->counters.at("bytes_per_field"));
+    if (const auto* memory = reporter.find("BM_MemoryPerRow/9999"))
+        std::printf("Memory per keyed-table row under a 480-byte key: %.0f bytes (charged 976)\n",
+                    memory->counters.at("bytes_per_row"));
     return 0;
 }

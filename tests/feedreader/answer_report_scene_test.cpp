@@ -3,7 +3,8 @@
 // never a statement that "changed nothing"; a field that is really missing
 // still is; and a statement another plug-in runs while the answer is
 // delivered is said by that plug-in on its own container, once per reason,
-// never by the reader.
+// never by the reader; a member that an object's type lacks names the object
+// and its type.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,6 +54,22 @@ std::string votesScene(const std::string& table, const std::string& containers) 
                            containers);
 }
 
+// The scene "Test/<type>": the reader "Read<type>" writes its answer (the
+// reader's `shape` parameters) into what `holder` (a structure plug-in's
+// "plugin" and the start of its "params") declares with the type `type`, on
+// the container `type`, whose child `child` shows the member "name".
+std::string typedHolderScene(const std::string& type, const std::string& shape, const std::string& holder,
+                             const std::string& child) {
+    return readerScene("Test/" + type, "Read" + type, R"("queryMode": 3, "filename": "votes.json", )" + shape,
+                       R"(,
+    { "name": ")" + type + R"(", "functions": [ { )" +
+                           holder + R"(, "TypeStr": ")" + type + R"(" } } ],
+      "children": [ { "name": ")" +
+                           child +
+                           R"(", "geometry": { "type": "TEXT", "params": { "text": "" } },
+                      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "name" } } ] } ] })");
+}
+
 const char* const kVotes = R"({ "votes": [ 12000, 800, 4500 ] })";
 
 TEST(AnswerReportScene, TheRecordCountIsNoStatementThatChangedNothing) {
@@ -77,24 +94,37 @@ TEST(AnswerReportScene, AFieldThatIsMissingIsStillSaid) {
 // members, since its type is not defined. The reader names the type, and
 // where the definitions were looked for, not the member.
 TEST(AnswerReportScene, AnObjectWhoseTypeIsNotDefinedNamesTheType) {
-    const std::string scene =
-        readerScene("Test/Quote", "ReadQuote",
-                    R"("queryMode": 3, "filename": "votes.json", "xpath": "quote", "mode": 2, "table": "quote")",
-                    R"(,
-    { "name": "Quote", "functions": [ { "plugin": "FeedObject", "params": { "FieldName": "quote", "TypeStr": "Quote" } } ],
-      "children": [ { "name": "Sym", "geometry": { "type": "TEXT", "params": { "text": "" } },
-                      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "sym" } } ] } ] })");
-    const std::string folder = sceneFolder("quote", R"({ "quote": { "sym": "ACME", "price": 3.5 } })", scene);
+    const std::string scene = typedHolderScene("Quote", R"("xpath": "quote", "mode": 2, "table": "quote")",
+                                               R"("plugin": "FeedObject", "params": { "FieldName": "quote")", "Sym");
+    const std::string folder = sceneFolder("quote", R"({ "quote": { "name": "ACME", "price": 3.5 } })", scene);
     const std::string searched =
         "(files read: none; folders searched for *.ft files: " + folder + " (the working folder))";
-    const std::string said = R"(FeedReader on container "ReadQuote": the answer's statement "sym=\"\"ACME\"\"" )"
-                             R"(changed nothing: "quote" holds no "sym": its type "Quote" is not defined in the FT )"
+    const std::string said = R"(FeedReader on container "ReadQuote": the answer's statement "name=\"\"ACME\"\"" )"
+                             R"(changed nothing: "quote" holds no "name": its type "Quote" is not defined in the FT )"
                              "configuration files " +
                              searched + " (and 1 more statement that changed nothing)\n";
     const std::string notDefined =
         "FeedObject plugin: Type named \"Quote\" is not defined in the FT configuration files " + searched + "\n";
     const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"changed nothing"});
     EXPECT_NE(output.find(notDefined), std::string::npos) << output;
+    EXPECT_NE(output.find(said), std::string::npos) << output;
+    EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
+}
+
+// An answer into an array of objects whose type lacks a member the records
+// hold: the reader names the element and its type, not a missing field.
+TEST(AnswerReportScene, AMemberTheElementsTypeLacksNamesTheElementAndItsType) {
+    const std::string scene =
+        typedHolderScene("Party", R"("xpath": "parties", "mode": 1, "table": "parties")",
+                         R"("plugin": "FeedArray", "params": { "FieldName": "parties[2]")", "First");
+    const std::string folder = sceneFolder(
+        "parties", R"({ "parties": [ { "name": "Reds", "seats": 41 }, { "name": "Blues", "seats": 38 } ] })", scene);
+    std::ofstream(fs::path(folder) / "types.ft") << "Party = { string name; string share; };\n";
+    const std::string said = R"(FeedReader on container "ReadParty": the answer's statement "seats=41" )"
+                             R"(changed nothing: "parties[0]" of type Party holds no "seats" (and 1 more statement )"
+                             "that changed nothing)\n";
+    const std::string output = reader_scene::runUntilShown(
+        folder, "scene.json", {"Party/First: geometry TEXT.text: \"\" -> \"Reds\"", "changed nothing"});
     EXPECT_NE(output.find(said), std::string::npos) << output;
     EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
 }

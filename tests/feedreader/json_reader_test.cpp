@@ -98,8 +98,6 @@ TEST(JsonReader, RowRanges) {
         const char* want;
     } cases[] = {{1, kAllRows, R"(T[0-0]=""2""; READER_NUM_RECORDS=1;)"},
                  {5, kAllRows, R"(; READER_NUM_RECORDS=0;)"},
-                 {-3, 1, R"(; READER_NUM_RECORDS=0;)"},
-                 {-1, 2, R"(T[0-0]=""1""; READER_NUM_RECORDS=1;)"},
                  {0, 1, R"(T[0-0]=""1""; READER_NUM_RECORDS=1;)"},
                  {INT32_MAX, INT32_MAX, R"(; READER_NUM_RECORDS=0;)"},
                  {0, -5, R"(; READER_NUM_RECORDS=0;)"}};
@@ -109,6 +107,13 @@ TEST(JsonReader, RowRanges) {
         o.NUM_ROWS = c.num;
         EXPECT_EQ(run(kItems, o).text, c.want) << c.from << "," << c.num;
     }
+    // A first row below 0 is refused, as the other sources refuse it.
+    ReaderOptions negative = options("/v", 3);
+    negative.FROM_ROW = -1;
+    const Answer a = run(kItems, negative);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, "Invalid FROM_ROW -1.\n");
+    EXPECT_EQ(a.text, "");
 }
 
 TEST(JsonReader, WholeDocumentWithoutPath) {

@@ -112,12 +112,14 @@ TEST(LongAnswerScene, AStatementOfMegabytesIsReportedWhileFramesGoOn) {
             EXPECT_EQ(log, "");
             continue;
         }
-        // The log shows the answer's start, its secrets hidden, and no more.
+        // The log shows the answer's start, its secrets hidden, and no more
+        // than the read's share of the log, which cuts the line and says so.
         const std::size_t answer = log.find("Answer: title=\"\"ready\"\";extra=\"\"http://ann:***@h/ x:// ");
         ASSERT_NE(answer, std::string::npos) << log.substr(0, 2000);
         const std::size_t lineEnd = log.find('\n', answer);
-        EXPECT_LT(lineEnd - answer, std::size_t{2} << 20);
-        EXPECT_EQ(log.substr(lineEnd - 3, 3), "...");
+        EXPECT_LT(lineEnd - answer, std::size_t{1} << 20);
+        EXPECT_EQ(log.substr(lineEnd - 6, 6), " [...]");
+        EXPECT_NE(log.find("The rest of the line above is not logged", lineEnd), std::string::npos);
         EXPECT_EQ(log.find("hunter2"), std::string::npos);
     }
 }

@@ -17,8 +17,9 @@ using feedreader::channel::Reader;
 
 namespace {
 
-// The bytes of a result message as the helper writes it (an answer in the
-// memory file, when `shared`, follows no more).
+// The bytes of a result message as the helper writes it, with the request
+// counters 7 and 3 (an answer in the memory file, when `shared`, follows no
+// more).
 std::string resultBytes(bool ok, const std::string& answer, const std::string& error, const std::string& notice,
                         bool shared = false) {
     std::string out(1, feedreader::channel::kResult);
@@ -28,6 +29,8 @@ std::string resultBytes(bool ok, const std::string& answer, const std::string& e
     put(static_cast<std::uint64_t>(answer.size()));
     put(static_cast<std::uint32_t>(error.size()));
     put(static_cast<std::uint32_t>(notice.size()));
+    put(std::uint64_t{7});
+    put(std::uint32_t{3});
     return out + (shared ? std::string() : answer) + error + notice;
 }
 
@@ -53,6 +56,8 @@ TEST(ReadChannel, MessagesReadTheSameInPiecesOfAnySize) {
         EXPECT_EQ(reader.result().answer, std::string(300000, 'a'));
         EXPECT_EQ(reader.result().error, "");
         EXPECT_EQ(reader.result().notice, "the notice");
+        EXPECT_EQ(reader.counters().json, 7u);
+        EXPECT_EQ(reader.counters().xml, 3u);
     }
 }
 

@@ -7,12 +7,19 @@
 // reasons, and in each case a JSON file reader of the same scene, held up
 // meanwhile by the one worker, answers right after. A host asked to stop by
 // SIGTERM stops within 2 s while such a read runs, and one that is killed
-// leaves no helper behind (scene_unload_test.cpp unloads a scene).
+// leaves no helper behind (scene_unload_test.cpp unloads a scene). The
+// helper holds its own descriptors and signals whatever the host holds or
+// ignores (SIGCHLD too), and neither a low limit of the file size nor a
+// helper that shrinks the answer file under the worker brings the host down.
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,12 +92,69 @@ void writeScene(const fs::path& folder, const SlowRead& slow, const std::string&
         "Test/ReadProcess", {file, reader_scene::readerContainer(slow.name, slow.params, true, interval)});
 }
 
-std::vector<std::string> hostArgs(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {"--plugins", FONTIS_PLUGIN_DIR});
+std::vector<std::string> hostArgs(const std::string& plugins = FONTIS_PLUGIN_DIR) {
+    return {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", plugins};
+}
+
+// The host started by the shell after `setUp` (a limit, a file opened),
+// which the host, and so what it starts, inherits.
+std::vector<std::string> underShell(const std::string& setUp, const std::vector<std::string>& host) {
+    std::vector<std::string> args = {"/bin/sh", "-c", setUp + "; exec \"$0\" \"$@\""};
+    args.insert(args.end(), host.begin(), host.end());
     return args;
 }
+
+// The host started with `signals` ignored (as a service manager or a parent
+// that ignores them leaves them), which the host, and so what it starts,
+// inherits.
+std::vector<std::string> ignoring(const std::vector<std::string>& signals, const std::vector<std::string>& host) {
+    std::vector<std::string> args = {"/usr/bin/env"};
+    for (const std::string& signal : signals) args.push_back("--ignore-signal=" + signal);
+    args.insert(args.end(), host.begin(), host.end());
+    return args;
+}
+
+// A folder of modules holding a copy of the reader's module, so that the
+// helper program it starts is the one put beside it (none until then).
+fs::path moduleFolder(const fs::path& folder) {
+    const fs::path modules = folder / "modules";
+    fs::create_directories(modules);
+    fs::copy_file(fs::path(FONTIS_PLUGIN_DIR) / "FeedReader.so", modules / "FeedReader.so");
+    fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / "FeedText.so", modules / "FeedText.so");
+    return modules;
+}
+
+// The open descriptors of a process and what each names.
+std::map<int, std::string> descriptorsOf(pid_t pid) {
+    std::map<int, std::string> out;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        out[std::stoi(fd.path().filename().string())] = fs::read_symlink(fd.path(), error).string();
+    return out;
+}
+
+// The signals a process ignores, as /proc shows them (bit n-1 for signal n).
+std::uint64_t ignoredSignals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    return ~std::uint64_t{0};
+}
+
+// The one helper of `host` once it has answered a read.
+pid_t theHelper(fontis_test::HostProcess& host) {
+    if (!host.waitFor("first-answer", 120)) return -1;
+    const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
+    return helpers.size() == 1 ? helpers.front() : -1;
+}
+
+// A read whose answer (a value of 1 MB) goes through the answer memory file.
+SlowRead largeRead(const fs::path& folder) {
+    std::ofstream(folder / "large.json") << R"({"v": ")" << std::string(1 << 20, 'x') << R"(large-end"})";
+    return {"Large", R"("queryMode": 3, "filename": "large.json", "xpath": "v", "mode": 4, "logLevel": 0)", ""};
+}
+const std::string kLargeAnswerShown =
+    "scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'x') + "large-end\"";
 
 const std::vector<std::string> kShortBound = {"FEEDREADER_TRANSFER_BOUND=" + std::to_string(kBound)};
 // A bound that a read past the memory or answer bound never meets first, however slow the machine.
@@ -117,6 +181,25 @@ void expectFailureThenFileReader(fontis_test::HostProcess& host, const fs::path&
         << "the file reader answered meanwhile\n"
         << host.output;
     // The file reader asks every second.
+    EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
+}
+
+// The slow read runs in the helper when it crashes (SIGSEGV): the read fails
+// with how the helper ended, and the file reader answers right after, in a
+// new helper.
+void crashIsTold(fontis_test::HostProcess& host, const fs::path& folder) {
+    ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
+    const pid_t helper = reader_scene::workingHelper(host.pid());
+    ASSERT_GT(helper, 0) << host.output;
+    std::ofstream(folder / "feed.json") << R"({"v": "second-answer"})";
+    ASSERT_EQ(::kill(helper, SIGSEGV), 0);
+    ASSERT_TRUE(host.waitFor(consoleFailure("Compare",
+                                            "The process that ran the read ended unexpectedly (signal 11, "
+                                            "Segmentation fault)."),
+                             60))
+        << host.output;
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.waitFor("second-answer", 60)) << host.output;
     EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
 }
 
@@ -214,35 +297,89 @@ TEST(ReadProcess, TheMemoryAndAnswerBoundsAndACrashEndTheReadWithTheirReasons) {
     }
     {
         const fs::path folder = caseFolder("crash");
-        SlowRead crash = xpathComparison(folder);
-        crash.failure = consoleFailure(
-            "Compare", "The process that ran the read ended unexpectedly (signal 11, Segmentation fault).");
-        writeScene(folder, crash);
+        writeScene(folder, xpathComparison(folder));
         fontis_test::HostProcess host(hostArgs(), folder.string());
-        ASSERT_TRUE(host.waitFor("first-answer", 120)) << host.output;
-        const pid_t helper = reader_scene::workingHelper(host.pid());
-        ASSERT_GT(helper, 0) << host.output;
-        std::ofstream(folder / "feed.json") << R"({"v": "second-answer"})";
-        ASSERT_EQ(::kill(helper, SIGSEGV), 0);
-        ASSERT_TRUE(host.waitFor(crash.failure, 60)) << host.output;
-        const auto ended = std::chrono::steady_clock::now();
-        ASSERT_TRUE(host.waitFor("second-answer", 60)) << host.output;
-        EXPECT_LE(secondsSince(ended), 1.0 + kMargin) << host.output;
+        crashIsTold(host, folder);
     }
+}
+
+// A host may ignore SIGCHLD, which has the system reap its children as they
+// end, with how they ended: the helper's end sends no such signal, so the
+// worker still learns that it crashed.
+TEST(ReadProcess, AHostThatIgnoresChildSignalsStillSeesACrash) {
+    const fs::path folder = caseFolder("ignoring");
+    writeScene(folder, xpathComparison(folder));
+    fontis_test::HostProcess host(ignoring({"CHLD"}, hostArgs()), folder.string());
+    crashIsTold(host, folder);
+}
+
+// The helper holds its own descriptors only, none of the files the host
+// keeps open into the programs it starts, and ignores no signal the host
+// ignores (only SIGPIPE, its own choice).
+TEST(ReadProcess, TheHelperHoldsItsOwnDescriptorsAndSignalsOnly) {
+    const fs::path folder = caseFolder("descriptors");
+    std::ofstream(folder / "host.txt") << "the host's own";
+    writeScene(folder, largeRead(folder));
+    fontis_test::HostProcess host(
+        underShell("exec 7<>host.txt 9<host.txt", ignoring({"TSTP", "TTOU", "WINCH"}, hostArgs())), folder.string());
+    const pid_t helper = theHelper(host);
+    ASSERT_GT(helper, 0) << host.output;
+    std::map<int, std::string> descriptors = descriptorsOf(helper);
+    EXPECT_EQ(descriptors.size(), 6u);
+    EXPECT_EQ(descriptors[0], "/dev/null");
+    EXPECT_EQ(descriptors[3].rfind("socket:", 0), 0u) << descriptors[3];
+    EXPECT_EQ(descriptors[4].rfind("pipe:", 0), 0u) << descriptors[4];
+    EXPECT_EQ(descriptors[5].rfind("/memfd:FeedReader answer", 0), 0u) << descriptors[5];
+    EXPECT_EQ(descriptors.count(7) + descriptors.count(9), 0u) << descriptors[7] << descriptors[9];
+    EXPECT_EQ(ignoredSignals(helper), std::uint64_t{1} << (SIGPIPE - 1));
+    EXPECT_TRUE(host.waitFor(kLargeAnswerShown, 120)) << host.output.substr(0, 2000);
+}
+
+// Under a limit of the file size below the answer memory file's 128 MiB (a
+// shell's ulimit -f, a service's LimitFSIZE=), growing that file would send
+// the host SIGXFSZ, which ends it: the host makes no such file and answers
+// cross the socket; the helper's descriptor 5 is then /dev/null, never a file
+// the host holds open there, which the helper would write the answer into.
+TEST(ReadProcess, UnderALowFileSizeLimitAnswersCrossTheSocket) {
+    const fs::path folder = caseFolder("limited");
+    const std::string hostFile(std::size_t{2} << 20, 'h');
+    std::ofstream(folder / "host.txt") << hostFile;
+    writeScene(folder, largeRead(folder));
+    fontis_test::HostProcess host(underShell("ulimit -f 2048; exec 5<>host.txt", hostArgs()), folder.string());
+    EXPECT_TRUE(host.waitFor(kLargeAnswerShown, 120)) << host.output.substr(0, 2000);
+    EXPECT_TRUE(host.running());
+    std::ifstream in(folder / "host.txt");
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == hostFile) << "the host's file was written";
+    const std::vector<pid_t> helpers = reader_scene::helperProcesses(host.pid());
+    ASSERT_EQ(helpers.size(), 1u);
+    EXPECT_EQ(descriptorsOf(helpers.front())[5], "/dev/null");
+}
+
+// A helper taken over by what it reads may turn on the worker. One that
+// shrinks the answer file before the worker copies the answer out (a
+// stand-in does so) is refused by the file's seals: the host neither dies of
+// the missing pages nor loses the answer.
+TEST(ReadProcess, AHelperCannotShrinkTheAnswerFileUnderTheHost) {
+    const fs::path folder = caseFolder("shrinking");
+    const fs::path modules = moduleFolder(folder);
+    fs::create_symlink(FEEDREADER_SHRINKING_HELPER, modules / "FeedReaderHelper");
+    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
+        "Test/Shrinking",
+        {reader_scene::readerContainer("Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4, "logLevel": 0)")});
+    fontis_test::HostProcess host(hostArgs(modules.string()), folder.string());
+    EXPECT_TRUE(
+        host.waitFor("scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'y') + "shrunk-end\"", 120))
+        << host.output.substr(0, 2000);
+    EXPECT_TRUE(host.running());
 }
 
 // A module copied without the helper program beside it reads nothing and
 // says why, and the host runs on.
 TEST(ReadProcess, AModuleWithoutItsHelperSaysSo) {
     const fs::path folder = caseFolder("alone");
-    const fs::path modules = folder / "modules";
-    fs::create_directories(modules);
-    fs::copy_file(fs::path(FONTIS_PLUGIN_DIR) / "FeedReader.so", modules / "FeedReader.so");
-    fs::create_symlink(fs::path(FONTIS_PLUGIN_DIR) / "FeedText.so", modules / "FeedText.so");
+    const fs::path modules = moduleFolder(folder);
     writeScene(folder, {"None", R"("queryMode": 3, "filename": "feed.json", "logLevel": 0)", ""});
-    fontis_test::HostProcess host(
-        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", modules.string()},
-        folder.string());
+    fontis_test::HostProcess host(hostArgs(modules.string()), folder.string());
     const std::string reason = "The reader's helper program " + (modules / "FeedReaderHelper").string() +
                                " cannot be started: No such file or directory.";
     EXPECT_TRUE(host.waitFor(consoleFailure("File", reason), 120)) << host.output;
@@ -255,10 +392,7 @@ TEST(ReadProcess, AModuleWithoutItsHelperSaysSo) {
 // 64 kB).
 TEST(ReadProcess, ALargeAnswerArrivesWhole) {
     const fs::path folder = caseFolder("large");
-    std::ofstream(folder / "large.json") << R"({"v": ")" << std::string(1 << 20, 'x') << R"(large-end"})";
-    writeScene(folder,
-               {"Large", R"("queryMode": 3, "filename": "large.json", "xpath": "v", "mode": 4, "logLevel": 0)", ""});
+    writeScene(folder, largeRead(folder));
     fontis_test::HostProcess host(hostArgs(), folder.string());
-    EXPECT_TRUE(host.waitFor("scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'x') + "large-end\"", 120))
-        << host.output.substr(0, 2000);
+    EXPECT_TRUE(host.waitFor(kLargeAnswerShown, 120)) << host.output.substr(0, 2000);
 }

@@ -46,6 +46,7 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
     std::ofstream("weather.json") << R"({"temperature": 21,)";
     std::ofstream("news.json") << R"({"items":[{"title":"a"},{"title":"b"}]})";
     std::ofstream("list.xml") << "<list><item><name>Ann</name></item></list>";
+    std::ofstream("feed.xml") << R"(<a:feed xmlns:a="urn:example:a"><a:entry>x</a:entry></a:feed>)";
     const std::string again = R"("autoLoad": true, "autoLoadInterval": 0.3, "logLevel": 0)";
     std::ofstream("console.json")
         << R"({ "scene": "Feed/Console", "containers": [ )"
@@ -54,6 +55,8 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
         << reader("News", R"("queryMode": 3, "filename": "news.json", "xpath": "items/titel", "mode": 3, )" + again)
         << ",\n"
         << reader("List", R"("queryMode": 2, "filename": "list.xml", "xpath": "/list/nothing", "mode": 3, )" + again)
+        << ",\n"
+        << reader("Feed", R"("queryMode": 2, "filename": "feed.xml", "xpath": "/feed/entry", "mode": 3, )" + again)
         << ",\n"
         << reader("Lost", R"("queryMode": 3, "filename": "news.json", "xpath": "items/title", "mode": 3, )"
                           R"("table": "headlines", )" +
@@ -74,21 +77,28 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
              "FeedReader on container \"Weather\": the read failed: Error parsing JSON: ",
              "\\nThe JSON file was read from weather.json.\n",
              "FeedReader on container \"News\": the XPath \"items/titel\" selects nothing in news.json.\n",
-             "FeedReader on container \"List\": the XPath \"/list/nothing\" selects nothing in list.xml.\n",
+             // The XML document's root element, where the mistake most often lies.
+             "FeedReader on container \"List\": the XPath \"/list/nothing\" selects nothing in list.xml, whose root "
+             "element is <list>.\n",
+             "FeedReader on container \"Feed\": the XPath \"/feed/entry\" selects nothing in feed.xml, whose root "
+             "element is <a:feed>.\n",
              // Neither the field nor the record count exists in the pool.
              "FeedReader on container \"Lost\": the answer's statement \"headlines[0-1]=",
              "FeedReader on container \"Odd\\x07\": the read failed: Failed to load JSON file from "
              "\\x1b[2Jgone.json.\\n",
          })
         EXPECT_EQ(count(output, line), 1u) << line << "\n" << output;
-    // The log's line of the failed transfer names the URL, its query value hidden.
+    // The log's line of the failed transfer is the failure the console shows,
+    // naming the URL, its query value hidden.
     std::string log;
     for (const auto& e : fs::directory_iterator(fs::current_path()))
         if (e.path().extension() == ".log") {
             std::ifstream in(e.path());
             log.append(std::istreambuf_iterator<char>(in), {});
         }
-    EXPECT_NE(log.find("ERROR: \t\t\tJSON: " + shownUrl + ": HTTP status 404\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: \t\t\tError: Failed to load JSON file from " + shownUrl + ".\nHTTP status 404\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
     // The readers' own lines hold no control byte and no query value (the
     // host's listing is its own).

@@ -1,6 +1,7 @@
 // The reader's README runs as written: its scenes are taken from the README,
-// run in kestra-host beside documents of the test's own, and show what the
-// README says they show; a JSON URL over HTTP is asked for as it says.
+// run in kestra-host beside documents and workbooks of the test's own, and
+// show what the README says they show; a JSON URL over HTTP is asked for as
+// it says.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "LoopbackHttp.h"
 #include "ReaderSceneRun.h"
+#include "WorkbookFile.h"
 
 namespace {
 
@@ -134,4 +136,57 @@ TEST(ReaderReadme, AJsonUrlGetsACounterUnlessItHoldsAQuestionMark) {
         const std::string head = server.requests()[requests - 1];
         EXPECT_EQ(head.rfind(c.requested, 0), 0u) << c.path << "\n" << head;
     }
+}
+
+// The count of races called follows the reads that went through: a missing
+// file changes it not, and the banner on it does not run again when the
+// file comes back; a document without races makes it 0.
+TEST(ReaderReadme, NoAnswerIsToldFromNoRecords) {
+    const fs::path folder = sceneFolder("called", "## No answer, or no records");
+    const auto write = [&](const std::string& text) {
+        std::ofstream(folder / "called.new") << text;
+        fs::rename(folder / "called.new", folder / "called.json");
+    };
+    write(R"({ "races": [ { "name": "Ward 1" }, { "name": "Ward 2" } ] })");
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder.string());
+    const std::string called = "Banner: geometry TEXT.text: \"\" -> \"2 races called\"\n";
+    ASSERT_TRUE(host.waitFor(called, 120)) << host.output;
+
+    // An outage; then a document of as many races, one of them another.
+    fs::rename(folder / "called.json", folder / "away.json");
+    ASSERT_TRUE(host.waitFor("FeedReader on container \"Feed\": the read failed: ", 120)) << host.output;
+    const std::size_t back = host.output.size();
+    write(R"({ "races": [ { "name": "Ward 1" }, { "name": "Ward 3" } ] })");
+    ASSERT_TRUE(host.waitFor("Races/Second: geometry TEXT.text: \"Ward 2\" -> \"Ward 3\"\n", 120, back)) << host.output;
+    host.readFor(2500);  // and the read after it
+    EXPECT_EQ(host.output.find("races called", back), std::string::npos) << host.output;
+
+    // A document without races: no records.
+    write(R"({ "races": [] })");
+    EXPECT_TRUE(host.waitFor("Banner: geometry TEXT.text: \"2 races called\" -> \"0 races called\"\n", 120))
+        << host.output;
+    EXPECT_EQ(fontis_test::occurrences(host.output, called), 1u) << host.output;
+}
+
+// The weather wall reads the column "Temp C" as TempC, and shows a change
+// saved in the workbook while the scene runs.
+TEST(ReaderReadme, AWorkbookColumnIsReadUnderTheNameItIsGiven) {
+    const fs::path folder = sceneFolder("weather", "## Reading a workbook");
+    using namespace std::string_literals;
+    const auto save = [&](double oslo) {
+        workbook_file::write(folder / "weather.new",
+                             {{"Weather", {{"City"s, "Temp C"s}, {"Oslo"s, oslo}, {"Bergen"s, 18.0}}}, {"Wind", {}}});
+        fs::rename(folder / "weather.new", folder / "weather.xlsx");
+    };
+    save(21);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder.string());
+    ASSERT_TRUE(host.waitFor("Oslo/Temp: geometry TEXT.text: \"\" -> \"21\"\n", 120)) << host.output;
+    ASSERT_TRUE(host.waitFor("Bergen/Temp: geometry TEXT.text: \"\" -> \"18\"\n", 120)) << host.output;
+    save(23);
+    EXPECT_TRUE(host.waitFor("Oslo/Temp: geometry TEXT.text: \"21\" -> \"23\"\n", 120)) << host.output;
+    EXPECT_EQ(host.output.find("FeedReader on container"), std::string::npos) << host.output;
 }

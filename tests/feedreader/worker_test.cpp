@@ -225,7 +225,7 @@ TEST(ReaderWorker, AFailedReadIsLoggedWithItsCommand) {
     std::ifstream in(fs::directory_iterator(dir)->path());
     const std::string log(std::istreambuf_iterator<char>(in), {});
     const std::size_t cmd = log.find("INFO: \t\t\tCommand: MODE |JSON| FILENAME |missing.json| PASSWORD |***| ");
-    const std::size_t err = log.find("DEBUG: \t\t\tError: Failed to load JSON file from missing.json.");
+    const std::size_t err = log.find("ERROR: \t\t\tError: Failed to load JSON file from missing.json.");
     EXPECT_NE(cmd, std::string::npos) << log;
     EXPECT_NE(err, std::string::npos) << log;
     EXPECT_LT(cmd, err);

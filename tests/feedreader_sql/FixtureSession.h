@@ -1,7 +1,7 @@
 // The test's own writable connection to the database of the PostgreSQL
 // server the fixture started, as its superuser (the readers' role may only
 // read): to set the database up, hold a lock, and watch or end the readers'
-// sessions.
+// sessions; or as another role of the fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,11 +15,10 @@ namespace postgres_fixture {
 
 class Session {
 public:
-    Session() {
-        auto values = state();
+    Session() : Session(state()["SUPERUSER"], state()["SUPERUSER_PASSWORD"]) {}
+    Session(const std::string& user, const std::string& password) {
         feedreader::odbc::Failure f;
-        if (!m_connection.open(connectionAs(values["SUPERUSER"], values["SUPERUSER_PASSWORD"]), false, f))
-            ADD_FAILURE() << report(f);
+        if (!m_connection.open(connectionAs(user, password), false, f)) ADD_FAILURE() << report(f);
     }
     void run(const std::string& sql) {
         feedreader::odbc::Statement s(m_connection);

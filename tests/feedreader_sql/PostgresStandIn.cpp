@@ -152,6 +152,9 @@ Answer answerFor(std::string_view query, std::uint32_t backend) {
     } else if (holds(query, "pg_catalog.query_to_xmlschema(")) {
         a.columns = {{"query_to_xmlschema", kXml, -1}};
         a.rows = {{"<xsd:schema/>"}};
+    } else if (holds(query, "pg_temp.feedreader_calls'::regclass")) {
+        // The query calls nothing refused: no row.
+        a.columns = {{"function", kText, -1}, {"why", kInt4, 4}};
     } else if (startsWith(query, "select oid, typbasetype from pg_type")) {
         a.columns = {{"oid", kOid, 4}, {"typbasetype", kOid, 4}};
     } else if (startsWith(query, "show transaction_isolation")) {
@@ -415,7 +418,9 @@ void PostgresStandIn::serve(int fd, Clock::time_point accepted) {
                     c->second.fetched = true;
                 }
                 tag = "FETCH";
-            } else if (startsWith(s, "select ") || startsWith(s, "show ")) {
+            } else if (startsWith(s, "create temporary view ")) {
+                tag = "CREATE VIEW";
+            } else if (startsWith(s, "select ") || startsWith(s, "with ") || startsWith(s, "show ")) {
                 answer = answerFor(s, backend);
                 tag = startsWith(s, "show ") ? "SHOW" : "SELECT";
             }

@@ -3,8 +3,9 @@
 // that misbehave. It speaks as much of the wire protocol (version 3, simple
 // queries) as the PostgreSQL ODBC driver needs for the reader's read: a
 // login (trust, or a password in clear text), the driver's own set-up, the
-// reader's second session, its role check and its server's reading of the
-// query, each through a cursor. The reader's query itself (the one that
+// reader's second session, its role check, its server's reading of the
+// query, each through a cursor, and of the query's calls (a temporary view
+// and the reading of it, which finds nothing refused). The reader's query itself (the one that
 // measures its rows) gets what the test asks for:
 //   Hold      no answer at all, for as long as the connection stays open;
 //   HugeRows  rows of one text value of `rowBytes` bytes each, streamed from

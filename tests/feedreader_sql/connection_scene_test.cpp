@@ -5,6 +5,7 @@
 // can act outside the database is refused before the query; a query ending in
 // a line comment runs; a SQLite file that is not there is named with the
 // folder it was looked for in.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -107,7 +108,10 @@ TEST_F(ReaderConnection, ValuesArriveAsTheDriverReadsThem) {
 // that role); a role that may create and grant roles, or may act as one,
 // grants itself the program role through such a connection and runs a
 // program on the server; members of the server's file and program roles
-// reach files and programs themselves.
+// reach files and programs themselves. A role that may replicate, or may act
+// as one, makes replication slots that outlive the rollback; members of
+// pg_signal_backend end other roles' sessions; a role that bypasses
+// row-level security reads what it hides.
 TEST_F(ReaderConnection, ARoleThatCanActOutsideTheDatabaseIsRefused) {
     // A connection of the role's own, for dblink.
     const auto own = [&](const std::string& user, const std::string& password) {
@@ -124,39 +128,64 @@ TEST_F(ReaderConnection, ARoleThatCanActOutsideTheDatabaseIsRefused) {
     const std::string program = "SELECT dblink_exec(" + creator + ", 'GRANT pg_execute_server_program TO " +
                                 state["CREATOR_USER"] + "') || dblink_exec(" + creator +
                                 ", 'COPY (SELECT 1) TO PROGRAM ''touch " + ran + "''') AS x";
+    // A slot made by the role itself, and by the role it acts as.
+    const std::string slot =
+        "SELECT slot_name::text AS x FROM pg_create_physical_replication_slot('fontis_kept', true)";
+    const std::string actedSlot =
+        "SELECT s.slot_name::text AS x FROM (SELECT set_config('role', 'fontis_replicators', false)) r, "
+        "pg_create_physical_replication_slot('fontis_kept_too', true) s";
     const std::string plain = "SELECT current_user AS x";
+    const std::string outside =
+        "it can act outside the database (files, programs, connections of its own whose changes the reader's "
+        "rollback does not undo)";
+    const std::string slots =
+        "it can make replication slots that outlive the reader's rollback and hold the server's WAL, and drop a "
+        "standby's slot";
     const struct {
         const char* name;
-        std::string user, password, query, what;
+        std::string user, password, query, what, does;
     } cases[] = {
-        {"Super", "SUPERUSER", "SUPERUSER_PASSWORD", deleted, "is a superuser"},
-        {"Masked", "MASKED_USER", "MASKED_PASSWORD", leftRole, "is a superuser"},
-        {"Creator", "CREATOR_USER", "CREATOR_PASSWORD", program, "may create and grant roles (CREATEROLE)"},
+        {"Super", "SUPERUSER", "SUPERUSER_PASSWORD", deleted, "is a superuser", outside},
+        {"Masked", "MASKED_USER", "MASKED_PASSWORD", leftRole, "is a superuser", outside},
+        {"Creator", "CREATOR_USER", "CREATOR_PASSWORD", program, "may create and grant roles (CREATEROLE)", outside},
         {"CreatorMember", "CREATOR_MEMBER_USER", "CREATOR_MEMBER_PASSWORD", plain,
-         "may act as the role \\\"fontis_role_makers\\\", which may create and grant roles (CREATEROLE)"},
+         "may act as the role \\\"fontis_role_makers\\\", which may create and grant roles (CREATEROLE)", outside},
         {"Files", "FILES_USER", "FILES_PASSWORD", "SELECT pg_read_file('PG_VERSION') AS x",
-         "is a member of pg_read_server_files"},
-        {"Writer", "WRITER_USER", "WRITER_PASSWORD", plain, "is a member of pg_write_server_files"},
-        {"Program", "PROGRAM_USER", "PROGRAM_PASSWORD", plain, "is a member of pg_execute_server_program"},
+         "is a member of pg_read_server_files", outside},
+        {"Writer", "WRITER_USER", "WRITER_PASSWORD", plain, "is a member of pg_write_server_files", outside},
+        {"Program", "PROGRAM_USER", "PROGRAM_PASSWORD", plain, "is a member of pg_execute_server_program", outside},
+        {"Replicator", "REPLICATOR_USER", "REPLICATOR_PASSWORD", slot, "may replicate (REPLICATION)", slots},
+        {"ReplicatorMember", "REPLICATOR_MEMBER_USER", "REPLICATOR_MEMBER_PASSWORD", actedSlot,
+         "may act as the role \\\"fontis_replicators\\\", which may replicate (REPLICATION)", slots},
+        {"Signaller", "SIGNALLER_USER", "SIGNALLER_PASSWORD",
+         "SELECT pg_terminate_backend(pid)::text AS x FROM pg_stat_activity WHERE usename = '" + state["SUPERUSER"] +
+             "'",
+         "is a member of pg_signal_backend", "it can end other roles' sessions"},
+        {"Rls", "RLS_USER", "RLS_PASSWORD", plain, "bypasses row-level security (BYPASSRLS)",
+         "it reads the rows that row-level security keeps from other roles"},
     };
     std::vector<Reader> readers;
     for (const auto& c : cases)
         readers.push_back({c.name, postgres_fixture::connectionAs(state[c.user], state[c.password]), c.query,
                            std::string(c.name) + "_READER_NUM_RECORDS=0;Failed to open the connection string "});
     readers.push_back({"Reader", postgres_fixture::connection(), plain, "fontis_reader\""});
-    const std::string output = run("roles.json", readers);
+    // The reader's worker keeps ten reads waiting: scenes of ten readers.
+    std::string output;
+    for (std::size_t first = 0; first < readers.size(); first += 10)
+        output += run("roles" + std::to_string(first) + ".json",
+                      {readers.begin() + first, readers.begin() + std::min(first + 10, readers.size())});
     for (const auto& c : cases) {
-        const std::string reason = "\\nError\\nThe PostgreSQL role \\\"" + state[c.user] + "\\\" " + c.what +
-                                   ": it can act outside the database (files, programs, connections of its own whose "
-                                   "changes the reader's rollback does not undo), which a reader's role may not. Log "
-                                   "in with a role that may only read.\\n\"";
+        const std::string reason = "\\nError\\nThe PostgreSQL role \\\"" + state[c.user] + "\\\" " + c.what + ": " +
+                                   c.does +
+                                   ", which a reader's role may not. Log in with a role that may only read.\\n\"";
         EXPECT_NE(output.find(reason), std::string::npos) << c.name << ": " << reason << "\n" << output;
     }
     // Nothing any of them asked for happened.
     run("left.json", {{"Left", postgres_fixture::connection(),
                        "SELECT (SELECT count(*) FROM quotes)::text || '/' || pg_has_role('" + state["CREATOR_USER"] +
-                           "', 'pg_execute_server_program', 'MEMBER')::text AS x",
-                       "1/false\""}});
+                           "', 'pg_execute_server_program', 'MEMBER')::text || '/' || (SELECT count(*) FROM "
+                           "pg_replication_slots)::text AS x",
+                       "1/false/0\""}});
     EXPECT_FALSE(fs::exists(ran));
 }
 

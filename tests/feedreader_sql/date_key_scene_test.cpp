@@ -4,7 +4,6 @@
 // column's text: a Data Field Array writes it as the value, a FeedTable names
 // the row by it (the table of common cases checks that shape). A workbook
 // cell that holds a time alone reads as that time.
-#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "PostgresFixture.h"
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
+#include "SqliteFile.h"
 
 namespace fs = std::filesystem;
 
@@ -23,17 +23,9 @@ namespace {
 // A SQLite file holding the table meta with a DATETIME column.
 void writeDatabase(const fs::path& path) {
     fs::remove(path);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* failure = nullptr;
-    const int rc = sqlite3_exec(db,
-                                "CREATE TABLE meta (name TEXT, updated DATETIME);"
-                                "INSERT INTO meta VALUES ('feed', '2026-12-14 14:00:00');",
-                                nullptr, nullptr, &failure);
-    const std::string reason = failure ? failure : "";
-    sqlite3_free(failure);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << reason;
+    sqlite_file::run(path,
+                     "CREATE TABLE meta (name TEXT, updated DATETIME);"
+                     "INSERT INTO meta VALUES ('feed', '2026-12-14 14:00:00');");
 }
 
 // A workbook whose sheet times holds a start time alone (10:00, the serial

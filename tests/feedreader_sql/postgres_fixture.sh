@@ -49,6 +49,17 @@ creator_member_password=fontis-creator-member-secret
 # that logs in as it cannot log in.
 single_user=fontis_single
 single_password=fontis-single-secret
+# Roles that act past the rollback otherwise, by their key in STATE: one that
+# may replicate (makes replication slots), a member of such a role, one that
+# bypasses row-level security and a member of pg_signal_backend (ends other
+# roles' sessions). Each logs in with its name and "-secret" as its password;
+# the SQL below names it by its key in lower case.
+declare -A acting_roles=([REPLICATOR]=fontis_replicator [REPLICATOR_MEMBER]=fontis_replicator_member
+  [RLS]=fontis_rls [SIGNALLER]=fontis_signaller)
+acting_role_variables=()
+for key in "${!acting_roles[@]}"; do
+  acting_role_variables+=(-v "${key,,}=${acting_roles[$key]}" -v "${key,,}_password=${acting_roles[$key]}-secret")
+done
 
 stop() {
   [ -f "$state" ] || return 0
@@ -103,6 +114,9 @@ printf 'PROGRAM_USER=%s\nPROGRAM_PASSWORD=%s\n' "$program_user" "$program_passwo
 printf 'CREATOR_USER=%s\nCREATOR_PASSWORD=%s\n' "$creator_user" "$creator_password" >>"$state"
 printf 'CREATOR_MEMBER_USER=%s\nCREATOR_MEMBER_PASSWORD=%s\n' "$creator_member_user" "$creator_member_password" >>"$state"
 printf 'SINGLE_USER=%s\nSINGLE_PASSWORD=%s\n' "$single_user" "$single_password" >>"$state"
+for key in "${!acting_roles[@]}"; do
+  printf '%s_USER=%s\n%s_PASSWORD=%s-secret\n' "$key" "${acting_roles[$key]}" "$key" "${acting_roles[$key]}" >>"$state"
+done
 
 psql() { as_server "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$superuser" "$@"; }
 psql -d postgres -c "CREATE DATABASE $database"
@@ -115,7 +129,7 @@ psql -d "$database" \
   -v program="$program_user" -v program_password="$program_password" \
   -v creator="$creator_user" -v creator_password="$creator_password" \
   -v creator_member="$creator_member_user" -v creator_member_password="$creator_member_password" \
-  -v single="$single_user" -v single_password="$single_password" <<'SQL'
+  -v single="$single_user" -v single_password="$single_password" "${acting_role_variables[@]}" <<'SQL'
 CREATE TABLE scores ("Name" varchar(20), "Score" integer);
 INSERT INTO scores VALUES ('A', 3), ('B', 5);
 CREATE TABLE days ("Name" varchar(20), "Day" date, "At" timestamp);
@@ -136,6 +150,20 @@ CREATE ROLE :"creator" LOGIN CREATEROLE PASSWORD :'creator_password';
 CREATE ROLE fontis_role_makers NOLOGIN CREATEROLE;
 CREATE ROLE :"creator_member" LOGIN PASSWORD :'creator_member_password' IN ROLE fontis_role_makers;
 CREATE ROLE :"single" LOGIN PASSWORD :'single_password' CONNECTION LIMIT 1;
+CREATE ROLE :"replicator" LOGIN REPLICATION PASSWORD :'replicator_password';
+CREATE ROLE fontis_replicators NOLOGIN REPLICATION;
+CREATE ROLE :"replicator_member" LOGIN PASSWORD :'replicator_member_password' IN ROLE fontis_replicators;
+CREATE ROLE :"rls" LOGIN BYPASSRLS PASSWORD :'rls_password';
+CREATE ROLE :"signaller" LOGIN PASSWORD :'signaller_password' IN ROLE pg_signal_backend;
+-- What the database holds that a query reaches besides its own calls: a view,
+-- an operator, a function's argument default, a SQL function whose body the
+-- server reads, and one whose body is text.
+CREATE VIEW hidden_cancel AS SELECT pg_cancel_backend(0) AS c;
+CREATE OPERATOR !!! (RIGHTARG = integer, FUNCTION = pg_cancel_backend);
+CREATE FUNCTION default_terminate(ended boolean DEFAULT pg_terminate_backend(0)) RETURNS boolean RETURN ended;
+CREATE FUNCTION atomic_message() RETURNS pg_lsn BEGIN ATOMIC SELECT pg_logical_emit_message(false, 'fontis', 'a'); END;
+CREATE FUNCTION atomic_double(n integer) RETURNS integer RETURN n * 2;
+CREATE FUNCTION text_body() RETURNS boolean LANGUAGE plpgsql AS $$BEGIN RETURN true; END$$;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"

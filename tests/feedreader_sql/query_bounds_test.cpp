@@ -5,13 +5,26 @@
 // memory bounded, and a query that never ends, or one function call that
 // would run for hours, stopped at the transfer bound (shortened for the test
 // through the host's environment), after which the other readers of the
-// scene, held up meanwhile by the one worker, answer again.
+// scene, held up meanwhile by the one worker, answer again. SQLite's
+// temporary data (a large DISTINCT, ORDER BY or GROUP BY, over a database or
+// a workbook) stays in the query's memory, under its bound, and not in files
+// of the temporary folder.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "HelperProcesses.h"
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
 #include "test_support/host_process.h"
@@ -19,6 +32,46 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The most room the reader's helper processes of `host` held at once in
+// files of `folder`. SQLite removes a temporary file from its folder as soon
+// as it has made it, so only the helper's open descriptors show it.
+class FolderUse {
+public:
+    FolderUse(pid_t host, const fs::path& folder)
+        : m_thread([this, host, prefix = folder.string() + "/"] {
+              while (!m_done) {
+                  std::uintmax_t bytes = 0;
+                  for (pid_t helper : reader_scene::helperProcesses(host)) bytes += held(helper, prefix);
+                  m_peak = std::max<std::uintmax_t>(m_peak, bytes);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FolderUse() {
+        m_done = true;
+        m_thread.join();
+    }
+    std::uintmax_t peak() const { return m_peak; }
+
+private:
+    static std::uintmax_t held(pid_t pid, const std::string& prefix) {
+        std::uintmax_t bytes = 0;
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+            char target[4096];
+            const ssize_t n = ::readlink(fd.path().c_str(), target, sizeof target - 1);
+            struct stat file {};
+            if (n > 0 && std::string(target, static_cast<std::size_t>(n)).rfind(prefix, 0) == 0 &&
+                ::stat(fd.path().c_str(), &file) == 0)
+                bytes += static_cast<std::uintmax_t>(file.st_blocks) * 512;
+        }
+        return bytes;
+    }
+
+    std::atomic<bool> m_done{false};
+    std::atomic<std::uintmax_t> m_peak{0};
+    std::thread m_thread;
+};
 
 std::string reader(const std::string& name, const std::string& query) {
     return reader_scene::readerContainer(
@@ -37,8 +90,8 @@ std::string failure(const std::string& name, const std::string& query, const std
 
 TEST(ReaderQueryRules, OnlyReadingRunsAndValuesAndMemoryAreBounded) {
     const fs::path work = fs::current_path();
-    const std::string doubling =
-        "WITH RECURSIVE s(v) AS (SELECT 'x' UNION ALL SELECT v || v FROM s) SELECT length(v) AS n FROM s";
+    // A recursive query's rows wait in its memory too, so the value is made at once.
+    const std::string doubling = "SELECT length(v || v) AS n FROM (SELECT printf('%.*c', 40000000, 'x') AS v)";
     std::string wide = "SELECT ";
     for (char c : std::string("abcde"))
         wide += std::string(c == 'a' ? "" : ", ") + "printf('%.*c', 60000000, '" + c + "') AS " + c;
@@ -116,4 +169,48 @@ TEST(ReaderQueryRules, AQueryEndsAtTheTransferBoundAndTheOthersGoOn) {
     ASSERT_TRUE(host.waitFor("-> \"0/3200000\"", 120)) << host.output;
     std::ofstream(work / "feed.json") << R"({"v": "after"})";
     EXPECT_TRUE(host.waitFor("after", 60)) << host.output;
+}
+
+// SQLite keeps the temporary data of a large DISTINCT, ORDER BY or GROUP BY
+// in files of the temporary folder unless told otherwise, where no bound
+// counts it: such a query over rows without end wrote gigabytes there within
+// the transfer bound. The reader's connection keeps it in memory, so each
+// query ends at the query's memory bound, over a database and over a
+// workbook, and writes next to nothing into the temporary folder (TMPDIR and
+// SQLITE_TMPDIR name a folder of the test's own).
+TEST(ReaderQueryRules, TemporaryDataStaysInTheQuerysMemory) {
+    const fs::path work = fs::current_path() / "temporary";
+    const fs::path tmp = work / "tmp";
+    fs::remove_all(work);
+    fs::create_directories(tmp);
+    lxw_workbook* book = workbook_new((work / "list.xlsx").c_str());
+    ASSERT_NE(book, nullptr);
+    worksheet_write_string(workbook_add_worksheet(book, "List"), 0, 0, "Name", nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    const std::string rows = "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM r) ";
+    const std::string wide = "printf('%.*c', 1000, 'w')";
+    const struct {
+        const char* name;
+        std::string connection, query;
+    } cases[] = {
+        {"Distinct", "Driver=SQLite3;Database=:memory:", rows + "SELECT DISTINCT x, " + wide + " AS w FROM r"},
+        {"Order", "Driver=SQLite3;Database=:memory:", rows + "SELECT x, " + wide + " AS w FROM r ORDER BY -x"},
+        {"Group", "Driver=SQLite3;Database=:memory:", rows + "SELECT " + wide + " || x AS w FROM r GROUP BY w"},
+        {"Workbook", "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=list.xlsx;",
+         rows + "SELECT DISTINCT x, " + wide + " AS w FROM r, [List$]"},
+    };
+    std::vector<std::string> readers, shown;
+    for (const auto& c : cases) {
+        readers.push_back(reader_scene::readerContainer(
+            c.name, reader_scene::sqlParams(c.connection, c.query) + R"(, "mode": 4, "logLevel": 0)"));
+        shown.push_back(
+            failure(c.name, c.query, "The query would use more than 256 MiB of memory, the most a query may use."));
+    }
+    std::ofstream(work / "temporary.json") << reader_scene::sceneText("Test/Temporary", readers);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "temporary.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        work.string(), {"TMPDIR=" + tmp.string(), "SQLITE_TMPDIR=" + tmp.string()});
+    FolderUse use(host.pid(), tmp);
+    for (const std::string& line : shown) EXPECT_TRUE(host.waitFor(line, 120)) << line << "\n" << host.output;
+    EXPECT_LT(use.peak(), std::uintmax_t{1} << 20);
 }

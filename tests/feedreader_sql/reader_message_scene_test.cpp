@@ -1,11 +1,10 @@
 // Failed workbook and SQL reads in a scene run by kestra-host say what to fix,
 // on the console line of the reader: a workbook that is not there names the
 // folder it was looked for in and the reason, one that is a folder says so,
-// an empty Table/Sheet says that the sheet is not set, a sheet named in a
-// query without its "$" is told how a sheet is named, and a KEY that names no
-// column lists the answer's columns.
-#include <xlsxwriter.h>
-
+// an empty Table/Sheet says that the sheet is not set, a sheet the workbook
+// lacks lists the sheets it has, a sheet named in a query without its "$" is
+// told how a sheet is named, and a KEY that names no column lists the
+// answer's columns. The reader's log names the workbook, and the sheet, too.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,20 +12,15 @@
 
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
+#include "WorkbookFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 void writeWorkbook(const fs::path& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    ASSERT_NE(book, nullptr);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "StartList");
-    worksheet_write_string(sheet, 0, 0, "Name", nullptr);
-    worksheet_write_string(sheet, 0, 1, "Bib", nullptr);
-    worksheet_write_string(sheet, 1, 0, "Ada", nullptr);
-    worksheet_write_number(sheet, 1, 1, 7, nullptr);
-    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    using namespace std::string_literals;
+    workbook_file::write(path, {{"StartList", {{"Name"s, "Bib"s}, {"Ada"s, 7.0}}}, {"Results", {}}});
 }
 
 std::string excel(const std::string& file, const std::string& sheet, const std::string& key) {
@@ -51,6 +45,11 @@ TEST(ReaderMessageScene, FailedReadsSayWhatToFix) {
         {"Folder", excel("results.xlsx", "StartList", "Name"),
          R"(\nError\nThe workbook "results.xlsx" in the working folder )" + work.string() +
              " is a folder, not a file."},
+        {"Misspelt", excel("startlist.xlsx", "StartLst", "Name"),
+         R"(Failed to open recordset with query SELECT * FROM [StartLst$];\nError\nThe sheet "StartLst" of the )"
+         R"(workbook "startlist.xlsx" in the working folder )" +
+             work.string() +
+             R"( cannot be read: the workbook has no sheet named "StartLst". Its sheets: "StartList", "Results".)"},
         {"NoSheet", excel("startlist.xlsx", "", "Name"),
          R"(Failed to open recordset with query SELECT * FROM [$];\nError\nThe sheet is not set: the query names )"
          R"([$], a sheet without a name. Table/Sheet (sheet) names the sheet to read.)"},
@@ -78,4 +77,32 @@ TEST(ReaderMessageScene, FailedReadsSayWhatToFix) {
         const std::string line = output.substr(at, output.find('\n', at) - at);
         EXPECT_NE(line.find(c.said), std::string::npos) << c.said << "\n" << line;
     }
+}
+
+// The reader's log, which keeps every failure at its DEBUG level, names the
+// workbook that is not there and the folder it was looked for in, and the
+// sheet the workbook lacks with the workbook and the sheets it has.
+TEST(ReaderMessageScene, WorkbookFailuresAreLoggedWithTheFileAndTheSheet) {
+    const fs::path work = fs::current_path();
+    for (const auto& e : fs::directory_iterator(work))
+        if (e.path().extension() == ".log") fs::remove(e.path());
+    writeWorkbook(work / "startlist.xlsx");
+    const std::vector<std::string> readers = {
+        reader_scene::readerContainer("NoFile", excel("startlst.xlsx", "StartList", "Name") + R"(, "logLevel": 4)"),
+        reader_scene::readerContainer("Misspelt", excel("startlist.xlsx", "StartLst", "Name") + R"(, "logLevel": 4)"),
+    };
+    std::ofstream(work / "logged.json") << reader_scene::sceneText("Test/Logged", readers);
+    reader_scene::runUntilShown(work.string(), "logged.json",
+                                {"FeedReader on container \"NoFile\": the read failed: ",
+                                 "FeedReader on container \"Misspelt\": the read failed: "});
+    const std::string log = reader_scene::folderLogs(work);
+    for (const std::string& said : {
+             "The workbook \"startlst.xlsx\" in the working folder " + work.string() +
+                 " cannot be read: No such file or directory.",
+             "The sheet \"StartLst\" of the workbook \"startlist.xlsx\" in the working folder " + work.string() +
+                 R"( cannot be read: the workbook has no sheet named "StartLst". Its sheets: "StartList", )"
+                 R"("Results".)",
+         })
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+    EXPECT_EQ(log.find("could not be opened"), std::string::npos) << log;
 }

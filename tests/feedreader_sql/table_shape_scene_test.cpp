@@ -3,7 +3,6 @@
 // rows FeedLookup finds and FeedText shows. The first answer makes the rows;
 // a later one writes a changed value into the row it names and makes the row
 // of a new key; a datagram makes a row the same way.
-#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "ReaderScene.h"
+#include "SqliteFile.h"
 #include "test_support/complaint_lines.h"
 #include "test_support/listening_run.h"
 
@@ -54,19 +54,6 @@ void writeWorkbook(const fs::path& path, const Clubs& clubs) {
         }
         ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
     });
-}
-
-void runSql(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    // The reader may be reading the file this moment.
-    sqlite3_busy_timeout(db, 10000);
-    char* failure = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &failure);
-    const std::string reason = failure ? failure : "";
-    sqlite3_free(failure);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << reason;
 }
 
 // A source: the prefix of its containers and fields, and the reader's parameters.
@@ -113,8 +100,9 @@ TEST(ReaderTableShapeScene, RowsOfEachSourceLandInTheTableAndOnScreen) {
     std::ofstream(work / "types.ft") << "Club = { string id; string name; };\n";
     writeJson(work / "clubs.json", {{1, "Lions"}, {2, "Tigers"}});
     fs::remove(work / "clubs.db");
-    runSql(work / "clubs.db",
-           "CREATE TABLE clubs (id INTEGER, name TEXT); INSERT INTO clubs VALUES (1, 'Lions'), (2, 'Tigers');");
+    sqlite_file::run(
+        work / "clubs.db",
+        "CREATE TABLE clubs (id INTEGER, name TEXT); INSERT INTO clubs VALUES (1, 'Lions'), (2, 'Tigers');");
     writeWorkbook(work / "clubs.xlsx", {{1, "Lions"}, {2, "Tigers"}});
 
     const std::vector<Source> sources = {
@@ -142,7 +130,8 @@ TEST(ReaderTableShapeScene, RowsOfEachSourceLandInTheTableAndOnScreen) {
 
     // The next answers change the name of key 1 and bring key 4.
     writeJson(work / "clubs.json", {{1, "Pumas"}, {2, "Tigers"}, {4, "Bears"}});
-    runSql(work / "clubs.db", "UPDATE clubs SET name = 'Pumas' WHERE id = 1; INSERT INTO clubs VALUES (4, 'Bears');");
+    sqlite_file::run(work / "clubs.db",
+                     "UPDATE clubs SET name = 'Pumas' WHERE id = 1; INSERT INTO clubs VALUES (4, 'Bears');");
     writeWorkbook(work / "clubs.xlsx", {{1, "Pumas"}, {2, "Tigers"}, {4, "Bears"}});
     for (const Source& s : sources) {
         EXPECT_TRUE(run.waitFor(shown(s.prefix + "One", "Lions", "Pumas"))) << s.prefix << "\n" << run.output();

@@ -4,6 +4,7 @@
 // the relationships) and whether they are namespace declarations, the read
 // fails at once with the part and the reason, and a workbook within the bound
 // reads as before in the same run.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,10 @@ TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHold
     for (const Case& c : cases) {
         const std::string failed =
             lineStarting(output, std::string("FeedReader on container \"") + c.container + "\": the read failed: ");
-        const std::string reason = "\\nmalformed part " + c.part + ": an element holds more than 4096 attributes";
+        const std::string reason = "\\nError\\nThe sheet \"Sheet1\" of the workbook \"" + std::string(c.container) +
+                                   ".xlsx\" in the working folder " + std::filesystem::current_path().string() +
+                                   " cannot be read: malformed part " + c.part +
+                                   ": an element holds more than 4096 attributes";
         EXPECT_NE(failed.find(reason), std::string::npos) << c.container << ": " << failed << "\n"
                                                           << output.substr(0, 4000);
     }
@@ -143,8 +147,8 @@ TEST(XlsxAttributeBoundScene, TheStylesAndTheSheetShareTheBoundOnPairsOfAttribut
     EXPECT_TRUE(host.waitFor("Within/Count: geometry TEXT.text: \"\" -> \"1\"", 120)) << host.output.substr(0, 4000);
     host.readFor(300);
     EXPECT_NE(lineStarting(host.output, failed)
-                  .find("\\nmalformed part xl/worksheets/sheet1.xml: its elements hold more than 268435456 pairs of "
-                        "attributes in all"),
+                  .find(" cannot be read: malformed part xl/worksheets/sheet1.xml: its elements hold more than "
+                        "268435456 pairs of attributes in all"),
               std::string::npos)
         << host.output.substr(0, 4000);
     EXPECT_EQ(host.output.find("container \"Within\": the read failed"), std::string::npos)

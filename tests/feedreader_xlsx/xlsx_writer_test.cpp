@@ -155,7 +155,8 @@ TEST_P(XlsxWriterTest, ChoosesTheSheetByNameAmongSeveral) {
     feedreader::XlsxSheet sheet;
     std::string error;
     EXPECT_FALSE(feedreader::readXlsxSheet(path, "Missing", sheet, error));
-    EXPECT_EQ(error, "the workbook has no sheet named \"Missing\"");
+    // A sheet the workbook lacks is told with the sheets it has.
+    EXPECT_EQ(error, R"(the workbook has no sheet named "Missing". Its sheets: "First", "Data", "Last".)");
     EXPECT_TRUE(sheet.empty());
 }
 

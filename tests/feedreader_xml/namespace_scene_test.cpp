@@ -39,8 +39,8 @@ TEST(XmlNamespaceScene, ADefaultNamespaceIsNamedWithTheWayToSelectInIt) {
         "before each name in the XPath (/d:current_observations/d:observation/d:temp_c).\n";
     for (const std::string& expected : {
              "FeedReader on container \"Plain\": the XPath \"" + path +
-                 "\" selects nothing in wx.xml: its root element is in the namespace urn:example:wx, and a name "
-                 "without a prefix selects no element in a namespace; " +
+                 "\" selects nothing in wx.xml, whose root element <current_observations> is in the namespace "
+                 "urn:example:wx, and a name without a prefix selects no element in a namespace; " +
                  advice,
              "FeedReader on container \"Default\": the read failed: Invalid NAMESPACES list "
              "\"xmlns='urn:example:wx'\": an XPath cannot use a namespace without a prefix "

@@ -290,7 +290,7 @@ TEST(XmlReader, FileSourceThroughTheHandler) {
     EXPECT_NE(error.find("line "), std::string::npos) << error;
 }
 
-TEST(XmlReader, StepsAndFailuresAreLogged) {
+TEST(XmlReader, StepsAreLogged) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::current_path() / "xml_log";
     fs::remove_all(folder);
@@ -308,8 +308,7 @@ TEST(XmlReader, StepsAndFailuresAreLogged) {
     const std::string text = xml_test::fileText(path);
     std::size_t at = 0;
     for (const char* line : {"DEBUG: \t\t\tXML: ", "DEBUG: \t\t\tBefore CreateInstance", "DEBUG: \t\t\tBefore load",
-                             "DEBUG: \t\t\tBefore selectNodes()",
-                             "ERROR: \t\t\tNo node set is fetched: ", "DEBUG: \t\t\tCleanup success=0"}) {
+                             "DEBUG: \t\t\tBefore selectNodes()", "DEBUG: \t\t\tCleanup success=0"}) {
         const std::size_t found = text.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << "\n" << text;
         if (found != std::string::npos) at = found;

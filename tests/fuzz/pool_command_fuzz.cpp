@@ -1,10 +1,12 @@
 // The pool command language on a fixture pool with handlers: each input line is one
 // command text ("C " copy, "L " link, "X " clear, "Q " data request, anything else an
 // assignment text), then the whole pool is dumped and asked for a data request.
+// The statements that change nothing are described, as the console does.
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "fontis/CommandDiagnostics.h"
 #include "fontis/PoolDump.h"
 #include "fuzz_support.h"
 
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silence();
     fuzz::FixturePool fixture;
     Fontis* pool = fixture.pool();
+    const fontis::SkippedStatementReport described([](const std::string&, const std::string&) {});
     for (std::string& line : fuzz::lines(data, size)) {
         const std::string kind = line.substr(0, 2);
         const char* rest = line.size() >= 2 ? line.c_str() + 2 : "";

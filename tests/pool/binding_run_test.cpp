@@ -3,7 +3,8 @@
 // that exists; a path through a structure, member or type that does not exist
 // makes nothing, and the console says once, at load, what is missing and what
 // makes it. Statements reach what bindings made; a "string:" segment with more
-// path after it makes nothing.
+// path after it makes nothing. A child of an array's element that binds
+// outside the element is said too, and so is a member its type lacks.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,22 +37,44 @@ const Binding kBindings[] = {
      "\"team\" has no field \"none\" (a name that begins with \"*\" binds only to a field that exists)"},
 };
 
-std::string text(const Binding& b) {
-    return std::string(R"({"name": ")") + b.container +
+// A text container whose FeedText shows `fieldName`.
+std::string text(const std::string& container, const std::string& fieldName) {
+    return R"({"name": ")" + container +
            R"(", "geometry": {"type": "TEXT", "params": {"text": ""}}, "functions": [{"plugin": "FeedText", )"
            R"("params": {"FieldName": ")" +
-           b.fieldName + "\"}}]}";
+           fieldName + "\"}}]}";
+}
+
+std::string text(const Binding& b) { return text(b.container, b.fieldName); }
+
+struct Step {
+    std::string datagram;
+    std::string said;  // what the output shows after it
+};
+
+void sendEach(fontis_test::HostProcess& host, int port, const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        fontis_test::sendDatagram(port, s.datagram);
+        EXPECT_TRUE(host.waitFor(s.said, 30)) << s.said << "\n" << host.output;
+    }
+}
+
+// A scene's start: its name, and the pool plug-in listening on loopback with
+// the statements that change nothing said.
+std::string sceneStart(const std::string& name, int port) {
+    return R"({
+  "scene": ")" +
+           name + R"(",
+  "functions": [
+    {"plugin": "Fontis", "params": {"EnableUDP": true, "DebugUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
+           std::to_string(port) + R"(}}
+  ],)";
 }
 
 std::string scene(int port) {
     std::string inTeam, atRoot;
     for (const Binding& b : kBindings) (b.inTeam ? inTeam : atRoot) += ",\n    " + text(b);
-    return R"({
-  "scene": "Test/Bindings",
-  "functions": [
-    {"plugin": "Fontis", "params": {"EnableUDP": true, "DebugUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )" +
-           std::to_string(port) + R"(}}
-  ],
+    return sceneStart("Test/Bindings", port) + R"(
   "containers": [
     {"name": "Home", "functions": [{"plugin": "FeedObject", "params": {"FieldName": "home", "TypeStr": "Team"}}]},
     {"name": "Team", "functions": [{"plugin": "FeedStructure", "params": {"FieldName": "team"}}],
@@ -91,23 +114,19 @@ TEST(PoolBindings, MakeOnlyWhatAStatementReachesAndSayWhatIsMissing) {
     }
     EXPECT_EQ(host->output.find("field name \"team/party\""), std::string::npos) << host->output;
 
-    struct Step {
-        std::string datagram;
-        std::string said;
-    } steps[] = {
-        // Made inside the structure, where a statement writes it.
-        {"team/party=Bo;", "Party: geometry TEXT.text: \"\" -> \"Bo\""},
-        {"lead/leader=Ann;", "statement \"lead/leader=Ann\" changed nothing: field \"lead/leader\" does not exist"},
-        {"string:lead/leader=Cy;",
-         "statement \"string:lead/leader=Cy\" changed nothing: \"string:\" would make \"lead\" a value, which holds "
-         "no \"leader\"; \"node:lead/string:leader\" makes a structure \"lead\" holding it"},
-        {"team/name/x=1;", "statement \"team/name/x=1\" changed nothing: \"name\" is a value, which holds no \"x\""},
-        {"0 #1*FUNCTION*Fontis*Dump INVOKE", "\tteam ={\n\t\tname= ;\n\t\tparty=Bo;\n\t}\n}"},
-    };
-    for (const Step& s : steps) {
-        fontis_test::sendDatagram(port, s.datagram);
-        EXPECT_TRUE(host->waitFor(s.said, 30)) << s.said << "\n" << host->output;
-    }
+    sendEach(
+        *host, port,
+        {
+            // Made inside the structure, where a statement writes it.
+            {"team/party=Bo;", "Party: geometry TEXT.text: \"\" -> \"Bo\""},
+            {"lead/leader=Ann;", "statement \"lead/leader=Ann\" changed nothing: field \"lead/leader\" does not exist"},
+            {"string:lead/leader=Cy;",
+             "statement \"string:lead/leader=Cy\" changed nothing: \"string:\" would make \"lead\" a value, which "
+             "holds no \"leader\"; \"node:lead/string:leader\" makes a structure \"lead\" holding it"},
+            {"team/name/x=1;",
+             "statement \"team/name/x=1\" changed nothing: \"name\" is a value, which holds no \"x\""},
+            {"0 #1*FUNCTION*Fontis*Dump INVOKE", "\tteam ={\n\t\tname= ;\n\t\tparty=Bo;\n\t}\n}"},
+        });
     // The pool holds no field under a path's whole text, nor a value "lead".
     const std::size_t dump = host->output.find("console: Fontis ={");
     ASSERT_NE(dump, std::string::npos) << host->output;
@@ -138,6 +157,49 @@ TEST(PoolBindings, MakeOnlyWhatAStatementReachesAndSayWhatIsMissing) {
             30))
             << host->output;
     }
+}
+
+// An array of two parties whose container has three children: "P0" binds to a
+// member, "P1" misspells one, "P2" serves an element the array lacks.
+std::string partiesScene(int port) {
+    return sceneStart("Test/Parties", port) + R"(
+  "containers": [
+    {"name": "Parties", "functions": [{"plugin": "FeedArray", "params": {"FieldName": "parties[2]", "TypeStr": "Party"}}],
+     "children": [)" +
+           text("P0", "name") + ",\n" + text("P1", "nmae") + ",\n" + text("P2", "name") + "]}\n  ]\n}";
+}
+
+TEST(PoolBindings, AnArrayElementsChildThatBindsOutsideTheElementIsSaid) {
+    const std::string folder = makeFolder();
+    writeFile(folder + "/types.ft", "Party = { string name; string share; };\n");
+    int port = -1;
+    const std::unique_ptr<fontis_test::HostProcess> host =
+        pool_run::startListening(folder, partiesScene, {"FT_OBJECTS_FILE=" + folder + "/types.ft"}, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+
+    // Once each, at load; the child bound to a member of its element says nothing.
+    for (const char* said :
+         {"Fontis: FeedText on container \"P1\": field name \"nmae\" names no member of type Party; bound outside "
+          "the element \"parties[1]\"\n",
+          "Fontis: FeedText on container \"P2\": field name \"name\" is bound outside the array: \"parties\" has 2 "
+          "elements, and the container serves element 2 (the array's FieldName gives its size, as in "
+          "\"parties[3]\")\n"})
+        EXPECT_EQ(fontis_test::occurrences(host->output, said), 1u) << said << "\n" << host->output;
+    EXPECT_EQ(host->output.find("container \"P0\""), std::string::npos) << host->output;
+
+    // A member the type lacks names the element and its type, wherever the
+    // statement that writes it starts.
+    sendEach(
+        *host, port,
+        {
+            {"parties[0]/name=Ada;", "Parties/P0: geometry TEXT.text: \"\" -> \"Ada\""},
+            {"parties[1]/seats=5;",
+             "statement \"parties[1]/seats=5\" changed nothing: \"parties[1]\" of type Party holds no \"seats\"\n"},
+            {"parties[0-1]={{name=Bo;seats=3},{name=Cy}};",
+             "statement \"seats=3\" changed nothing: \"parties[0]\" of type Party holds no \"seats\"\n"},
+            {"parties[1]/share/x=1;", "statement \"parties[1]/share/x=1\" changed nothing: \"share\" is a value"},
+        });
+    EXPECT_TRUE(host->waitFor("Parties/P0: geometry TEXT.text: \"Ada\" -> \"Bo\"", 30)) << host->output;
 }
 
 }  // namespace

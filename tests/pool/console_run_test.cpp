@@ -69,7 +69,8 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
          "Fontis UDP: statement \"scroe[0-1]=5,6\" changed nothing: field \"scroe\" does not exist\n"},
         {"score[3]=9;",
          "Fontis UDP: statement \"score[3]=9\" changed nothing: index 3 is out of range, \"score\" has 1 element"},
-        {"home/nope=1;", "Fontis UDP: statement \"home/nope=1\" changed nothing: field \"home/nope\" does not exist"},
+        {"home/nope=1;",
+         "Fontis UDP: statement \"home/nope=1\" changed nothing: \"home\" of type Team holds no \"nope\"\n"},
         {R"({"score": 7})", R"(Fontis UDP: datagram does not parse: statement "{\"score\": 7}" has no "=")"},
         {"score=\"10;",
          "Fontis UDP: datagram does not parse: the value of statement \"score=\\\"10\" starts with a lone double "

@@ -74,20 +74,21 @@ inline std::vector<std::string> hostArgs(const std::string& folder, const std::v
     return args;
 }
 
-// Writes scene(port) for a port free when chosen and runs it at 50 frames a
+// Writes scene(port) for a port free when chosen and runs it at `fps` frames a
 // second until it is loaded. Should another program take the port before the
 // host binds it, the host says so and the run is tried once more. Null when
 // no run could listen.
 inline std::unique_ptr<fontis_test::HostProcess> startListening(const std::string& folder,
                                                                 const std::function<std::string(int)>& scene,
-                                                                const std::vector<std::string>& env, int& port) {
+                                                                const std::vector<std::string>& env, int& port,
+                                                                const std::string& fps = "50") {
     for (int attempt = 0; attempt < 2; ++attempt) {
         HeldPort chosen;
         if (chosen.port < 0) return nullptr;
         port = chosen.port;
         chosen.release();
         writeFile(folder + "/scene.json", scene(port));
-        auto host = std::make_unique<fontis_test::HostProcess>(hostArgs(folder, {"--fps", "50"}), folder, env);
+        auto host = std::make_unique<fontis_test::HostProcess>(hostArgs(folder, {"--fps", fps}), folder, env);
         if (!host->waitFor("loaded", 60)) {
             ADD_FAILURE() << host->output;
             return nullptr;

@@ -2,8 +2,9 @@
 // kestra-host with the datagrams shown (DebugUDP): a statement that made a
 // field and then wrote nothing says what it made, and one whose path goes on
 // past a value says where; a typed path that would
-// change a FeedTable's keyed table leaves it and says so; the table's own type
-// names it, and the row it writes is found and shown.
+// change a FeedTable's keyed table leaves it and says so, a table segment of
+// another type too, and the table keeps its rows; the table's own type names
+// it, and the row it writes is found and shown.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 
 TEST(PoolTypedPathRun, SaysWhatItMadeAndLeavesATable) {
     const fs::path work = fs::current_path();
-    std::ofstream(work / "types.ft") << "Team = { string name; string score=0; };\n";
+    std::ofstream(work / "types.ft") << "Team = { string name; string score=0; };\nRace = { string lap; };\n";
     fontis_test::ListeningRun run((work / "typed.json").string(), R"({
   "scene": "Test/Typed",
   "functions": [ { "plugin": "Fontis", "params": { "EnableUDP": true, "DebugUDP": true, "UDPHost": "127.0.0.1",
@@ -50,6 +51,13 @@ TEST(PoolTypedPathRun, SaysWhatItMadeAndLeavesATable) {
          "objects stays as it is: a typed path (\"string:\") changes no table; name it without a type "
          "(\"standings[key]={{...}}\" writes the object under key, and makes it when missing)\n"},
         {"Team:standings[lions]={{score=3}};pick=lions;", "Lead: geometry TEXT.text: \"\" -> \"3\"\n"},
+        {"DataHashTable:standings:Race[bears]={{lap=1}};",
+         "Fontis UDP: statement \"DataHashTable:standings:Race[bears]={{lap=1}}\" changed nothing: the keyed table "
+         "\"standings\" of Team objects stays as it is: a typed path (\"DataHashTable:standings:Race\") changes no "
+         "table; name it without a type (\"standings[key]={{...}}\" writes the object under key, and makes it when "
+         "missing)\n"},
+        // The row is still of Team: its score is written and looked up.
+        {"standings[lions]={{score=8}};pick=lions;", "Lead: geometry TEXT.text: \"3\" -> \"8\"\n"},
     };
     for (const auto& c : cases) EXPECT_TRUE(run.send(c.datagram, c.said)) << c.said << run.output();
 }

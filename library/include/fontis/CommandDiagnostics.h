@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class DataNode;
+
 namespace fontis {
 
 // While an instance lives, every assignment statement run on this thread that
@@ -42,6 +44,12 @@ private:
 
 // The reason given for a statement without "=" (which a text's fault names too).
 inline constexpr std::string_view kNoEqualsReason = "it holds no \"=\"";
+
+// Why `path` below `node` names no field, as the reason a statement writing
+// there is reported with: the object on its way that lacks the member
+// ("\"parties[2]\" of type Party holds no \"seats\"", or one whose type is not
+// defined), else that the field does not exist. Looks only.
+std::string missingFieldReason(DataNode* node, const char* path, int instance = 0);
 
 // Why an assignment text does not read the way the command language writes it
 // (a "{" or a quoted stretch left open, a "}" without its "{", a statement

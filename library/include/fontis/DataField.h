@@ -13,6 +13,7 @@
 // deleted once that notification has unwound.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -146,6 +147,9 @@ private:
     int m_countNotifyOnValueChange = 0;
     int m_busy = 0;
     bool m_deletePending = false;
+    // What the pools were charged for this field when it was made, given back when it
+    // goes (a rename does not change it).
+    std::uint16_t m_poolBytes = 0;
     DataField* m_linkSource = nullptr;
     // Made with the first link target: most fields are never linked.
     std::unique_ptr<std::vector<DataField*>> m_linkTargets;

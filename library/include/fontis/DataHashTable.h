@@ -3,6 +3,7 @@
 // as newObject does.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
@@ -31,12 +32,16 @@ public:
     // 51: the object filed under exactly key; never creates.
     virtual FeedObject* getObject(const char* key);
 
-    // The object under key, made (one new element) and filed when absent.
+    // The object under key, made (one new element) and filed when absent; null when
+    // the pools have no room for the row and its key.
     FeedObject* newObject(const char* key);
     const char* getObjectKey(int i) const;
     int getNumKeys() const { return static_cast<int>(m_keyOrder.size()); }
     // The key under which element is filed, or null.
     const char* getKeyOf(const DataField* element) const;
+    // What the pools take for a row's filing under a key of `length` bytes, besides
+    // the row's object: the key, its place in the key map and in both orders.
+    static long long keyBytes(std::size_t length);
     // An object holds no value of its own: always false, nothing changed.
     bool setObjectData(const char* text, const char* key);
 
@@ -56,6 +61,11 @@ private:
     // The size the table had when it last said that it makes no more objects: said
     // once while it stays so.
     int m_refusalSaidAt = -1;
-    std::vector<std::string> m_keyOrder;
+    // Each key is held once, by the map; the order points at the map's keys, which stay
+    // where they are while the map grows. Key i names element i: rows are made only
+    // by newObject, which files the element it appends.
     std::unordered_map<std::string, FeedObject*> m_keys;
+    std::vector<const std::string*> m_keyOrder;
+    // What the keys were charged, given back when they go.
+    long long m_keyBytes = 0;
 };

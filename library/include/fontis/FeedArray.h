@@ -74,8 +74,9 @@ public:
     static DataType* getClassType();
 
 protected:
-    // Appends one element made by the element-growth rule; null when refused.
-    FeedObject* growByOne();
+    // Appends one element made by the element-growth rule; null when refused (the
+    // pools must have room for it and `extraBytes` that its filing takes besides).
+    FeedObject* growByOne(long long extraBytes = 0);
     const std::vector<FeedObject*>& elements() const { return m_elements; }
     void clearElements();
 

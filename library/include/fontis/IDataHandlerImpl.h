@@ -80,6 +80,10 @@ public:
     static bool toLower(char16_t* c);
 
 private:
+    // The value through the handler's conversion table; a value the table
+    // lacks is said on the console (once per table and value).
+    std::string convertForOwner(const char* value) const;
+
     IDataHandler* m_owner;
     int m_sceneId;
     int m_attaching = 0;

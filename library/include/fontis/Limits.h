@@ -36,10 +36,13 @@ inline constexpr int kMaxTypeSize = 100000;
 // refused with a message and nothing more is created; the rest of the text still runs.
 inline constexpr int kMaxCreatedPerCommand = 200000;
 
-// Most values and objects (counted as for kMaxTypeSize) that the pools of one process
-// hold together. Creating more (typed path segments, retyping, array and table growth,
-// value growth) is refused with a message; what exists stays. About 250 MB at most.
-inline constexpr long long kMaxPoolSize = 1000000;
+// Most memory, in bytes, that the pools of one process take together, as they are
+// charged: every value, value element, structure and object about what the largest of
+// them takes (360 bytes), an array or keyed table its lists besides, a keyed table's row
+// its key, and every long name its bytes. Creating more (typed path segments, retyping,
+// array and table growth, value growth) is refused with a message; what exists stays.
+// The texts values hold are not counted.
+inline constexpr long long kMaxPoolBytes = 250000000;
 
 // Most statements the broadcasts ("*" segments) of one command text may issue, and
 // follower nodes repeat, at all levels together. Past it they stop with a message.

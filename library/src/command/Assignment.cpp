@@ -81,13 +81,13 @@ void reportStop(const fontis::detail::PathStop& stop, CommandThread& thread) {
     const std::string named = fontis_cmd::quotedName(at.name.c_str());
     if (stop.kind == Kind::TableKept) {
         // A typed path on a keyed table would have replaced what its objects are.
-        fontis_cmd::reportSkipped(
-            "the keyed table " + named + (at.tableType.empty() ? "" : " of " + at.tableType + " objects") +
-                " stays as it is: a typed path (" + fontis_cmd::quotedName((at.type + ":").c_str()) +
-                ") changes no table; name it without a type (" +
-                fontis_cmd::quotedName((at.name + "[key]={{...}}").c_str()) +
-                " writes the object under key, and makes it when missing)",
-            thread);
+        fontis_cmd::reportSkipped("the keyed table " + named +
+                                      (at.tableType.empty() ? "" : " of " + at.tableType + " objects") +
+                                      " stays as it is: a typed path (" + fontis_cmd::quotedName(at.type.c_str()) +
+                                      ") changes no table; name it without a type (" +
+                                      fontis_cmd::quotedName((at.name + "[key]={{...}}").c_str()) +
+                                      " writes the object under key, and makes it when missing)",
+                                  thread);
         return;
     }
     // A path that ends with the "/" after the value names an empty name in it.
@@ -380,17 +380,18 @@ FeedObject* DataHashTable::newObjectOfStatement(const std::string& key) {
     // a key would be one no statement reaches.
     if (key.empty()) return skipped("an empty key names no object");
     if (fontis_text::trimAll(key) != key) return skipped("a path names no key with white space at its ends");
-    const long long cost = elementCost();
-    std::string refusal;
-    if (getSize() >= fontis::kMaxArrayCount)
-        refusal = quotedName(getName()) + " holds " + std::to_string(fontis::kMaxArrayCount) +
-                  " objects, the most a table holds";
-    else
-        refusal = fontis_cmd::creationRefusal(cost);
+    const long long cells = elementCost();
+    const long long keyBytes = DataHashTable::keyBytes(key.size());
+    std::string refusal = getSize() >= fontis::kMaxArrayCount
+                              ? quotedName(getName()) + " holds " + std::to_string(fontis::kMaxArrayCount) +
+                                    " objects, the most a table holds"
+                              : fontis_cmd::budgetRefusal(cells);
     if (refusal.empty()) {
-        // Charged to the text being run; another thread may have filled the pools meanwhile.
+        // Charged to the text being run. Pools too full for the row say so themselves,
+        // once while they stay so: a sender filling many tables is told once.
         const std::string what = "object " + quotedName(key.c_str()) + " of " + quotedName(getName());
-        if (!fontis_cmd::chargeCreation(cost, what.c_str())) return skipped(fontis_cmd::creationRefusal(cost));
+        if (!fontis_cmd::chargeCreation(cells, what.c_str(), keyBytes))
+            return skipped(fontis_cmd::creationRefusal(cells, keyBytes));
         if (FeedObject* o = newObject(key.c_str())) return o;
         refusal = "it could not be made";
     }

@@ -9,17 +9,23 @@ namespace fontis_cmd {
 
 namespace {
 long long budgetUsed(const detail::CommandThread& thread) { return thread.scopes > 0 ? thread.created : 0; }
+
+long long poolBytesOf(long long cells, long long extraBytes) { return cells * fontis::detail::kCellBytes + extraBytes; }
 }  // namespace
 
-std::string creationRefusal(long long cells) {
+std::string budgetRefusal(long long cells) {
     const long long used = budgetUsed(detail::commandThread());
-    if (cells > fontis::kMaxCreatedPerCommand - used)
-        return "the command text would create more than " + std::to_string(fontis::kMaxCreatedPerCommand) +
-               " values and objects";
-    return fontis::detail::poolRefusal(cells);
+    if (cells <= fontis::kMaxCreatedPerCommand - used) return {};
+    return "the command text would create more than " + std::to_string(fontis::kMaxCreatedPerCommand) +
+           " values and objects";
 }
 
-bool chargeCreation(long long cells, const char* what) {
+std::string creationRefusal(long long cells, long long extraBytes) {
+    std::string refusal = budgetRefusal(cells);
+    return refusal.empty() ? fontis::detail::poolRefusal(poolBytesOf(cells, extraBytes)) : refusal;
+}
+
+bool chargeCreation(long long cells, const char* what, long long extraBytes) {
     if (cells < 0) cells = 0;
     detail::CommandThread& thread = detail::commandThread();
     const long long used = budgetUsed(thread);
@@ -30,7 +36,7 @@ bool chargeCreation(long long cells, const char* what) {
             what ? what : "creation", cells, fontis::kMaxCreatedPerCommand - used, fontis::kMaxCreatedPerCommand);
         return false;
     }
-    if (!fontis::detail::roomInPool(cells, what)) return false;
+    if (!fontis::detail::roomInPool(poolBytesOf(cells, extraBytes), what)) return false;
     if (thread.scopes > 0) thread.created += cells;
     return true;
 }

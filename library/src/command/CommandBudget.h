@@ -37,15 +37,20 @@ private:
 };
 
 // Charges `cells` values and objects (as fontis::kMaxTypeSize counts them) against
-// the running command text's budget of fontis::kMaxCreatedPerCommand and against
-// what the pools hold (fontis::kMaxPoolSize). Outside a command text one creation
-// alone is held to these bounds. False, with a message naming
+// the running command text's budget of fontis::kMaxCreatedPerCommand, and checks that
+// they fit in the pools (fontis::kMaxPoolBytes) with `extraBytes` more that the
+// creation holds besides its cells (a row's key, an array's lists). Outside a command
+// text one creation alone is held to these bounds. False, with a message naming
 // `what`, when refused: the caller must then create nothing.
-bool chargeCreation(long long cells, const char* what);
+bool chargeCreation(long long cells, const char* what, long long extraBytes = 0);
 
-// Why chargeCreation would refuse `cells` (the running text's budget or what the pools
-// hold), empty when it would not; charges and says nothing.
-std::string creationRefusal(long long cells);
+// Why the running command text may create no `cells` values and objects more (its
+// budget), empty when it may; charges and says nothing.
+std::string budgetRefusal(long long cells);
+
+// Why chargeCreation would refuse (the running text's budget or what the pools take),
+// empty when it would not; charges and says nothing.
+std::string creationRefusal(long long cells, long long extraBytes = 0);
 
 // Charges one statement that a broadcast issues, or that a follower node repeats,
 // against fontis::kMaxBroadcastWrites; false (with one message per command text) when

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "fontis/CommandDiagnostics.h"
+#include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
+#include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
@@ -78,19 +80,39 @@ FeedObject* missingItsType(DataField* f) {
     return object && !object->getObjectType() && !object->getMissingTypeName().empty() ? object : nullptr;
 }
 
-// The object that lacks a member on the field's way because its type is not
-// defined, and that member; a null object otherwise. Only plain steps are
-// followed: one with a type, an index, a broadcast or a step up could make or
-// pick what the statement did not.
-std::pair<FeedObject*, std::string> untypedHolder(DataNode* at, std::string_view field, int instance) {
+// The element a step "name[i]" picks in `holder`'s child `name`: an array's
+// element at a whole-number index, a keyed table's object under the key. Null
+// when the step picks no single element that exists.
+DataNode* elementOf(DataNode* holder, std::string_view step, int instance) {
+    const std::size_t open = step.find('[');
+    if (open == 0 || step.back() != ']') return nullptr;
+    const std::string name(step.substr(0, open));
+    const std::string index(step.substr(open + 1, step.size() - open - 2));
+    auto* array = dynamic_cast<FeedArray*>(holder->getField(name.c_str(), instance, 0));
+    if (!array || index.empty()) return nullptr;
+    if (auto* table = dynamic_cast<DataHashTable*>(array)) return table->getObject(index.c_str());
+    if (index.find_first_not_of("0123456789") != std::string::npos || index.size() > 9) return nullptr;
+    return array->getObject(std::stoi(index));
+}
+
+// The object on the field's way that lacks the member the path names next,
+// and that member: one whose type is not defined (it has no members), or one
+// of a type that declares no such member. A null object otherwise. Plain steps
+// are followed, and steps into one element of an array or keyed table; one
+// with a type, a range, a broadcast or a step up could make or pick what the
+// statement did not.
+std::pair<FeedObject*, std::string> holderLacking(DataNode* at, std::string_view field, int instance) {
     while (at) {
         const std::size_t slash = field.find('/');
-        const std::string step(field.substr(0, slash));
-        if (FeedObject* object = missingItsType(at)) return {object, step};
-        if (slash == std::string_view::npos || step.empty() || step.find_first_of(":*[") != std::string::npos ||
-            step[0] == '.')
-            break;
-        at = dynamic_cast<DataNode*>(at->getField(step.c_str(), instance, 0));
+        const std::string_view step = field.substr(0, slash);
+        const std::string member(step.substr(0, step.find('[')));
+        if (FeedObject* object = missingItsType(at)) return {object, member};
+        if (member.empty() || member.find_first_of(":*") != std::string::npos || member[0] == '.') break;
+        auto* object = dynamic_cast<FeedObject*>(at);
+        if (object && object->getObjectType() && !object->findChild(std::string_view(member))) return {object, member};
+        if (slash == std::string_view::npos) break;
+        at = member.size() == step.size() ? dynamic_cast<DataNode*>(at->getField(member.c_str(), instance, 0))
+                                          : elementOf(at, step, instance);
         field.remove_prefix(slash + 1);
     }
     return {nullptr, {}};
@@ -100,18 +122,23 @@ std::pair<FeedObject*, std::string> untypedHolder(DataNode* at, std::string_view
 
 void reportMissingField(DataNode* node, const char* path, int instance, detail::CommandThread& thread) {
     if (!reportingSkipped(thread) || thread.skippedReport->passesOverMissing(path ? path : "")) return;
-    const std::string field(withoutRange(path ? path : ""));
-    if (const auto [object, member] = untypedHolder(node, field, instance); object) {
-        const std::string type = object->getMissingTypeName();
-        reportSkipped(quotedName(object->getFullPath()) + " holds no " + quotedName(member.c_str()) + ": its type " +
-                          quotedName(type.c_str()) + " is not defined in the FT configuration files (" +
-                          FeedObject::describeDefinitionFiles() + ")",
-                      thread);
-        return;
-    }
-    reportSkipped("field " + quotedName(field.c_str()) + " does not exist", thread);
+    reportSkipped(fontis::missingFieldReason(node, path, instance), thread);
 }
 
 std::string quotedName(const char* name) { return "\"" + fontis::shownText(name ? name : "", 80) + "\""; }
 
 }  // namespace fontis_cmd
+
+std::string fontis::missingFieldReason(DataNode* node, const char* path, int instance) {
+    using fontis_cmd::quotedName;
+    const std::string field(fontis_cmd::withoutRange(path ? path : ""));
+    const auto [object, member] = fontis_cmd::holderLacking(node, field, instance);
+    if (!object) return "field " + quotedName(field.c_str()) + " does not exist";
+    const std::string holder = quotedName(object->getFullPath());
+    if (const FeedObjectType* type = object->getObjectType())
+        return holder + " of type " + fontis::shownText(type->getName(), 80) + " holds no " +
+               quotedName(member.c_str());
+    const std::string type = object->getMissingTypeName();
+    return holder + " holds no " + quotedName(member.c_str()) + ": its type " + quotedName(type.c_str()) +
+           " is not defined in the FT configuration files (" + FeedObject::describeDefinitionFiles() + ")";
+}

@@ -2,6 +2,7 @@
 
 #include "config/LibraryState.h"
 #include "fontis/DataPrintf.h"
+#include "tables/ConversionMisses.h"
 
 #include <cstdio>
 
@@ -62,15 +63,31 @@ const char* IDataHandlerImpl::GetConfigurationFolder() {
 
 void IDataHandlerImpl::RefreshConvTables() {
     state().convTables = std::make_unique<ConvTables>(GetConfigurationFolder());
+    fontis::detail::forgetConversionMisses();
 }
 
 ConvTables* IDataHandlerImpl::getConvTables() { return state().convTables.get(); }
 
-std::string IDataHandlerImpl::lookupConversion(const char* tableName, const char* value) {
+namespace {
+
+const ConvTables& readConvTables() {
     // Conversion asked for before the configuration was read gives the same
     // answers as after it.
-    if (!state().convTables) init();
-    return state().convTables->lookup(tableName, value);
+    if (!state().convTables) IDataHandlerImpl::init();
+    return *state().convTables;
+}
+
+}  // namespace
+
+std::string IDataHandlerImpl::lookupConversion(const char* tableName, const char* value) {
+    return readConvTables().lookup(tableName, value);
+}
+
+std::string IDataHandlerImpl::convertForOwner(const char* value) const {
+    const ConvTables& tables = readConvTables();
+    const ConvTables::Conversion conversion = tables.convert(getConvTableName(), value);
+    if (m_owner) fontis::detail::sayConversionMiss(*m_owner, tables, getConvTableName(), value, conversion.source);
+    return conversion.text;
 }
 
 PluginPreSets* IDataHandlerImpl::getPreSets(const char* pluginName) {

@@ -1,11 +1,13 @@
 #include "fontis/DataField.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "PoolSize.h"
 #include "fontis/DataHandler.h"
+#include "fontis/Limits.h"
 
 DataType* DataField::classType = nullptr;
 
@@ -27,13 +29,17 @@ DataType* DataField::getClassType() {
     return classType;
 }
 
+// Names are cut to fontis::kMaxNameLength: the charge of any field fits its record.
+static_assert(fontis::detail::fieldBytes(fontis::kMaxNameLength) <= UINT16_MAX);
+
 DataField::DataField(const char* name) : DataBaseType(name) {
     setType(getClassType());
-    fontis::detail::countPoolCells(1);
+    m_poolBytes = static_cast<std::uint16_t>(fontis::detail::fieldBytes(std::strlen(getName())));
+    fontis::detail::countPoolBytes(m_poolBytes);
 }
 
 DataField::~DataField() {
-    fontis::detail::countPoolCells(-1);
+    fontis::detail::countPoolBytes(-m_poolBytes);
     unregisterAllHandlers();
     removeSourceLink();
     removeAllTargets();

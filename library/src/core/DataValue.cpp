@@ -25,7 +25,8 @@ DataValue::DataValue(const char* name, std::string* value)
     setDataInitialized(1);
 }
 
-DataValue::~DataValue() { fontis::detail::countPoolCells(1 - getSize()); }
+// Each element past the first is a cell of its own.
+DataValue::~DataValue() { fontis::detail::countPoolBytes((1 - getSize()) * fontis::detail::kCellBytes); }
 
 const char* DataValue::getTypeName() const { return "DataValue"; }
 
@@ -37,8 +38,9 @@ void DataValue::setSize(int n) {
     }
     if (n <= getSize()) return;
     const std::string what = "value \"" + std::string(getName()) + "\" growing to " + std::to_string(n) + " elements";
-    if (!fontis::detail::roomInPool(n - getSize(), what.c_str())) return;
-    fontis::detail::countPoolCells(n - getSize());
+    const long long added = (n - getSize()) * fontis::detail::kCellBytes;
+    if (!fontis::detail::roomInPool(added, what.c_str())) return;
+    fontis::detail::countPoolBytes(added);
     m_values.resize(static_cast<std::size_t>(n));
 }
 
@@ -48,7 +50,7 @@ DataField* DataValue::clone() {
     DataValue* copy = dynamic_cast<DataValue*>(getType()->alloc(getName(), 1));
     if (!copy) return nullptr;
     copy->m_values = m_values;
-    fontis::detail::countPoolCells(copy->getSize() - 1);
+    fontis::detail::countPoolBytes((copy->getSize() - 1) * fontis::detail::kCellBytes);
     copy->setDataInitialized(getDataInitialized());
     return copy;
 }

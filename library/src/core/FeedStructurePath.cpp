@@ -86,18 +86,33 @@ void noteMade(PathStop* stop, DataField* f) {
     stop->told().madeKind = std::move(kind);
 }
 
-// A typed segment met an existing child.
-void retype(DataField* child, char* type, bool tableSegment, const char* tableType) {
+// A typed segment met an existing child that is no keyed table. A table segment
+// makes a table or names one: it retypes nothing.
+void retype(DataField* child, char* type, bool tableSegment) {
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
-    if (!hooks.applyType) return;
-    if (tableSegment) {
-        // The table of that name is reused; only an object type given after the second
-        // ":" is applied to it.
-        if (tableType && *tableType && kTable.of(child)) hooks.applyType(child, tableType);
-        return;
-    }
+    if (tableSegment || !hooks.applyType) return;
     stripCount(type);
     hooks.applyType(child, type);
+}
+
+// Whether a typed segment names the keyed table: only with the table's own type, for
+// any other (string:, node:, or the object type after "DataHashTable:name:") would
+// replace what its rows are. A table segment without an object type names it too.
+// When it does not, `where` learns that the table stays as it is.
+bool namesTable(DataField* table, char* type, bool tableSegment, const char* tableType, PathStop* where,
+                const char* rest) {
+    if (tableSegment && (!tableType || !*tableType)) return true;
+    if (!tableSegment) stripCount(type);
+    const char* named = tableSegment ? tableType : type;
+    const char* own = static_cast<FeedArray*>(table)->getObjectTypeName();
+    if (own && std::strcmp(own, named) == 0) return true;
+    noteStop(where, PathStop::Kind::TableKept, table->getName(), rest);
+    if (where) {
+        where->told().type =
+            tableSegment ? std::string("DataHashTable:") + table->getName() + ":" + tableType : std::string(type) + ":";
+        where->told().tableType = own ? own : "";
+    }
+    return false;
 }
 
 // A typed segment names a child that does not exist yet; null when nothing was made.
@@ -105,7 +120,9 @@ DataField* createTyped(char* type, const char* name, bool tableSegment, const ch
     const TypedSegmentHooks& hooks = getTypedSegmentHooks();
     // Objects and arrays are charged by the hooks, with their whole cost.
     const bool single = std::strcmp(type, "string") == 0 || std::strcmp(type, "node") == 0 || tableSegment;
-    if (single && !fontis::detail::roomInPool(1, (std::string("field \"") + name + "\"").c_str())) return nullptr;
+    const long long bytes =
+        fontis::detail::fieldBytes(std::strlen(name)) + (tableSegment ? fontis::detail::kArrayBytes : 0);
+    if (single && !fontis::detail::roomInPool(bytes, (std::string("field \"") + name + "\"").c_str())) return nullptr;
     if (std::strcmp(type, "string") == 0) return new DataValue(name);
     if (std::strcmp(type, "node") == 0) return new FeedStructure(name);
     if (tableSegment) {
@@ -240,22 +257,10 @@ DataField* FeedStructure::resolve(const char* path, int instance, int resolveKey
 
         DataField* f = at->findChild(std::string_view(name, nameLength));
         if (f && type) {
-            if (!tableSegment && kTable.of(f)) {
-                // A typed segment would retype the table's objects, or (string:, node:)
-                // leave it untyped: only the table's own type names it.
-                stripCount(type);
-                const char* own = static_cast<FeedArray*>(f)->getObjectTypeName();
-                if (!own || std::strcmp(own, type) != 0) {
-                    noteStop(where, PathStop::Kind::TableKept, f->getName(), rest);
-                    if (where) {
-                        where->told().type = type;
-                        where->told().tableType = own ? own : "";
-                    }
-                    return nullptr;
-                }
-            } else {
-                retype(f, type, tableSegment, tableType);
-            }
+            if (!kTable.of(f))
+                retype(f, type, tableSegment);
+            else if (!namesTable(f, type, tableSegment, tableType, where, rest))
+                return nullptr;
             f->keepAlive();
             f->setParent(at, -1);
         } else if (!f && type) {

@@ -22,7 +22,8 @@ struct PathStop {
         // A "string:" segment `name` with `rest` after it: the value it would make holds
         // nothing of the rest, so nothing is made.
         NotMade,
-        // A segment of the type `type` named the keyed table `name` (of `tableType`
+        // A typed segment `type` (its typed part as written: "Team:", or the whole
+        // "DataHashTable:name:Team") named the keyed table `name` (of `tableType`
         // objects, empty when untyped), which only its own type names: it stays as it is.
         TableKept,
     };

@@ -68,7 +68,7 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed) {
     const fontis_cmd::ReportSetAside ownStatements(fontis_cmd::detail::commandThread());
     if (getUseConvTable()) {
         // Copied: the handler may reload the tables while it works.
-        const std::string converted = lookupConversion(getConvTableName(), text);
+        const std::string converted = convertForOwner(text);
         m_owner->onDataChange(field.getName(), converted.c_str());
     } else {
         m_owner->onDataChange(field.getName(), text);
@@ -89,7 +89,7 @@ void IDataHandlerImpl::onChange(DataField& field, bool changed, int from, int to
     if (getUseConvTable()) {
         // Every element is converted, not only from..to.
         DataValueList converted;
-        for (const std::string& v : *values) converted.push_back(lookupConversion(getConvTableName(), v.c_str()));
+        for (const std::string& v : *values) converted.push_back(convertForOwner(v.c_str()));
         m_owner->onDataChange(field.getName(), converted, from, to);
     } else {
         m_owner->onDataChange(field.getName(), *values, from, to);

@@ -7,6 +7,7 @@
 #include "core/Report.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
+#include "fontis/HandlerPlace.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraFeedStructureHandler.h"
@@ -112,13 +113,10 @@ void kestraDataHandler::onDataChange(const char* name, DataValueList& values, in
     if (!_api__container_level_down_2(&c) || !valid(c)) {
         if (!m_toldNoChildren) {
             m_toldNoChildren = true;
-            const char* plugin = getPluginName();
-            const char* container = getContainerName();
             fontis::detail::report(
-                "%s on container \"%s\": field \"%s\" holds %zu elements, which show one in each child container, "
-                "and the container has none: give it a child per element, or bind to a field of one element",
-                plugin && *plugin ? plugin : "?", fontis::shownText(container ? container : "", 80).c_str(),
-                fontis::shownText(name ? name : "", 120).c_str(), values.size());
+                "%s: field \"%s\" holds %zu elements, which show one in each child container, and the container "
+                "has none: give it a child per element, or bind to a field of one element",
+                fontis::handlerPlace(*this).c_str(), fontis::shownText(name ? name : "", 120).c_str(), values.size());
         }
         return;
     }

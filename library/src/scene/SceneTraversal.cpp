@@ -8,10 +8,13 @@
 
 #include "command/TextScan.h"
 #include "core/Report.h"
+#include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
+#include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Fontis.h"
 #include "fontis/FontisScene.h"
+#include "fontis/HandlerPlace.h"
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/InstanceBlock.h"
 #include "fontis/kestraDataHandler.h"
@@ -82,35 +85,52 @@ std::string lacksOf(kestraDataHandler* h, DataNode* enclosing, const std::string
     return fontis::detail::whatPathLacks(fromRoot || !enclosing ? root : enclosing, path, name[0] == '*');
 }
 
+// Where a name that an array element's type does not declare, or an element
+// the array lacks, lands instead: elsewhere, so that data meant for the
+// element goes there. Empty when the handler is bound inside the array.
+std::string outsideTheArray(FeedArray* array, const DataField* f, int instance) {
+    if (holds(array, f) || !array->getObjectType() || dynamic_cast<DataHashTable*>(array)) return {};
+    const std::string name = fontis::shownText(array->getFullPath(), 80);
+    if (FeedObject* element = array->getObject(instance))
+        return std::string(" names no member of type ") + array->getObjectType()->getName() +
+               "; bound outside the element \"" + fontis::shownText(element->getFullPath(), 80) + "\"";
+    const int size = array->getSize();
+    return " is bound outside the array: \"" + name + "\" has " + std::to_string(size) +
+           (size == 1 ? " element" : " elements") + ", and the container serves element " + std::to_string(instance) +
+           " (the array's FieldName gives its size, as in \"" + name + "[" + std::to_string(instance + 1) + "]\")";
+}
+
 // Data sent to what the user meant would vanish without a word: say so once,
 // when the scene starts, with what is missing. A handler without a field name
-// is left alone.
-void reportBinding(kestraDataHandler* h, DataNode* enclosing) {
+// is left alone. `instance` is the element of an enclosing array it serves.
+void reportBinding(kestraDataHandler* h, DataNode* enclosing, int instance) {
     const char* name = h->getFieldName();
     if (!name || !*name) return;
-    const char* plugin = h->getPluginName();
-    const std::string where = std::string(plugin ? plugin : "?") + " on container \"" +
-                              fontis::shownText(h->getContainerName() ? h->getContainerName() : "", 80) +
-                              "\": field name \"" + fontis::shownText(name, 120) + "\"";
+    const std::string where = fontis::handlerPlace(*h) + ": field name \"" + fontis::shownText(name, 120) + "\"";
     const DataField* f = h->getField();
     if (!f) {
         const std::string lacks = lacksOf(h, enclosing, name);
         fontis::detail::report("%s binds to no field%s%s", where.c_str(), lacks.empty() ? "" : ": ", lacks.c_str());
         return;
     }
-    // Inside an object, a name its type does not declare lands elsewhere (names
-    // from the root or with a step up are meant to).
+    // Inside an object or an array's element, a name its type does not declare
+    // lands elsewhere (names from the root or with a step up are meant to).
     const bool leavesOnPurpose = name[0] == '/' || name[0] == '*' || std::strstr(name, "..") != nullptr;
+    if (leavesOnPurpose) return;
     const auto* object = dynamic_cast<const FeedObject*>(enclosing);
-    if (object && !leavesOnPurpose && !holds(object, f) && object->getObjectType())
+    if (object && !holds(object, f) && object->getObjectType())
         fontis::detail::report("%s names no member of type %s; bound outside the object", where.c_str(),
                                object->getObjectType()->getName());
+    if (auto* array = dynamic_cast<FeedArray*>(enclosing)) {
+        const std::string outside = outsideTheArray(array, f, instance);
+        if (!outside.empty()) fontis::detail::report("%s%s", where.c_str(), outside.c_str());
+    }
 }
 
 void bindHandler(kestraDataHandler* h, BindState& state, int instance) {
     rebindField(h, state.node, instance);
     if (!h->getField()) rebindField(h, poolRootOf(h), 0);
-    reportBinding(h, state.node);
+    reportBinding(h, state.node, instance);
     DataField* f = h->getField();
     if (!f) return;
     if (!f->isOfType(DataNode::getClassType())) {
@@ -211,7 +231,8 @@ void reportUnboundField(kestraDataHandler* h) {
     if (!h) return;
     kestraFeedStructureHandler* parent = h->getParent();
     DataField* node = parent ? parent->getField() : nullptr;
-    reportBinding(h, node && node->isOfType(DataNode::getClassType()) ? static_cast<DataNode*>(node) : nullptr);
+    reportBinding(h, node && node->isOfType(DataNode::getClassType()) ? static_cast<DataNode*>(node) : nullptr,
+                  h->getInstance());
 }
 
 void initFontis() {

@@ -85,10 +85,21 @@ const ConvTables::Table* ConvTables::getTable(const std::string& name) const {
 }
 
 const char* ConvTables::lookup(const char* tableName, const char* value) const {
-    if (tableName == nullptr || value == nullptr) return "";
+    return convert(tableName, value).text;
+}
+
+ConvTables::Conversion ConvTables::convert(const char* tableName, const char* value) const {
+    if (tableName == nullptr || value == nullptr) return {"", Source::NoTable};
     const Table* table = getTable(trimBlanks(tableName));
-    if (table == nullptr) return "";
-    auto it = table->find(trimBlanks(value));
-    if (it == table->end()) it = table->find("__DEFAULT__");
-    return it == table->end() ? "" : it->second.c_str();
+    if (table == nullptr) return {"", Source::NoTable};
+    if (auto it = table->find(trimBlanks(value)); it != table->end()) return {it->second.c_str(), Source::Entry};
+    if (auto it = table->find("__DEFAULT__"); it != table->end()) return {it->second.c_str(), Source::Default};
+    return {"", Source::NoEntry};
+}
+
+std::vector<std::string> ConvTables::getTableNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_tables.size());
+    for (const auto& [name, table] : m_tables) names.push_back(name);
+    return names;
 }

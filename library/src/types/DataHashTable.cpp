@@ -1,8 +1,10 @@
 #include "fontis/DataHashTable.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "command/TextScan.h"
+#include "core/PoolSize.h"
 #include "fontis/FeedObject.h"
 
 DataType* DataHashTable::classType = nullptr;
@@ -18,16 +20,21 @@ DataType* DataHashTable::getClassType() {
 
 DataHashTable::DataHashTable(const char* name) : FeedArray(name) { setType(getClassType()); }
 
-DataHashTable::~DataHashTable() = default;
+DataHashTable::~DataHashTable() { fontis::detail::countPoolBytes(-m_keyBytes); }
 
 const char* DataHashTable::getTypeName() const { return "DataHashTable"; }
 
 void DataHashTable::setSize(int) {}
 
+// A key's map entry (with its cached hash) is one allocation of 64 bytes; the
+// buckets, the key order and the element list take up to 16 bytes a row each
+// while they double.
+long long DataHashTable::keyBytes(std::size_t length) { return 64 + 3 * 16 + fontis::detail::heapTextBytes(length); }
+
 FeedObject* DataHashTable::getObject(int i) {
     if (m_keyOrder.empty() || i >= getNumKeys()) return nullptr;
     if (i < 0) i = 0;
-    return getObject(m_keyOrder[static_cast<size_t>(i)].c_str());
+    return getObject(m_keyOrder[static_cast<size_t>(i)]->c_str());
 }
 
 FeedObject* DataHashTable::getObject(const char* key) {
@@ -39,24 +46,26 @@ FeedObject* DataHashTable::getObject(const char* key) {
 const char* DataHashTable::getObjectKey(int i) const {
     if (m_keyOrder.empty() || i >= getNumKeys()) return nullptr;
     if (i < 0) i = 0;
-    return m_keyOrder[static_cast<size_t>(i)].c_str();
+    return m_keyOrder[static_cast<size_t>(i)]->c_str();
 }
 
 const char* DataHashTable::getKeyOf(const DataField* element) const {
-    for (const std::string& k : m_keyOrder) {
-        auto it = m_keys.find(k);
-        if (it != m_keys.end() && it->second == element) return k.c_str();
-    }
-    return nullptr;
+    if (!element || element->getParent() != this) return nullptr;
+    const int i = element->getParentInstance();
+    if (i < 0 || i >= getNumKeys() || FeedArray::getObject(i) != element) return nullptr;
+    return m_keyOrder[static_cast<size_t>(i)]->c_str();
 }
 
 FeedObject* DataHashTable::newObject(const char* key) {
     if (!key) return nullptr;
     if (FeedObject* o = getObject(key)) return o;
-    FeedObject* o = growByOne();
+    const std::size_t length = std::strlen(key);
+    FeedObject* o = growByOne(keyBytes(length));
     if (!o) return nullptr;
-    m_keys.emplace(key, o);
-    m_keyOrder.emplace_back(key);
+    const auto filed = m_keys.emplace(std::string(key, length), o).first;
+    m_keyOrder.push_back(&filed->first);
+    m_keyBytes += keyBytes(length);
+    fontis::detail::countPoolBytes(keyBytes(length));
     return o;
 }
 
@@ -64,8 +73,10 @@ bool DataHashTable::setObjectData(const char*, const char*) { return false; }
 
 void DataHashTable::removeChildren() {
     // Keys go with their objects: a key left behind would name a deleted object.
-    m_keys.clear();
     m_keyOrder.clear();
+    m_keys.clear();
+    fontis::detail::countPoolBytes(-m_keyBytes);
+    m_keyBytes = 0;
     FeedArray::removeChildren();
 }
 

@@ -22,10 +22,16 @@ DataType* FeedArray::getClassType() {
     return classType;
 }
 
-FeedArray::FeedArray(const char* name) : DataNode(name) { setType(getClassType()); }
+FeedArray::FeedArray(const char* name) : DataNode(name) {
+    setType(getClassType());
+    fontis::detail::countPoolBytes(fontis::detail::kArrayBytes);
+}
 
 // Elements still referenced elsewhere stay, detached; the others go with the array.
-FeedArray::~FeedArray() { FeedArray::removeChildren(); }
+FeedArray::~FeedArray() {
+    FeedArray::removeChildren();
+    fontis::detail::countPoolBytes(-fontis::detail::kArrayBytes);
+}
 
 const char* FeedArray::getTypeName() const { return "FeedArray"; }
 
@@ -42,15 +48,15 @@ long long FeedArray::elementCost() const {
     return m_objectType ? m_objectType->objectCost(FeedObject::getTypesTable()) : 1;
 }
 
-FeedObject* FeedArray::growByOne() {
+FeedObject* FeedArray::growByOne(long long extraBytes) {
     const int i = getSize();
     if (i >= fontis::kMaxArrayCount) {
         DataPrintf("FeedArray %s: more than %d elements refused.\n", getName(), fontis::kMaxArrayCount);
         return nullptr;
     }
-    const long long cost = elementCost();
+    const long long bytes = elementCost() * fontis::detail::kCellBytes + extraBytes;
     const std::string what = "element " + std::to_string(i) + " of \"" + getName() + "\"";
-    if (!fontis::detail::roomInPool(cost, what.c_str())) return nullptr;
+    if (!fontis::detail::roomInPool(bytes, what.c_str())) return nullptr;
     FeedObject* e = m_objectType ? m_objectType->createObject() : nullptr;
     if (!e) {
         char name[fontis::kMaxNameLength + 1];

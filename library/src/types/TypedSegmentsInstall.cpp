@@ -1,8 +1,10 @@
 // Fills the path resolver's seam for typed segments ("Type:name", "Type[n]:name",
 // "DataHashTable:name:Type") and keyed-table lookups.
+#include <cstring>
 #include <string>
 
 #include "command/CommandBudget.h"
+#include "core/PoolSize.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -10,22 +12,28 @@
 
 namespace {
 
-// What making `count` objects of the type costs the running command text; false
-// (after a message) when over budget. Unknown types cost nothing: they make nothing.
-bool charge(const char* typeName, long long count, const char* kind, const char* name) {
+// What making `count` objects of the type costs the running command text, with
+// `extraBytes` that the pools take besides; false (after a message) when over budget.
+// Unknown types cost nothing: they make nothing.
+bool charge(const char* typeName, long long count, const char* kind, const char* name, long long extraBytes = 0) {
     FeedObjectType* t = FeedObject::getObjectTypeByName(typeName);
     if (!t) return true;
     const std::string what = std::string(kind) + " \"" + (name ? name : "") + "\" of type " + t->getName();
-    return fontis_cmd::chargeCreation(count * t->objectCost(FeedObject::getTypesTable()), what.c_str());
+    return fontis_cmd::chargeCreation(count * t->objectCost(FeedObject::getTypesTable()), what.c_str(), extraBytes);
 }
 
+// A new field's long name, which its cells do not cover.
+long long nameBytes(const char* name) { return fontis::detail::nameBytes(name ? std::strlen(name) : 0); }
+
 DataField* createObject(const char* type, const char* name) {
-    if (!charge(type, 1, "object", name)) return nullptr;
+    if (!charge(type, 1, "object", name, nameBytes(name))) return nullptr;
     return FeedObject::createObject(type, name);
 }
 
 DataField* createArray(const char* type, const char* name, int count) {
-    if (!charge(type, count, "array", name)) return nullptr;
+    // The array itself is no object of the type: a field of its own, with its list.
+    const long long array = fontis::detail::fieldBytes(name ? std::strlen(name) : 0) + fontis::detail::kArrayBytes;
+    if (!charge(type, count, "array", name, array)) return nullptr;
     FeedArray* a = FeedObject::createArray(type, name, count);
     // createArray leaves a reference without owner for its caller; here the structure
     // that files the array is its owner, so that the array goes with its last owner

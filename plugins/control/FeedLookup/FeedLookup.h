@@ -4,13 +4,11 @@
 // source and target are looked up by name on every use: a table or field
 // removed meanwhile is simply not found.
 
-#include <optional>
 #include <string>
 
 #include "FeedLookupParams.h"
+#include "fontis_shared/MissedWriteNotice.h"
 #include "kestra/frame/TypedHandler.h"
-
-class DataField;
 
 class FeedLookup : public kestra::frame::TypedHandler<FeedLookup, feedlookup::FeedLookupParams> {
 public:
@@ -27,8 +25,10 @@ protected:
     void onParam(Id id) override;
 
 private:
-    // What the value finds in the source; nothing when it finds nothing.
-    std::optional<std::string> lookUp(DataField* source, const feedlookup::FeedLookupParams& p, const char* value);
+    // A write that went nowhere, because the `role` parameter's `name` finds
+    // nothing: `line` says so, once until the reason changes or a write goes through.
+    void missed(const char* role, const char* name, const std::string& line);
 
     bool m_busy = false;
+    fontis::MissedWriteNotice m_notice;
 };

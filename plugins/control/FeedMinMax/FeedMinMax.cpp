@@ -7,16 +7,18 @@
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/HandlerSupport.h"
+#include "fontis_shared/MissedWriteNotice.h"
 #include "fontis_shared/PoolText.h"
 #include "fontisbase/ShownText.h"
 #include "kestra/frame/PluginFrame.h"
 #include "kestra/host_api.h"
 
 using feedminmax::FeedMinMaxParams;
+using fontis::MissedWriteNotice;
 
 void FeedMinMax::onFunctionInit() { fontis::refreshFirstTime(*this); }
 
-void FeedMinMax::write(const char* field, float value, std::string& lastSkip) {
+void FeedMinMax::write(const char* field, float value, MissedWriteNotice& notice) {
     if (field == nullptr || field[0] == '\0') return;
     Fontis* pool = getFontis();
     if (pool == nullptr) return;
@@ -34,12 +36,10 @@ void FeedMinMax::write(const char* field, float value, std::string& lastSkip) {
         });
         pool->parseCommand(text->c_str(), 0);
     }
-    // Every change writes again: the same reason is said once, until a write goes through.
-    if (reason == lastSkip) return;
-    lastSkip = reason;
-    if (!reason.empty())
-        std::cout << "FeedMinMax on container \"" << fontis::shownText(getContainerName(), 80) << "\": " << line
-                  << std::endl;
+    if (reason.empty())
+        notice.wrote();
+    else
+        notice.missed(*this, reason, line);
 }
 
 // Over every element of the field, not only the changed ones.
@@ -55,8 +55,8 @@ void FeedMinMax::onDataChange(const char* /*name*/, DataValueList& values, int /
     // Copied: an assignment may reach handlers that change the parameters.
     const std::string minField = p->minDstField, maxField = p->maxDstField;
     fontis::BusyScope busy(m_busy);
-    write(minField.c_str(), low, m_minSkipped);
-    write(maxField.c_str(), high, m_maxSkipped);
+    write(minField.c_str(), low, m_minMissed);
+    write(maxField.c_str(), high, m_maxMissed);
 }
 
 KESTRA_HANDLER_PLUGIN(FeedMinMax)

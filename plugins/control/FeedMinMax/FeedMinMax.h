@@ -4,9 +4,8 @@
 // is the largest single-precision number and the maximum its negative, which
 // readers take as "no data".
 
-#include <string>
-
 #include "FeedMinMaxParams.h"
+#include "fontis_shared/MissedWriteNotice.h"
 #include "kestra/frame/TypedHandler.h"
 
 class FeedMinMax : public kestra::frame::TypedHandler<FeedMinMax, feedminmax::FeedMinMaxParams> {
@@ -26,9 +25,9 @@ protected:
 
 private:
     // Writes `value` into `field`; when the statement changes nothing, says
-    // why once per reason (`lastSkip`: the reason last said for this field).
-    void write(const char* field, float value, std::string& lastSkip);
+    // why once per reason (`notice`: this field's).
+    void write(const char* field, float value, fontis::MissedWriteNotice& notice);
 
     bool m_busy = false;
-    std::string m_minSkipped, m_maxSkipped;
+    fontis::MissedWriteNotice m_minMissed, m_maxMissed;
 };

@@ -59,15 +59,14 @@ std::optional<RowWindow> rowWindow(const ReaderOptions& o, long long count) {
 
 std::string keyNamesText(const std::string& key, const std::vector<std::string>& names, std::size_t total,
                          const KeyNames& kind) {
-    constexpr std::size_t kListed = 40;
     std::string out = " " + std::string(kind.heading) + ":";
     if (total == 0) return out + " none.";
     bool caseOnly = false;
     for (std::size_t c = 0; c < names.size(); ++c) {
-        if (c < kListed) out += (c ? ", \"" : " \"") + names[c] + "\"";
+        if (c < kListedNames) out += (c ? ", \"" : " \"") + names[c] + "\"";
         caseOnly = caseOnly || equalNoCase(names[c], key);
     }
-    if (total > kListed) out += " and " + std::to_string(total - kListed) + " more";
+    if (total > kListedNames) out += " and " + std::to_string(total - kListedNames) + " more";
     out += caseOnly ? " (a key names its " + std::string(kind.one) + " exactly, letter case too)." : ".";
     return out;
 }

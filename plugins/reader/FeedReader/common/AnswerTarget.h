@@ -47,6 +47,9 @@ inline constexpr KeyNames kAnswerColumns{"The answer's columns", "column"};
 inline constexpr KeyNames kRecordMembers{"The records' members", "member"};
 inline constexpr KeyNames kTableHeaders{"The table's headers", "header"};
 
+// How many names a list of them shows (keyNamesText); the rest are counted.
+inline constexpr std::size_t kListedNames = 40;
+
 // The names the records have, as a KEY that names none of them is told:
 // " The answer's columns: "Name", "Bib"." (the first 40 of `total`; `names`
 // may hold fewer than that), and that letter case counts when only case tells

@@ -5,6 +5,8 @@
 // that shows the URL with it keeps it in view, while every query value a user
 // wrote stays hidden, "?q=..." too (fontisbase/SecretPolicy.h).
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fontisbase/SecretPolicy.h"
@@ -12,6 +14,11 @@
 namespace feedreader {
 
 inline constexpr std::string_view kCacheCounterName = "q";
+
+// The query appended to a URL written without one: "?q=N".
+inline std::string cacheCounterQuery(std::uint64_t count) {
+    return "?" + std::string(kCacheCounterName) + "=" + std::to_string(count);
+}
 
 // The counter as the secrets rule shows it, for a read of `filename`.
 inline fontis::OwnQueryItem cacheCounterOf(std::string_view filename) { return {filename, kCacheCounterName}; }

@@ -1,86 +1,84 @@
 #include "common/ReaderLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 
 #include "common/CacheCounter.h"
 #include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
 
-const char* levelName(int level) {
-    static constexpr const char* names[] = {"FATAL", "ERROR", "WARNING", "INFO", "DEBUG"};
-    return level >= 0 && level <= 4 ? names[level] : "";
-}
-
 namespace {
 
-std::tm localNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
+// What marks a line cut where the read's share ends.
+constexpr std::string_view kCutMark = " [...]\n";
 
 }  // namespace
 
 ReaderLogger::ReaderLogger(std::string folder, Clock clock)
-    : m_folder(folder.empty() ? "." : std::move(folder)), m_clock(clock ? std::move(clock) : Clock(localNow)) {}
+    : m_files(std::move(folder)), m_clock(clock ? std::move(clock) : Clock(std::chrono::system_clock::now)) {}
 
-ReaderLogger::~ReaderLogger() { close(); }
-
-void ReaderLogger::close() {
-    if (m_file) {
-        std::fflush(m_file);
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+void ReaderLogger::setLevel(int level) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_level = level;
 }
 
-void ReaderLogger::openNewFile(const std::tm& now) {
-    close();
-    m_opened = true;
-    m_count = 0;
-    char stem[64];
-    std::snprintf(stem, sizeof stem, "%04d-%02d-%02d-%02d%02d-FeedReader", now.tm_year + 1900, now.tm_mon + 1,
-                  now.tm_mday, now.tm_hour, now.tm_min);
-    for (int n = 0; n < 1000; ++n) {
-        std::string path = m_folder + "/" + stem + (n == 0 ? std::string() : "-" + std::to_string(n)) + ".log";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return;  // no log, reading goes on
-        }
-        m_file = ::fdopen(fd, "a");
-        if (!m_file) {
-            ::close(fd);
-            return;
-        }
-        m_path = std::move(path);
-        return;
-    }
+int ReaderLogger::level() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_level;
+}
+
+void ReaderLogger::beginRead(int level, std::string url) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_level = level;
+    m_counterUrl = std::move(url);
+    m_inRead = true;
+    m_share.begin();
+    m_repeated.clear();
+}
+
+void ReaderLogger::endRead(std::string_view failure) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closing = true;
+    if (m_share.reached()) put(kWarning, m_share.note());
+    for (const RepeatedReasons::Line& line : m_repeated.lines())
+        if (line.level <= m_level) put(line.level, line.text);
+    if (!failure.empty() && kError <= m_level) put(kError, failure);
+    m_closing = false;
+    m_inRead = false;
+    m_repeated.clear();
 }
 
 void ReaderLogger::log(int level, std::string_view message) {
-    const std::tm now = m_clock();
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (level > m_level) return;
-    if (!m_opened) openNewFile(now);
-    if (!m_file) {
-        ++m_count;
+    put(level, message);
+}
+
+void ReaderLogger::logRepeated(int level, std::string_view reason, std::string_view detail) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (level > m_level) return;
+    if (m_inRead && m_repeated.count(level, reason, detail)) return;
+    put(level, std::string(reason) + ": " + std::string(detail) + "\n");
+}
+
+void ReaderLogger::put(int level, std::string_view message) {
+    const std::size_t share = m_share.room(m_closing);
+    if (share < LogFiles::kMostPrefixBytes + kCutMark.size() + 1) {
+        m_share.leftOut();
         return;
     }
-    std::fprintf(m_file, "%d/%d %d:%d %s: \t\t\t", now.tm_mday, now.tm_mon + 1, now.tm_hour, now.tm_min,
-                 levelName(level));
-    // Every line written passes the one secrets policy, whatever its source.
-    const std::string shown = fontis::hideSecretsByLine(message, cacheCounterOf(m_counterUrl));
-    std::fwrite(shown.data(), 1, shown.size(), m_file);
-    std::fflush(m_file);
-    if (m_count++ >= kMessagesPerFile - 1) {
-        close();
-        m_opened = false;  // the next message opens a file named from its own time
+    const std::size_t room = share - LogFiles::kMostPrefixBytes;
+    // Cut before the secrets are hidden, so that the work stays within the
+    // share; a line cut is hidden as a cut text, a secret the cut ends too.
+    const fontis::TextEnd end = message.size() > room ? fontis::TextEnd::Cut : fontis::TextEnd::Whole;
+    std::string shown = fontis::hideSecretsByLine(message.substr(0, room), cacheCounterOf(m_counterUrl), end);
+    if (message.size() > room || shown.size() > room) {
+        shown.resize(std::min(shown.size(), room - kCutMark.size()));
+        shown += kCutMark;
+        m_share.cut();
     }
+    m_share.took(LogFiles::kMostPrefixBytes + shown.size());
+    m_files.write(level, shown, m_clock());
 }
 
 }  // namespace feedreader

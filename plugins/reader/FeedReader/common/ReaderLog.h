@@ -1,65 +1,80 @@
 #pragma once
-// The reader's own log file: opened on the first message that passes the level
-// filter, named by the local time of opening ("YYYY-MM-DD-HHMM-FeedReader.log"
-// in the log folder), each line prefixed "d/m h:m LEVEL: " and three tabs,
-// flushed per message, a new file after 5001 messages. Used by the worker
-// thread only; the reads that run in the reader's helper process log through
-// it too (ReadHelper.h), so every line lands in the one file, in order.
+// The reader's own log. The worker writes each request's lines into it (its
+// own, and those the read sends from the reader's helper process as they
+// come, ReadHelper.h), so every line lands in the one log, in order, in the
+// files LogFiles.h keeps. A line is written when its level passes the level
+// of the read (logLevel).
 //
-// The log may hold what the readers were asked for, so the file is created for
-// its owner only. A new file never empties an older one: when the name is
-// taken (a rotation within the same minute, or another process) a counter is
-// added: "...-FeedReader-1.log".
+// Whatever a read meets, what it writes is bounded: a line that can come
+// once per record (logRepeated) is told once per read with its count
+// (RepeatedReasons.h), and a read's lines take at most its share of the log
+// (ReadLogShare.h), its failure and the note of what was left out kept
+// room for. The helper process counts the repeated lines itself, so its
+// channel carries one line per reason; the share is kept where the file is
+// written, whatever the helper sends.
+//
+// Every line written passes the one secrets policy (fontisbase/SecretPolicy.h).
 
-#include <cstdio>
-#include <ctime>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "common/LogFiles.h"
+#include "common/LogLevel.h"
+#include "common/ReadLogShare.h"
+#include "common/RepeatedReasons.h"
 
 namespace feedreader {
 
-enum LogLevel : int { kFatal = 0, kError = 1, kWarning = 2, kInfo = 3, kDebug = 4 };
-
-const char* levelName(int level);
-
 class ReaderLogger {
 public:
-    static constexpr int kMessagesPerFile = 5001;
-    using Clock = std::function<std::tm()>;
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // Logs into `folder` ("." is the working folder); the clock gives the local
-    // time (the system's by default).
+    // Logs into `folder` ("." is the working folder); the clock gives the
+    // time of each line (the system's by default).
     explicit ReaderLogger(std::string folder = ".", Clock clock = {});
-    virtual ~ReaderLogger();
+    virtual ~ReaderLogger() = default;
     ReaderLogger(const ReaderLogger&) = delete;
     ReaderLogger& operator=(const ReaderLogger&) = delete;
 
-    void setLevel(int level) { m_level = level; }
-    int level() const { return m_level; }
-    // The URL of the read being logged: the cache counter the reader appends
-    // to it is its own and shown (CacheCounter.h).
-    void setCacheCounterUrl(std::string url) { m_counterUrl = std::move(url); }
-    // The reader's helper process sends its lines to the worker instead
-    // (ReadHelper.h), which writes them here.
-    virtual void log(int level, std::string_view message);
+    void setLevel(int level);
+    int level() const;
 
-    // The file being written ("" before the first message).
-    const std::string& currentPath() const { return m_path; }
+    // A read of `url` (its FILENAME) begins at `level`: a share of the log
+    // of its own, no reason counted yet; the cache counter the reader appends
+    // to the URL is its own and shown in its lines (CacheCounter.h).
+    void beginRead(int level, std::string url = {});
+    // The read has ended: how many of its lines were left out, each repeated
+    // reason with its count, then `failure` (an ERROR line, when not empty).
+    void endRead(std::string_view failure = {});
+
+    // One line; the message brings its own line end.
+    void log(int level, std::string_view message);
+    // A line that can come once per record, "REASON: DETAIL": within a read
+    // it is counted and told at the read's end.
+    void logRepeated(int level, std::string_view reason, std::string_view detail);
+
+    // The file last written ("" before the first).
+    const std::string& currentPath() const { return m_files.currentPath(); }
+
+protected:
+    // Where a line that passed the level goes: into the file, within the
+    // read's share. The reader's helper process sends it to the worker
+    // instead. Called under the logger's lock.
+    virtual void put(int level, std::string_view message);
 
 private:
-    void openNewFile(const std::tm& now);
-    void close();
-
-    std::string m_folder;
+    mutable std::mutex m_mutex;  // the helper's reads may log from more than one thread
+    LogFiles m_files;
     Clock m_clock;
-    std::FILE* m_file = nullptr;
-    bool m_opened = false;  // a file was tried (failed opens lose the log silently)
-    std::string m_path;
     int m_level = kDebug;
-    std::string m_counterUrl;
-    int m_count = 0;
+    std::string m_counterUrl;  // the URL of the read being logged
+    bool m_inRead = false;
+    bool m_closing = false;  // the read's closing lines are being put
+    ReadLogShare m_share;
+    RepeatedReasons m_repeated;
 };
 
 }  // namespace feedreader

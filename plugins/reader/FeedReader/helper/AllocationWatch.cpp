@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "run/ReadChannel.h"
+
 // The C library's allocator under the names the program takes over below:
 // every allocation of the helper (its own, the C++ runtime's, every library's)
 // goes through these, so that a failure is seen wherever it happens.
@@ -29,7 +31,7 @@ void* seen(void* p) {
     if (!p && errno == ENOMEM && !g_failed.exchange(true)) {
         const int pipe = g_pipe.load();
         const int saved = errno;
-        const char failed = 'M';
+        const unsigned char failed = feedreader::channel::kAllocationFailed;
         if (pipe >= 0) (void)!::write(pipe, &failed, 1);
         errno = saved;
     }

@@ -1,21 +1,26 @@
 // FeedReaderHelper: the process that runs the reads of the reader's worker
 // (ReadHelper.h). Started by the worker with its own process id, the transfer
 // bound and the connect time-out in milliseconds and the body cap in bytes;
-// its socket to the worker is file 3, the pipe of a failed allocation file 4,
-// the memory file of large answers file 5.
-// It reads one request after another until the worker closes the socket.
+// its socket to the worker is file 3, the pipe of a failed allocation and a
+// fatal signal file 4,
+// the memory file of large answers file 5 (/dev/null when the worker has
+// none: answers then cross the socket), and it holds no other file of the
+// host's. It reads one request after another until the worker closes the
+// socket, running each with the request counters the worker hands it.
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #include "common/CommandText.h"
 #include "common/ReaderLog.h"
 #include "helper/AllocationWatch.h"
+#include "helper/FatalSignalWatch.h"
+#include "helper/FileSizeWatch.h"
+#include "run/HelperFileBound.h"
 #include "run/ReadChannel.h"
 #include "run/ReadRunner.h"
 
@@ -26,18 +31,23 @@ constexpr int kMemoryPipe = 4;
 constexpr int kAnswerFile = 5;
 
 // The read's log lines go to the worker, which writes them into the reader's
-// log file between its own.
+// log file between its own; a line that can come once per record is counted
+// here and sent once per read.
 class WorkerLog : public feedreader::ReaderLogger {
-public:
-    void log(int level, std::string_view message) override {
-        if (level > this->level()) return;
-        std::lock_guard<std::mutex> lock(m_mutex);
+protected:
+    void put(int level, std::string_view message) override {
         feedreader::channel::writeAll(kSocket, feedreader::channel::logMessage(level, message));
     }
-
-private:
-    std::mutex m_mutex;
 };
+
+// A read that wrote past the file-size limit fails with that bound's reason,
+// whatever the library that wrote made of the refused write.
+feedreader::ReadResult fileSizeBounded(feedreader::ReadResult result) {
+    if (!feedreader::helper::fileSizePassed()) return result;
+    feedreader::ReadResult failed;
+    failed.error = feedreader::fileBoundPassed() + "\n";
+    return failed;
+}
 
 long number(const char* text) {
     char* end = nullptr;
@@ -57,6 +67,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Each thread's heap would take 64 MiB of the bounded address space.
     ::mallopt(M_ARENA_MAX, 1);
+    feedreader::helper::tellFatalSignals(kMemoryPipe);
 
     feedreader::TransferLimits limits;
     limits.totalTimeoutMs = number(argv[2]);
@@ -67,13 +78,16 @@ int main(int argc, char** argv) {
     WorkerLog log;
     feedreader::ReadRunner runner(log, limits, {});
     feedreader::channel::AnswerRegion answers(kAnswerFile, true);
-    while (std::optional<std::string> command = feedreader::channel::readRequest(kSocket)) {
+    while (std::optional<feedreader::channel::Request> request = feedreader::channel::readRequest(kSocket)) {
         feedreader::helper::watchAllocations(kMemoryPipe);
+        feedreader::helper::watchFileSizes();
+        feedreader::setProcessCounters(request->counters);
         feedreader::ReaderOptions options;
-        options.parse(*command);
-        log.setLevel(options.LOG_LEVEL);
-        const feedreader::ReadResult result = runner.run(options);
-        if (!feedreader::channel::writeResult(kSocket, result, &answers)) return 0;
+        options.parse(request->command);
+        log.beginRead(options.LOG_LEVEL);
+        const feedreader::ReadResult result = fileSizeBounded(runner.run(options));
+        log.endRead();
+        if (!feedreader::channel::writeResult(kSocket, result, feedreader::processCounters(), &answers)) return 0;
         // After a read past the memory bound the next one starts afresh.
         if (feedreader::helper::allocationFailed()) return 0;
     }

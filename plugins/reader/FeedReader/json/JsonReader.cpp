@@ -1,14 +1,12 @@
 #include "json/JsonReader.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
 #include "common/AnswerTarget.h"
+#include "common/CacheCounter.h"
 #include "common/ReaderLog.h"
 #include "fontis_shared/PoolText.h"
-#include "fontisbase/SecretPolicy.h"
-#include "fontisbase/ShownText.h"
 #include "watchdog/ReadWatchdog.h"
 
 namespace feedreader {
@@ -106,13 +104,12 @@ void dumpNamed(const JsonDocument& doc, const JsonValue& v, std::string_view nam
 // first met: the first `listed` of them, and how many there are.
 std::size_t recordMembers(const JsonDocument& doc, const std::vector<const JsonValue*>& records, long long from,
                           long long end, std::vector<std::string>& listed) {
-    constexpr std::size_t kListed = 40;
     std::unordered_set<std::string_view> seen;
     for (long long i = from; i < end; ++i) {
         const JsonValue& r = *records[static_cast<std::size_t>(i)];
         if (r.kind != JsonKind::Object) continue;
         for (const JsonValue& m : doc.children(r))
-            if (seen.insert(m.nameView()).second && listed.size() < kListed) listed.emplace_back(m.nameView());
+            if (seen.insert(m.nameView()).second && listed.size() < kListedNames) listed.emplace_back(m.nameView());
     }
     return seen.size();
 }
@@ -131,7 +128,7 @@ public:
           m_notice(notice) {}
 
     bool write(std::size_t* selected) {
-        if (!answerTargetUsable(m_o, m_error)) return false;
+        if (!answerTargetUsable(m_o, m_error) || !fromRowUsable(m_o, m_error)) return false;
         // Writing the pool text of a large part of the document, the answer
         // grows to about the document's size: its room is taken at once.
         if (m_o.XPATH.empty() || (m_o.TGT_MODE >= 0 && m_o.TGT_MODE <= 2))
@@ -165,15 +162,13 @@ private:
         return true;
     }
 
-    // The values the path selects, and those FROM_ROW and NUM_ROWS take.
+    // The values the path selects, and those FROM_ROW and NUM_ROWS take:
+    // none when FROM_ROW is past the last, which is an answer of no records.
     bool select(std::size_t* selected) {
         m_matches = searchPath(parsePath(m_o.XPATH), m_doc, m_readEnd);
         if (ended()) return false;
         if (selected) *selected = m_matches.size();
-        const long long m = static_cast<long long>(m_matches.size());
-        m_rows.first = std::max<long long>(m_o.FROM_ROW, 0);
-        m_rows.end = std::min<long long>(static_cast<long long>(m_o.FROM_ROW) + m_o.NUM_ROWS, m);
-        m_rows.n = std::max<long long>(m_rows.end - m_rows.first, 0);
+        m_rows = rowWindow(m_o, static_cast<long long>(m_matches.size())).value_or(RowWindow{});
         return true;
     }
 
@@ -336,7 +331,7 @@ bool JSONHandler::load(const ReaderOptions& o, const TransferLimits& limits, std
         return false;
     }
     target.secure = name.rfind("https://", 0) == 0;
-    if (name.find('?') == std::string::npos) target.path += "?q=" + std::to_string(requestCounter()++);
+    if (name.find('?') == std::string::npos) target.path += cacheCounterQuery(requestCounter()++);
     if (o.USE_AUTH) {
         target.userName = o.USERNAME;
         target.password = o.PASSWORD;
@@ -363,7 +358,6 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
     if (!load(o, limits, text, reason)) {
         // The reason (an HTTP status, a time-out) follows on its own line.
         error += "Failed to load JSON file from " + shownName + ".\n" + reason + "\n";
-        m_log.log(kError, fontis::consoleText("JSON: " + shownName + ": " + reason) + "\n");
         return false;
     }
     if (!parseDocument(text, m_document, error, limits.end())) {
@@ -374,13 +368,8 @@ bool JSONHandler::read(const ReaderOptions& o, std::string& answer, std::string&
         return false;
     }
     std::size_t selected = 0;
-    const bool written = writeAnswer(
-        m_document, o, answer, error,
-        [this](std::string_view name) {
-            m_log.log(kWarning,
-                      "JSON: a name that is no field name was skipped: " + fontis::hiddenFirst(name, 80) + "\n");
-        },
-        &selected, limits.end(), &m_notice);
+    const bool written =
+        writeAnswer(m_document, o, answer, error, skippedNameLog("JSON"), &selected, limits.end(), &m_notice);
     m_document.clear();
     if (written && !o.XPATH.empty() && selected == 0) noticeNothingSelected(o);
     return written;

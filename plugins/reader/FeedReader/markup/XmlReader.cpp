@@ -142,6 +142,33 @@ const xmlNs* defaultNamespaceOfRoot(xmlDoc* doc) {
     return root && root->ns && !root->ns->prefix && root->ns->href ? root->ns : nullptr;
 }
 
+// An element's name as the document writes it, its prefix included.
+std::string qualifiedName(const xmlNode* node) {
+    std::string name;
+    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->prefix)
+        name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":";
+    return name += nodeName(node);
+}
+
+// What an XPath that selects nothing is told of the document's root element,
+// where the mistake most often lies: ", whose root element is <rss>", and for
+// a root in a default namespace, which no name without a prefix selects,
+// that namespace and the way to select in it.
+std::string rootElementText(xmlDoc* doc, const ReaderOptions& o) {
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    if (!root) return {};
+    // Outside names and URIs, shown as far as real ones reach.
+    const std::string element = "<" + qualifiedName(root).substr(0, 200) + ">";
+    const xmlNs* ns = defaultNamespaceOfRoot(doc);
+    if (!ns) return ", whose root element is " + element;
+    const std::string uri = std::string(reinterpret_cast<const char*>(ns->href)).substr(0, 512);
+    std::vector<NamespaceItem> items;
+    readNamespaces(o.NAMESPACES, items);
+    return ", whose root element " + element + " is in the namespace " + uri +
+           ", and a name without a prefix selects no element in a namespace; " +
+           prefixAdvice(uri, items, o.XPATH, root);
+}
+
 // Registers the items of the NAMESPACES list for the XPath. An item without a
 // prefix binds nothing an XPath 1.0 name could use, so it is refused with the
 // way that works.
@@ -196,10 +223,7 @@ void writePayloadNode(const xmlNode* node, std::string& out, bool top, const Ski
     if (!isNamespaceNode(node))
         for (const xmlNode* c = node->children; c; c = c->next)
             if (c->type == XML_ELEMENT_NODE) elements.push_back(c);
-    std::string name;
-    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->prefix)
-        name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":";
-    name += nodeName(node);
+    const std::string name = qualifiedName(node);
     if (elements.empty()) {
         if (!usableName(name, skipped)) return;
         out += name + "=";
@@ -235,10 +259,9 @@ void writeFields(xmlDoc* doc, xmlNode* row, const ReaderOptions& o, std::string&
 // child elements and, as "@name", their attributes; the first `listed` of them,
 // and how many there are.
 std::size_t rowMembers(const xmlNodeSet* rows, long long from, long long end, std::vector<std::string>& listed) {
-    constexpr std::size_t kListed = 40;
     std::unordered_set<std::string> seen;
     const auto add = [&](std::string name) {
-        if (seen.insert(name).second && listed.size() < kListed) listed.push_back(std::move(name));
+        if (seen.insert(name).second && listed.size() < kListedNames) listed.push_back(std::move(name));
     };
     for (long long i = from; i < end; ++i) {
         const xmlNode* row = rows->nodeTab[i];
@@ -482,7 +505,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     m_log.log(kDebug, "Before CreateInstance\n");
     std::string text, reason;
     std::string url = o.FILENAME;
-    if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += "?q=" + std::to_string(requestCounter()++);
+    if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += cacheCounterQuery(requestCounter()++);
     bool loaded;
     if (http || ftp) {
         m_log.log(kDebug, "Before open\n");
@@ -512,28 +535,12 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     static const char* const kBefore[] = {"Before FEEDTABLE\n", "Before FEEDARRAY\n", "Before FEEDSTRUCTURE\n",
                                           "Before DATAFIELDARRAY\n", "Before SHAREDMEM\n"};
     if (o.TGT_MODE >= 0 && o.TGT_MODE <= 4) m_log.log(kDebug, kBefore[o.TGT_MODE]);
-    const std::size_t errorBefore = error.size();
     std::size_t selected = 1;  // stays so when the XPath is not evaluated
-    const bool ok = writeXmlAnswer(
-        doc.get(), o, answer, error,
-        [this](std::string_view name) {
-            m_log.log(kWarning,
-                      "XML: a name that is no field name was skipped: " + fontis::hiddenFirst(name, 80) + "\n");
-        },
-        &selected, limits.end(), &m_notice);
-    if (!ok && error.compare(errorBefore, 22, "No node set is fetched") == 0)
-        m_log.log(kError, error.substr(errorBefore));
+    const bool ok =
+        writeXmlAnswer(doc.get(), o, answer, error, skippedNameLog("XML"), &selected, limits.end(), &m_notice);
     if (selected == 0) {
         noticeNothingSelected(o);
-        if (const xmlNs* ns = defaultNamespaceOfRoot(doc.get())) {
-            // The document's URI, shown as far as a real one reaches.
-            const std::string uri = std::string(reinterpret_cast<const char*>(ns->href)).substr(0, 512);
-            std::vector<NamespaceItem> items;
-            readNamespaces(o.NAMESPACES, items);
-            m_notice += ": its root element is in the namespace " + uri +
-                        ", and a name without a prefix selects no element in a namespace; " +
-                        prefixAdvice(uri, items, o.XPATH, xmlDocGetRootElement(doc.get()));
-        }
+        m_notice += rootElementText(doc.get(), o);
     }
     m_log.log(kDebug, ok ? "Cleanup success=1\n" : "Cleanup success=0\n");
     return ok;

@@ -355,6 +355,13 @@ bool Connection::commit(Failure& failure) {
     return false;
 }
 
+bool Connection::rollback(Failure& failure) {
+    const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    if (SQL_SUCCEEDED(r)) return true;
+    collect(SQL_HANDLE_DBC, m_dbc, r, failure);
+    return false;
+}
+
 Statement::Statement(Connection& connection) : m_connection(connection) {
     SQLHSTMT stmt = nullptr;
     if (connection.handle() && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &stmt)))

@@ -128,10 +128,13 @@ public:
     // Turns the read-only switch on after a writable open (data loaded first).
     bool makeReadOnly(Failure& failure);
     // Statements in one transaction: begin() turns auto-commit off, commit()
-    // commits and turns it back on. A transaction still open when the
-    // connection closes is rolled back: what its statements left is gone.
+    // commits and turns it back on; rollback() undoes the statements so far
+    // and leaves auto-commit off, so the next statement starts a transaction
+    // of its own. A transaction still open when the connection closes is
+    // rolled back: what its statements left is gone.
     bool begin(Failure& failure);
     bool commit(Failure& failure);
+    bool rollback(Failure& failure);
     bool isOpen() const { return m_dbc != nullptr; }
     // The product behind the connection, as the driver names it.
     std::string dbmsName() const;

@@ -68,6 +68,20 @@ int noteOpened(sqlite3* db, const char**, const sqlite3_api_routines*) {
 using Entry = void (*)();
 Entry noteEntry() { return reinterpret_cast<Entry>(&noteOpened); }
 
+// SQLite's temporary data (a large sort, DISTINCT, GROUP BY, temporary
+// tables) kept in its heap, where the query's memory bound counts it, not in
+// files of the temporary folder, which no bound counts; true once it holds.
+bool temporaryDataInMemory(sqlite3* db) {
+    if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* statement = nullptr;
+    bool inMemory = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA temp_store", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        inMemory = sqlite3_column_int(statement, 0) == 2;
+    sqlite3_finalize(statement);
+    return inMemory;
+}
+
 // How often (in virtual machine steps) the progress handler asks whether the
 // read has ended and how much memory SQLite holds.
 constexpr int kProgressSteps = 1000;
@@ -120,7 +134,8 @@ sqlite3* SqliteOpenWatch::closeOff() {
     sqlite3* db = m_opened.front();
     int tokenizer = 1;
     if (sqlite3_enable_load_extension(db, 0) != SQLITE_OK ||
-        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &tokenizer) != SQLITE_OK || tokenizer != 0)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &tokenizer) != SQLITE_OK || tokenizer != 0 ||
+        !temporaryDataInMemory(db))
         return nullptr;
     return db;
 }

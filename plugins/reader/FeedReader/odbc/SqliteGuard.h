@@ -11,7 +11,11 @@
 //    pointers into the process);
 //  - an authorizer refuses the functions that reach files or the process:
 //    load_extension, fts3_tokenizer and the driver's own blob_import (reads a
-//    file) and blob_export (writes one).
+//    file) and blob_export (writes one);
+//  - temporary data (a large sort, DISTINCT, GROUP BY) stays in SQLite's heap
+//    (temp_store=MEMORY), which the query's memory bound counts, instead of
+//    going to files of the temporary folder; the query cannot change it back,
+//    as its rules refuse every PRAGMA.
 // The reader's own query (SqliteQueryRules) runs under stricter rules that
 // allow only what reading needs: the read actions (SELECT, reading a column,
 // a recursive common table expression) and the functions listed in
@@ -66,9 +70,10 @@ public:
     SqliteOpenWatch(const SqliteOpenWatch&) = delete;
     SqliteOpenWatch& operator=(const SqliteOpenWatch&) = delete;
 
-    // Turns extension loading and the FTS3 tokenizer setting off in the
-    // connection opened meanwhile (its authorizer is on from the open) and
-    // returns its handle; null unless exactly one was seen and closed off.
+    // Turns extension loading and the FTS3 tokenizer setting off and keeps
+    // temporary data in memory in the connection opened meanwhile (its
+    // authorizer is on from the open) and returns its handle; null unless
+    // exactly one was seen and closed off.
     sqlite3* closeOff();
     // A SQLite connection was opened on this thread while the watch lived.
     bool sawAny() const { return !m_opened.empty(); }

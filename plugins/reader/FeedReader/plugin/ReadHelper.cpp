@@ -3,22 +3,20 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "common/ReaderLog.h"
 #include "plugin/DriverSetup.h"
+#include "run/HelperFileBound.h"
+#include "run/RequestCounters.h"
 
 extern char** environ;
 
@@ -26,12 +24,6 @@ namespace feedreader {
 
 namespace {
 
-// The helper's ends of its socket and of the pipe it signals a failed
-// allocation on, and the memory file of large answers, as the program
-// expects them.
-constexpr int kHelperSocket = 3;
-constexpr int kHelperMemoryPipe = 4;
-constexpr int kHelperAnswerFile = 5;
 // A memory file that held an answer larger than this gives its memory back.
 constexpr std::size_t kKeptAnswerBytes = std::size_t{32} << 20;
 
@@ -41,16 +33,6 @@ constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
-}
-
-std::string endedHow(int status) {
-    if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        const char* name = ::strsignal(signal);
-        return "signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string());
-    }
-    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-    return "status " + std::to_string(status);
 }
 
 // The environment of the helper: the host's, with the driver set-up's items
@@ -69,11 +51,24 @@ std::vector<std::string> helperEnvironment(const std::vector<std::string>& setup
     return out;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (std::string& t : texts) out.push_back(t.data());
-    out.push_back(nullptr);
-    return out;
+// A descriptor of this process that is open, else none.
+int openOrNone(int fd) { return ::fcntl(fd, F_GETFD) >= 0 ? fd : kNoDescriptor; }
+
+// The helper's descriptors: its input none, the host's outputs (none where
+// the host has none), its ends of the socket and of the pipe of its word, the
+// memory file (none without it).
+std::vector<int> helperDescriptors(int socket, int wordPipe, int answers) {
+    return {kNoDescriptor, openOrNone(1), openOrNone(2), socket, wordPipe, answers >= 0 ? answers : kNoDescriptor};
+}
+
+// The bounds of memory, disk and core files the helper starts under:
+// everything it does with outside data runs within them.
+std::vector<ChildLimit> helperLimits() {
+    // The host's own file-size limit where it is lower.
+    rlimit files{};
+    const rlim_t fileBytes =
+        ::getrlimit(RLIMIT_FSIZE, &files) == 0 ? std::min<rlim_t>(kHelperFileBytes, files.rlim_cur) : kHelperFileBytes;
+    return {{RLIMIT_AS, kHelperMemoryBytes}, {RLIMIT_CORE, 0}, {RLIMIT_FSIZE, fileBytes}};
 }
 
 }  // namespace
@@ -102,9 +97,14 @@ ReadHelper::ReadHelper(std::string program, const TransferLimits& limits, const 
 
 ReadHelper::~ReadHelper() { end(true); }
 
-pid_t ReadHelper::pid() const {
+bool ReadHelper::running() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_pid;
+    return m_process.held();
+}
+
+bool ReadHelper::helperEnded() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_process.held() && m_process.ended();
 }
 
 bool ReadHelper::stopped() const {
@@ -115,118 +115,76 @@ bool ReadHelper::stopped() const {
 void ReadHelper::stop() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopped = true;
-    // Under the lock: the helper is reaped only under it, so the id is still its own.
-    if (m_pid > 0) ::kill(m_pid, SIGKILL);
+    // Under the lock: the helper's descriptor is closed only under it.
+    m_process.kill();
 }
 
 void ReadHelper::start() {
     std::lock_guard<std::mutex> reading(m_reading);
     std::string reason;
-    if (pid() <= 0) spawn(reason);
+    if (!running()) spawn(reason);
 }
 
 bool ReadHelper::spawn(std::string& reason) {
-    std::vector<std::string> args = {m_program, std::to_string(::getpid()), std::to_string(m_limits.totalTimeoutMs),
-                                     std::to_string(m_limits.connectTimeoutMs), std::to_string(m_limits.maxBodyBytes)};
-    std::vector<std::string> env = helperEnvironment(m_drivers->environment());
-    std::vector<char*> argv = pointers(args), envp = pointers(env);
-
-    int sockets[2] = {-1, -1}, memory[2] = {-1, -1};
+    ChildLaunch launch{m_program,
+                       {m_program, std::to_string(::getpid()), std::to_string(m_limits.totalTimeoutMs),
+                        std::to_string(m_limits.connectTimeoutMs), std::to_string(m_limits.maxBodyBytes)},
+                       helperEnvironment(m_drivers->environment()),
+                       {},
+                       helperLimits()};
+    int sockets[2] = {-1, -1}, words[2] = {-1, -1};
     // Without it, answers cross the socket.
     int answers = channel::makeAnswerFile();
     const auto cannotStart = [&](int error) {
-        for (int fd : {sockets[0], sockets[1], memory[0], memory[1], answers})
+        for (int fd : {sockets[0], sockets[1], words[0], words[1], answers})
             if (fd >= 0) ::close(fd);
-        reason = "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
+        reason = error == ECANCELED
+                     ? "The read was stopped."
+                     : "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
         return false;
     };
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return cannotStart(errno);
-    if (::pipe2(memory, O_CLOEXEC | O_NONBLOCK) != 0) return cannotStart(errno);
-    // The helper's ends go above the numbers they take there, so that
-    // putting one in place never overwrites the other.
-    for (int* fd : {&sockets[1], &memory[1], &answers}) {
-        if (*fd < 0) continue;
-        const int moved = ::fcntl(*fd, F_DUPFD_CLOEXEC, kHelperAnswerFile + 1);
-        if (moved < 0) return cannotStart(errno);
-        ::close(*fd);
-        *fd = moved;
-    }
+    if (::pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) return cannotStart(errno);
     // A large answer crosses in few pieces.
     const int buffer = static_cast<int>(kReadPiece);
     ::setsockopt(sockets[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     ::setsockopt(sockets[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The host's input is not the helper's.
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, sockets[1], kHelperSocket);
-    posix_spawn_file_actions_adddup2(&actions, memory[1], kHelperMemoryPipe);
-    if (answers >= 0) posix_spawn_file_actions_adddup2(&actions, answers, kHelperAnswerFile);
-    // Nothing else of the host's (its listeners, its files) reaches the helper.
-    posix_spawn_file_actions_addclosefrom_np(&actions, kHelperAnswerFile + 1);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    // A group of its own: a terminal's Ctrl-C goes to the host, which ends it.
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    launch.descriptors = helperDescriptors(sockets[1], words[1], answers);
 
     std::lock_guard<std::mutex> lock(m_mutex);
-    int failed = m_stopped ? ECANCELED : 0;
-    pid_t pid = -1;
-    if (!failed) failed = ::posix_spawn(&pid, m_program.c_str(), &actions, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    if (const int failed = m_stopped ? ECANCELED : m_process.start(launch)) return cannotStart(failed);
     ::close(sockets[1]);
-    ::close(memory[1]);
-    if (failed) {
-        ::close(sockets[0]);
-        ::close(memory[0]);
-        if (answers >= 0) ::close(answers);
-        reason = failed == ECANCELED ? "The read was stopped."
-                                     : "The reader's helper program " + m_program +
-                                           " cannot be started: " + std::strerror(failed) + ".";
-        return false;
-    }
-    // Before the first request: everything the helper does with outside
-    // data runs within these.
-    const rlimit memoryLimit{kHelperMemoryBytes, kHelperMemoryBytes}, noCore{0, 0};
-    if (::prlimit(pid, RLIMIT_AS, &memoryLimit, nullptr) != 0 || ::prlimit(pid, RLIMIT_CORE, &noCore, nullptr) != 0) {
-        const int error = errno;
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
-        ::close(sockets[0]);
-        ::close(memory[0]);
-        if (answers >= 0) ::close(answers);
-        reason = "The reader's helper process cannot be bounded in memory: " + std::string(std::strerror(error)) + ".";
-        return false;
-    }
-    m_pid = pid;
+    ::close(words[1]);
     m_socket = sockets[0];
-    m_memoryFailed = memory[0];
+    m_words = words[0];
     m_answerFile = answers;
     m_answers = std::make_unique<channel::AnswerRegion>(answers, false);
     return true;
 }
 
-int ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* log) {
-    int status = 0;
+const ReadHelper::Word& ReadHelper::heard() {
+    unsigned char bytes[64];
+    for (ssize_t n; m_words >= 0 && (n = ::read(m_words, bytes, sizeof bytes)) > 0;)
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == channel::kAllocationFailed)
+                m_heard.allocationFailed = true;
+            else if (bytes[i] > 0 && bytes[i] < NSIG)
+                m_heard.fatalSignal = bytes[i];
+        }
+    return m_heard;
+}
+
+std::string ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* log) {
+    siginfo_t ended{};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pid > 0) {
-            if (kill) ::kill(m_pid, SIGKILL);
-            pid_t r;
-            while ((r = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {}
-            if (r != m_pid) status = 0;
-            m_pid = -1;
-        }
+        if (kill) m_process.kill();
+        ended = m_process.wait();
+    }
+    // The system reaped it (a host that ignores SIGCHLD): the helper's own word.
+    if (ended.si_code == 0 && heard().fatalSignal) {
+        ended.si_code = CLD_KILLED;
+        ended.si_status = m_heard.fatalSignal;
     }
     // The log lines the helper sent before it ended are written whole.
     if (reader && log && m_socket >= 0) {
@@ -238,9 +196,9 @@ int ReadHelper::end(bool kill, channel::Reader* reader, ReaderLogger* log) {
     }
     m_answers.reset();
     closeFd(m_socket);
-    closeFd(m_memoryFailed);
+    closeFd(m_words);
     closeFd(m_answerFile);
-    return status;
+    return endedHow(ended);
 }
 
 ReadResult ReadHelper::failed(std::string reason) {
@@ -259,20 +217,18 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     };
     // A helper that ended since the last read (after a read past the memory
     // bound it ends itself) is replaced.
-    if (const pid_t pid = this->pid(); pid > 0) {
-        siginfo_t info{};
-        // Asked without reaping: the id stays the helper's until end() reaps it.
-        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid)
-            end(true);
-    }
-    if (pid() <= 0) {
+    if (helperEnded()) end(true);
+    if (!running()) {
         std::string reason;
         if (!spawn(reason)) return failed(reason);
     }
-    char dropped[64];
-    while (::read(m_memoryFailed, dropped, sizeof dropped) > 0) {}
+    heard();
+    m_heard = {};
 
-    const std::string request = channel::requestMessage(command);
+    // Counted on at once: a read that ends without its result may have taken a number.
+    const RequestCounters counters = processCounters();
+    setProcessCounters(countedOn(counters));
+    const std::string request = channel::requestMessage(command, counters);
     std::string_view unsent = request;
     while (!unsent.empty()) {
         const ssize_t n = ::send(m_socket, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -285,10 +241,10 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
             if (::poll(&p, 1, left()) > 0 || left() > 0) continue;
         }
         // The helper is gone, or does not take requests: the next read starts a new one.
-        const int status = end(true);
+        const std::string how = end(true);
         if (stopped()) return failed("The read was stopped.");
         if (left() <= 0) return failed(transferBoundPassed("read", m_limits.totalTimeoutMs));
-        return failed("The process that was to run the read ended unexpectedly (" + endedHow(status) + ").");
+        return failed("The process that was to run the read ended unexpectedly (" + how + ").");
     }
 
     channel::Reader reader;
@@ -296,18 +252,22 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     // helper reads.
     if (m_lastAnswerBytes >= channel::kSharedAnswerBytes) reader.expectAnswer(m_lastAnswerBytes);
     std::vector<char> piece(kReadPiece);
+    int words = m_words;  // not watched once the helper has closed it
     for (;;) {
-        pollfd p[2] = {{m_socket, POLLIN, 0}, {m_memoryFailed, POLLIN, 0}};
+        pollfd p[2] = {{m_socket, POLLIN, 0}, {words, POLLIN, 0}};
         const int ready = ::poll(p, 2, left());
         if (ready < 0 && errno == EINTR) continue;
         // An allocation of the read failed: the read is past its memory
         // bound, whatever the library that asked makes of it (libpq, short
         // of room for a row, reads the rest of the result to drop it).
-        if (ready > 0 && (p[1].revents & POLLIN)) {
+        if (ready > 0 && (p[1].revents & POLLIN) && heard().allocationFailed) {
             end(true, &reader, &log);
             if (stopped()) return failed("The read was stopped.");
             return failed(memoryBoundPassed());
         }
+        if (p[1].revents & (POLLHUP | POLLERR)) words = -1;
+        // Only the helper's word on its pipe (a fatal signal: its end follows on the socket).
+        if (ready > 0 && p[0].revents == 0) continue;
         if (ready == 0) {
             // Past the deadline and its grace: whatever the helper is doing,
             // it ends now. What it logged until then is kept.
@@ -321,11 +281,11 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
             roomBytes > 0 ? ::recv(m_socket, room, roomBytes, 0) : ::recv(m_socket, piece.data(), piece.size(), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
-            const bool memory = ::read(m_memoryFailed, dropped, 1) == 1;
-            const int status = end(true);
+            const bool memory = heard().allocationFailed;
+            const std::string how = end(true);
             if (stopped()) return failed("The read was stopped.");
             if (memory) return failed(memoryBoundPassed());
-            return failed("The process that ran the read ended unexpectedly (" + endedHow(status) + ").");
+            return failed("The process that ran the read ended unexpectedly (" + how + ").");
         }
         auto step = roomBytes > 0 ? reader.took(static_cast<std::size_t>(n))
                                   : reader.take(std::string_view(piece.data(), static_cast<std::size_t>(n)));
@@ -352,13 +312,14 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
                 continue;
             case channel::Reader::Step::Done: {
                 ReadResult result = std::move(reader.result());
+                setProcessCounters(countedAfter(counters, reader.counters()));
                 m_lastAnswerBytes = result.answer.size();
                 // Room taken for a larger answer than came is not kept.
                 if (result.answer.capacity() > 2 * result.answer.size() + channel::kSharedAnswerBytes)
                     result.answer.shrink_to_fit();
                 // An allocation that failed, whatever the handler made of it;
                 // the next read starts a new helper.
-                if (::read(m_memoryFailed, dropped, 1) == 1) {
+                if (heard().allocationFailed) {
                     end(true);
                     return failed(memoryBoundPassed());
                 }

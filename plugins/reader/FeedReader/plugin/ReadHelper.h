@@ -5,18 +5,23 @@
 // the walk, the writing of the answer text), so that nothing that work runs
 // can hold the worker, the host's memory or the host's stop.
 //
-// The worker starts the helper once (with posix_spawn: the host has
-// threads) and hands it one read after another over a socket; the helper
-// runs each within the read's deadline (ReadRunner.h) and sends back the
-// read's log lines as they come and then its result. The worker keeps the
-// bounds from outside, needing nothing from the helper:
+// The worker starts the helper once (ChildProcess.h: held by its process
+// descriptor, with the helper's descriptors only and every signal at its
+// default) and hands it one read after another over a socket, with the
+// process's request counters (RequestCounters.h); the helper runs each
+// within the read's deadline (ReadRunner.h) and sends back the read's log
+// lines as they come and then its result. The worker keeps the bounds from
+// outside, needing nothing from the helper:
 //  - time: when the read has not answered a grace after its deadline, the
-//    worker kills the helper (SIGKILL, then waitpid), the read fails with the
+//    worker kills the helper (SIGKILL, then a wait), the read fails with the
 //    bound's reason, and the next read starts a new helper;
-//  - memory: right after the start the worker limits the helper's address
-//    space (prlimit, RLIMIT_AS) to kHelperMemoryBytes; past it an allocation
-//    fails, the worker ends the helper at once, and the read fails with that
-//    bound's reason;
+//  - memory: the helper's address space is limited (RLIMIT_AS, set by the
+//    worker's start of it, before the program runs) to kHelperMemoryBytes;
+//    past it an allocation fails, the worker ends the helper at once, and
+//    the read fails with that bound's reason;
+//  - disk: the helper's file size is limited (RLIMIT_FSIZE) to
+//    kHelperFileBytes (HelperFileBound.h), the helper's own limit when it
+//    is lower; a write past it fails, and the helper fails the read;
 //  - the answer: the worker reads at most channel::kMaxAnswerBytes of it and
 //    ends the helper past that;
 //  - the stop: stop() kills the helper at once, whatever it is doing.
@@ -28,15 +33,15 @@
 // the system's drivers and data sources without the settings that make a
 // driver or the driver manager write a log.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "plugin/ChildProcess.h"
 #include "run/ReadChannel.h"
 #include "transport/Transport.h"
 
@@ -79,14 +84,20 @@ public:
     // was stopped.").
     void stop();
 
-    // The helper's process id while one runs, else -1.
-    pid_t pid() const;
-
 private:
     bool spawn(std::string& reason);
-    // Kills the helper (when `kill`) and waits for it; its exit status. The
-    // log lines it sent meanwhile go through `reader` into `log`.
-    int end(bool kill, channel::Reader* reader = nullptr, ReaderLogger* log = nullptr);
+    // Kills the helper (when `kill`) and waits for it; how it ended. The log
+    // lines it sent meanwhile go through `reader` into `log`.
+    std::string end(bool kill, channel::Reader* reader = nullptr, ReaderLogger* log = nullptr);
+    // Takes what the helper wrote into its pipe since the last look.
+    struct Word {
+        bool allocationFailed = false;
+        int fatalSignal = 0;
+    };
+    const Word& heard();
+    bool running() const;
+    // The helper has ended by itself (it is not waited for yet).
+    bool helperEnded() const;
     bool stopped() const;
     ReadResult failed(std::string reason);
 
@@ -94,12 +105,13 @@ private:
     TransferLimits m_limits;
     std::unique_ptr<DriverSetup> m_drivers;
     std::mutex m_reading;        // start() and read(), which tests may call from two threads
-    mutable std::mutex m_mutex;  // the process id and the stop, against stop()
-    pid_t m_pid = -1;
+    mutable std::mutex m_mutex;  // the process and the stop, against stop()
+    ChildProcess m_process;
     bool m_stopped = false;
-    int m_socket = -1;        // the worker's end of the helper's socket
-    int m_memoryFailed = -1;  // read end: the helper writes a byte when an allocation fails
-    int m_answerFile = -1;    // the memory file of large answers (ReadChannel.h), and its view
+    int m_socket = -1;      // the worker's end of the helper's socket
+    int m_words = -1;       // read end of the pipe of the helper's word (ReadChannel.h)
+    Word m_heard;           // what it said in this read
+    int m_answerFile = -1;  // the memory file of large answers (ReadChannel.h), and its view
     std::unique_ptr<channel::AnswerRegion> m_answers;
     std::size_t m_lastAnswerBytes = 0;
 };

@@ -6,14 +6,10 @@
 #include "common/CacheCounter.h"
 #include "common/CommandText.h"
 #include "fontisbase/SecretPolicy.h"
-#include "run/ReadChannel.h"
 
 namespace feedreader {
 
 namespace {
-
-// The most of an answer the log shows: as much as a line the helper sends.
-constexpr std::size_t kLoggedAnswerBytes = channel::kMaxLogLineBytes;
 
 std::mutex& instanceMutex() {
     static std::mutex m;
@@ -82,8 +78,7 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
                                std::string* notice) {
     ReaderOptions options;
     options.parse(command);
-    m_log.setLevel(options.LOG_LEVEL);
-    m_log.setCacheCounterUrl(options.FILENAME);
+    m_log.beginRead(options.LOG_LEVEL, options.FILENAME);
     m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
     ReadResult result = m_helper ? m_helper->read(command, m_log) : m_runner->run(options);
     const bool ok = result.ok;
@@ -101,14 +96,17 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
     error = fontis::hideSecretsByLine(error, counter);
     std::string told = fontis::hideSecretsByLine(result.notice, counter);
     if (notice) *notice = std::move(told);
-    // The log keeps the start of a large answer, cut before its secrets are
-    // hidden, so that the answer's length costs nothing here.
-    if (m_log.level() >= kDebug) {
-        if (ok)
-            m_log.log(kDebug, "Answer: " + fontis::hiddenFirst(answer, kLoggedAnswerBytes) + "\n");
-        else
-            m_log.log(kDebug, "Error: " + error + "\n");
-    }
+    // The log keeps the start of a large answer, no more of it than a read
+    // may log, cut before its secrets are hidden, so that the answer's length
+    // costs nothing here.
+    if (ok && m_log.level() >= kDebug)
+        m_log.log(kDebug, "Answer: " + fontis::hiddenFirst(answer, ReadLogShare::kBytes) + "\n");
+    // Every failure the instance reports is logged, whichever source failed
+    // and whatever the read logged before it, ending in one line end as the
+    // console line does.
+    std::string_view failure = ok ? std::string_view() : std::string_view(error).substr(0, ReadLogShare::kBytes);
+    while (!failure.empty() && failure.back() == '\n') failure.remove_suffix(1);
+    m_log.endRead(failure.empty() ? std::string() : "Error: " + std::string(failure) + "\n");
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "run/ReadChannel.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -18,8 +19,9 @@ namespace feedreader::channel {
 namespace {
 
 constexpr std::size_t kLogHead = 1 + 1 + 4;
-constexpr std::size_t kResultHead = 1 + 1 + 1 + 8 + 4 + 4;
-constexpr std::size_t kRequestHead = 1 + 4;
+constexpr std::size_t kCountersBytes = 8 + 4;
+constexpr std::size_t kResultHead = 1 + 1 + 1 + 8 + 4 + 4 + kCountersBytes;
+constexpr std::size_t kRequestHead = 1 + 4 + kCountersBytes;
 
 template <typename T>
 void put(std::string& out, T value) {
@@ -78,11 +80,38 @@ bool writeParts(int fd, iovec* parts, int count) {
 
 iovec part(const std::string& text) { return {const_cast<char*>(text.data()), text.size()}; }
 
+void putCounters(std::string& out, const RequestCounters& counters) {
+    put(out, counters.json);
+    put(out, counters.xml);
+}
+
+RequestCounters getCounters(std::string_view in, std::size_t at) {
+    return {get<std::uint64_t>(in, at), get<std::uint32_t>(in, at + 8)};
+}
+
+// Gives the file its size without the signal that a limit of the process's
+// file size below it sends (SIGXFSZ ends a process that does not handle it):
+// the grow fails instead, and the signal it left pending is taken.
+bool growWithoutSignal(int fd, off_t size) {
+    sigset_t fileSize, before;
+    sigemptyset(&fileSize);
+    sigaddset(&fileSize, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &fileSize, &before);
+    const bool grown = ::ftruncate(fd, size) == 0;
+    if (!grown && errno == EFBIG) {
+        const timespec now{0, 0};
+        while (::sigtimedwait(&fileSize, nullptr, &now) == SIGXFSZ) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return grown;
+}
+
 }  // namespace
 
-std::string requestMessage(std::string_view command) {
+std::string requestMessage(std::string_view command, const RequestCounters& counters) {
     std::string out(1, kRequest);
     put(out, static_cast<std::uint32_t>(command.size()));
+    putCounters(out, counters);
     out += command;
     return out;
 }
@@ -125,7 +154,7 @@ char* AnswerRegion::view(std::size_t bytes) {
 int makeAnswerFile() {
     const int fd = ::memfd_create("FeedReader answer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return -1;
-    if (::ftruncate(fd, static_cast<off_t>(kMaxAnswerBytes)) != 0 ||
+    if (!growWithoutSignal(fd, static_cast<off_t>(kMaxAnswerBytes)) ||
         ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
         ::close(fd);
         return -1;
@@ -133,7 +162,7 @@ int makeAnswerFile() {
     return fd;
 }
 
-bool writeResult(int fd, const ReadResult& result, AnswerRegion* region) {
+bool writeResult(int fd, const ReadResult& result, const RequestCounters& counters, AnswerRegion* region) {
     char* shared = nullptr;
     if (region && result.answer.size() >= kSharedAnswerBytes) shared = region->view(result.answer.size());
     if (shared) std::memcpy(shared, result.answer.data(), result.answer.size());
@@ -143,6 +172,7 @@ bool writeResult(int fd, const ReadResult& result, AnswerRegion* region) {
     put(head, static_cast<std::uint64_t>(result.answer.size()));
     put(head, static_cast<std::uint32_t>(result.error.size()));
     put(head, static_cast<std::uint32_t>(result.notice.size()));
+    putCounters(head, counters);
     iovec answer = part(result.answer);
     if (shared) answer.iov_len = 0;
     iovec parts[] = {part(head), answer, part(result.error), part(result.notice)};
@@ -223,6 +253,7 @@ Reader::Step Reader::take(std::string_view bytes) {
         static_cast<unsigned char>(rest[2]) > 1)
         return Step::Unreadable;
     m_result.ok = rest[1] == 1;
+    m_counters = getCounters(rest, 19);
     // The room of each text is taken at once: the bytes are read into it.
     m_result.answer.resize(static_cast<std::size_t>(answerBytes));
     m_result.error.resize(errorBytes);
@@ -239,14 +270,15 @@ Reader::Step Reader::take(std::string_view bytes) {
     return take(after);
 }
 
-std::optional<std::string> readRequest(int fd) {
+std::optional<Request> readRequest(int fd) {
     char head[kRequestHead];
     if (!readExactly(fd, head, sizeof head) || head[0] != kRequest) return std::nullopt;
-    const auto size = get<std::uint32_t>(std::string_view(head, sizeof head), 1);
+    const std::string_view headBytes(head, sizeof head);
+    const auto size = get<std::uint32_t>(headBytes, 1);
     if (size > kMaxRequestBytes) return std::nullopt;
-    std::string command(size, '\0');
-    if (!readExactly(fd, command.data(), size)) return std::nullopt;
-    return command;
+    Request request{std::string(size, '\0'), getCounters(headBytes, 5)};
+    if (!readExactly(fd, request.command.data(), size)) return std::nullopt;
+    return request;
 }
 
 bool writeAll(int fd, std::string_view bytes) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the worker and the reader's helper process (ReadHelper.h) say to each
 // other over their socket. The worker sends a request, the command text of
-// one read; the helper answers with the log lines of the read as they come
-// and then its result. Each message is a kind byte, fixed-size numbers in the
+// one read with the process's request counters (RequestCounters.h); the
+// helper answers with the log lines of the read as they come and then its
+// result, with the counters as the read left them. Each message is a kind byte, fixed-size numbers in the
 // machine's order (both ends are the same build) and texts of the lengths
 // given. A large answer does not cross the socket: the helper writes it into
 // a memory file the worker made and sealed at its size (AnswerRegion), and
@@ -20,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "run/RequestCounters.h"
 
 namespace feedreader {
 
@@ -43,6 +46,11 @@ inline constexpr std::size_t kMaxLogLineBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxRequestBytes = std::size_t{16} << 20;
 
 enum Kind : char { kRequest = 'Q', kLog = 'L', kResult = 'R' };
+// What the helper writes into the pipe beside the socket, one byte each, for
+// an end of the read that cannot wait for the socket: kAllocationFailed (an
+// allocation failed at the memory bound), or the number of the signal that
+// is ending it (1 to 64).
+inline constexpr unsigned char kAllocationFailed = 'M';
 // Answers from this size on go through the memory file.
 inline constexpr std::size_t kSharedAnswerBytes = std::size_t{64} << 10;
 
@@ -68,14 +76,23 @@ private:
     std::size_t m_mapped = 0;
 };
 
-// A new memory file for answers, sealed at kMaxAnswerBytes; -1 on failure.
+// A new memory file for answers, sealed at kMaxAnswerBytes; -1 on failure,
+// also where a limit of the process's file size lies below that size (the
+// file is then not made, and no signal of the limit is left).
 int makeAnswerFile();
 
-std::string requestMessage(std::string_view command);
+// One read as the worker hands it to the helper.
+struct Request {
+    std::string command;
+    RequestCounters counters;
+};
+
+std::string requestMessage(std::string_view command, const RequestCounters& counters);
 std::string logMessage(int level, std::string_view line);
-// The result, written to a blocking socket without copying its texts (a
-// large answer into `region` when it maps); false once the worker has gone.
-bool writeResult(int fd, const ReadResult& result, AnswerRegion* region = nullptr);
+// The result with the counters as the read left them, written to a blocking
+// socket without copying its texts (a large answer into `region` when it
+// maps); false once the worker has gone.
+bool writeResult(int fd, const ReadResult& result, const RequestCounters& counters, AnswerRegion* region = nullptr);
 
 // Takes the bytes of the helper's messages as they arrive and hands out whole
 // messages. The answer's text is taken in place, once its length has passed
@@ -107,6 +124,8 @@ public:
     int logLevel() const { return m_level; }
     const std::string& logLine() const { return m_line; }
     ReadResult& result() { return m_result; }
+    // The counters the result came with.
+    const RequestCounters& counters() const { return m_counters; }
 
 private:
     // The result's texts in order and how far each is filled.
@@ -120,11 +139,12 @@ private:
     std::string m_afterShared;  // what came after a result whose answer is in the memory file
     std::size_t m_text = 0, m_filled = 0;
     ReadResult m_result;
+    RequestCounters m_counters;
 };
 
 // The helper's end: a request read from a blocking socket. Empty once the
 // worker has gone (or sent what no request is).
-std::optional<std::string> readRequest(int fd);
+std::optional<Request> readRequest(int fd);
 // Writes the whole message; false once the worker has gone.
 bool writeAll(int fd, std::string_view bytes);
 

@@ -10,10 +10,11 @@
 #include "common/ReaderText.h"
 #include "connection/ConnectionCheck.h"
 #include "fontis_shared/PoolText.h"
-#include "fontisbase/SecretPolicy.h"
 #include "odbc/SqliteGuard.h"
+#include "sql/PostgresCallCheck.h"
 #include "sql/PostgresQueryCheck.h"
 #include "sql/PostgresSession.h"
+#include "sql/UnnamedColumns.h"
 #include "watchdog/ReadWatchdog.h"
 #include "workbook/ExcelSource.h"
 
@@ -81,8 +82,8 @@ bool readCell(odbc::Statement& s, const Column& column, int number, bool isKey, 
 class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
-                 const SkippedColumn& skipped, ReadEnd end)
-        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end) {}
+                 const SkippedColumn& skipped, ReadEnd end, std::string* notice)
+        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end), m_notice(notice) {}
 
     bool run() {
         odbc::Failure failure;
@@ -109,15 +110,20 @@ public:
 
 private:
     // The result's columns: the KEY column among them, and which of them a
-    // field name can hold.
+    // field name can hold. The shapes that write columns by name say which
+    // they leave out.
     bool readColumns(odbc::Failure& failure) {
         if (!m_s.columns(m_columns, failure)) return false;
+        std::vector<std::string> unnamed, named;
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             if (m_columns[c].name == m_o.KEY && !m_key) m_key = c;
             const bool usable = fontis::isPoolFieldName(m_columns[c].name);
             m_named.push_back(usable);
+            (usable ? named : unnamed).push_back(m_columns[c].name);
             if (!usable && m_o.TGT_MODE != 4 && m_skipped) m_skipped(m_columns[c].name);
         }
+        if (m_notice && m_o.TGT_MODE >= 0 && m_o.TGT_MODE <= 2)
+            *m_notice = unnamedColumnsNotice(unnamed, named, isExcelConnection(m_o.CONNSTR));
         return true;
     }
 
@@ -254,6 +260,7 @@ private:
     std::string& m_error;
     const SkippedColumn& m_skipped;
     ReadEnd m_end;
+    std::string* m_notice;
     std::vector<Column> m_columns;
     std::vector<bool> m_named;
     std::optional<std::size_t> m_key;
@@ -265,9 +272,9 @@ private:
 }  // namespace
 
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
-                    const SkippedColumn& skipped, const std::atomic<bool>* cancel,
-                    odbc::StatementCanceller* statements) {
-    return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}).run();
+                    const SkippedColumn& skipped, const std::atomic<bool>* cancel, odbc::StatementCanceller* statements,
+                    std::string* notice) {
+    return AnswerWriter(statement, options, answer, error, skipped, {cancel, statements}, notice).run();
 }
 
 namespace {
@@ -278,12 +285,11 @@ namespace {
 // statement), then the cancel session, then the connection.
 class SqlRead {
 public:
-    SqlRead(const ReaderOptions& o, const TransferLimits& limits, std::string& error, ReaderLogger& log)
+    SqlRead(const ReaderOptions& o, const TransferLimits& limits, std::string& error)
         : m_o(o),
           m_limits(limits),
           m_end(limits.end()),
           m_error(error),
-          m_log(log),
           m_shownConnection(redactSecrets(o.CONNSTR)),
           m_loginSeconds(static_cast<int>(std::min(limits.connectTimeoutMs, limits.totalTimeoutMs) / 1000)) {}
 
@@ -296,11 +302,12 @@ public:
     }
 
     // Keeps the query to reading: on PostgreSQL through the cancel session,
-    // the role check and the query check; on SQLite through its rules.
+    // the role check, the query check and the check of its calls; on SQLite
+    // through its rules.
     bool closeOff() {
         m_dbms = m_connection.dbmsName();
         if (m_dbms == "PostgreSQL") startSessionCancel();
-        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && queryCheck())) return false;
+        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && queryCheck() && callCheck())) return false;
         return keepSqliteRules();
     }
 
@@ -317,37 +324,31 @@ public:
         return true;
     }
 
-    // Writes the records of the executed query as the answer.
-    bool writeAnswer(odbc::Statement& statement, std::string& answer) {
-        const auto skipped = [this](std::string_view name) {
-            m_log.log(kWarning,
-                      "SQL: a name that is no field name was skipped: " + fontis::hiddenFirst(name, 80) + "\n");
-        };
-        if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements)) return true;
+    // Writes the records of the executed query as the answer; `skipped` logs
+    // a name that is no field name, and the columns it leaves out are told
+    // in `notice`.
+    bool writeAnswer(odbc::Statement& statement, std::string& answer, const SkippedColumn& skipped,
+                     std::string& notice) {
+        if (writeSqlAnswer(statement, m_o, answer, m_error, skipped, m_limits.cancel, m_limits.statements, &notice))
+            return true;
         if (const std::string reason = endReason(m_error); !reason.empty()) m_error += reason + "\n";
         return false;
     }
 
 private:
-    bool openWorkbook() {
-        if (openExcel(m_o, m_connection, m_error, m_limits.end())) return true;
-        m_log.log(kError, "SQL: the workbook could not be opened.\n");
-        return false;
-    }
+    bool openWorkbook() { return openExcel(m_o, m_connection, m_error, m_limits.end()); }
 
     bool openChecked() {
         const CheckedConnection checked = checkConnection(m_o.CONNSTR, odbc::installedDrivers(), odbc::dataSources());
         if (!checked.refusal.empty()) {
             m_error +=
                 "Failed to open the connection string " + m_shownConnection + "\nError\n" + checked.refusal + "\n";
-            m_log.log(kError, "SQL: " + checked.refusal + "\n");
             return false;
         }
         m_opened = checked.opened;
         if (m_connection.open(m_opened, true, m_failure, m_loginSeconds)) return true;
         m_error += "Failed to open the connection string " + m_shownConnection + "\n";
         odbc::writeFailure(m_error, m_failure);
-        m_log.log(kError, "SQL: failed to open the connection string " + m_shownConnection + "\n");
         return false;
     }
 
@@ -378,6 +379,17 @@ private:
         odbc::Failure refused;
         if (serverReadsOneQuery(m_connection, queryBody(m_o.QUERY), m_limits.statements, refused)) return true;
         return notOpened(m_end.timedOut() ? m_end.reason("query") : oneQueryRefusal(refused), &refused);
+    }
+
+    // The query calls no function that acts outside the read's transaction
+    // or hides what it calls.
+    bool callCheck() {
+        std::string refused;
+        odbc::Failure records;
+        if (queryCallsOnlyReading(m_connection, queryBody(m_o.QUERY), m_limits.statements, refused, records))
+            return true;
+        return notOpened(m_end.timedOut() ? m_end.reason("query") : refused,
+                         records.records.empty() ? nullptr : &records);
     }
 
     // A SQLite query runs under the rules of reading, kept at the connection,
@@ -417,7 +429,6 @@ private:
     const TransferLimits& m_limits;
     const ReadEnd m_end;
     std::string& m_error;
-    ReaderLogger& m_log;
     const std::string m_shownConnection;
     const int m_loginSeconds;
     odbc::Failure m_failure;
@@ -435,11 +446,11 @@ bool SQLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     const OwnDeadline deadline(limits);
     m_log.log(kDebug, "SQL: " + redactSecrets(o.CONNSTR) + "\n");
     if (!answerTargetUsable(o, error) || !fromRowUsable(o, error)) return false;
-    SqlRead sql(o, limits, error, m_log);
+    SqlRead sql(o, limits, error);
     if (!sql.open() || !sql.closeOff()) return false;
     odbc::Statement statement(sql.connection());
     statement.setCanceller(limits.statements);
-    return sql.execute(statement) && sql.writeAnswer(statement, answer);
+    return sql.execute(statement) && sql.writeAnswer(statement, answer, skippedNameLog("SQL"), m_notice);
 }
 
 }  // namespace feedreader

@@ -24,13 +24,15 @@ inline constexpr std::size_t kMaxSqlAnswerBytes = 64u << 20;
 using SkippedColumn = std::function<void(std::string_view)>;
 
 // Writes the records of an executed statement by TGT_MODE. False with the
-// reason in error after a failure; the answer keeps what was written.
+// reason in error after a failure; the answer keeps what was written. The
+// columns that the table, array and structure shapes leave out, their names
+// being no field names, are told in `notice`.
 // A set cancel flag (the worker's stop: "The read was stopped.") and a
 // cancelled statement canceller (its stop, or the read's deadline, whose
 // reason the caller tells) end the read between two records.
 bool writeSqlAnswer(odbc::Statement& statement, const ReaderOptions& options, std::string& answer, std::string& error,
                     const SkippedColumn& skipped = {}, const std::atomic<bool>* cancel = nullptr,
-                    odbc::StatementCanceller* statements = nullptr);
+                    odbc::StatementCanceller* statements = nullptr, std::string* notice = nullptr);
 
 // The worker's watchdog bounds the whole read, from connecting to the last
 // row, by the transfer bound (ReadWatchdog.h): at its deadline the statement

@@ -49,6 +49,15 @@ bool isRangeShape(std::string_view text) {
 
 }  // namespace
 
+std::string quotedName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + '"';
+}
+
 std::vector<SheetTable> tablesOf(std::string_view query) {
     std::vector<SheetTable> tables;
     for (std::size_t open = query.find('['); open != std::string_view::npos; open = query.find('[', open + 1)) {
@@ -81,16 +90,6 @@ std::string unnamedSheet(std::string_view query) {
 namespace {
 
 using Kind = XlsxCell::Kind;
-
-// An identifier in double quotes, so no name can end it.
-std::string quotedName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + '"';
-}
 
 std::string timeOfDayText(long long seconds) {
     char text[64];
@@ -367,7 +366,11 @@ bool openExcel(const ReaderOptions& o, odbc::Connection& connection, std::string
         if (!read && !end.reached()) {
             XlsxSheet sheet;
             read = readXlsxSheet(path, table.sheet, sheet, reason, limits);
-            if (read) known = sheets.insert(sheets.end(), {table.sheet, std::move(sheet)});
+            if (read)
+                known = sheets.insert(sheets.end(), {table.sheet, std::move(sheet)});
+            else  // named with the workbook, which the query does not name
+                reason = "The sheet \"" + table.sheet + "\" of the workbook " + fileNameShown(path) +
+                         " cannot be read: " + reason;
         }
         TableArea area;
         read = read && areaOf(table, known->second, limits, area, reason);

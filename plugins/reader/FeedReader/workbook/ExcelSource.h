@@ -22,6 +22,10 @@ bool isExcelConnection(std::string_view connectionString);
 // value in double quotes or braces may hold ';').
 std::string connectionValue(std::string_view connectionString, std::string_view key);
 
+// A name as the workbook's database takes it whatever it holds: in double
+// quotes, a quote in it doubled, so no name can end it.
+std::string quotedName(std::string_view name);
+
 // One table a query names: "[name$]" is the sheet's used range, "[name$A1:B5]"
 // the cells of that range. The table in the database has the bracketed name.
 struct SheetTable {
@@ -38,9 +42,10 @@ std::vector<SheetTable> tablesOf(std::string_view query);
 std::string unnamedSheet(std::string_view query);
 
 // Opens an in-memory database holding the tables the query names, read-only
-// once loaded. False with the reason in error. The read's end (the worker's
-// stop, its deadline) ends the reading of the sheets' parts and the loading
-// of their rows, with its reason.
+// once loaded. False with the reason in error, which names the workbook (and
+// the sheet whose reading failed). The read's end (the worker's stop, its
+// deadline) ends the reading of the sheets' parts and the loading of their
+// rows, with its reason.
 bool openExcel(const ReaderOptions& options, odbc::Connection& connection, std::string& error, const ReadEnd& end = {});
 
 }  // namespace feedreader

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/AnswerTarget.h"
 #include "workbook/XlsxPackage.h"
 #include "workbook/XlsxValues.h"
 
@@ -456,6 +457,18 @@ private:
     std::vector<XlsxSheet::Placed> m_cells;
 };
 
+// " Its sheets: "Weather", "Wind"." (the first 40), as a sheet name that
+// names none of them is told. A name is shown up to 100 bytes, past the
+// longest a spreadsheet program gives a sheet, whatever the part holds.
+std::string sheetsText(const std::string& sheetName, const std::vector<SheetEntry>& sheets) {
+    static constexpr KeyNames kSheets{"Its sheets", "sheet"};
+    constexpr std::size_t kShownBytes = 100;
+    std::vector<std::string> names;
+    for (std::size_t s = 0; s < sheets.size() && s < kListedNames; ++s)
+        names.push_back(sheets[s].name.substr(0, kShownBytes));
+    return keyNamesText(sheetName, names, sheets.size(), kSheets);
+}
+
 bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxSheet& out, std::string& error,
                        const XlsxLimits& limits) {
     std::string workbookPart;
@@ -470,7 +483,7 @@ bool readWorkbookSheet(XlsxPackage& package, const std::string& sheetName, XlsxS
     for (const SheetEntry& s : sheets)
         if (!chosen && equalsIgnoringAsciiCase(s.name, sheetName)) chosen = &s;
     if (!chosen) {
-        error = "the workbook has no sheet named \"" + sheetName + "\"";
+        error = "the workbook has no sheet named \"" + sheetName + "\"." + sheetsText(sheetName, sheets);
         return false;
     }
 

@@ -1,0 +1,84 @@
+#include "sql/UnnamedColumns.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string_view>
+
+#include "workbook/ExcelSource.h"
+
+namespace feedreader {
+
+namespace {
+
+constexpr std::size_t kTold = 10;             // columns named in the notice
+constexpr std::size_t kShownBytes = 80;       // of each name
+constexpr std::size_t kFieldsToReadMax = 80;  // the characters "Fields to read" holds
+
+// A column as the query names it: in brackets, or in double quotes when the
+// name holds a bracket's end or a '$' (a bracketed name ending in '$' names a
+// sheet).
+std::string columnReference(std::string_view name) {
+    if (name.find_first_of("]$") == std::string_view::npos) return "[" + std::string(name) + "]";
+    return quotedName(name);
+}
+
+// A name for the column that a field and a query both take as it stands:
+// its letters (UTF-8 ones too), digits and '_'; "F" and the column's place
+// among the told ones when none is left, "F" before a leading digit.
+std::string aliasFor(std::string_view name, std::size_t place) {
+    std::string alias;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '_' || u >= 0x80) alias += c;
+    }
+    if (alias.empty()) return "F" + std::to_string(place + 1);
+    if (std::isdigit(static_cast<unsigned char>(alias[0]))) alias.insert(0, "F");
+    return alias;
+}
+
+std::string quoted(std::string_view name) {
+    if (name.size() <= kShownBytes) return "\"" + std::string(name) + "\"";
+    return "\"" + std::string(name.substr(0, kShownBytes)) + "...\"";
+}
+
+// A value of Fields to read that reads the told columns under their aliases:
+// with the named columns before them when that fits the parameter, else
+// those alone; empty when not even they fit.
+std::string fieldsToRead(const std::vector<std::string>& unnamed, std::size_t told,
+                         const std::vector<std::string>& named) {
+    std::string renamed;
+    for (std::size_t c = 0; c < told; ++c)
+        renamed += (c ? ", " : "") + columnReference(unnamed[c]) + " AS " + aliasFor(unnamed[c], c);
+    std::string all;
+    for (const std::string& name : named) all += columnReference(name) + ", ";
+    all += renamed;
+    if (told == unnamed.size() && all.size() <= kFieldsToReadMax) return all;
+    return renamed.size() <= kFieldsToReadMax ? renamed : std::string();
+}
+
+}  // namespace
+
+std::string unnamedColumnsNotice(const std::vector<std::string>& unnamed, const std::vector<std::string>& named,
+                                 bool workbook) {
+    if (unnamed.empty()) return {};
+    const bool one = unnamed.size() == 1;
+    const std::size_t told = std::min(unnamed.size(), kTold);
+    std::string out = one ? "the column " : "the columns ";
+    for (std::size_t c = 0; c < told; ++c) out += (c ? ", " : "") + quoted(unnamed[c]);
+    if (unnamed.size() > told) out += " and " + std::to_string(unnamed.size() - told) + " more";
+    out += one ? " gives no field and is not read" : " give no field and are not read";
+    out += ": a field name holds no blank, no control character and none of ' \" ; = , { } / [ ] * :. ";
+    if (!workbook) {
+        out += one ? "Give it a name with AS in the query (" : "Give them names with AS in the query (";
+        for (std::size_t c = 0; c < told; ++c) out += (c ? ", AS " : "AS ") + aliasFor(unnamed[c], c);
+        return out + ")";
+    }
+    out += one ? "Rename the header in the workbook, or name the column in Fields to read (range)"
+               : "Rename the headers in the workbook, or name the columns in Fields to read (range)";
+    const std::string value = fieldsToRead(unnamed, told, named);
+    if (value.empty()) return out + " with AS";
+    return out + ", as in \"" + value + "\"";
+}
+
+}  // namespace feedreader

@@ -1,0 +1,112 @@
+// The request counter that a JSON URL without a query (and an XML one with
+// "Avoid Cache") gets as "?q=N" counts on in the host, whatever becomes of
+// the reader's helper process: a read after the helper was killed, and a
+// read after the scene's last reader went with its worker and helper, each
+// start a new helper and ask for a URL not asked for before. Run in the
+// stand-in host with the real module, against a server on loopback that
+// records every request.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HelperProcesses.h"
+#include "LoopbackHttp.h"
+#include "kestra/stand_in.h"
+
+using kestra::host::Id;
+using kestra::host::StandIn;
+
+namespace {
+
+// The "q" of a request head's URL; -1 without one.
+long long counterOf(const std::string& head) {
+    const std::size_t at = head.find("?q=");
+    return at == std::string::npos ? -1 : std::stoll(head.substr(at + 3));
+}
+
+class ReaderScene {
+public:
+    ReaderScene(StandIn& host, const std::vector<std::pair<std::string, std::string>>& params) : m_host(host) {
+        m_scene = host.create_scene("Test/Counter");
+        m_reader = host.add_function(host.add_container(m_scene, "C"), "FeedReader");
+        for (const auto& [name, value] : params) EXPECT_TRUE(host.set_param(m_reader, name, value)) << name;
+        host.run_frames(1);
+    }
+    ~ReaderScene() { m_host.unload_scene(m_scene); }
+    ReaderScene(const ReaderScene&) = delete;
+    ReaderScene& operator=(const ReaderScene&) = delete;
+
+    // Presses Load and runs frames until the answer `expected` is in the
+    // scene's shared memory.
+    bool load(const std::string& expected) {
+        if (!m_host.press_button(m_reader, "load")) return false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            m_host.run_frames(1);
+            const std::optional<std::string> shown = m_host.shared_memory_text(m_host.shared_memory(m_scene), "VAR");
+            if (shown && shown->find(expected) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    StandIn& m_host;
+    Id m_scene = 0, m_reader = 0;
+};
+
+// Kills the reader's helper of this process and waits until it is gone.
+void killHelper() {
+    const std::vector<pid_t> helpers = reader_scene::helperProcesses(::getpid());
+    ASSERT_EQ(helpers.size(), 1u);
+    ASSERT_EQ(::kill(helpers.front(), SIGKILL), 0);
+    ASSERT_TRUE(reader_scene::noneRuns(helpers));
+}
+
+}  // namespace
+
+TEST(FeedReaderRequestCounter, CountsOnAcrossNewHelpers) {
+    int answered = 0;
+    test_http::LoopbackHttp server([&](const std::string& head) {
+        const std::string answer = "answer-" + std::to_string(++answered);
+        return head.find(".json") != std::string::npos ? test_http::Reply(200, R"({"v": ")" + answer + R"("})")
+                                                       : test_http::Reply(200, "<r><v>" + answer + "</v></r>");
+    });
+    StandIn& h = StandIn::get();
+    std::string error;
+    ASSERT_TRUE(h.load_plugin(std::string(FONTIS_PLUGIN_DIR) + "/FeedReader.so", &error)) << error;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> params;
+    } cases[] = {
+        {"JSON", {{"queryMode", "3"}, {"filename", server.url("/feed.json")}, {"xpath", "v"}}},
+        {"XML", {{"queryMode", "2"}, {"filename", server.url("/feed.xml")}, {"xpath", "/r/v"}, {"avoidCache", "1"}}},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        c.params.insert(c.params.end(), {{"mode", "4"}, {"logLevel", "0"}});
+        const std::size_t before = server.requests().size();
+        {
+            ReaderScene scene(h, c.params);
+            ASSERT_TRUE(scene.load("answer-" + std::to_string(answered + 1)));
+            killHelper();
+            ASSERT_TRUE(scene.load("answer-" + std::to_string(answered + 1)));
+        }
+        // The scene's last reader went, and its worker and helper with it.
+        ASSERT_TRUE(reader_scene::noneRuns(reader_scene::helperProcesses(::getpid())));
+        ReaderScene again(h, c.params);
+        ASSERT_TRUE(again.load("answer-" + std::to_string(answered + 1)));
+        const std::vector<std::string> requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 3);
+        const long long first = counterOf(requests[before]);
+        ASSERT_GE(first, 0) << requests[before];
+        EXPECT_EQ(counterOf(requests[before + 1]), first + 1) << requests[before + 1];
+        EXPECT_EQ(counterOf(requests[before + 2]), first + 2) << requests[before + 2];
+    }
+}
