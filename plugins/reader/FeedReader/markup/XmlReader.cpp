@@ -157,11 +157,12 @@ std::string qualifiedName(const xmlNode* node) {
 std::string rootElementText(xmlDoc* doc, const ReaderOptions& o) {
     const xmlNode* root = xmlDocGetRootElement(doc);
     if (!root) return {};
-    // Outside names and URIs, shown as far as real ones reach.
+    // Outside names and URIs, shown as far as real ones reach; a URI is cut
+    // before its secrets are hidden, a secret the cut ends too.
     const std::string element = "<" + qualifiedName(root).substr(0, 200) + ">";
     const xmlNs* ns = defaultNamespaceOfRoot(doc);
     if (!ns) return ", whose root element is " + element;
-    const std::string uri = std::string(reinterpret_cast<const char*>(ns->href)).substr(0, 512);
+    const std::string uri = fontis::hiddenFirst(reinterpret_cast<const char*>(ns->href), 512);
     std::vector<NamespaceItem> items;
     readNamespaces(o.NAMESPACES, items);
     return ", whose root element " + element + " is in the namespace " + uri +
