@@ -113,16 +113,18 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Items "key=value" separated by ';', each value read by `readValue`; empty,
-// with `unclear` set, when a value cannot be read for sure.
-std::vector<ConnectionItem> readItems(std::string_view s, ValueReader readValue, bool& unclear) {
-    unclear = false;
-    std::vector<ConnectionItem> items;
+// Items "key=value" separated by ';', each value read by `readValue` and
+// handed to `visit`; false when a value cannot be read for sure (the items
+// before it were handed over already).
+bool readItems(std::string_view s, ValueReader readValue, const ItemVisitor& visit) {
     std::size_t i = 0;
+    // The next '=' is looked for again only once the reading has passed it:
+    // a long stretch of ';' before one is read once.
+    std::size_t eq = s.find('=');
     while (i < s.size()) {
-        const std::size_t eq = s.find('=', i);
-        const std::size_t semicolon = std::min(s.find(';', i), s.size());
+        if (eq != std::string_view::npos && eq < i) eq = s.find('=', i);
         if (eq == std::string_view::npos) break;
+        const std::size_t semicolon = std::min(s.find(';', i), s.size());
         if (semicolon < eq) {  // a stretch without '='
             i = semicolon + 1;
             continue;
@@ -131,34 +133,41 @@ std::vector<ConnectionItem> readItems(std::string_view s, ValueReader readValue,
         item.itemBegin = skipBlanks(s, i, eq);
         item.key = keyOf(s, i, eq);
         item.itemEnd = readValue(s, eq, semicolon, item);
-        if (item.itemEnd == kUnclear) {
-            unclear = true;
-            return {};
-        }
+        if (item.itemEnd == kUnclear) return false;
         i = item.itemEnd + 1;
-        items.push_back(std::move(item));
+        visit(item);
     }
+    return true;
+}
+
+std::vector<ConnectionItem> collected(void (*reading)(std::string_view, const ItemVisitor&), std::string_view s) {
+    std::vector<ConnectionItem> items;
+    reading(s, [&items](const ConnectionItem& item) { items.push_back(item); });
     return items;
 }
 
 }  // namespace
 
-std::vector<ConnectionItem> odbcItems(std::string_view s) {
-    bool unclear = false;
-    return readItems(s, odbcValueAt, unclear);
+void visitOdbcItems(std::string_view s, const ItemVisitor& visit) { readItems(s, odbcValueAt, visit); }
+
+void visitItemsAtEverySemicolon(std::string_view s, const ItemVisitor& visit) {
+    readItems(s, valueUpToSemicolon, visit);
 }
 
+std::vector<ConnectionItem> odbcItems(std::string_view s) { return collected(visitOdbcItems, s); }
+
 std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view s) {
-    bool unclear = false;
-    return readItems(s, valueUpToSemicolon, unclear);
+    return collected(visitItemsAtEverySemicolon, s);
 }
 
 std::vector<ConnectionItem> postgresItems(std::string_view s, bool& unclear) {
-    return readItems(s, postgresValue, unclear);
+    std::vector<ConnectionItem> items;
+    unclear = !readItems(s, postgresValue, [&items](const ConnectionItem& item) { items.push_back(item); });
+    if (unclear) items.clear();
+    return items;
 }
 
-std::vector<ConnectionItem> optionItems(std::string_view s) {
-    std::vector<ConnectionItem> items;
+void visitOptionItems(std::string_view s, const ItemVisitor& visit) {
     std::size_t i = 0;
     while (i < s.size()) {
         i = skipBlanks(s, i, s.size());
@@ -192,10 +201,11 @@ std::vector<ConnectionItem> optionItems(std::string_view s) {
             item.contentEnd = i;
         }
         item.valueEnd = item.itemEnd = i;
-        items.push_back(std::move(item));
+        visit(item);
     }
-    return items;
 }
+
+std::vector<ConnectionItem> optionItems(std::string_view s) { return collected(visitOptionItems, s); }
 
 DecodedValue percentDecoded(std::string_view value) {
     DecodedValue out;

@@ -66,10 +66,10 @@ bool readHostCommand(std::string_view text, HostCommandText& c) {
     return true;
 }
 
-std::string shownHostCommand(std::string_view text) {
+std::string shownHostCommand(std::string_view text, std::size_t limit) {
     HostCommandText c;
-    if (!readHostCommand(text, c)) return hideSecrets(text);
-    return shownCommandText(text, c.members.back(), c.args);
+    if (!readHostCommand(text, c)) return hiddenFirst(text, limit);
+    return shownCommandText(text, c.members.back(), c.args, limit);
 }
 
 }  // namespace fontis

@@ -1,8 +1,8 @@
 // What the worker reads from the reader's helper process, which works on
 // outside data and is read as outside text: messages in pieces of any size,
-// an answer past its bound refused before any of it is taken, and what is no
-// message refused. And the helper's driver set-up: the system's without the
-// items that turn a log or a trace on.
+// a log line cut at its bound with its secrets hidden, an answer past its
+// bound refused before any of it is taken, and what is no message refused. And the helper's driver set-up: the system's
+// without the items that turn a log or a trace on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,6 +59,18 @@ TEST(ReadChannel, MessagesReadTheSameInPiecesOfAnySize) {
         EXPECT_EQ(reader.counters().json, 7u);
         EXPECT_EQ(reader.counters().xml, 3u);
     }
+}
+
+// A log line past its bound is cut there; a password that the cut ends is
+// hidden, though the '@' after it lies past the cut, and the line stays
+// within the bound.
+TEST(ReadChannel, ALogLineCutAtItsBoundHidesTheSecretTheCutEnds) {
+    const std::size_t bound = feedreader::channel::kMaxLogLineBytes;
+    const std::string head = std::string(bound - 20, 'w') + " http://ann:";
+    const std::string line = head + std::string(100, 's') + "@h/x\n";
+    Reader reader;
+    ASSERT_EQ(reader.take(feedreader::channel::logMessage(3, line)), Reader::Step::LogLine);
+    EXPECT_EQ(reader.logLine(), head + "***");
 }
 
 // A large answer lies in the memory file: the worker copies it from there,

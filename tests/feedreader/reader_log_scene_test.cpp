@@ -1,10 +1,11 @@
 // The reader's log as scenes run by kestra-host leave it: reads of many
 // records whose keys are no field names log one line per read with their
-// count; a read that logs more than its share stops there and says so, and
-// the next read's failure is still logged; however much is logged, only the
-// newest files are kept; a log that could not be opened is tried again and
-// the lines arrive later; every failure the console shows is in the log at
-// the default level, in one form for every source, its time stamp padded.
+// count and the first key, cut, a password the cut ends hidden; a read that
+// logs more than its share stops there and says so, and the next read's
+// failure is still logged; however much is logged, only the newest files are
+// kept; a log that could not be opened is tried again and the lines arrive
+// later; every failure the console shows is in the log at the default level,
+// in one form for every source, its time stamp padded.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -145,6 +146,25 @@ TEST(ReaderLogScene, KeysThatAreNoFieldNamesGiveOneLinePerReadWithTheirCount) {
             << source << "\n"
             << logs.substr(0, 4000);
     }
+}
+
+// The skipped name the count's line shows is cut to its first 80 bytes; a
+// cut that ends inside a URL's password keeps what it reaches of it hidden.
+TEST(ReaderLogScene, ASkippedNameCutInAPasswordKeepsItHidden) {
+    const std::string key = "http://ann:" + std::string(9, 'p') + "hunter2" + std::string(80, 'p') + "@h/x";
+    const fs::path folder = sceneFolder(
+        "skippedSecret", {reader_scene::readerContainer(
+                             "J", R"("queryMode": 3, "filename": "keys.json", "xpath": "items", "key": "k")", false)});
+    std::ofstream(folder / "keys.json") << R"({"items": [{"k": ")" << key << R"("}, {"k": ")" << key << R"("}]})";
+    auto host = startHost(folder);
+    const std::string said =
+        "WARNING: \t\t\tJSON: a name that is no field name was skipped, 2 times in this read; "
+        "the first: http://ann:***...\n";
+    const std::string logs =
+        logsWhen(*host, folder, [&](const std::string& text) { return text.find(said) != std::string::npos; });
+    EXPECT_NE(logs.find(said), std::string::npos) << logs.substr(0, 4000);
+    EXPECT_EQ(logs.find("hunter2"), std::string::npos) << logs.substr(0, 4000);
+    EXPECT_EQ(host->output.find("hunter2"), std::string::npos) << host->output;
 }
 
 TEST(ReaderLogScene, AReadStopsAtItsShareOfTheLogAndTheNextReadsFailureIsLogged) {

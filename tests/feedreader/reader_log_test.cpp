@@ -183,3 +183,22 @@ TEST_F(ReaderLog, AReadWritesAtMostItsShareAndStillEndsWithItsFailure) {
             "WARNING: \t\t\tThe rest of the line above is not logged (a read writes at most 1024 KiB into the log).\n"),
         std::string::npos);
 }
+
+TEST_F(ReaderLog, ALineCutAtTheShareHidesTheSecretTheCutEndsAndTheReadsOwnCounterIsShown) {
+    ReaderLogger log(dir.string(), [this] { return now; });
+    // The counter the reader appended to the read's URL is shown; one a user
+    // wrote stays hidden.
+    log.beginRead(kDebug, "http://h/feed.xml");
+    log.log(kDebug, "Failed to load DOM from http://h/feed.xml?q=7 and http://h/other.xml?q=8\n");
+    log.endRead();
+    // A line whose cut at the read's share ends inside a URL's password.
+    log.beginRead(kDebug);
+    const std::size_t room = ReadLogShare::kBytes - ReadLogShare::kClosingBytes - LogFiles::kMostPrefixBytes;
+    const std::string before = " http://ann:hunter2hunter2";  // where the cut falls
+    log.log(kDebug, std::string(room - before.size(), 'x') + before + "hunter2@h/x\n");
+    log.endRead();
+    const std::string text = slurp(log.currentPath());
+    EXPECT_NE(text.find("from http://h/feed.xml?q=7 and http://h/other.xml?q=***\n"), std::string::npos);
+    EXPECT_NE(text.find("x http://ann:*** [...]\n"), std::string::npos);
+    EXPECT_EQ(text.find("hunter2"), std::string::npos);
+}

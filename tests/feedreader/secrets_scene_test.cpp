@@ -2,13 +2,16 @@
 // connection strings and URLs that carry secrets in every form the reader
 // takes (four braces deep, a URI as a whole pqopt value, a driver name that
 // holds a password): the console field, the console line and the reader's log show each
-// secret as "***" and keep the text around it; and outside text with control
-// bytes reaches the console escaped, so it can neither clear nor fake a line.
+// secret as "***" and keep the text around it, the cache counter the reader
+// appended to a URL included; and outside text with control bytes reaches the
+// console escaped, so it can neither clear nor fake a line.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "LoopbackHttp.h"
 #include "ReaderScene.h"
 #include "ReaderSceneRun.h"
 #include "test_support/host_process.h"
@@ -141,6 +144,34 @@ TEST(ReaderSecrets, SecretsADriverDecodesAreHidden) {
         EXPECT_EQ(listing.find(secret), std::string::npos) << secret << "\n" << listing;
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
     }
+}
+
+// The cache counter the reader appends to a URL without a query is its own,
+// and a failure shows it; a "q=" the user wrote may be a key, and is hidden.
+TEST(ReaderSecrets, TheReadersCacheCounterIsShown) {
+    test_http::LoopbackHttp server([](const std::string&) { return test_http::Reply(404, "<none/>"); });
+    const fs::path folder = fs::current_path() / "counter";
+    const std::string counted = server.url("/results.xml"), written = server.url("/results.xml?q=12345");
+    const auto xml = [](const std::string& url) {
+        return R"("queryMode": 2, "xpath": "/r", "filename": ")" + url + "\"";
+    };
+    const std::string output = run(folder, {reader("Counted", xml(counted)), reader("Written", xml(written))},
+                                   {"Counted_READER_NUM_RECORDS=0;", "Written_READER_NUM_RECORDS=0;"});
+    const std::string log = reader_scene::folderLogs(folder);
+    // The counter is a number the reader chose: any digits.
+    const auto withCounter = [&](const std::string& text, const std::string& before) {
+        const std::size_t at = text.find(before + counted + "?q=");
+        const std::size_t digit = at + before.size() + counted.size() + 3;
+        return at != std::string::npos && digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit]));
+    };
+    EXPECT_TRUE(withCounter(output, "Counted_READER_NUM_RECORDS=0;Failed to load DOM from ")) << output;
+    EXPECT_TRUE(withCounter(output, "the read failed: Failed to load DOM from ")) << output;
+    EXPECT_TRUE(withCounter(log, "Error: Failed to load DOM from ")) << log;
+    EXPECT_NE(output.find("Written_READER_NUM_RECORDS=0;Failed to load DOM from " + server.url("/results.xml?q=***.")),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("12345"), std::string::npos) << output;
+    EXPECT_EQ(log.find("12345"), std::string::npos) << log;
 }
 
 TEST(ReaderSecrets, ControlBytesReachTheConsoleEscaped) {

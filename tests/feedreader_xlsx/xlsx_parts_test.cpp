@@ -200,6 +200,18 @@ TEST(XlsxParts, BadWorkbooksAreRefusedWithTheirReason) {
     }
 }
 
+// A sheet name is listed up to 100 bytes, whatever the part holds; a name cut
+// inside a URL's password keeps what the cut reaches of it hidden.
+TEST(XlsxParts, ASheetNameListedCutInAPasswordKeepsItHidden) {
+    const std::string name = "http://ann:" + std::string(9, 'p') + "hunter2" + std::string(100, 'p') + "@h/x";
+    Parts parts = oneSheetWorkbook("<row><c><v>1</v></c></row>");
+    parts[1].second = workbookXml({"Sheet1", name});
+    feedreader::XlsxSheet sheet;
+    std::string error;
+    EXPECT_FALSE(readParts(parts, "Missing", sheet, error));
+    EXPECT_EQ(error, R"(the workbook has no sheet named "Missing". Its sheets: "Sheet1", "http://ann:***...".)");
+}
+
 // Two cells far apart (A1 and the corner of a range just under the cell
 // limit, a workbook of about a kilobyte) cost the cells the sheet holds, not
 // the range between them; a place written twice keeps its later value.

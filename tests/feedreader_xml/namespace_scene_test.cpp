@@ -2,7 +2,8 @@
 // in a scene run by kestra-host: an XPath of names without a prefix selects
 // nothing, and the reader says why and what works; a Namespaces item without
 // a prefix is refused with the same advice; the prefix bound in Namespaces
-// and written in the XPath reads the value.
+// and written in the XPath reads the value. A namespace shown cut inside a
+// password keeps what the cut reaches of it hidden.
 #include <fstream>
 #include <string>
 
@@ -49,4 +50,22 @@ TEST(XmlNamespaceScene, ADefaultNamespaceIsNamedWithTheWayToSelectInIt) {
              std::string("PREFIXED: \"\" -> \"s:21\""),
          })
         EXPECT_TRUE(host.waitFor(expected, 60)) << expected << "\n" << host.output;
+}
+
+// The namespace's URI is shown up to 512 bytes, whatever the document holds; a
+// URI cut inside its password keeps what the cut reaches of it hidden.
+TEST(XmlNamespaceScene, ANamespaceCutInAPasswordKeepsItHidden) {
+    const std::string uri = "http://ann:" + std::string(9, 'p') + "hunter2" + std::string(600, 'p') + "@h/ns";
+    std::ofstream("wx.xml") << "<r xmlns='" << uri << "'><v>21</v></r>";
+    std::ofstream("wx.json") << R"({ "scene": "Feed/Weather", "containers": [ )" << reader("Plain", "/r/v", "", "PLAIN")
+                             << " ] }";
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "wx.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR});
+    const std::string expected =
+        "FeedReader on container \"Plain\": the XPath \"/r/v\" selects nothing in wx.xml, whose root element <r> is "
+        "in the namespace http://ann:***..., and a name without a prefix selects no element in a namespace; bind a "
+        "prefix to it in Namespaces (xmlns:d='http://ann:***...') and put the prefix before each name in the XPath "
+        "(/d:r/d:v).\n";
+    EXPECT_TRUE(host.waitFor(expected, 60)) << expected << "\n" << host.output;
+    EXPECT_EQ(host.output.find("hunter2"), std::string::npos) << host.output;
 }

@@ -15,7 +15,10 @@
 // that is a connection string's value as a whole) is gone from
 // the shown text: it occurs there fewer times than in the text (the hiding
 // only removes text and puts in "***", so a value without '*' cannot appear
-// anew).
+// anew). The same holds for the text cut at a few places (every place of a
+// short text) and shown as hiddenFirst shows it: of each such secret that
+// begins before the cut, what lies before it is gone, whatever the text past
+// the cut would have made of it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -129,6 +132,32 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
     return n;
 }
 
+// Every place of a text of up to this many bytes is a cut checked; of a
+// longer one, seven places spread over it.
+constexpr std::size_t kCutEverywhere = 256;
+
+void checkCut(std::string_view text, const std::vector<std::string_view>& secrets, std::size_t limit) {
+    std::string shown = fontis::hiddenFirst(text, limit);
+    if (text.size() > limit) shown.resize(shown.size() - 3);  // the "..." that marks the cut
+    const std::string_view window = text.substr(0, limit);
+    for (std::string_view secret : secrets) {
+        const auto begin = static_cast<std::size_t>(secret.data() - text.data());
+        if (begin >= limit) continue;
+        const std::string_view piece = secret.substr(0, limit - begin);
+        if (!piece.empty() && piece.find('*') == std::string_view::npos &&
+            occurrences(shown, piece) >= occurrences(window, piece))
+            fail("a secret the cut ends is still shown", piece, shown);
+    }
+}
+
+void checkCuts(std::string_view text, const std::vector<std::string_view>& secrets) {
+    if (text.size() <= kCutEverywhere) {
+        for (std::size_t limit = 0; limit < text.size(); ++limit) checkCut(text, secrets, limit);
+        return;
+    }
+    for (std::size_t part = 1; part < 8; ++part) checkCut(text, secrets, text.size() * part / 8);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -146,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!secret.empty() && secret.find('*') == std::string_view::npos &&
             occurrences(shown, secret) >= occurrences(text, secret))
             fail("a secret is still shown", secret, shown);
+    checkCuts(text, secrets);
     (void)feedreader::connectionValue(shown, "Pwd");
     (void)fontis::shownValue("connStr", text);
     (void)fontis::shownValue("customHeaders", text);

@@ -107,13 +107,18 @@ TEST(ListingSecrets, CommandsAndTheirAnswersAreShownWithSecretsHidden) {
     };
     for (const std::string& line : debugPrinted) EXPECT_NE(run.output().find(line), std::string::npos) << line;
     // Pool texts: a secret field's value, one in a statement that changes
-    // nothing, and one in a text that does not parse.
+    // nothing, and one in a text that does not parse; and a password that
+    // the cut of what a line shows ends, its '@' past the cut: of the
+    // datagram (2,000 bytes), of a statement that does not parse (60).
     const struct {
         std::string sent, printed;
     } texts[] = {
         {"dbPassword=cmd-secret-6;score=3", "Fontis UDP: dbPassword=***;score=3\n"},
         {"a.b.pwd=cmd-secret-7", "changed nothing"},
         {"pwd=cmd-secret-8;x={", "datagram does not parse: "},
+        {"memo=" + std::string(1980, 'y') + " http://ann:cmd-secret-9@h/", " http://ann:***...\n"},
+        {"x http://ann:cmd-secret-10" + std::string(60, 'z') + "@h/",
+         "datagram does not parse: statement \"x http://ann:***...\" has no \"=\""},
     };
     for (const auto& t : texts) EXPECT_TRUE(run.send(t.sent, t.printed)) << t.printed << "\n" << run.output();
     EXPECT_EQ(run.output().find("cmd-secret"), std::string::npos) << run.output();

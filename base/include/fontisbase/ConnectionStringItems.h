@@ -23,6 +23,7 @@
 // Text without '=' belongs to no item.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,13 @@ struct ConnectionItem {
 std::vector<ConnectionItem> odbcItems(std::string_view text);
 std::vector<ConnectionItem> itemsAtEverySemicolon(std::string_view text);
 std::vector<ConnectionItem> optionItems(std::string_view text);
+// The same readings, each item handed over as it is read, so that a long text
+// never has all its items kept at once. Each reading takes time linear in the
+// text.
+using ItemVisitor = std::function<void(const ConnectionItem&)>;
+void visitOdbcItems(std::string_view text, const ItemVisitor& visit);
+void visitItemsAtEverySemicolon(std::string_view text, const ItemVisitor& visit);
+void visitOptionItems(std::string_view text, const ItemVisitor& visit);
 // Sets `unclear` when a braced value is not closed or has text between its
 // '}' and the next ';': programs may part such a text differently.
 std::vector<ConnectionItem> postgresItems(std::string_view text, bool& unclear);

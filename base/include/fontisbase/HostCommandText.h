@@ -4,6 +4,7 @@
 // on (the pool's DebugUDP print) shows it by the same one, so that the two
 // agree on which words are the arguments.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ bool isWholeNumberWord(std::string_view word);
 
 // The command as it may be shown (SecretPolicy.h): the arguments of a
 // command on a member whose name is a secret's are hidden whole, any other
-// text keeps its names and hides the secrets the rule finds.
-std::string shownHostCommand(std::string_view text);
+// text keeps its names and hides the secrets the rule finds. With a `limit`,
+// its first `limit` bytes as hiddenFirst shows them, the command still read
+// whole.
+std::string shownHostCommand(std::string_view text, std::size_t limit = std::string_view::npos);
 
 }  // namespace fontis

@@ -6,13 +6,18 @@
 
 #include "command/TextScan.h"
 #include "fontis/CommandDiagnostics.h"
+#include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
 
 namespace {
 
 using fontis_text::skipWhite;
 
-std::string shown(std::string_view s) { return "\"" + fontis::shownText(s, 60) + "\""; }
+// The statement's start: the console that shows it hides its secrets, so the
+// secret that the cut ends is hidden here already.
+std::string shown(std::string_view s) {
+    return "\"" + fontis::shownText(fontis::hiddenFirst(s, 60), std::string::npos) + "\"";
+}
 
 // What is wrong with one top-level statement; empty when nothing.
 std::string statementFault(std::string_view statement) {

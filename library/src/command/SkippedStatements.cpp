@@ -29,6 +29,13 @@ SkippedStatementReport::~SkippedStatementReport() { fontis_cmd::detail::commandT
 
 namespace fontis_cmd {
 
+namespace {
+
+// The most of a statement a report shows.
+constexpr std::size_t kShownStatementBytes = 120;
+
+}  // namespace
+
 bool reportingSkipped(const detail::CommandThread& thread) {
     return thread.skippedReport != nullptr && thread.reportsMuted == 0;
 }
@@ -50,10 +57,11 @@ void reportSkipped(const std::string& why, detail::CommandThread& thread) {
     // A statement whose typed segment made a field did change that much.
     const std::string& made = thread.statement->made;
     const std::string outcome = made.empty() ? "changed nothing: " : "made " + made + ", and changed nothing else: ";
-    // The statement may come from any sender or source, and set a password.
-    thread.skippedReport->say(
-        "statement \"" + fontis::shownText(fontis::hideSecrets(thread.statement->text), 120) + "\" " + outcome + why,
-        why);
+    // The statement may come from any sender or source, and set a password;
+    // it may be megabytes long, and only its start is shown.
+    const std::string shown = fontis::hiddenFirst(thread.statement->text, kShownStatementBytes);
+    thread.skippedReport->say("statement \"" + fontis::shownText(shown, std::string::npos) + "\" " + outcome + why,
+                              why);
 }
 
 namespace {

@@ -58,8 +58,9 @@ void dispatchShown(const char* label, const std::string& one, Fontis* pool, bool
         }
     }
     if (debug)
-        print(fontis::shownText(
-            hasPrefix(one) && one[0] == '0' ? fontis::shownHostCommand(one) : fontis::hideSecrets(one), kShownBytes));
+        print(fontis::shownText(hasPrefix(one) && one[0] == '0' ? fontis::shownHostCommand(one, kShownBytes)
+                                                                : fontis::hiddenFirst(one, kShownBytes),
+                                std::string::npos));
     // Every fault counts as the same trouble: a sender that sends nothing but
     // faults says so once, whatever each of them is.
     if (!fault.empty() && (debug || faults.sayNow({}))) {

@@ -1,6 +1,7 @@
 #include "common/ReaderHandler.h"
 
 #include "common/ReaderLog.h"
+#include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
 
@@ -10,7 +11,8 @@ std::function<void(const std::string&)> ReaderHandler::headerLeftOutLog() {
 
 std::function<void(std::string_view)> ReaderHandler::skippedNameLog(std::string_view source) {
     return [this, reason = std::string(source) + ": a name that is no field name was skipped"](std::string_view name) {
-        m_log.logRepeated(kWarning, reason, name.substr(0, 80));
+        // Cut before its secrets are hidden, a secret the cut ends too.
+        m_log.logRepeated(kWarning, reason, fontis::hiddenFirst(name, 80));
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/CacheCounter.h"
 #include "fontisbase/SecretPolicy.h"
 
 namespace feedreader {
@@ -26,9 +27,10 @@ int ReaderLogger::level() const {
     return m_level;
 }
 
-void ReaderLogger::beginRead(int level) {
+void ReaderLogger::beginRead(int level, std::string url) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_level = level;
+    m_counterUrl = std::move(url);
     m_inRead = true;
     m_share.begin();
     m_repeated.clear();
@@ -66,8 +68,10 @@ void ReaderLogger::put(int level, std::string_view message) {
         return;
     }
     const std::size_t room = share - LogFiles::kMostPrefixBytes;
-    // Cut before the secrets are hidden: the work stays within the share.
-    std::string shown = fontis::hideSecretsByLine(message.substr(0, room));
+    // Cut before the secrets are hidden, so that the work stays within the
+    // share; a line cut is hidden as a cut text, a secret the cut ends too.
+    const fontis::TextEnd end = message.size() > room ? fontis::TextEnd::Cut : fontis::TextEnd::Whole;
+    std::string shown = fontis::hideSecretsByLine(message.substr(0, room), cacheCounterOf(m_counterUrl), end);
     if (message.size() > room || shown.size() > room) {
         shown.resize(std::min(shown.size(), room - kCutMark.size()));
         shown += kCutMark;

@@ -42,9 +42,10 @@ public:
     void setLevel(int level);
     int level() const;
 
-    // A read begins at `level`: a share of the log of its own, no reason
-    // counted yet.
-    void beginRead(int level);
+    // A read of `url` (its FILENAME) begins at `level`: a share of the log
+    // of its own, no reason counted yet; the cache counter the reader appends
+    // to the URL is its own and shown in its lines (CacheCounter.h).
+    void beginRead(int level, std::string url = {});
     // The read has ended: how many of its lines were left out, each repeated
     // reason with its count, then `failure` (an ERROR line, when not empty).
     void endRead(std::string_view failure = {});
@@ -69,6 +70,7 @@ private:
     LogFiles m_files;
     Clock m_clock;
     int m_level = kDebug;
+    std::string m_counterUrl;  // the URL of the read being logged
     bool m_inRead = false;
     bool m_closing = false;  // the read's closing lines are being put
     ReadLogShare m_share;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "common/AnswerTarget.h"
+#include "common/CacheCounter.h"
 #include "common/ReaderLog.h"
 #include "fontis_shared/PoolText.h"
 #include "watchdog/ReadWatchdog.h"
@@ -330,7 +331,7 @@ bool JSONHandler::load(const ReaderOptions& o, const TransferLimits& limits, std
         return false;
     }
     target.secure = name.rfind("https://", 0) == 0;
-    if (name.find('?') == std::string::npos) target.path += "?q=" + std::to_string(requestCounter()++);
+    if (name.find('?') == std::string::npos) target.path += cacheCounterQuery(requestCounter()++);
     if (o.USE_AUTH) {
         target.userName = o.USERNAME;
         target.password = o.PASSWORD;

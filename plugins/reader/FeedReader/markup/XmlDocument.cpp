@@ -9,6 +9,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "fontisbase/SecretPolicy.h"
+
 namespace feedreader {
 
 namespace {
@@ -283,7 +285,7 @@ bool convertPayloadElement(xmlDoc* doc, const xmlNode* source, xmlNode* target, 
         }
         if (xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) != 0 ||
             name.find('\0') != std::string::npos) {
-            error += "Error\nThe payload field name \"" + name.substr(0, 80) + "\" is no element name.\n";
+            error += "Error\nThe payload field name \"" + fontis::hiddenFirst(name, 80) + "\" is no element name.\n";
             return false;
         }
         into = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);

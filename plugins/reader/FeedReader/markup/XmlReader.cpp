@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "common/AnswerTarget.h"
+#include "common/CacheCounter.h"
 #include "common/ReaderLog.h"
 #include "common/ReaderText.h"
 #include "fontis_shared/PoolText.h"
+#include "fontisbase/SecretPolicy.h"
 #include "watchdog/ReadWatchdog.h"
 
 namespace feedreader {
@@ -155,11 +157,12 @@ std::string qualifiedName(const xmlNode* node) {
 std::string rootElementText(xmlDoc* doc, const ReaderOptions& o) {
     const xmlNode* root = xmlDocGetRootElement(doc);
     if (!root) return {};
-    // Outside names and URIs, shown as far as real ones reach.
+    // Outside names and URIs, shown as far as real ones reach; a URI is cut
+    // before its secrets are hidden, a secret the cut ends too.
     const std::string element = "<" + qualifiedName(root).substr(0, 200) + ">";
     const xmlNs* ns = defaultNamespaceOfRoot(doc);
     if (!ns) return ", whose root element is " + element;
-    const std::string uri = std::string(reinterpret_cast<const char*>(ns->href)).substr(0, 512);
+    const std::string uri = fontis::hiddenFirst(reinterpret_cast<const char*>(ns->href), 512);
     std::vector<NamespaceItem> items;
     readNamespaces(o.NAMESPACES, items);
     return ", whose root element " + element + " is in the namespace " + uri +
@@ -172,7 +175,7 @@ std::string rootElementText(xmlDoc* doc, const ReaderOptions& o) {
 // way that works.
 bool registerNamespaces(xmlXPathContext* ctx, const ReaderOptions& o, xmlDoc* doc, std::string& error) {
     const std::string_view list = o.NAMESPACES;
-    const std::string shown = "Invalid NAMESPACES list \"" + std::string(list.substr(0, 200)) + "\"";
+    const std::string shown = "Invalid NAMESPACES list \"" + fontis::hiddenFirst(list, 200) + "\"";
     std::vector<NamespaceItem> items;
     if (!readNamespaces(list, items)) {
         error += shown + ".\n";
@@ -351,7 +354,7 @@ private:
         xmlResetError(&m_ctx->lastError);
         m_key.reset(xmlXPathCtxtCompile(m_ctx.get(), xml(m_o.KEY)));
         if (m_key) return true;
-        m_error += "Error\nInvalid KEY expression \"" + m_o.KEY.substr(0, 200) +
+        m_error += "Error\nInvalid KEY expression \"" + fontis::hiddenFirst(m_o.KEY, 200) +
                    "\": " + xpathReason(m_ctx.get(), "invalid expression") + "\n";
         return false;
     }
@@ -503,7 +506,7 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     m_log.log(kDebug, "Before CreateInstance\n");
     std::string text, reason;
     std::string url = o.FILENAME;
-    if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += "?q=" + std::to_string(requestCounter()++);
+    if (http && o.AVOID_CACHE && url.find('?') == std::string::npos) url += cacheCounterQuery(requestCounter()++);
     bool loaded;
     if (http || ftp) {
         m_log.log(kDebug, "Before open\n");
@@ -515,8 +518,10 @@ bool XMLHandler::read(const ReaderOptions& o, std::string& answer, std::string& 
     XmlDocument doc;
     if (loaded) doc = parseXml(text, reason, limits.end());
     if (!doc) {
-        // The HTTP status, the transport's or the parser's reason.
-        error += "Failed to load DOM from " + (http ? redactSecrets(url) : shownName) + ".\n" + reason + "\n";
+        // The HTTP status, the transport's or the parser's reason; the URL as
+        // it was asked for, with the reader's own cache counter.
+        const std::string shownUrl = fontis::hideSecrets(url, cacheCounterOf(o.FILENAME));
+        error += "Failed to load DOM from " + (http ? shownUrl : shownName) + ".\n" + reason + "\n";
         m_log.log(kDebug, "Cleanup success=0\n");
         return false;
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "common/CacheCounter.h"
 #include "common/CommandText.h"
 #include "fontisbase/SecretPolicy.h"
 
@@ -77,7 +78,7 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
                                std::string* notice) {
     ReaderOptions options;
     options.parse(command);
-    m_log.beginRead(options.LOG_LEVEL);
+    m_log.beginRead(options.LOG_LEVEL, options.FILENAME);
     m_log.log(kInfo, "Command: " + redactCommandText(command) + "\n");
     ReadResult result = m_helper ? m_helper->read(command, m_log) : m_runner->run(options);
     const bool ok = result.ok;
@@ -89,18 +90,21 @@ bool FeedReaderThread::execute(const std::string& command, std::string& answer, 
             *to += *from;
     }
     // What leaves the reader (the failure, the notice, the log) passes the
-    // one secrets policy, whatever the handler or the driver put in it.
-    error = fontis::hideSecretsByLine(error);
-    std::string told = fontis::hideSecretsByLine(result.notice);
+    // one secrets policy, whatever the handler or the driver put in it; the
+    // cache counter the reader appended to the read's URL is its own.
+    const fontis::OwnQueryItem counter = cacheCounterOf(options.FILENAME);
+    error = fontis::hideSecretsByLine(error, counter);
+    std::string told = fontis::hideSecretsByLine(result.notice, counter);
     if (notice) *notice = std::move(told);
-    // An answer is copied into the message only when the log keeps it, and
-    // no more of it than a read may log.
-    const auto shown = [](const std::string& text) { return std::string_view(text).substr(0, ReadLogShare::kBytes); };
-    if (ok && m_log.level() >= kDebug) m_log.log(kDebug, "Answer: " + std::string(shown(answer)) + "\n");
+    // The log keeps the start of a large answer, no more of it than a read
+    // may log, cut before its secrets are hidden, so that the answer's length
+    // costs nothing here.
+    if (ok && m_log.level() >= kDebug)
+        m_log.log(kDebug, "Answer: " + fontis::hiddenFirst(answer, ReadLogShare::kBytes) + "\n");
     // Every failure the instance reports is logged, whichever source failed
     // and whatever the read logged before it, ending in one line end as the
     // console line does.
-    std::string_view failure = ok ? std::string_view() : shown(error);
+    std::string_view failure = ok ? std::string_view() : std::string_view(error).substr(0, ReadLogShare::kBytes);
     while (!failure.empty() && failure.back() == '\n') failure.remove_suffix(1);
     m_log.endRead(failure.empty() ? std::string() : "Error: " + std::string(failure) + "\n");
     return ok;

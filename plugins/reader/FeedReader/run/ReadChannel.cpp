@@ -12,6 +12,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "fontisbase/SecretPolicy.h"
+
 namespace feedreader::channel {
 
 namespace {
@@ -115,7 +117,14 @@ std::string requestMessage(std::string_view command, const RequestCounters& coun
 }
 
 std::string logMessage(int level, std::string_view line) {
-    line = line.substr(0, kMaxLogLineBytes);
+    // A line past the bound is cut, and its secrets hidden as a cut text's:
+    // the worker's log hides them again, but no longer knows of the cut
+    // (hidden, the line may grow: what is cut off it then was hidden).
+    std::string cut;
+    if (line.size() > kMaxLogLineBytes) {
+        cut = fontis::hideSecretsByLine(line.substr(0, kMaxLogLineBytes), {}, fontis::TextEnd::Cut);
+        line = std::string_view(cut).substr(0, kMaxLogLineBytes);
+    }
     std::string out(1, kLog);
     out += static_cast<char>(level);
     put(out, static_cast<std::uint32_t>(line.size()));

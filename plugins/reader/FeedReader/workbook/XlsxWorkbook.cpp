@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/AnswerTarget.h"
+#include "fontisbase/SecretPolicy.h"
 #include "workbook/XlsxPackage.h"
 #include "workbook/XlsxValues.h"
 
@@ -459,13 +460,14 @@ private:
 
 // " Its sheets: "Weather", "Wind"." (the first 40), as a sheet name that
 // names none of them is told. A name is shown up to 100 bytes, past the
-// longest a spreadsheet program gives a sheet, whatever the part holds.
+// longest a spreadsheet program gives a sheet, whatever the part holds, and
+// cut before its secrets are hidden.
 std::string sheetsText(const std::string& sheetName, const std::vector<SheetEntry>& sheets) {
     static constexpr KeyNames kSheets{"Its sheets", "sheet"};
     constexpr std::size_t kShownBytes = 100;
     std::vector<std::string> names;
     for (std::size_t s = 0; s < sheets.size() && s < kListedNames; ++s)
-        names.push_back(sheets[s].name.substr(0, kShownBytes));
+        names.push_back(fontis::hiddenFirst(sheets[s].name, kShownBytes));
     return keyNamesText(sheetName, names, sheets.size(), kSheets);
 }
 
