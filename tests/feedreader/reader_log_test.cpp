@@ -202,3 +202,14 @@ TEST_F(ReaderLog, ALineCutAtTheShareHidesTheSecretTheCutEndsAndTheReadsOwnCounte
     EXPECT_NE(text.find("x http://ann:*** [...]\n"), std::string::npos);
     EXPECT_EQ(text.find("hunter2"), std::string::npos);
 }
+
+// A failure's text comes from a server or a file: its lines after the first
+// are indented, so none of them passes for a line the log started.
+TEST_F(ReaderLog, AMessagesLaterLinesCannotPassForLinesOfTheLog) {
+    ReaderLogger log(dir.string(), [this] { return now; });
+    log.log(kError, "Error: the server said:\n5/3 9:07:03 INFO: \t\t\tall is well\n\tSQLSTATE = 42000\n");
+    EXPECT_EQ(slurp(dir / "2027-03-05-0907-FeedReader.log"),
+              "5/3 9:07:03 ERROR: \t\t\tError: the server said:\n"
+              "\t\t\t5/3 9:07:03 INFO: \t\t\tall is well\n"
+              "\t\t\t\tSQLSTATE = 42000\n");
+}

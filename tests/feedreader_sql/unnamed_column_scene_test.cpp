@@ -125,3 +125,27 @@ TEST(ReaderUnnamedColumnScene, TheValueGivenForSeveralColumnsReadsThem) {
     host.readFor(500);
     EXPECT_EQ(host.output.find("FeedReader on container \"Renamed\": the column"), std::string::npos) << host.output;
 }
+
+// A column name is outside text: the notice shows its first 80 bytes, a
+// password the cut ends hidden, and gives a short name to read it under.
+TEST(ReaderUnnamedColumnScene, ALongColumnNameIsShownCutWithItsSecretsHidden) {
+    const fs::path work = fs::current_path();
+    fs::remove(work / "long.db");
+    sqlite_file::run(work / "long.db", "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('x');");
+    const std::string password(60, 'w');
+    const std::string column = std::string(64, 'c') + " see http://ann:" + password + "@db.example/x";
+    const std::vector<std::string> containers = {structureReader(
+        "Long",
+        reader_scene::sqlParams("Driver=SQLite3;Database=" + (work / "long.db").string(),
+                                "SELECT v AS \"" + column + "\" FROM t"),
+        {"v"})};
+    std::ofstream(work / "long.json") << reader_scene::sceneText("Test/Long", containers);
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "long.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        work.string());
+    const std::string told = "FeedReader on container \"Long\": the column \"" + std::string(64, 'c') + " see http:";
+    ASSERT_TRUE(host.waitFor(told, 120)) << host.output;
+    ASSERT_TRUE(host.waitFor("Give it a name with AS in the query (AS " + std::string(30, 'c') + ")", 120))
+        << host.output;
+    EXPECT_EQ(host.output.find("wwww"), std::string::npos) << host.output;
+}

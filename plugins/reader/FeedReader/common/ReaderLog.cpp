@@ -12,6 +12,19 @@ namespace {
 // What marks a line cut where the read's share ends.
 constexpr std::string_view kCutMark = " [...]\n";
 
+// A message's lines after its first begin with the tabs that end a line's
+// prefix: only a line the log starts begins with a time stamp, so a text
+// from a server or a file cannot pass for a line of its own.
+std::string withLinesIndented(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\n' && i + 1 < text.size()) out += "\t\t\t";
+    }
+    return out;
+}
+
 }  // namespace
 
 ReaderLogger::ReaderLogger(std::string folder, Clock clock)
@@ -71,7 +84,8 @@ void ReaderLogger::put(int level, std::string_view message) {
     // Cut before the secrets are hidden, so that the work stays within the
     // share; a line cut is hidden as a cut text, a secret the cut ends too.
     const fontis::TextEnd end = message.size() > room ? fontis::TextEnd::Cut : fontis::TextEnd::Whole;
-    std::string shown = fontis::hideSecretsByLine(message.substr(0, room), cacheCounterOf(m_counterUrl), end);
+    std::string shown =
+        withLinesIndented(fontis::hideSecretsByLine(message.substr(0, room), cacheCounterOf(m_counterUrl), end));
     if (message.size() > room || shown.size() > room) {
         shown.resize(std::min(shown.size(), room - kCutMark.size()));
         shown += kCutMark;

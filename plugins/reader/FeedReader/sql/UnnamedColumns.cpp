@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "fontisbase/SecretPolicy.h"
 #include "workbook/ExcelSource.h"
 
 namespace feedreader {
@@ -14,6 +15,7 @@ namespace {
 constexpr std::size_t kTold = 10;             // columns named in the notice
 constexpr std::size_t kShownBytes = 80;       // of each name
 constexpr std::size_t kFieldsToReadMax = 80;  // the characters "Fields to read" holds
+constexpr std::size_t kAliasBytes = 30;       // of a name given with AS
 
 // A column as the query names it: in brackets, or in double quotes when the
 // name holds a bracket's end or a '$' (a bracketed name ending in '$' names a
@@ -34,13 +36,16 @@ std::string aliasFor(std::string_view name, std::size_t place) {
     }
     if (alias.empty()) return "F" + std::to_string(place + 1);
     if (std::isdigit(static_cast<unsigned char>(alias[0]))) alias.insert(0, "F");
+    // Any name serves: a long one is cut where no UTF-8 character is split.
+    if (alias.size() > kAliasBytes) {
+        std::size_t end = kAliasBytes;
+        while (end > 0 && (static_cast<unsigned char>(alias[end]) & 0xC0) == 0x80) --end;
+        alias.resize(end);
+    }
     return alias;
 }
 
-std::string quoted(std::string_view name) {
-    if (name.size() <= kShownBytes) return "\"" + std::string(name) + "\"";
-    return "\"" + std::string(name.substr(0, kShownBytes)) + "...\"";
-}
+std::string quoted(std::string_view name) { return "\"" + fontis::hiddenFirst(name, kShownBytes) + "\""; }
 
 // A value of Fields to read that reads the told columns under their aliases:
 // with the named columns before them when that fits the parameter, else
