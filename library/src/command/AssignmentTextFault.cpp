@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "command/TextScan.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontisbase/ShownText.h"
+#include "text/TextScan.h"
 
 namespace {
 
