@@ -54,9 +54,10 @@ public:
 
 private:
     // The object a statement gives the key the table lacks, made within the bounds
-    // (elements of an array, the command text's budget, the pools' size); null,
-    // after saying why, when none is made.
-    FeedObject* newObjectOfStatement(const std::string& key);
+    // (elements of an array, the command text's budget, the pools' size); null when
+    // none is made, with `whyNone` the reason the statement is reported with (a
+    // refusal by the bounds is said on the console too, once while it holds).
+    FeedObject* newObjectOfStatement(const std::string& key, std::string& whyNone);
 
     // The size the table had when it last said that it makes no more objects: said
     // once while it stays so.

@@ -5,24 +5,22 @@
 #include <typeinfo>
 #include <vector>
 
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 #include "command/CommandDepth.h"
 #include "command/CommandText.h"
-#include "command/RangeText.h"
 #include "command/SkippedStatements.h"
 #include "command/StatementCuts.h"
-#include "command/TextScan.h"
 #include "core/PathStop.h"
 #include "core/PlainNames.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/DataHashTable.h"
-#include "fontis/DataPrintf.h"
 #include "fontis/DataValue.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
 #include "fontis/FeedStructure.h"
 #include "fontis/Fontis.h"
 #include "fontis/Limits.h"
+#include "text/RangeText.h"
 
 namespace {
 
@@ -112,6 +110,14 @@ char* blockFor(const DataField* node, char* value) {
     if (!inner && fontis_cmd::reportingSkipped())
         fontis_cmd::reportSkipped(fontis_cmd::quotedName(node->getName()) + " takes a block in braces, not text");
     return inner;
+}
+
+// A key the table lacks got no object from the statement, for this reason.
+void reportNoRow(DataHashTable* table, const std::string& key, const std::string& why) {
+    using fontis_cmd::quotedName;
+    if (fontis_cmd::reportingSkipped())
+        fontis_cmd::reportSkipped("key " + quotedName(key.c_str()) + " has no object in " +
+                                  quotedName(table->getName()) + ", and none is made: " + why);
 }
 
 }  // namespace
@@ -362,46 +368,10 @@ void DataHashTable::parse(char* range, char* data) {
                         " takes a block in braces, not text");
                 continue;
             }
-            o = newObjectOfStatement(keys[j]);
+            std::string whyNone;
+            o = newObjectOfStatement(keys[j], whyNone);
+            if (!o) reportNoRow(this, keys[j], whyNone);
         }
         if (o) o->parse(nullptr, items[j]);
     }
-}
-
-FeedObject* DataHashTable::newObjectOfStatement(const std::string& key) {
-    using fontis_cmd::quotedName;
-    const auto skipped = [&](const std::string& why) {
-        if (fontis_cmd::reportingSkipped())
-            fontis_cmd::reportSkipped("key " + quotedName(key.c_str()) + " has no object in " + quotedName(getName()) +
-                                      ", and none is made: " + why);
-        return nullptr;
-    };
-    // Paths name a key without the white space at its ends: an object filed under such
-    // a key would be one no statement reaches.
-    if (key.empty()) return skipped("an empty key names no object");
-    if (fontis_text::trimAll(key) != key) return skipped("a path names no key with white space at its ends");
-    const long long cells = elementCost();
-    const long long keyBytes = DataHashTable::keyBytes(key.size());
-    std::string refusal = getSize() >= fontis::kMaxArrayCount
-                              ? quotedName(getName()) + " holds " + std::to_string(fontis::kMaxArrayCount) +
-                                    " objects, the most a table holds"
-                              : fontis_cmd::budgetRefusal(cells);
-    if (refusal.empty()) {
-        // Charged to the text being run. Pools too full for the row say so themselves,
-        // once while they stay so: a sender filling many tables is told once.
-        const std::string what = "object " + quotedName(key.c_str()) + " of " + quotedName(getName());
-        if (!fontis_cmd::chargeCreation(cells, what.c_str(), keyBytes))
-            return skipped(fontis_cmd::creationRefusal(cells, keyBytes));
-        if (FeedObject* o = newObject(key.c_str())) return o;
-        refusal = "it could not be made";
-    }
-    // A table that stays full would say so for every key of every answer.
-    if (m_refusalSaidAt != getSize()) {
-        m_refusalSaidAt = getSize();
-        DataPrintf(
-            "Pool command: the table %s makes no object for the key %s: %s (said once while the table stays "
-            "so).\n",
-            quotedName(getName()).c_str(), quotedName(key.c_str()).c_str(), refusal.c_str());
-    }
-    return skipped(refusal);
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "command/TextScan.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontisbase/SecretPolicy.h"
 #include "fontisbase/ShownText.h"
+#include "text/TextScan.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 #include "command/CommandText.h"
 #include "fontis/DataNode.h"
 

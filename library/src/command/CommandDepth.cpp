@@ -5,11 +5,6 @@
 
 namespace fontis_cmd {
 
-detail::CommandThread& detail::commandThread() {
-    static constinit thread_local CommandThread thread;
-    return thread;
-}
-
 void detail::reportTooDeep() {
     DataPrintf("Pool command: nesting deeper than %d levels, the rest is skipped.\n", kMaxReentry);
 }

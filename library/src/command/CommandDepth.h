@@ -2,7 +2,7 @@
 // "*" and repetition on followers all re-enter the executor.
 #pragma once
 
-#include "command/CommandThread.h"
+#include "budget/CommandThread.h"
 
 namespace fontis_cmd {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "command/TextScan.h"
 #include "core/CharSet.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
+#include "text/TextScan.h"
 
 namespace fontis_cmd {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 #include "command/CommandText.h"
-#include "command/RangeText.h"
 #include "fontis/DataNode.h"
+#include "text/RangeText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Link texts: "follower = source; ~follower; ..." (each text replaces every link of the pool).
 #include <string>
 
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 #include "command/CommandText.h"
 #include "fontis/FeedStructure.h"
 #include "fontis/Fontis.h"

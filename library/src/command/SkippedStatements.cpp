@@ -125,8 +125,6 @@ void reportMissingField(DataNode* node, const char* path, int instance, detail::
     reportSkipped(fontis::missingFieldReason(node, path, instance), thread);
 }
 
-std::string quotedName(const char* name) { return "\"" + fontis::shownText(name ? name : "", 80) + "\""; }
-
 }  // namespace fontis_cmd
 
 std::string fontis::missingFieldReason(DataNode* node, const char* path, int instance) {

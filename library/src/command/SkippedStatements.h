@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "command/CommandThread.h"
+#include "budget/CommandThread.h"
+#include "text/QuotedName.h"
 
 class DataNode;
 
@@ -88,6 +89,6 @@ void reportSkipped(const std::string& why, detail::CommandThread& thread = detai
 void reportMissingField(DataNode* node, const char* path, int instance,
                         detail::CommandThread& thread = detail::commandThread());
 // A name from the text, quoted and escaped for the reason.
-std::string quotedName(const char* name);
+using fontis_text::quotedName;
 
 }  // namespace fontis_cmd

@@ -40,4 +40,8 @@ private:
     mutable std::atomic<DataType*> m_type{nullptr};
 };
 
+// Keyed tables, whose class the object-type code above the core defines: the path
+// walk tells them apart by their record's name.
+inline const ClassKind kKeyedTable("DataHashTable");
+
 }  // namespace fontis::detail

@@ -1,8 +1,8 @@
 #include "core/PlainNames.h"
 
-#include "core/WhiteSpace.h"
 #include "fontis/DataNode.h"
 #include "fontis/Limits.h"
+#include "text/WhiteSpace.h"
 
 namespace fontis::detail {
 

@@ -3,13 +3,13 @@
 #include <sstream>
 #include <string>
 
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 #include "command/CommandText.h"
-#include "command/RangeText.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/PoolDump.h"
+#include "text/RangeText.h"
 
 void DataNode::dumpData(const char* request, int, std::ostream& stream) {
     // A request's names are paths: typed segments in them create, within one budget.

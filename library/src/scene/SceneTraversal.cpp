@@ -6,7 +6,6 @@
 #include <iostream>
 #include <string>
 
-#include "command/TextScan.h"
 #include "core/Report.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
@@ -23,6 +22,7 @@
 #include "kestra/host_api.h"
 #include "plugin/FieldNameMacros.h"
 #include "scene/MissingFields.h"
+#include "text/WhiteSpace.h"
 
 namespace {
 

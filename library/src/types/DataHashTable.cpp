@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "command/TextScan.h"
 #include "core/PoolSize.h"
 #include "fontis/FeedObject.h"
+#include "text/WhiteSpace.h"
 
 DataType* DataHashTable::classType = nullptr;
 

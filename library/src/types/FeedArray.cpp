@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "command/RangeText.h"
 #include "core/PoolSize.h"
 #include "fontis/DataHandler.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/FeedObject.h"
 #include "fontis/Limits.h"
+#include "text/RangeText.h"
 
 DataType* FeedArray::classType = nullptr;
 

@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string_view>
 
-#include "command/TextScan.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/Limits.h"
 #include "fontisbase/ShownText.h"
+#include "text/TextScan.h"
 #include "types/TypeGrowth.h"
 #include "types/TypeIndex.h"
 #include "types/TypeLimits.h"

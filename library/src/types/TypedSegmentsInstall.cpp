@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 #include "core/PoolSize.h"
 #include "fontis/DataHashTable.h"
 #include "fontis/FeedArray.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
-#include "command/TextScan.h"
 #include "fontis/DataPrintf.h"
 #include "fontis/FeedObjectType.h"
 #include "fontisbase/ShownText.h"

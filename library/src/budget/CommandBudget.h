@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/CommandThread.h"
+#include "budget/CommandThread.h"
 
 namespace fontis_cmd {
 

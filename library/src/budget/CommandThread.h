@@ -1,6 +1,8 @@
 // The command executor's counters for the running thread, in one place: a function
 // that opens a budget scope and a re-entry guard finds both with one look-up of the
 // thread's storage (each look-up is a call into the dynamic linker in a shared library).
+// They lie with the budget, the lowest of their users; the re-entry guard and the
+// report of skipped statements keep theirs here from the command language above.
 #pragma once
 
 #include <string>
@@ -19,14 +21,14 @@ struct RunningStatement {
 };
 
 struct CommandThread {
-    int depth = 0;   // re-entries of the executor (CommandDepth.h)
-    int scopes = 0;  // open command-text scopes (CommandBudget.h)
-    // The outermost command text's budget (CommandBudget.h).
+    int depth = 0;   // re-entries of the executor (command/CommandDepth.h)
+    int scopes = 0;  // open command-text scopes (budget/CommandBudget.h)
+    // The outermost command text's budget (budget/CommandBudget.h).
     long long created = 0;
     long long broadcasts = 0;
     bool broadcastReported = false;
     // The open fontis::SkippedStatementReport, the statement it would name, and
-    // how many scopes mute it (SkippedStatements.h).
+    // how many scopes mute it (command/SkippedStatements.h).
     fontis::SkippedStatementReport* skippedReport = nullptr;
     const RunningStatement* statement = nullptr;
     int reportsMuted = 0;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/WhiteSpace.h"
+#include "text/WhiteSpace.h"
 
 namespace fontis_text {
 

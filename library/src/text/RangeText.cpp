@@ -1,8 +1,8 @@
-#include "command/RangeText.h"
+#include "text/RangeText.h"
 
 #include "fontis/Limits.h"
 
-#include "command/TextScan.h"
+#include "text/TextScan.h"
 
 namespace fontis_text {
 

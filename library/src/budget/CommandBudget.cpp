@@ -1,4 +1,4 @@
-#include "command/CommandBudget.h"
+#include "budget/CommandBudget.h"
 
 #include "core/PoolSize.h"
 

@@ -1,4 +1,4 @@
-#include "core/WhiteSpace.h"
+#include "text/WhiteSpace.h"
 
 namespace fontis_text {
 

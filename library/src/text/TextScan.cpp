@@ -1,4 +1,4 @@
-#include "command/TextScan.h"
+#include "text/TextScan.h"
 
 namespace fontis_text {
 
