@@ -314,7 +314,8 @@ TEST(ReaderLogScene, EveryFailureTheConsoleShowsIsLoggedInOneFormWithPaddedTimeS
         host->waitFor("\n", 10, host->output.find(said));
         const std::size_t from = host->output.find(said) + said.size();
         std::string text = host->output.substr(from, host->output.find('\n', from) - from);
-        for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        // The log indents a message's later lines.
+        for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n\t\t\t");
         failures.push_back(text);
     }
     const std::string logs = logsWhen(*host, folder, [&](const std::string& text) {

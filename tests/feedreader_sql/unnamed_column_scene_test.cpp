@@ -133,12 +133,12 @@ TEST(ReaderUnnamedColumnScene, ALongColumnNameIsShownCutWithItsSecretsHidden) {
     fs::remove(work / "long.db");
     sqlite_file::run(work / "long.db", "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('x');");
     const std::string password(60, 'w');
-    const std::string column = std::string(64, 'c') + " see http://ann:" + password + "@db.example/x";
-    const std::vector<std::string> containers = {structureReader(
-        "Long",
-        reader_scene::sqlParams("Driver=SQLite3;Database=" + (work / "long.db").string(),
-                                "SELECT v AS \"" + column + "\" FROM t"),
-        {"v"})};
+    const std::string column = std::string(64, 'c') + " see http://ann:" + password + "@dbhost/x";
+    const std::vector<std::string> containers = {
+        structureReader("Long",
+                        reader_scene::sqlParams("Driver=SQLite3;Database=" + (work / "long.db").string(),
+                                                "SELECT v AS \"" + column + "\" FROM t"),
+                        {"v"})};
     std::ofstream(work / "long.json") << reader_scene::sceneText("Test/Long", containers);
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "long.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
