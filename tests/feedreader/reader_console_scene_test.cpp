@@ -96,7 +96,7 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
             std::ifstream in(e.path());
             log.append(std::istreambuf_iterator<char>(in), {});
         }
-    EXPECT_NE(log.find("ERROR: \t\t\tError: Failed to load JSON file from " + shownUrl + ".\nHTTP status 404\n"),
+    EXPECT_NE(log.find("ERROR: \t\t\tError: Failed to load JSON file from " + shownUrl + ".\n\t\t\tHTTP status 404\n"),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;

@@ -6,10 +6,14 @@
 // stand-in host with the real module, against a server on loopback that
 // records every request.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,11 +65,18 @@ private:
     Id m_scene = 0, m_reader = 0;
 };
 
-// Kills the reader's helper of this process and waits until it is gone.
+// Kills the reader's helper of this process and waits until it is gone, as
+// the reader sees it: its process descriptor tells the end only once every
+// thread of it has ended, which may come after its process is listed gone.
 void killHelper() {
     const std::vector<pid_t> helpers = reader_scene::helperProcesses(::getpid());
     ASSERT_EQ(helpers.size(), 1u);
+    const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, helpers.front(), 0));
+    ASSERT_GE(descriptor, 0) << std::strerror(errno);
     ASSERT_EQ(::kill(helpers.front(), SIGKILL), 0);
+    pollfd ended{descriptor, POLLIN, 0};
+    EXPECT_EQ(::poll(&ended, 1, 10000), 1);
+    ::close(descriptor);
     ASSERT_TRUE(reader_scene::noneRuns(helpers));
 }
 

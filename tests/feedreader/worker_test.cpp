@@ -265,7 +265,9 @@ TEST(ReaderWorker, EveryTextThatLeavesPassesTheSecretsPolicy) {
     ASSERT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
     std::ifstream in(fs::directory_iterator(dir)->path());
     const std::string log(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(log.find(shown), std::string::npos) << log;
+    // The log indents a message's later lines.
+    EXPECT_NE(log.find("driver: password=***\n\t\t\tat http://u:***@h/x?token=***\n\t\t\tend"), std::string::npos)
+        << log;
     for (const char* secret : {"drv-secret", "url-pass", "tok-secret"}) EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
