@@ -28,8 +28,12 @@ using test_support::Params;
 
 // The stand-in with FeedReader loaded, after the pool library read
 // ./Fontis.ini (a test that wants one pool per scene writes MultiFontis=1).
+// Logs of earlier runs in the working folder go first, so that what a test
+// reads back is this run's.
 inline StandIn& readerHost() {
     static const bool poolsReady = [] {
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            if (e.path().extension() == ".log") std::filesystem::remove(e.path());
         IDataHandlerImpl::init();
         return true;
     }();

@@ -258,7 +258,7 @@ TEST_F(FeedReaderHost, CustomHeaderValuesAndQueryValuesStayOutOfTheLog) {
     for (const char* secret : {"querysecret", "headersecret", "pastedsecret"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
     EXPECT_NE(log.find("/v.json?api_key=***&page=***"), std::string::npos) << log;
-    EXPECT_NE(log.find("X-Api-Key: ***\n***|"), std::string::npos) << log;
+    EXPECT_NE(log.find("X-Api-Key: ***\n\t\t\t***|"), std::string::npos) << log;
     EXPECT_NE(log.find("WARNING: \t\t\tHTTP: custom header line 2 has no colon and was left out\n"), std::string::npos)
         << log;
 }
