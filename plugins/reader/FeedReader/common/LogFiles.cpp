@@ -50,6 +50,7 @@ bool LogFiles::open(TimePoint now) {
         m_lastStem = stem;
         m_nextCounter = 0;
     }
+    makeRoom();
     int error = EEXIST;
     for (int n = m_nextCounter; n < kNamesPerMinute; ++n) {
         std::string path = m_folder + "/" + stem + (n == 0 ? std::string() : "-" + std::to_string(n)) + ".log";
@@ -72,7 +73,6 @@ bool LogFiles::open(TimePoint now) {
         m_bytes = 0;
         m_retryAt.reset();
         m_made.push_back(m_path);
-        keepNewest();
         return true;
     }
     m_lostReason = "no log file could be opened in " + shownFolder() + " (" +
@@ -91,8 +91,8 @@ std::string LogFiles::shownFolder() const {
     return folder.string();
 }
 
-void LogFiles::keepNewest() {
-    while (m_made.size() > kFilesKept) {
+void LogFiles::makeRoom() {
+    while (m_made.size() >= kFilesKept) {
         ::unlink(m_made.front().c_str());
         m_made.pop_front();
     }

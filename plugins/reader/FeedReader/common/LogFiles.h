@@ -4,7 +4,8 @@
 // for its owner only (the log may hold what the readers were asked for) and
 // closed once it holds kLinesPerFile lines or kBytesPerFile bytes; the next
 // line opens a new one. The newest kFilesKept files this log made are kept:
-// opening one more removes the oldest, so the log never takes more than about
+// the oldest is removed before one more is made, so there are never more than
+// kFilesKept of them and the log never takes more than about
 // kFilesKept * kBytesPerFile of the disk, however much is logged.
 //
 // A new file never empties an older one: when the name is taken (another
@@ -51,7 +52,8 @@ public:
 private:
     bool open(TimePoint now);
     void close();
-    void keepNewest();
+    // Removes the oldest files this log made until one more fits.
+    void makeRoom();
     // The log folder as a note names it: absolute, "." resolved.
     std::string shownFolder() const;
 
