@@ -196,8 +196,11 @@ TEST(ReaderQueryRules, TemporaryDataStaysInTheQuerysMemory) {
         {"Distinct", "Driver=SQLite3;Database=:memory:", rows + "SELECT DISTINCT x, " + wide + " AS w FROM r"},
         {"Order", "Driver=SQLite3;Database=:memory:", rows + "SELECT x, " + wide + " AS w FROM r ORDER BY -x"},
         {"Group", "Driver=SQLite3;Database=:memory:", rows + "SELECT " + wide + " || x AS w FROM r GROUP BY w"},
+        // Joined with a sheet, r is kept whole first: its rows carry the wide
+        // value, so the bound is reached in as little time as the others.
         {"Workbook", "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=list.xlsx;",
-         rows + "SELECT DISTINCT x, " + wide + " AS w FROM r, [List$]"},
+         "WITH RECURSIVE r(x, w) AS (SELECT 1, " + wide +
+             " UNION ALL SELECT x+1, w FROM r) SELECT DISTINCT x, w FROM r, [List$]"},
     };
     std::vector<std::string> readers, shown;
     for (const auto& c : cases) {

@@ -65,9 +65,10 @@ struct Source {
 const std::pair<const char*, const char*> kShownKeys[] = {{"One", "1"}, {"Four", "4"}, {"Three", "3"}};
 
 // For a source P: a FeedTable "Pclubs" of Club objects; a reader writing into it
-// in the default shape, re-read every 0.2 s, whose Post Update Action writes the
-// looked-up keys again (so each lookup follows the table); and for each shown key
-// a container whose FeedLookup finds the row's name and whose FeedText shows it.
+// in the default shape, re-read every second (a loaded machine keeps up with
+// three of them), whose Post Update Action writes the looked-up keys again (so
+// each lookup follows the table); and for each shown key a container whose
+// FeedLookup finds the row's name and whose FeedText shows it.
 std::vector<std::string> sourceContainers(const Source& s) {
     const std::string& p = s.prefix;
     std::string again;
@@ -78,7 +79,7 @@ std::vector<std::string> sourceContainers(const Source& s) {
                                     R"({ "name": ")" + p +
                                         R"(Read", "functions": [ { "plugin": "FeedReader", "params": { )" + s.params +
                                         R"(, "key": "id", "table": ")" + p + R"(clubs", "postAction": ")" + again +
-                                        R"(", "autoLoad": true, "autoLoadInterval": 0.2 } } ] })"};
+                                        R"(", "autoLoad": true, "autoLoadInterval": 1 } } ] })"};
     for (const auto& [shown, key] : kShownKeys) {
         const std::string name = p + shown;
         out.push_back(R"({ "name": ")" + name + R"(", "geometry": { "type": "TEXT", "params": { "text": "" } },
