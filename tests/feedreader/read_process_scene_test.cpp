@@ -327,7 +327,11 @@ TEST(ReadProcess, TheHelperHoldsItsOwnDescriptorsAndSignalsOnly) {
     const pid_t helper = theHelper(host);
     ASSERT_GT(helper, 0) << host.output;
     std::map<int, std::string> descriptors = descriptorsOf(helper);
+    // Caught mid-read, the helper also holds the document it reads, its own open.
+    std::erase_if(descriptors,
+                  [&](const auto& d) { return d.first > 5 && d.second == (folder / "large.json").string(); });
     EXPECT_EQ(descriptors.size(), 6u);
+    for (const auto& [fd, path] : descriptors) EXPECT_LE(fd, 5) << path;
     EXPECT_EQ(descriptors[0], "/dev/null");
     EXPECT_EQ(descriptors[3].rfind("socket:", 0), 0u) << descriptors[3];
     EXPECT_EQ(descriptors[4].rfind("pipe:", 0), 0u) << descriptors[4];

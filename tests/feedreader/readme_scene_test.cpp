@@ -69,15 +69,14 @@ std::unique_ptr<fontis_test::HostProcess> shrinkingTicker(const fs::path& folder
 TEST(ReaderReadme, TheSceneRunsAsWritten) {
     const fs::path folder = sceneFolder("readme", "## A scene");
     fs::copy_file(FONTIS_SOURCE_DIR "/examples/newsfeed/news.json", folder / "news.json");
-    const std::string output = fontis_test::runHost(
-        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--frames", "20", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
-        folder.string());
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR}, folder.string());
     for (const char* expected : {"Feed/Count: geometry TEXT.text: \"\" -> \"2\"",
                                  "Feed/Titles/First: geometry TEXT.text: \"\" -> \"Harbour bridge opens\"",
                                  "Feed/Titles/Second: geometry TEXT.text: \"\" -> \"Rain \\\"expected\\\" tonight\""})
-        EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+        EXPECT_TRUE(host.waitFor(expected, 120)) << expected << "\n" << host.output;
     // Every title finds its element.
-    EXPECT_EQ(output.find("FeedReader on container"), std::string::npos) << output;
+    EXPECT_EQ(host.output.find("FeedReader on container"), std::string::npos) << host.output;
 }
 
 // When the document holds two titles the second changes and the third is
