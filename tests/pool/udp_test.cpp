@@ -155,7 +155,8 @@ TEST_F(PoolUdpTest, LastBindWinsAndEveryInstanceShowsThePort) {
     declare({"second"});
     const Id other_scene = h->create_scene("Show/Other");
     const Id other = h->add_function(other_scene, "Fontis");
-    const int second = freeUdpPort(port + 1);
+    // Any other port: a port this program holds is never handed out again.
+    const int second = freeUdpPort(7100);
     std::string error;
     ASSERT_TRUE(h->set_param(other, "UDPPort", std::to_string(second), &error)) << error;
     ASSERT_TRUE(h->set_param(other, "EnableUDP", "1", &error)) << error;

@@ -51,6 +51,10 @@ inline std::filesystem::path portLockFolder() {
 inline int reserveUdpPort(int from = 7100) {
     const std::filesystem::path folder = portLockFolder();
     const int span = kPoolPortEnd - from;
+    if (span <= 0) {
+        ADD_FAILURE() << "no UDP port to reserve from " << from << ": the listener's last is " << kPoolPortEnd - 1;
+        return 0;
+    }
     // Programs start looking in different places, so they seldom contend.
     const int start = static_cast<int>(::getpid() % span);
     for (int i = 0; i < span; ++i) {
