@@ -79,7 +79,8 @@ struct Source {
 
 std::string leftOut(const std::string& count, const std::string& first, bool one) {
     const std::string rule =
-        ": a key holds no control character and none of \" ; = , { } [ ] / :, and the table's path with it is at "
+        ": a key is not blank, holds no control character and none of \" ; = , { } [ ] / :, and the table's path with "
+        "it is at "
         "most 511 bytes.";
     if (one) return "1 " + count + " has a key no statement can carry (\"" + first + "\") and is not written" + rule;
     return "2 " + count + "s have keys no statement can carry and are not written (the first: \"" + first + "\")" +

@@ -21,7 +21,8 @@ std::string TableKeys::notice(std::string_view row) const {
               : std::to_string(m_leftOutCount) + " " + std::string(row) +
                     "s have keys no statement can carry and are not written (the first: \"" + m_first + "\")";
     return what +
-           ": a key holds no control character and none of \" ; = , { } [ ] / :, and the table's path with it "
+           ": a key is not blank, holds no control character and none of \" ; = , { } [ ] / :, and the table's path "
+           "with it "
            "is at most " +
            std::to_string(fontis::kMaxPathLength) + " bytes";
 }
