@@ -147,7 +147,9 @@ TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer)
         folder);
     ASSERT_TRUE(host.waitFor("Range: geometry TEXT.text: \"\" -> \"800.000000\"", 120)) << host.output;
     // Later answers change the minimum; the maximum still finds no field, for the same reason.
-    std::ofstream(fs::path(folder) / "votes.json") << R"({ "votes": [ 12000, 700, 4500 ] })";
+    // Written whole before it takes the name, so no read finds half a document.
+    std::ofstream(fs::path(folder) / "votes.new") << R"({ "votes": [ 12000, 700, 4500 ] })";
+    fs::rename(fs::path(folder) / "votes.new", fs::path(folder) / "votes.json");
     ASSERT_TRUE(host.waitFor("Range: geometry TEXT.text: \"800.000000\" -> \"700.000000\"", 120)) << host.output;
     host.readFor(500);
     EXPECT_EQ(fontis_test::occurrences(host.output,

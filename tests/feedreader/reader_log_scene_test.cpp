@@ -1,5 +1,5 @@
 // The reader's log as scenes run by kestra-host leave it: reads of many
-// records whose keys are no field names log one line per read with their
+// records whose keys no statement can carry log one line per read with their
 // count and the first key, cut, a password the cut ends hidden; a read that
 // logs more than its share stops there and says so, and the next read's
 // failure is still logged; however much is logged, only the newest files are
@@ -100,12 +100,12 @@ private:
 
 }  // namespace
 
-TEST(ReaderLogScene, KeysThatAreNoFieldNamesGiveOneLinePerReadWithTheirCount) {
+TEST(ReaderLogScene, KeysNoStatementCarriesGiveOneLinePerReadWithTheirCount) {
     constexpr int kRecords = 20000;
     std::string json = R"({"items": [)", xml = "<list>";
     for (int i = 0; i < kRecords; ++i) {
-        json += (i ? "," : "") + std::string(R"({"k": "key )") + std::to_string(i) + "\"}";
-        xml += "<item><k>key " + std::to_string(i) + "</k></item>";
+        json += (i ? "," : "") + std::string(R"({"k": "key;)") + std::to_string(i) + "\"}";
+        xml += "<item><k>key;" + std::to_string(i) + "</k></item>";
     }
     const fs::path folder = sceneFolder(
         "skipped",
@@ -119,7 +119,7 @@ TEST(ReaderLogScene, KeysThatAreNoFieldNamesGiveOneLinePerReadWithTheirCount) {
                 reader_scene::sqlParams(
                     "Driver=SQLite3;Database=" + (fs::current_path() / "skipped" / "empty.db").string(),
                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                        std::to_string(kRecords - 1) + ") SELECT 'key ' || i AS k FROM n") +
+                        std::to_string(kRecords - 1) + ") SELECT 'key;' || i AS k FROM n") +
                     R"(, "key": "k")",
                 false, "1.0"),
         });
@@ -130,7 +130,7 @@ TEST(ReaderLogScene, KeysThatAreNoFieldNamesGiveOneLinePerReadWithTheirCount) {
     const std::vector<std::string> lines = {"JSON", "XML", "SQL"};
     const auto line = [&](const std::string& source) {
         return "WARNING: \t\t\t" + source + ": a name that is no field name was skipped, " + std::to_string(kRecords) +
-               " times in this read; the first: key 0\n";
+               " times in this read; the first: key;0\n";
     };
     auto host = startHost(folder);
     // Two reads of each source.

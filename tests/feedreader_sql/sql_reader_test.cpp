@@ -405,13 +405,14 @@ TEST_F(SqliteReader, NamesThatAreNoFieldNamesAreSkipped) {
     feedreader::odbc::Failure f;
     ASSERT_TRUE(c.open(sqlite(), true, f));
     feedreader::odbc::Statement s(c);
-    ASSERT_TRUE(s.execute("SELECT \"Name\" AS \"a;b\", \"Score\", 'x y' AS \"Name\" FROM scores ORDER BY 2", f));
+    ASSERT_TRUE(s.execute("SELECT \"Name\" AS \"a;b\", \"Score\", 'x,y' AS \"Name\" FROM scores ORDER BY 2", f));
     std::string answer, error;
     ReaderOptions o = options(sqlite(), "", 0);
     ASSERT_TRUE(feedreader::writeSqlAnswer(s, o, answer, error, collect)) << error;
-    // The column "a;b" gives no item; the key "x y" gives no row.
+    // The column "a;b" gives no item; the key "x,y", which no statement
+    // carries, gives no row.
     EXPECT_EQ(answer, "");
-    EXPECT_EQ(skipped, (std::vector<std::string>{"a;b", "x y", "x y"}));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"a;b", "x,y", "x,y"}));
 
     feedreader::odbc::Statement again(c);
     ASSERT_TRUE(again.execute("SELECT \"Name\" AS \"a;b\", \"Score\" FROM scores ORDER BY 2", f));

@@ -93,4 +93,56 @@ TEST(PoolTextCarried, QuotesAndNulsAreFoundAtEveryPlace) {
             }
 }
 
+// A table key written as the pool's statements take it makes the row under
+// that key (its white space at the ends left out) and sets nothing else; a
+// key no statement can carry is refused and nothing is written.
+TEST_F(PoolTextWriter, TableKeysReachTheirRowOrAreRefused) {
+    struct Key {
+        std::string text, row;  // row empty: refused
+    };
+    const Key keys[] = {
+        {"Queen's Park", "Queen's Park"},
+        {"St. Mirren", "St. Mirren"},
+        {"  Old Town \t", "Old Town"},
+        {"*#$%'..\xc3\xb6", "*#$%'..\xc3\xb6"},
+        {"1", "1"},
+        {"", ""},
+        {" \t", ""},
+        {"a\nb", ""},
+        {std::string(509 - 3, 'k'), std::string(509 - 3, 'k')},  // "tbl[...]" of 511 bytes
+        {std::string(509 - 2, 'k'), ""},
+    };
+    for (const Key& k : keys) {
+        std::string out;
+        EXPECT_EQ(fontis::appendKeyedPath(out, "tbl", k.text), !k.row.empty()) << testing::PrintToString(k.text);
+        EXPECT_EQ(out, k.row.empty() ? "" : "tbl[" + k.row + "]") << testing::PrintToString(k.text);
+    }
+    for (const char refused : {'"', ';', '=', ',', '{', '}', '[', ']', '/', ':', '\x01', '\x7f'}) {
+        const std::string key = "a"s + refused + "b";
+        std::string out;
+        EXPECT_FALSE(fontis::appendKeyedPath(out, "tbl", key)) << testing::PrintToString(key);
+        EXPECT_EQ(out, "");
+    }
+    Fontis pool("Fontis");
+    pool.getField("string:x", 0, 1);
+    auto* table = static_cast<DataHashTable*>(pool.getField("DataHashTable:tbl:PoolTextItem", 0, 1));
+    ASSERT_NE(table, nullptr);
+    std::string before, x;
+    ASSERT_TRUE(pool.getFieldData("x", &before));
+    for (const Key& k : keys) {
+        std::string statement;
+        if (!fontis::appendKeyedPath(statement, "tbl", k.text)) continue;
+        pool.parseCommand((statement + "={{v=1;}};").c_str(), 0);
+        FeedObject* row = table->getObject(k.row.c_str());
+        ASSERT_NE(row, nullptr) << statement;
+        std::string v;
+        EXPECT_TRUE(row->getFieldData("v", &v));
+        EXPECT_EQ(v, "1") << statement;
+    }
+    EXPECT_TRUE(pool.getFieldData("x", &x));
+    EXPECT_EQ(x, before);
+    EXPECT_EQ(table->getSize(), 6);
+    pool.deleteChildren();
+}
+
 }  // namespace

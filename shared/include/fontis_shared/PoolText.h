@@ -21,6 +21,19 @@ std::optional<std::string> numberAssignment(std::string_view name, double value)
 // open a range or broadcast.
 bool isPoolFieldName(std::string_view name);
 
+// A key of a keyed table as a statement carries it inside "table[...]": the
+// text without the white space at its ends (no path names a key with it).
+// Empty when no statement can carry the key: when nothing is left, or the key
+// holds a control character or one of " ; = , { } [ ] / : (they end the
+// statement, the list of keys or the path's segment). Blanks, apostrophes,
+// dots and any other byte stay as they are.
+std::string_view poolKey(std::string_view text);
+
+// Appends "table[key]" with the key as poolKey gives it. False, with out
+// untouched, when no statement can carry the key or the path would be longer
+// than the resolver takes.
+bool appendKeyedPath(std::string& out, std::string_view table, std::string_view key);
+
 // Appends the text as a quoted value: two double quotes, the text, two double
 // quotes. The pool opens and closes a quoted stretch with a pair of double
 // quotes and reads its command text up to the first NUL, so the stretch carries

@@ -35,15 +35,19 @@ bool fitsPath(std::string_view name) {
     return !name.empty() && name.size() <= static_cast<std::size_t>(kMaxPathLength);
 }
 
-// For each byte: whether a path name may hold it, and a field name.
-constexpr std::uint8_t kNotInPath = 1, kNotInField = 2;
+// For each byte: whether a path name may hold it, a field name, and a key.
+constexpr std::uint8_t kNotInPath = 1, kNotInField = 2, kNotInKey = 4;
 constexpr std::array<std::uint8_t, 256> kRefused = [] {
     std::array<std::uint8_t, 256> refused{};
     for (int i = 0; i < 256; ++i) {
         const char c = static_cast<char>(i);
-        if (isControl(c) || c == ' ' || c == '\'' || breaksStatement(c))
+        if (isControl(c) || breaksStatement(c))
+            refused[static_cast<std::size_t>(i)] = kNotInPath | kNotInField | kNotInKey;
+        else if (c == ' ' || c == '\'')
             refused[static_cast<std::size_t>(i)] = kNotInPath | kNotInField;
-        else if (c == '/' || c == '[' || c == ']' || c == '*' || c == ':')
+        else if (c == '/' || c == '[' || c == ']' || c == ':')
+            refused[static_cast<std::size_t>(i)] = kNotInField | kNotInKey;
+        else if (c == '*')
             refused[static_cast<std::size_t>(i)] = kNotInField;
     }
     return refused;
@@ -88,6 +92,24 @@ bool isAssignablePath(std::string_view path) {
 bool isPoolPathName(std::string_view name) { return fitsPath(name) && holdsNone(name, kNotInPath); }
 
 bool isPoolFieldName(std::string_view name) { return fitsPath(name) && holdsNone(name, kNotInField); }
+
+std::string_view poolKey(std::string_view text) {
+    constexpr std::string_view kWhite = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kWhite);
+    if (first == std::string_view::npos) return {};
+    const std::string_view key = text.substr(first, text.find_last_not_of(kWhite) - first + 1);
+    return holdsNone(key, kNotInKey) ? key : std::string_view();
+}
+
+bool appendKeyedPath(std::string& out, std::string_view table, std::string_view key) {
+    const std::string_view carried = poolKey(key);
+    if (carried.empty() || table.size() + carried.size() + 2 > static_cast<std::size_t>(kMaxPathLength)) return false;
+    out.append(table);
+    out += '[';
+    out.append(carried);
+    out += ']';
+    return true;
+}
 
 bool appendAssignment(std::string& out, std::string_view path, std::string_view value) {
     if (!isAssignablePath(path)) return false;

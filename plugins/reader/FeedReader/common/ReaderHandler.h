@@ -29,9 +29,10 @@ public:
 protected:
     // Logs a custom header line left out of a request (a WARNING).
     std::function<void(const std::string&)> headerLeftOutLog();
-    // Logs a name of the answer that is no field name, skipped (a WARNING
-    // told once per read with its count, as it can come once per record);
-    // `source` begins the line ("JSON").
+    // Logs a name of the answer that is no field name, or a table key no
+    // statement can carry, skipped (a WARNING told once per read with its
+    // count, as it can come once per record); `source` begins the line
+    // ("JSON").
     std::function<void(std::string_view)> skippedNameLog(std::string_view source);
 
     // "the XPath "P" selects nothing in NAME" for the read's notice.

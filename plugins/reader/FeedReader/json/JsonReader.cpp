@@ -6,6 +6,7 @@
 #include "common/AnswerTarget.h"
 #include "common/CacheCounter.h"
 #include "common/ReaderLog.h"
+#include "common/TableKeys.h"
 #include "fontis_shared/PoolText.h"
 #include "watchdog/ReadWatchdog.h"
 
@@ -194,12 +195,13 @@ private:
             return false;
         }
         if (m_notice)
-            *m_notice = std::to_string(m_keyless) + " of " + std::to_string(m_rows.n) + " records have no member \"" +
-                        m_o.KEY + "\" and are not written";
+            addNotice(*m_notice, std::to_string(m_keyless) + " of " + std::to_string(m_rows.n) +
+                                     " records have no member \"" + m_o.KEY + "\" and are not written");
         return true;
     }
 
     bool writeTable() {
+        TableKeys keys(m_skipped);
         std::string keyText;
         for (long long i = m_rows.first; i < m_rows.end; ++i) {
             if (ended()) return false;
@@ -210,14 +212,12 @@ private:
             }
             keyText.clear();
             appendValueText(m_doc, *key, keyText);
-            if (!usableName(keyText, m_skipped)) continue;
-            m_answer += m_o.TABLE;
-            m_answer += '[';
-            m_answer += keyText;
-            m_answer += "]={";
+            if (!keys.appendRowPath(m_answer, m_o.TABLE, keyText)) continue;
+            m_answer += "={";
             dumpNamed(m_doc, match(i), {}, m_answer, true, m_skipped);
             m_answer += "};";
         }
+        if (m_notice) addNotice(*m_notice, keys.notice("record"));
         return true;
     }
 

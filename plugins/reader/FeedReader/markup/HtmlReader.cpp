@@ -8,6 +8,7 @@
 
 #include "common/AnswerTarget.h"
 #include "common/ReaderText.h"
+#include "common/TableKeys.h"
 #include "fontis_shared/PoolText.h"
 #include "watchdog/ReadWatchdog.h"
 
@@ -229,14 +230,6 @@ private:
         return out;
     }
 
-    // A row without a usable key cell is skipped where the key names a field.
-    bool keyName(const std::vector<std::string>& cells, std::string& key) {
-        if (m_key >= cells.size()) ++m_keyless;
-        if (m_key >= cells.size() || !fontis::isPoolFieldName(cells[m_key])) return false;
-        key = cells[m_key];
-        return true;
-    }
-
     // A KEY that names no header leaves the first column to name the rows;
     // rows without the key cell are not written, and when none has it the
     // read fails.
@@ -257,7 +250,7 @@ private:
             said = "the key \"" + m_o.KEY + "\" names no header, so the first column names the rows." +
                    names.substr(0, names.size() - 1);
         }
-        if (m_notice && !said.empty()) *m_notice = said;
+        if (m_notice) addNotice(*m_notice, said);
         return true;
     }
 
@@ -265,18 +258,26 @@ private:
         return m_key < cells.size() ? encoded(cells[m_key]) : std::string();
     }
 
-    // The table and structure shapes: each row named by its key.
+    // The table and structure shapes: each row named by its key, a table's
+    // row by any key a statement carries, a structure by a field name. A
+    // row without a key cell is counted.
     bool writeKeyed() {
+        TableKeys keys;
         for (long long r = m_window.first; r < m_window.end; ++r) {
             if (ended()) return false;
             const std::vector<std::string> cells = cellTexts(m_rows[r]);
-            std::string key;
-            if (!keyName(cells, key)) continue;
-            if (m_o.TGT_MODE == 0)
-                m_answer += m_o.TABLE + "[" + key + "]={{" + fields(cells) + "};};";
-            else
+            if (m_key >= cells.size()) {
+                ++m_keyless;
+                continue;
+            }
+            const std::string& key = cells[m_key];
+            if (m_o.TGT_MODE == 0) {
+                if (keys.appendRowPath(m_answer, m_o.TABLE, key)) m_answer += "={{" + fields(cells) + "};};";
+            } else if (fontis::isPoolFieldName(key)) {
                 m_answer += key + "={" + fields(cells) + "};\r\r\n";
+            }
         }
+        if (m_notice) addNotice(*m_notice, keys.notice("row"));
         return true;
     }
 

@@ -13,6 +13,7 @@
 #include "common/CacheCounter.h"
 #include "common/ReaderLog.h"
 #include "common/ReaderText.h"
+#include "common/TableKeys.h"
 #include "fontis_shared/PoolText.h"
 #include "fontisbase/SecretPolicy.h"
 #include "watchdog/ReadWatchdog.h"
@@ -368,7 +369,7 @@ private:
             return false;
         }
         out = utf8ToReaderText(nodeText(found->nodesetval->nodeTab[0]), m_o.ENCODING);
-        return usableName(out, m_skipped);
+        return true;
     }
 
     // Rows whose KEY selects nothing: none of them fails the read (nothing
@@ -385,8 +386,8 @@ private:
             return false;
         }
         if (m_notice)
-            *m_notice = std::to_string(m_keyless) + " of " + std::to_string(n) + " rows give no key (\"" + m_o.KEY +
-                        "\" selects nothing in them) and are not written";
+            addNotice(*m_notice, std::to_string(m_keyless) + " of " + std::to_string(n) + " rows give no key (\"" +
+                                     m_o.KEY + "\" selects nothing in them) and are not written");
         return true;
     }
 
@@ -394,14 +395,24 @@ private:
     // structure by TABLE or, without one, by its key.
     bool writeKeyed() {
         const bool table = m_o.TGT_MODE == 0;
+        TableKeys keys(m_skipped);
         for (long long i = m_window.first; i < m_window.end; ++i) {
             if (ended()) return false;
             std::string name = table ? std::string() : m_o.TABLE;
-            if (name.empty() && !keyOf(row(i), name)) continue;
-            m_answer += table ? m_o.TABLE + "[" + name + "]={{" : name + "={";
+            const bool keyed = name.empty();
+            if (keyed && !keyOf(row(i), name)) continue;
+            if (table) {
+                if (!keys.appendRowPath(m_answer, m_o.TABLE, name)) continue;
+                m_answer += "={{";
+            } else {
+                // A structure named by its key takes a field name.
+                if (keyed && !usableName(name, m_skipped)) continue;
+                m_answer += name + "={";
+            }
             writeFields(m_doc, row(i), m_o, m_answer, m_skipped);
             m_answer += table ? "};};" : "};";
         }
+        if (m_notice) addNotice(*m_notice, keys.notice("row"));
         return true;
     }
 

@@ -8,6 +8,7 @@
 #include "common/AnswerTarget.h"
 #include "common/ReaderLog.h"
 #include "common/ReaderText.h"
+#include "common/TableKeys.h"
 #include "connection/ConnectionCheck.h"
 #include "fontis_shared/PoolText.h"
 #include "odbc/SqliteGuard.h"
@@ -83,7 +84,14 @@ class AnswerWriter {
 public:
     AnswerWriter(odbc::Statement& s, const ReaderOptions& o, std::string& answer, std::string& error,
                  const SkippedColumn& skipped, ReadEnd end, std::string* notice)
-        : m_s(s), m_o(o), m_answer(answer), m_error(error), m_skipped(skipped), m_end(end), m_notice(notice) {}
+        : m_s(s),
+          m_o(o),
+          m_answer(answer),
+          m_error(error),
+          m_skipped(skipped),
+          m_end(end),
+          m_notice(notice),
+          m_tableKeys(skipped) {}
 
     bool run() {
         odbc::Failure failure;
@@ -104,6 +112,7 @@ public:
             if (!withinCap()) return false;
         }
         writeTail(n);
+        if (m_notice) addNotice(*m_notice, m_tableKeys.notice("record"));
         if (m_o.TGT_MODE == 4 && n > 0 && i == end) return delimitLastRecord(failure);
         return true;
     }
@@ -133,7 +142,7 @@ private:
         switch (m_o.TGT_MODE) {
             case 0:
                 if (!needKey()) return false;
-                if (keyUsable()) m_answer += m_o.TABLE + "[" + keyText() + "]={{" + items() + "};};";
+                if (m_tableKeys.appendRowPath(m_answer, m_o.TABLE, keyText())) m_answer += "={{" + items() + "};};";
                 break;
             case 1:
                 m_answer += m_o.TABLE + "[" + std::to_string(n) + "]={{" + items() + "};};";
@@ -235,7 +244,7 @@ private:
 
     const std::string& keyText() const { return m_cells[*m_key].key; }
 
-    // A key becomes a field name or a table key only when it is one.
+    // A key names a structure only when it is a field name.
     bool keyUsable() const {
         if (fontis::isPoolFieldName(keyText())) return true;
         if (m_skipped) m_skipped(keyText());
@@ -267,6 +276,7 @@ private:
     std::vector<Cell> m_cells;
     std::vector<std::string> m_fieldValues;  // mode 3, written at the end
     std::size_t m_fieldBytes = 0;            // and counted against the cap meanwhile
+    TableKeys m_tableKeys;                   // the table shape's rows by their keys
 };
 
 }  // namespace
