@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstddef>
 #include <string_view>
+#include <unordered_set>
 
 #include <sqlite3.h>
 
@@ -51,11 +52,11 @@ std::string aliasFor(std::string_view name, std::size_t place) {
     return cutWhole(std::move(alias), kAliasBytes);
 }
 
-// The database compares column names case-blind.
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+// A name as the database compares it: case-blind.
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 // The names the told columns are read under, as the query writes them: each
@@ -64,19 +65,18 @@ bool sameName(std::string_view a, std::string_view b) {
 // quotes.
 std::vector<std::string> aliasesFor(const std::vector<std::string>& unnamed, std::size_t told,
                                     const std::vector<std::string>& named) {
-    std::vector<std::string> taken = named, written;
-    const auto isTaken = [&](std::string_view alias) {
-        return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return sameName(t, alias); });
-    };
+    std::unordered_set<std::string> taken;
+    for (const std::string& name : named) taken.insert(folded(name));
+    std::vector<std::string> written;
     for (std::size_t c = 0; c < told; ++c) {
         const std::string base = aliasFor(unnamed[c], c);
         std::string alias = base;
-        // Ends: each number tried is taken by another name at most once.
-        for (std::size_t n = 2; isTaken(alias); ++n) {
+        // Ends after at most as many numbers as names are taken.
+        for (std::size_t n = 2; taken.count(folded(alias)) != 0; ++n) {
             const std::string number = std::to_string(n);
             alias = cutWhole(base, kAliasBytes - number.size()) + number;
         }
-        taken.push_back(alias);
+        taken.insert(folded(alias));
         const bool keyword = sqlite3_keyword_check(alias.data(), static_cast<int>(alias.size())) != 0;
         written.push_back(keyword ? quotedName(alias) : alias);
     }
