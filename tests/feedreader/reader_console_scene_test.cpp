@@ -4,7 +4,8 @@
 // often an automatic load repeats them; outside text in the lines is shown
 // escaped. And with one source that accepts and never answers holding the
 // worker that every reader shares, the readers pressed (by datagrams) while
-// the queue stays full each say once that their requests are dropped.
+// the queue stays full each say once that their requests are dropped (a
+// reader has one request at a time: its own presses never fill the queue).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LoopbackHttp.h"
 #include "test_support/host_process.h"
@@ -117,12 +119,16 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
     std::ofstream("local.json") << R"({"v":[1]})";
     const int port = test_support::reserveUdpPort();
     ASSERT_GT(port, 0);
+    // A reader has one request at a time: twelve readers for the ten slots.
+    constexpr int kLocals = 12;
+    std::string containers = reader("Stalled", R"("queryMode": 3, "filename": ")" + stalled.url("/feed.json") + "\"");
+    for (int i = 0; i < kLocals; ++i)
+        containers +=
+            ",\n" + reader("Local" + std::to_string(i), R"("queryMode": 3, "filename": "local.json", "xpath": "/v")");
     std::ofstream("queue.json") << R"({ "scene": "Feed/Queue",
   "functions": [ { "plugin": "Fontis", "params": { "EnableUDP": true, "UDPHost": "127.0.0.1", "UDPPort": )"
                                 << port << R"( } } ],
-  "containers": [ )" << reader("Stalled", R"("queryMode": 3, "filename": ")" + stalled.url("/feed.json") + "\"")
-                                << ",\n"
-                                << reader("Local", R"("queryMode": 3, "filename": "local.json", "xpath": "/v")")
+  "containers": [ )" << containers
                                 << " ] }";
 
     fontis_test::HostProcess host(
@@ -135,9 +141,13 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
         const std::regex id(name + ": id\\W+#(\\d+)");
         return std::regex_search(host.output, m, id) ? m[1].str() : std::string();
     };
-    const std::string stalledId = idOf("Stalled"), localId = idOf("Local");
+    const std::string stalledId = idOf("Stalled");
     ASSERT_FALSE(stalledId.empty()) << host.output;
-    ASSERT_FALSE(localId.empty()) << host.output;
+    std::vector<std::string> localIds;
+    for (int i = 0; i < kLocals; ++i) {
+        localIds.push_back(idOf("Local" + std::to_string(i)));
+        ASSERT_FALSE(localIds.back().empty()) << host.output;
+    }
     auto press = [&](const std::string& id) {
         fontis_test::sendDatagram(port, "0 #" + id + "*FUNCTION*FeedReader*load INVOKE");
     };
@@ -145,13 +155,21 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
     // The worker takes the stalled read and waits on it.
     press(stalledId);
     ASSERT_TRUE(stalled.waitForRequests(1, 30));
-    // Ten requests fill the queue; the others go, and so do the stalled reader's.
-    for (int i = 0; i < 14; ++i) press(localId);
-    for (int i = 0; i < 3; ++i) press(stalledId);
+    // The first ten readers fill the queue and the last two's requests go,
+    // twice over; a press of a reader whose request waits or runs already
+    // makes no second request, so the first ten and the stalled reader drop
+    // nothing.
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& id : localIds) press(id);
+        press(stalledId);
+    }
     const std::string dropped = "10 requests are waiting already; this one is dropped.\n";
-    EXPECT_TRUE(host.waitFor("FeedReader on container \"Stalled\": " + dropped, 30)) << host.output;
+    for (const char* last : {"Local10", "Local11"})
+        EXPECT_TRUE(host.waitFor("FeedReader on container \"" + std::string(last) + "\": " + dropped, 30))
+            << host.output;
     host.readFor(500);
-    EXPECT_EQ(count(host.output, "FeedReader on container \"Local\": " + dropped), 1u) << host.output;
-    EXPECT_EQ(count(host.output, "FeedReader on container \"Stalled\": " + dropped), 1u) << host.output;
+    for (const char* last : {"Local10", "Local11"})
+        EXPECT_EQ(count(host.output, "FeedReader on container \"" + std::string(last) + "\": " + dropped), 1u)
+            << host.output;
     EXPECT_EQ(count(host.output, dropped), 2u) << host.output;
 }

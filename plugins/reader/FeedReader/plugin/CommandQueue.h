@@ -2,7 +2,8 @@
 // A fixed ring of ten entries between the host thread and the worker, one
 // producer and one consumer. A push never overwrites: it fails when all ten
 // slots are taken. A pop never waits for the other side: it gives up when the
-// lock is held and tries again on its next pass.
+// lock is held and tries again on its next pass. The producer may change an
+// entry that still waits (a reader's request takes its newest parameters).
 
 #include <array>
 #include <memory>
@@ -49,6 +50,19 @@ public:
         m_head = (m_head + 1) % N;
         --m_count;
         return entry;
+    }
+    // Gives the first waiting entry that `match` accepts to `change`; false
+    // when none waits (the consumer has taken it, or there was none).
+    template <typename Match, typename Change>
+    bool changeWaiting(Match match, Change change) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int i = 0; i < m_count; ++i) {
+            T& entry = m_slots[static_cast<std::size_t>((m_head + i) % N)];
+            if (!match(entry)) continue;
+            change(entry);
+            return true;
+        }
+        return false;
     }
     int count() const {
         std::lock_guard<std::mutex> lock(m_mutex);

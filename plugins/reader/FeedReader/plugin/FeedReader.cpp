@@ -38,6 +38,10 @@ std::string text(const char* p) { return p ? std::string(p) : std::string(); }
 // take 4096 bytes).
 constexpr std::size_t kShownFailureBytes = 8192;
 
+// Answers in a row whose read outlasted the automatic load's period before
+// the reader says its period is shorter than its reads.
+constexpr int kLongReadsTold = 3;
+
 // Copies at most 511 bytes, cut on a character boundary, into a text
 // parameter's host buffer.
 void copyIntoParameter(char* to, const std::string& from) { fontis::copyIntoParameter(to, 511, from.c_str()); }
@@ -51,7 +55,7 @@ public:
     explicit ClientProxy(FeedReader& owner) : m_owner(owner) {}
     void receiveNotice(const std::string& notice) override { m_notice = notice; }
     void receiveAnswer(bool ok, const std::string& answer, const std::string& error) override {
-        m_owner.onAnswer(ok, answer, error, std::exchange(m_notice, {}));
+        m_owner.onWorkerAnswer(ok, answer, error, std::exchange(m_notice, {}));
     }
 
 private:
@@ -147,6 +151,8 @@ void FeedReader::onParam(Id id) {
         case Id::autoLoad:
         case Id::autoLoadInterval:
             m_lastAutoLoadMs.reset();
+            m_longReads = 0;
+            m_shortPeriodShown = false;
             break;
         default:
             break;
@@ -210,14 +216,23 @@ feedreader::CommandInputs FeedReader::commandInputs() const {
     return in;
 }
 
-void FeedReader::sendCommand() {
+void FeedReader::sendCommand(Asked asked) {
     if (!m_worker || !params()) return;
     const feedreader::CommandInputs in = commandInputs();
     if (const std::string refused = feedreader::refusedRequest(in); !refused.empty()) {
         onAnswer(false, {}, refused);
         return;
     }
-    if (m_worker->pushCommand(m_proxy, feedreader::buildCommandText(in))) {
+    std::string command = feedreader::buildCommandText(in);
+    if (m_requestOut) {
+        // The request still waiting reads with the newest parameters; one
+        // that runs already read the older ones, so a press reads once more.
+        if (m_worker->refreshCommand(m_proxy, std::move(command))) return;
+        (asked == Asked::Press ? m_loadAgain : m_dueWhileRunning) = true;
+        return;
+    }
+    if (m_worker->pushCommand(m_proxy, std::move(command))) {
+        m_requestOut = true;
         m_dropShown = false;
         return;
     }
@@ -240,8 +255,30 @@ void FeedReader::autoLoad() {
     const double now = nowMilliseconds();
     const double period = static_cast<double>(p->autoLoadInterval * 1000.0f);
     if (m_lastAutoLoadMs && now - *m_lastAutoLoadMs <= period) return;
-    sendCommand();
+    sendCommand(Asked::Period);
     m_lastAutoLoadMs = now;
+}
+
+void FeedReader::reportShortPeriod() {
+    if (m_shortPeriodShown) return;
+    m_shortPeriodShown = true;
+    const FeedReaderParams* p = params();
+    char period[32];
+    std::snprintf(period, sizeof period, "%g", p ? static_cast<double>(p->autoLoadInterval) : 0.0);
+    say(std::string("the automatic load period of ") + period +
+        " s is shorter than its reads: a load that comes due while the last read runs is skipped.");
+}
+
+void FeedReader::onWorkerAnswer(bool ok, const std::string& answer, const std::string& error,
+                                const std::string& notice) {
+    m_requestOut = false;
+    // A read that outlasts the period once may have met a passing delay; three
+    // in a row say the period is too short. A period that comes due while the
+    // request only waits for other readers' reads is no fault of its own.
+    m_longReads = std::exchange(m_dueWhileRunning, false) ? m_longReads + 1 : 0;
+    if (m_longReads >= kLongReadsTold) reportShortPeriod();
+    onAnswer(ok, answer, error, notice);
+    if (std::exchange(m_loadAgain, false)) sendCommand();
 }
 
 void FeedReader::reportOnConsole(bool ok, const std::string& error) {

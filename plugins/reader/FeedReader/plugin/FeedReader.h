@@ -49,8 +49,13 @@ public:
 
     void setFileAndSheet(const char* text) override;
 
-    // Builds the command text and queues it; nothing without a worker.
-    void sendCommand();
+    // Why a read is asked for: a press of Load, or the automatic load's period.
+    enum class Asked { Press, Period };
+    // Builds the command text and queues it; nothing without a worker. An
+    // instance has one request at a time waiting or running: a request that
+    // still waits takes the new text instead; while one runs, a press reads
+    // again after its answer and a due period is skipped.
+    void sendCommand(Asked asked = Asked::Press);
     // One answer of the worker, on the host thread, with what the read has to
     // tell although it went through.
     void onAnswer(bool ok, const std::string& answer, const std::string& error, const std::string& notice = {});
@@ -64,6 +69,10 @@ protected:
 
 private:
     void bindSharedMemory();
+    // An answer of the worker: the instance may ask again.
+    void onWorkerAnswer(bool ok, const std::string& answer, const std::string& error, const std::string& notice);
+    // Says once that the automatic load's period is shorter than the reads.
+    void reportShortPeriod();
     void autoLoad();
     // A failed read on the process's error output, once per distinct reason.
     void reportOnConsole(bool ok, const std::string& error);
@@ -92,6 +101,14 @@ private:
     std::string m_lastSkipReason;  // why statements last changed nothing, empty after an answer that set all
     std::string m_lastShortField;  // the field and size last said to hold too few, empty after an answer that fit
     bool m_dropShown = false;      // a dropped request was told of, and none has been queued since
+    // A request of this instance waits or runs until its answer is delivered,
+    // so a reader asking faster than it reads cannot take the shared queue
+    // from the others.
+    bool m_requestOut = false;
+    bool m_loadAgain = false;         // Load was pressed while the request ran: one more read after its answer
+    bool m_dueWhileRunning = false;   // the period came due while the request ran
+    int m_longReads = 0;              // answers in a row whose read outlasted the period
+    bool m_shortPeriodShown = false;  // the period was told to be shorter than the reads
     // The failure last printed, cleared by a success.
     fontis::SaidOnce m_failureSaid;
 };

@@ -58,6 +58,15 @@ bool FeedReaderThread::pushCommand(std::weak_ptr<FeedReaderClient> client, std::
     return m_commands.push(FeedReaderCommand{std::move(client), std::move(text), {}, false, {}});
 }
 
+bool FeedReaderThread::refreshCommand(const std::weak_ptr<FeedReaderClient>& client, std::string text) {
+    // By owner, not address: an instance made where a deleted one was is
+    // another client.
+    const auto sameClient = [&](const FeedReaderCommand& c) {
+        return !c.client.owner_before(client) && !client.owner_before(c.client);
+    };
+    return m_commands.changeWaiting(sameClient, [&](FeedReaderCommand& c) { c.text = std::move(text); });
+}
+
 bool FeedReaderThread::deliverAnswer() {
     if (m_delivering) return false;
     std::optional<FeedReaderCommand> answer = m_answers.tryPop();

@@ -63,8 +63,13 @@ public:
     static std::shared_ptr<FeedReaderThread> getInstance();
 
     // Host thread: queues a command. False (dropped) when all ten slots are
-    // taken; the instance says so.
+    // taken; the instance says so. An instance has at most one command
+    // waiting or running (FeedReader.h), so the queue serves the readers in
+    // turn: a request waits for at most one read of each other reader.
     bool pushCommand(std::weak_ptr<FeedReaderClient> client, std::string text);
+    // Host thread: gives the command of `client` that still waits the newer
+    // text. False when none waits (the worker has taken it).
+    bool refreshCommand(const std::weak_ptr<FeedReaderClient>& client, std::string text);
     // Host thread: hands at most one waiting answer to its instance. Returns
     // at once when none waits, the worker holds the queue, or a delivery is
     // already running on this thread (an answer's own actions cannot deliver
