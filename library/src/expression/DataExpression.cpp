@@ -7,6 +7,7 @@
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/TextHelpers.h"
+#include "text/TrailingRange.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void DataExpression::addSegment(DataExpSegment segment) {
 }
 
 // piece starts with "$(": name up to ')' and the first white space, with an
-// optional [a] or [a-b].
+// optional [a] or [a-b] at its end.
 void DataExpression::addReference(const char* piece, int kind) {
     if (static_cast<int>(m_segments.size()) >= kMaxSegments) return;
     std::string work(piece ? piece : "");
@@ -125,10 +126,11 @@ void DataExpression::addReference(const char* piece, int kind) {
         addSegment(std::move(s));
         return;
     }
-    if (char* open = std::strchr(text, '[')) {
-        *open = '\0';
-        char* range = open + 1;
-        if (char* close = std::strchr(range, ']')) *close = '\0';
+    // A range only at the name's end: "top[0]/points" is a path, read as a copy reads it.
+    if (const std::size_t open = fontis_text::trailingRangeStart(text); open != std::string_view::npos) {
+        text[open] = '\0';
+        char* range = text + open + 1;
+        range[std::strlen(range) - 1] = '\0';
         int a = -1;
         int b = -1;
         parseRangePiece(range, a, b);
