@@ -120,6 +120,7 @@ void DataExpression::addReference(const char* piece, int kind) {
 
     DataExpSegment s;
     s.kind = kind;
+    s.written = text;
     if (kind == DataExpSegment::Reference && std::strcmp(text, "INDEX") == 0) {
         s.kind = DataExpSegment::Index;
         s.text = text;
@@ -147,6 +148,7 @@ void DataExpression::addReference(const char* piece, int kind) {
 
 void DataExpression::parse(const char* source) {
     clearSegments();
+    m_said.clear();
     // A host field that a pool command detached has no parent any more: the lookups
     // then start at the pool.
     if (m_hostField) holdHostNode(m_hostField->getParent());
@@ -156,25 +158,27 @@ void DataExpression::parse(const char* source) {
     std::size_t pos = 0;
     while (pos < text.size() && isWhite(text[pos])) ++pos;
 
-    auto literal = [&](std::string t, bool fromAuthor) {
+    // A literal the author wrote, or (with the macro's name) a name taken from the pool.
+    auto literal = [&](std::string t, const char* macro = nullptr) {
         if (t.empty()) return;
         DataExpSegment s;
         s.kind = DataExpSegment::Literal;
         s.text = std::move(t);
-        s.fromAuthor = fromAuthor;
+        s.fromAuthor = macro == nullptr;
+        if (macro) s.written = macro;
         addSegment(std::move(s));
     };
 
     while (pos < text.size()) {
         const std::size_t open = text.find("$(", pos);
         if (open == std::string::npos) {
-            literal(text.substr(pos), true);
+            literal(text.substr(pos));
             break;
         }
-        literal(text.substr(pos, open - pos), true);
+        literal(text.substr(pos, open - pos));
         const std::size_t close = text.find(')', open);
         if (close == std::string::npos) {
-            literal(text.substr(open), true);
+            literal(text.substr(open));
             break;
         }
         const std::string piece = text.substr(open, close - open + 1);
@@ -190,15 +194,16 @@ void DataExpression::parse(const char* source) {
         } else if (piece == "$(PARENT)") {
             DataExpSegment s;
             s.kind = DataExpSegment::ParentPath;
+            s.written = "PARENT";
             addSegment(std::move(s));
         } else if (piece == "$(PARENT_NAME)") {
-            if (m_hostNode) literal(m_hostNode->getName(), false);
+            if (m_hostNode) literal(m_hostNode->getName(), "PARENT_NAME");
         } else if (piece == "$(PARENT_FULL_NAME)") {
-            if (m_hostNode) literal(m_hostNode->getFullPath(), false);
+            if (m_hostNode) literal(m_hostNode->getFullPath(), "PARENT_FULL_NAME");
         } else if (piece == "$(FIELD_NAME)") {
-            if (m_hostField) literal(m_hostField->getName(), false);
+            if (m_hostField) literal(m_hostField->getName(), "FIELD_NAME");
         } else if (piece == "$(FIELD_FULL_NAME)") {
-            if (m_hostField) literal(m_hostField->getFullPath(), false);
+            if (m_hostField) literal(m_hostField->getFullPath(), "FIELD_FULL_NAME");
         } else if (piece == "$(FIELD_DATA)") {
             if (m_hostField)
                 addReference((std::string("$(") + m_hostField->getName()).c_str(), DataExpSegment::Reference);
@@ -213,10 +218,11 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
     std::vector<Piece> pieces;
     for (DataExpSegment& s : m_segments) {
         bool yielded = false;
+        bool fromField = false;
         std::string value;
         switch (s.kind) {
             case DataExpSegment::Literal:
-                pieces.push_back({s.text, s.fromAuthor});
+                pieces.push_back({s.text, s.fromAuthor, s.written});
                 continue;
             case DataExpSegment::Index:
                 value = std::to_string(index);
@@ -248,6 +254,7 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
                 if (std::string* v = s.field->getData(element)) {
                     value = *v;
                     yielded = true;
+                    fromField = true;
                 }
                 break;
             }
@@ -260,7 +267,7 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
                 yielded = true;
             }
         }
-        if (yielded) pieces.push_back({value, false});
+        if (yielded) pieces.push_back({value, false, s.written, fromField});
     }
     return pieces;
 }
