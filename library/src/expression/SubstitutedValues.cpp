@@ -21,13 +21,14 @@ std::string writtenForm(const Statement& s) {
     return std::string(fontis_text::trimAll(out));
 }
 
-// "dst=$(src)" and nothing else: the copy that takes the value whole, else empty.
+// "dst=$(src)" and nothing else, dst without a range: the copy that takes the value
+// whole, else empty.
 std::string wholeCopy(const Statement& s) {
     if (s.size() != 2 || !s[0].author || s[1].author || !s[1].fromField) return {};
     const std::string_view first = s[0].text;
     if (first.empty() || first.back() != '=' || first.find('=') != first.size() - 1) return {};
     const std::string_view destination = fontis_text::trimAll(first.substr(0, first.size() - 1));
-    if (destination.empty()) return {};
+    if (destination.empty() || fontis_text::trailingRangeStart(destination) != std::string_view::npos) return {};
     return "; " + quoted("C " + std::string(destination) + "=" + s[1].written) + " copies it whole";
 }
 
