@@ -3,8 +3,9 @@
 // loopback: a plug-in bound so shows the element's member as a copy command
 // reads it, an action's "$(top[1]/points)" reads the same, and the plug-ins
 // bound after it on the same container bind where they would without it. An
-// element the array lacks is said once at load, and the binding is made when
-// the scene's plug-ins are bound again after the array has it.
+// element the array lacks, or an array that is not there, is said once at
+// load, and the binding is made when the scene's plug-ins are bound again
+// after the array has the element.
 #include <fstream>
 #include <string>
 
@@ -35,6 +36,7 @@ std::string afterPort() {
            ",\n    " + R"({ "name": "Top", "functions": [ )" +
            plugin("FeedArray", fieldName("top[2]") + R"(, "TypeStr": "Stop")") + " ] },\n    " +
            text("Far", plugin("FeedText", fieldName("top[3]/points"))) + ",\n    " +
+           text("Nowhere", plugin("FeedText", fieldName("stops[1]/points"))) + ",\n    " +
            text("Copied", plugin("FeedText", fieldName("copied"))) + ",\n    " +
            text("Said", plugin("FeedText", fieldName("said")) + ", " +
                             plugin("FeedAction", fieldName("go") + R"(, "Action": "said=$(top[1]/points);")")) +
@@ -52,6 +54,12 @@ TEST(PoolElementBinding, APathThroughAnElementBindsAsACopyReadsIt) {
         "Fontis: FeedText on container \"Far\": field name \"top[3]/points\" binds to no field: \"top\" has 2 "
         "elements and no element \"3\"\n";
     EXPECT_EQ(fontis_test::occurrences(run.output(), far), 1u) << run.output();
+    // An array that is not there is named without the index.
+    const std::string nowhere =
+        "Fontis: FeedText on container \"Nowhere\": field name \"stops[1]/points\" binds to no field: the pool has "
+        "no array \"stops\"; a FeedArray with FieldName \"stops[n]\" and a TypeStr makes it, and so does a typed "
+        "path such as \"Type[n]:stops\" in data\n";
+    EXPECT_EQ(fontis_test::occurrences(run.output(), nowhere), 1u) << run.output();
     for (const char* container : {"\"Points\"", "\"Said\"", "\"Copied\""})
         EXPECT_EQ(run.output().find(std::string("on container ") + container), std::string::npos) << run.output();
 

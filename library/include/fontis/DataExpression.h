@@ -108,7 +108,8 @@ private:
     DataVariableQuery* m_query = nullptr;
     Fontis* m_pool = nullptr;
     IDataHandler* m_owner = nullptr;
-    std::vector<std::string> m_said;  // reasons said since the text was parsed
+    std::string m_text;               // the text last parsed
+    std::vector<std::string> m_said;  // reasons said since the text changed
     DataField* m_hostField = nullptr;
     DataNode* m_hostNode = nullptr;
     bool m_hostFieldWasAttached = false;

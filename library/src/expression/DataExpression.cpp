@@ -148,7 +148,11 @@ void DataExpression::addReference(const char* piece, int kind) {
 
 void DataExpression::parse(const char* source) {
     clearSegments();
-    m_said.clear();
+    // What was said stays said while the text stays the same.
+    if (m_text != (source ? source : "")) {
+        m_text = source ? source : "";
+        m_said.clear();
+    }
     // A host field that a pool command detached has no parent any more: the lookups
     // then start at the pool.
     if (m_hostField) holdHostNode(m_hostField->getParent());

@@ -56,6 +56,12 @@ std::string noStructure(DataField* node, std::string_view name) {
            quoted("Type:" + std::string(name)) + " in data)";
 }
 
+std::string noArray(DataField* node, std::string_view name) {
+    return nodeName(node) + " has no array " + quoted(name) + "; a FeedArray with FieldName " +
+           quoted(std::string(name) + "[n]") + " and a TypeStr makes it, and so does a typed path such as " +
+           quoted("Type[n]:" + std::string(name)) + " in data";
+}
+
 // What a "type:" before a name says, when that is all there is to say: an
 // object type nobody declared, or a value the path goes on through. The name
 // without its type goes in `name`.
@@ -113,7 +119,10 @@ std::string whatPathLacks(DataNode* base, const std::string& path, bool mustExis
         DataField* f = base->getField(here.c_str(), 0, 1);
         if (!f) {
             if (const FeedObjectType* type = objectTypeOf(at)) return noMember(at, type, name);
-            if (!last) return noStructure(at, name);
+            if (!last) {
+                const std::size_t open = fontis_text::trailingRangeStart(name);
+                return open == std::string_view::npos ? noStructure(at, name) : noArray(at, name.substr(0, open));
+            }
             if (mustExist)
                 return nodeName(at) + " has no field " + quoted(name) +
                        " (a name that begins with \"*\" binds only to a field that exists)";
