@@ -49,11 +49,14 @@ void IDataHandler::registerHandler(const char* name, DataNode* node, int instanc
     buffer[fontis::kMaxNameLength] = '\0';
     char* fieldName = trimInPlace(buffer);
     char* range = nullptr;
-    if (const std::size_t open = fontis_text::trailingRangeStart(fieldName); open != std::string_view::npos) {
+    if (fieldName[0] == '"' && fieldName[1] == '"') {
+        // A quoted name is taken as it stands; its range follows the closing pair.
+        range = nextItem(fieldName, '[');
+    } else if (const std::size_t open = fontis_text::trailingRangeStart(fieldName); open != std::string_view::npos) {
         fieldName[open] = '\0';
         range = fieldName + open + 1;
-        fieldName = trimInPlace(fieldName);
     }
+    fieldName = trimInPlace(fieldName);
     if (fieldName[0] == '\0') return;  // "[3]" or blanks name no field
 
     int offset = 0, size = 1;
