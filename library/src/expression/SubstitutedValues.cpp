@@ -52,6 +52,7 @@ std::optional<CommaCut> commaCut(const Statement& s) {
     // A pair of double quotes opens or closes a quoted stretch, as the pool reads them.
     bool quoted = false;
     std::size_t equals = std::string::npos;
+    std::size_t item = 0;  // where the item being read begins: after the last "=" or "{"
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char c = text[k];
         if (c == '"' && k + 1 < text.size() && text[k + 1] == '"') {
@@ -63,9 +64,12 @@ std::optional<CommaCut> commaCut(const Statement& s) {
             equals = k;
             const std::string_view destination = fontis_text::trimAll(std::string_view(text).substr(0, k));
             if (fontis_text::trailingRangeStart(destination) != std::string_view::npos) return std::nullopt;
+            item = k + 1;
+        } else if (c == '=' || c == '{') {
+            item = k + 1;
         } else if (c == ',' && equals != std::string::npos && !from[k]->author) {
-            const std::string_view item = std::string_view(text).substr(equals + 1, k - equals - 1);
-            return CommaCut{from[k], std::string(fontis_text::skipWhite(item))};
+            const std::string_view first = std::string_view(text).substr(item, k - item);
+            return CommaCut{from[k], std::string(fontis_text::skipWhite(first))};
         }
     }
     return std::nullopt;
