@@ -8,7 +8,9 @@
 // name, a query answer, a host answer) stays inside the statement it was
 // written into. It can never start a new statement, a host command ("0 "), a
 // copy ("C "), a link ("L ") or a host query ("==0 "), and a value holding ';'
-// is refused where the pool would split it into statements.
+// is refused where the pool would split it into statements. A value the
+// statement reads as items at its commas is written as the language reads it.
+// Both are said once on the console, after the plug-in that runs the action.
 //
 // Results live in shared static texts: copy them before evaluating again.
 
@@ -20,6 +22,7 @@
 class DataField;
 class DataNode;
 class Fontis;
+class IDataHandler;
 
 // Sends one host command; the answer stays valid until the next command.
 using DataCommandSender = int (*)(const char* command, const char** answer);
@@ -28,6 +31,7 @@ struct DataExpSegment {
     enum Kind { Reference = 0, Literal = 1, Index = 2, Refresh = 3, ParentPath = 4 };
     int kind = Literal;
     std::string text;               // literal text, or the referenced field name
+    std::string written;            // what the author wrote inside "$(...)"; empty for the author's text
     DataNode* node = nullptr;       // where lookups start
     DataField* field = nullptr;     // found field (holds a referrer entry)
     int element = -1;               // element in brackets; -1 none
@@ -47,6 +51,9 @@ public:
     DataExpression& operator=(const DataExpression&) = delete;
 
     void registerVariableQuery(DataVariableQuery* query) { m_query = query; }
+    // The plug-in named on the console lines that say what a substituted value did
+    // to a statement; without one they begin "DataExpression".
+    void tellAs(IDataHandler* owner) { m_owner = owner; }
     // Pool for execute(); host field whose parent node starts the lookups. The
     // expression holds a referrer entry on the host field and on the host node, so
     // that pool commands that drop them (a retype, a clear of a structure) detach them
@@ -74,6 +81,8 @@ public:
     struct Piece {
         std::string text;
         bool author;
+        std::string written;     // a value's reference as the author wrote it inside "$(...)"
+        bool fromField = false;  // a value read from a pool field
     };
     // The pieces of the evaluated text, in order.
     std::vector<Piece> evaluatePieces(int index);
@@ -86,11 +95,21 @@ private:
     DataField* lookup(DataNode* node, const char* name);
     void holdHostField(DataField* field);
     void holdHostNode(DataNode* node);
+    // True (and said once) when a value of the statement holds ';': it is not run.
+    bool refusedForSemicolon(const char* what, const std::vector<Piece>& statement);
+    // Runs one assignment, saying once when a value holds ';' (it is then skipped) or
+    // is read as items at its commas.
+    void runAssignment(Fontis* pool, const std::vector<Piece>& statement);
+    // Says `line` after the owner's place, once for each reason while the text stays.
+    void tellOnce(const std::string& reason, const std::string& line);
 
     std::vector<DataExpSegment> m_segments;
     int m_count = 0;
     DataVariableQuery* m_query = nullptr;
     Fontis* m_pool = nullptr;
+    IDataHandler* m_owner = nullptr;
+    std::string m_text;               // the text last parsed
+    std::vector<std::string> m_said;  // reasons said since the text changed
     DataField* m_hostField = nullptr;
     DataNode* m_hostNode = nullptr;
     bool m_hostFieldWasAttached = false;

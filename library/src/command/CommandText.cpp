@@ -8,6 +8,7 @@
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "text/TextScan.h"
+#include "text/TrailingRange.h"
 
 namespace fontis_cmd {
 
@@ -47,10 +48,9 @@ char* trimPathInPlace(char* text) {
 
 char* rangeOfPath(char* path, bool cut) {
     if (!path) return nullptr;
-    const size_t n = std::strlen(path);
-    if (n == 0 || path[n - 1] != ']') return nullptr;
-    char* open = std::strrchr(path, '[');
-    if (!open) return nullptr;
+    const std::size_t at = fontis_text::trailingRangeStart(path);
+    if (at == std::string_view::npos) return nullptr;
+    char* open = path + at;
     if (cut) *open = '\0';
     return open + 1;
 }

@@ -7,6 +7,7 @@
 #include "fontis/DataNode.h"
 #include "fontis/Fontis.h"
 #include "fontis/TextHelpers.h"
+#include "text/TrailingRange.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void DataExpression::addSegment(DataExpSegment segment) {
 }
 
 // piece starts with "$(": name up to ')' and the first white space, with an
-// optional [a] or [a-b].
+// optional [a] or [a-b] at its end.
 void DataExpression::addReference(const char* piece, int kind) {
     if (static_cast<int>(m_segments.size()) >= kMaxSegments) return;
     std::string work(piece ? piece : "");
@@ -119,16 +120,18 @@ void DataExpression::addReference(const char* piece, int kind) {
 
     DataExpSegment s;
     s.kind = kind;
+    s.written = text;
     if (kind == DataExpSegment::Reference && std::strcmp(text, "INDEX") == 0) {
         s.kind = DataExpSegment::Index;
         s.text = text;
         addSegment(std::move(s));
         return;
     }
-    if (char* open = std::strchr(text, '[')) {
-        *open = '\0';
-        char* range = open + 1;
-        if (char* close = std::strchr(range, ']')) *close = '\0';
+    // A range only at the name's end: "top[0]/points" is a path, read as a copy reads it.
+    if (const std::size_t open = fontis_text::trailingRangeStart(text); open != std::string_view::npos) {
+        text[open] = '\0';
+        char* range = text + open + 1;
+        range[std::strlen(range) - 1] = '\0';
         int a = -1;
         int b = -1;
         parseRangePiece(range, a, b);
@@ -145,6 +148,11 @@ void DataExpression::addReference(const char* piece, int kind) {
 
 void DataExpression::parse(const char* source) {
     clearSegments();
+    // What was said stays said while the text stays the same.
+    if (m_text != (source ? source : "")) {
+        m_text = source ? source : "";
+        m_said.clear();
+    }
     // A host field that a pool command detached has no parent any more: the lookups
     // then start at the pool.
     if (m_hostField) holdHostNode(m_hostField->getParent());
@@ -154,25 +162,27 @@ void DataExpression::parse(const char* source) {
     std::size_t pos = 0;
     while (pos < text.size() && isWhite(text[pos])) ++pos;
 
-    auto literal = [&](std::string t, bool fromAuthor) {
+    // A literal the author wrote, or (with the macro's name) a name taken from the pool.
+    auto literal = [&](std::string t, const char* macro = nullptr) {
         if (t.empty()) return;
         DataExpSegment s;
         s.kind = DataExpSegment::Literal;
         s.text = std::move(t);
-        s.fromAuthor = fromAuthor;
+        s.fromAuthor = macro == nullptr;
+        if (macro) s.written = macro;
         addSegment(std::move(s));
     };
 
     while (pos < text.size()) {
         const std::size_t open = text.find("$(", pos);
         if (open == std::string::npos) {
-            literal(text.substr(pos), true);
+            literal(text.substr(pos));
             break;
         }
-        literal(text.substr(pos, open - pos), true);
+        literal(text.substr(pos, open - pos));
         const std::size_t close = text.find(')', open);
         if (close == std::string::npos) {
-            literal(text.substr(open), true);
+            literal(text.substr(open));
             break;
         }
         const std::string piece = text.substr(open, close - open + 1);
@@ -188,15 +198,16 @@ void DataExpression::parse(const char* source) {
         } else if (piece == "$(PARENT)") {
             DataExpSegment s;
             s.kind = DataExpSegment::ParentPath;
+            s.written = "PARENT";
             addSegment(std::move(s));
         } else if (piece == "$(PARENT_NAME)") {
-            if (m_hostNode) literal(m_hostNode->getName(), false);
+            if (m_hostNode) literal(m_hostNode->getName(), "PARENT_NAME");
         } else if (piece == "$(PARENT_FULL_NAME)") {
-            if (m_hostNode) literal(m_hostNode->getFullPath(), false);
+            if (m_hostNode) literal(m_hostNode->getFullPath(), "PARENT_FULL_NAME");
         } else if (piece == "$(FIELD_NAME)") {
-            if (m_hostField) literal(m_hostField->getName(), false);
+            if (m_hostField) literal(m_hostField->getName(), "FIELD_NAME");
         } else if (piece == "$(FIELD_FULL_NAME)") {
-            if (m_hostField) literal(m_hostField->getFullPath(), false);
+            if (m_hostField) literal(m_hostField->getFullPath(), "FIELD_FULL_NAME");
         } else if (piece == "$(FIELD_DATA)") {
             if (m_hostField)
                 addReference((std::string("$(") + m_hostField->getName()).c_str(), DataExpSegment::Reference);
@@ -211,10 +222,11 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
     std::vector<Piece> pieces;
     for (DataExpSegment& s : m_segments) {
         bool yielded = false;
+        bool fromField = false;
         std::string value;
         switch (s.kind) {
             case DataExpSegment::Literal:
-                pieces.push_back({s.text, s.fromAuthor});
+                pieces.push_back({s.text, s.fromAuthor, s.written});
                 continue;
             case DataExpSegment::Index:
                 value = std::to_string(index);
@@ -246,6 +258,7 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
                 if (std::string* v = s.field->getData(element)) {
                     value = *v;
                     yielded = true;
+                    fromField = true;
                 }
                 break;
             }
@@ -258,7 +271,7 @@ std::vector<DataExpression::Piece> DataExpression::evaluatePieces(int index) {
                 yielded = true;
             }
         }
-        if (yielded) pieces.push_back({value, false});
+        if (yielded) pieces.push_back({value, false, s.written, fromField});
     }
     return pieces;
 }

@@ -1,12 +1,15 @@
 // Running an expression as statements. The statement structure (';'
 // separators, the "0 ", "C " and "L " kinds, the "==0 " host query) is taken
 // from the author's text only; substituted values stay inside their statement.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "expression/SubstitutedValues.h"
 #include "fontis/DataExpression.h"
 #include "fontis/Fontis.h"
+#include "fontis/HandlerPlace.h"
 #include "fontis/HostCommandGuard.h"
 
 namespace {
@@ -40,12 +43,6 @@ std::string tail(const Statement& s, std::size_t i, std::size_t o) {
     return out;
 }
 
-bool valueHoldsSeparator(const Statement& s) {
-    for (const Piece& p : s)
-        if (!p.author && p.text.find(';') != std::string::npos) return true;
-    return false;
-}
-
 // Splits at the author's ';'; adjacent pieces of the same origin are merged
 // first so that a marker is never cut in two.
 std::vector<Statement> splitStatements(const std::vector<Piece>& pieces) {
@@ -64,7 +61,7 @@ std::vector<Statement> splitStatements(const std::vector<Piece>& pieces) {
                 if (!cur.empty() && cur.back().author)
                     cur.back().text += part;
                 else
-                    cur.push_back({part, true});
+                    cur.push_back({part, true, {}});
             }
             if (semi == std::string::npos) break;
             out.emplace_back();
@@ -101,8 +98,8 @@ bool spliceHostQuery(Statement& s, DataCommandSender send) {
         const char* answer = nullptr;
         if (send) send(command.c_str(), &answer);
         Statement spliced(s.begin(), s.begin() + static_cast<long>(i));
-        spliced.push_back({s[i].text.substr(0, at) + "=", true});
-        spliced.push_back({answer ? answer : "", false});
+        spliced.push_back({s[i].text.substr(0, at) + "=", true, {}});
+        spliced.push_back({answer ? answer : "", false, {}});
         s = std::move(spliced);
         return true;
     }
@@ -111,10 +108,6 @@ bool spliceHostQuery(Statement& s, DataCommandSender send) {
 
 bool startsWithAuthor(const Statement& s, const char* prefix) {
     return !s.empty() && s.front().author && s.front().text.rfind(prefix, 0) == 0;
-}
-
-void refuse(const char* what) {
-    std::cout << "DataExpression: " << what << " skipped: a substituted value holds ';'" << std::endl;
 }
 
 std::string& queryResult() {
@@ -148,16 +141,32 @@ char* DataExpression::evaluate_Kestra_Cmds(const char* text, DataCommandSender s
     return result.data();
 }
 
+void DataExpression::tellOnce(const std::string& reason, const std::string& line) {
+    if (std::find(m_said.begin(), m_said.end(), reason) != m_said.end()) return;
+    m_said.push_back(reason);
+    std::cout << (m_owner ? fontis::handlerPlace(*m_owner) : std::string("DataExpression")) << ": " << line
+              << std::endl;
+}
+
+bool DataExpression::refusedForSemicolon(const char* what, const std::vector<Piece>& statement) {
+    // The pool splits a statement text at ';': a value must not add statements.
+    const Piece* value = fontis_expr::valueWithSemicolon(statement);
+    if (!value) return false;
+    tellOnce(fontis_expr::semicolonReason(what, statement, *value),
+             fontis_expr::semicolonLine(what, statement, *value));
+    return true;
+}
+
+void DataExpression::runAssignment(Fontis* pool, const std::vector<Piece>& statement) {
+    if (refusedForSemicolon("assignment", statement)) return;
+    if (const auto cut = fontis_expr::commaCut(statement))
+        tellOnce(fontis_expr::commaReason(statement, *cut), fontis_expr::commaLine(statement, *cut));
+    pool->parseCommand(join(statement).c_str(), 0);
+}
+
 void DataExpression::execute(int index) {
     if (!m_pool) return;
-    const Statement all = evaluatePieces(index);
-    // The pool splits an assignment text at ';': a value must not add statements.
-    if (valueHoldsSeparator(all)) {
-        refuse("assignment");
-        return;
-    }
-    const std::string text = join(all);
-    m_pool->parseCommand(text.c_str(), 0);
+    runAssignment(m_pool, evaluatePieces(index));
 }
 
 void DataExpression::executeExtended(Fontis* pool, DataCommandSender sendCommand, int index) {
@@ -182,23 +191,11 @@ void DataExpression::executeExtended(Fontis* pool, DataCommandSender sendCommand
             const char* answer = nullptr;
             if (sendCommand) sendCommand(command.c_str(), &answer);
         } else if (startsWithAuthor(s, "C ")) {
-            if (valueHoldsSeparator(s)) {
-                refuse("copy");
-                continue;
-            }
-            pool->parseCopyCommand(join(s).substr(2).c_str());
+            if (!refusedForSemicolon("copy", s)) pool->parseCopyCommand(join(s).substr(2).c_str());
         } else if (startsWithAuthor(s, "L ")) {
-            if (valueHoldsSeparator(s)) {
-                refuse("link");
-                continue;
-            }
-            pool->parseLinkCommand(join(s).substr(2).c_str());
+            if (!refusedForSemicolon("link", s)) pool->parseLinkCommand(join(s).substr(2).c_str());
         } else {
-            if (valueHoldsSeparator(s)) {
-                refuse("assignment");
-                continue;
-            }
-            pool->parseCommand(join(s).c_str(), 0);
+            runAssignment(pool, s);
         }
     }
 }

@@ -1,4 +1,5 @@
-// Registration of a handler's bridge by field name: "name", "name[N]" or "name[a-b]".
+// Registration of a handler's bridge by field name: "name", "name[N]" or "name[a-b]";
+// "name" may be a path through elements ("top[0]/points[3]"), as a copy command reads it.
 
 #include "fontis/IDataHandler.h"
 
@@ -7,6 +8,7 @@
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis/Limits.h"
 #include "fontis/TextHelpers.h"
+#include "text/TrailingRange.h"
 
 #include <cstring>
 
@@ -45,8 +47,15 @@ void IDataHandler::registerHandler(const char* name, DataNode* node, int instanc
     char buffer[fontis::kMaxNameLength + 1];
     std::strncpy(buffer, name, fontis::kMaxNameLength);
     buffer[fontis::kMaxNameLength] = '\0';
-    char* fieldName = skipBlanks(buffer);
-    char* range = nextItem(fieldName, '[');
+    char* fieldName = trimInPlace(buffer);
+    char* range = nullptr;
+    if (fieldName[0] == '"' && fieldName[1] == '"') {
+        // A quoted name is taken as it stands; its range follows the closing pair.
+        range = nextItem(fieldName, '[');
+    } else if (const std::size_t open = fontis_text::trailingRangeStart(fieldName); open != std::string_view::npos) {
+        fieldName[open] = '\0';
+        range = fieldName + open + 1;
+    }
     fieldName = trimInPlace(fieldName);
     if (fieldName[0] == '\0') return;  // "[3]" or blanks name no field
 

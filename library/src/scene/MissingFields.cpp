@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/PlainNames.h"
+#include "fontis/DataHashTable.h"
 #include "fontis/DataNode.h"
 #include "fontis/FeedArray.h"
 #include "fontis/FeedObject.h"
@@ -12,6 +13,8 @@
 #include "fontis/FeedStructure.h"
 #include "fontis/Fontis.h"
 #include "fontisbase/ShownText.h"
+#include "text/RangeText.h"
+#include "text/TrailingRange.h"
 
 namespace fontis::detail {
 
@@ -53,6 +56,12 @@ std::string noStructure(DataField* node, std::string_view name) {
            quoted("Type:" + std::string(name)) + " in data)";
 }
 
+std::string noArray(DataField* node, std::string_view name) {
+    return nodeName(node) + " has no array " + quoted(name) + "; a FeedArray with FieldName " +
+           quoted(std::string(name) + "[n]") + " and a TypeStr makes it, and so does a typed path such as " +
+           quoted("Type[n]:" + std::string(name)) + " in data";
+}
+
 // What a "type:" before a name says, when that is all there is to say: an
 // object type nobody declared, or a value the path goes on through. The name
 // without its type goes in `name`.
@@ -72,6 +81,28 @@ std::string typeFault(std::string_view& name, bool last) {
     return {};
 }
 
+// A name with an element index ("top[5]", "standings[lions]") whose array or
+// keyed table is there but lacks the element: what it lacks. Empty for any
+// other name (a path's last name names the array itself, whatever its index).
+std::string noElement(DataNode* base, const std::string& walked, std::string_view name) {
+    const std::size_t open = fontis_text::trailingRangeStart(name);
+    if (open == std::string_view::npos) return {};
+    const std::string holderPath = walked + std::string(name.substr(0, open));
+    auto* array = dynamic_cast<FeedArray*>(base->getField(holderPath.c_str(), 0, 1));
+    if (!array) return {};
+    const std::string_view index = name.substr(open + 1, name.size() - open - 2);
+    if (dynamic_cast<DataHashTable*>(array)) {
+        const std::string rowPath = walked + std::string(name);
+        return base->getField(rowPath.c_str(), 0, 1) ? std::string()
+                                                     : quoted(array->getFullPath()) + " has no row " + quoted(index);
+    }
+    const auto pieces = fontis_text::parseRange(index);
+    const int size = array->getSize();
+    if (!pieces.empty() && pieces.front().from < size) return {};
+    return quoted(array->getFullPath()) + " has " + std::to_string(size) + (size == 1 ? " element" : " elements") +
+           " and no element " + quoted(index);
+}
+
 }  // namespace
 
 std::string whatPathLacks(DataNode* base, const std::string& path, bool mustExist) {
@@ -83,11 +114,15 @@ std::string whatPathLacks(DataNode* base, const std::string& path, bool mustExis
         const bool last = i + 1 == names.size();
         std::string_view name = names[i];
         if (std::string fault = typeFault(name, last); !fault.empty()) return fault;
+        if (std::string lacks = noElement(base, walked, name); !lacks.empty()) return lacks;
         const std::string here = walked + std::string(name);
         DataField* f = base->getField(here.c_str(), 0, 1);
         if (!f) {
             if (const FeedObjectType* type = objectTypeOf(at)) return noMember(at, type, name);
-            if (!last) return noStructure(at, name);
+            if (!last) {
+                const std::size_t open = fontis_text::trailingRangeStart(name);
+                return open == std::string_view::npos ? noStructure(at, name) : noArray(at, name.substr(0, open));
+            }
             if (mustExist)
                 return nodeName(at) + " has no field " + quoted(name) +
                        " (a name that begins with \"*\" binds only to a field that exists)";

@@ -22,6 +22,7 @@
 #include "kestra/host_api.h"
 #include "plugin/FieldNameMacros.h"
 #include "scene/MissingFields.h"
+#include "text/TrailingRange.h"
 #include "text/WhiteSpace.h"
 
 namespace {
@@ -78,8 +79,9 @@ std::string lacksOf(kestraDataHandler* h, DataNode* enclosing, const std::string
     const bool fromRoot = name.size() > 1 && (name[0] == '*' || name[0] == '/');
     std::string path = fromRoot ? name.substr(1) : name;
     if (name[0] != '*') {
-        // As the registration reads it: the name up to its "[", blanks trimmed.
-        path.resize(std::min(path.size(), path.find('[')));
+        // As the registration reads it: without the range at its end, blanks trimmed.
+        path = fontis_text::trimAll(path);
+        path.resize(std::min(path.size(), fontis_text::trailingRangeStart(path)));
         path = fontis_text::trimAll(path);
     }
     return fontis::detail::whatPathLacks(fromRoot || !enclosing ? root : enclosing, path, name[0] == '*');

@@ -6,7 +6,10 @@
 
 namespace fontis {
 
-PluginAction::PluginAction(kestraDataHandler& owner) : m_owner(owner) { m_expression.registerVariableQuery(this); }
+PluginAction::PluginAction(kestraDataHandler& owner) : m_owner(owner) {
+    m_expression.registerVariableQuery(this);
+    m_expression.tellAs(&owner);
+}
 
 char* PluginAction::queryVariable(const char* name) { return m_owner.parseMacro(name); }
 

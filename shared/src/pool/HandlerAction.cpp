@@ -5,7 +5,10 @@
 
 namespace fontis {
 
-HandlerAction::HandlerAction(kestraDataHandler& owner) : m_owner(owner) { m_expression.registerVariableQuery(this); }
+HandlerAction::HandlerAction(kestraDataHandler& owner) : m_owner(owner) {
+    m_expression.registerVariableQuery(this);
+    m_expression.tellAs(&owner);
+}
 
 void HandlerAction::bind(const char* text) {
     m_pool = m_owner.getFontis();
