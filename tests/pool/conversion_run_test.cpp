@@ -33,9 +33,18 @@ std::string scene(int port) {
     {"name": "Cam", "geometry": {"type": "TEXT", "params": {"text": ""}},
      "functions": [{"plugin": "FeedText", "params": {"FieldName": "cam", "UseConvTable": true, "ConvTableName": "cameras"}}]},
     {"name": "Shot", "geometry": {"type": "TEXT", "params": {"text": ""}},
-     "functions": [{"plugin": "FeedText", "params": {"FieldName": "shot", "UseConvTable": true, "ConvTableName": "camers"}}]}
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "shot", "UseConvTable": true, "ConvTableName": "camers"}}]},
+    {"name": "Done", "geometry": {"type": "TEXT", "params": {"text": ""}},
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "done"}}]}
   ]
 })";
+}
+
+// Sends "done=1;" after the datagrams sent before and waits until "Done"
+// shows it: by then the console holds what those made the plug-ins say.
+bool allSaid(fontis_test::HostProcess& host, int port) {
+    fontis_test::sendDatagram(port, "done=1;");
+    return host.waitFor("Done: geometry TEXT.text: \"\" -> \"1\"", 30);
 }
 
 const std::string kLacks = "Fontis: FeedText on container \"Cam\": the conversion table \"cameras\" holds no ";
@@ -62,7 +71,7 @@ TEST(PoolConversion, AValueTheTableLacksIsSaidOncePerValue) {
         "Fontis: FeedText on container \"Shot\": no conversion table is named \"camers\" (the tables read: "
         "\"cameras\"), so the plug-in gets the empty text for every value\n";
     ASSERT_TRUE(host->waitFor(missingTable, 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(allSaid(*host, port)) << host->output;
 
     const std::string saidOnce[] = {
         kLacks + "\"CAM9\"" + kGetsEmpty + "\n",
@@ -96,7 +105,7 @@ TEST(PoolConversion, WhatIsSaidIsBounded) {
     ASSERT_TRUE(host->waitFor("ReloadConvTables INVOKE\" -> ok", 30)) << host->output;
     fontis_test::sendDatagram(port, "cam=V0;");
     ASSERT_TRUE(host->waitFor(kLacks + "\"V0\"", 30, host->output.find("ReloadConvTables"))) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(allSaid(*host, port)) << host->output;
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks), 257u);
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks + "\"V0\""), 2u);
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks + "\"V255\""), 1u);
