@@ -141,8 +141,8 @@ TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer)
                      { "plugin": "FeedText", "params": { "FieldName": "minvotes" } } ] },
     { "name": "Seen",
       "functions": [ { "plugin": "FeedAction",
-                       "params": { "FieldName": "VOTES_READER_NUM_RECORDS", "Action": "seen=1;" } } ] })" +
-                              reader_scene::answerCounter("VOTES_READER_NUM_RECORDS");
+                       "params": { "FieldName": "VOTES_READER_NUM_RECORDS", "Action": "seen=1;" } } ] },
+    )" + reader_scene::answerCounter("VOTES_READER_NUM_RECORDS");
     const std::string folder = sceneFolder("minmax", kVotes, votesScene("votes", range));
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
@@ -171,8 +171,8 @@ TEST(AnswerReportScene, RecordsPastTheFieldsLengthAreSaidOnce) {
                     R"("queryMode": 2, "filename": "temps.xml", "xpath": "/w/t", "mode": 3, "table": "temps")",
                     R"(,
     { "name": "Temps", "geometry": { "type": "TEXT", "params": { "text": "" } },
-      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] })" +
-                        reader_scene::answerCounter("READER_NUM_RECORDS"));
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] },
+    )" + reader_scene::answerCounter("READER_NUM_RECORDS"));
     const std::string folder = sceneFolder("temps", "", scene);
     // Written whole before it takes the name, so no read finds half a document.
     const auto temps = [&](const std::string& values) {
