@@ -127,8 +127,8 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
 
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "queue.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
-    ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
-    host.readFor(300);
+    // The listing at frame 0 ends with the scene's own lines.
+    ASSERT_TRUE(host.waitFor("] scene: id: ", 60)) << host.output;
     // The containers' ids, from the listing.
     auto idOf = [&](const std::string& name) {
         std::smatch m;
@@ -150,7 +150,10 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
     for (int i = 0; i < 3; ++i) press(stalledId);
     const std::string dropped = "10 requests are waiting already; this one is dropped.\n";
     EXPECT_TRUE(host.waitFor("FeedReader on container \"Stalled\": " + dropped, 30)) << host.output;
-    host.readFor(500);
+    // A command after the presses: once it is answered, every press was taken.
+    ASSERT_TRUE(
+        fontis_test::sendUntilPrinted(host, port, "0 Local GET_OBJECT", "command: \"0 Local GET_OBJECT\" -> ok"))
+        << host.output;
     EXPECT_EQ(count(host.output, "FeedReader on container \"Local\": " + dropped), 1u) << host.output;
     EXPECT_EQ(count(host.output, "FeedReader on container \"Stalled\": " + dropped), 1u) << host.output;
     EXPECT_EQ(count(host.output, dropped), 2u) << host.output;
