@@ -33,18 +33,9 @@ std::string scene(int port) {
     {"name": "Cam", "geometry": {"type": "TEXT", "params": {"text": ""}},
      "functions": [{"plugin": "FeedText", "params": {"FieldName": "cam", "UseConvTable": true, "ConvTableName": "cameras"}}]},
     {"name": "Shot", "geometry": {"type": "TEXT", "params": {"text": ""}},
-     "functions": [{"plugin": "FeedText", "params": {"FieldName": "shot", "UseConvTable": true, "ConvTableName": "camers"}}]},
-    {"name": "Done", "geometry": {"type": "TEXT", "params": {"text": ""}},
-     "functions": [{"plugin": "FeedText", "params": {"FieldName": "done"}}]}
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "shot", "UseConvTable": true, "ConvTableName": "camers"}}]}
   ]
 })";
-}
-
-// Sends "done=1;" after the datagrams sent before and waits until "Done"
-// shows it: by then the console holds what those made the plug-ins say.
-bool allSaid(fontis_test::HostProcess& host, int port) {
-    fontis_test::sendDatagram(port, "done=1;");
-    return host.waitFor("Done: geometry TEXT.text: \"\" -> \"1\"", 30);
 }
 
 const std::string kLacks = "Fontis: FeedText on container \"Cam\": the conversion table \"cameras\" holds no ";
@@ -71,7 +62,7 @@ TEST(PoolConversion, AValueTheTableLacksIsSaidOncePerValue) {
         "Fontis: FeedText on container \"Shot\": no conversion table is named \"camers\" (the tables read: "
         "\"cameras\"), so the plug-in gets the empty text for every value\n";
     ASSERT_TRUE(host->waitFor(missingTable, 30)) << host->output;
-    ASSERT_TRUE(allSaid(*host, port)) << host->output;
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
 
     const std::string saidOnce[] = {
         kLacks + "\"CAM9\"" + kGetsEmpty + "\n",
@@ -105,7 +96,7 @@ TEST(PoolConversion, WhatIsSaidIsBounded) {
     ASSERT_TRUE(host->waitFor("ReloadConvTables INVOKE\" -> ok", 30)) << host->output;
     fontis_test::sendDatagram(port, "cam=V0;");
     ASSERT_TRUE(host->waitFor(kLacks + "\"V0\"", 30, host->output.find("ReloadConvTables"))) << host->output;
-    ASSERT_TRUE(allSaid(*host, port)) << host->output;
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks), 257u);
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks + "\"V0\""), 2u);
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks + "\"V255\""), 1u);
