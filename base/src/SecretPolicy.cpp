@@ -159,6 +159,13 @@ bool isSecretKey(const std::string& key) { return isConnectionKey(key) && isSecr
 
 void decodedSpans(std::string_view value, std::size_t offset, int depth, bool cut, Finder& f);
 
+// The secret option items ("password = x", blank-separated) of `s`.
+void optionSpans(std::string_view s, std::size_t offset, Finder& f) {
+    visitOptionItems(s, [&](const ConnectionItem& option) {
+        if (isSecretKey(option.key)) f.add(offset + option.valueBegin, offset + option.valueEnd);
+    });
+}
+
 // Secret items of a connection string: the values of ODBC items with a
 // secret's name, of option items ("password = x") within an item, and so on
 // inside a braced or quoted value. A driver that knows no quotes reads an
@@ -172,21 +179,21 @@ void connectionSpans(std::string_view s, std::size_t offset, int depth, Finder& 
     visitOdbcItems(s, [&](const ConnectionItem& item) {
         const std::size_t contentBegin = item.quoted ? item.valueBegin + 1 : item.valueBegin;
         const bool cut = f.cutAt(offset + (item.quoted ? item.contentEnd : item.itemEnd));
-        wholeValueUrlSpans(s.substr(contentBegin, item.contentEnd - contentBegin), offset + contentBegin, cut, f);
+        // A value that runs into the cut may go on past it: the blanks before
+        // the cut are part of it, not blanks around it.
+        const std::size_t contentEnd = cut && !item.quoted ? item.itemEnd : item.contentEnd;
+        const std::string_view content = s.substr(contentBegin, contentEnd - contentBegin);
+        wholeValueUrlSpans(content, offset + contentBegin, cut, f);
         if (isSecretKey(item.key)) {
             f.add(offset + item.valueBegin, offset + item.valueEnd);
         } else if (item.quoted) {
-            if (depth < kMaxDepth)
-                connectionSpans(s.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1),
-                                offset + item.valueBegin + 1, depth + 1, f);
+            // A braced list of options (pqopt={...}) as the PostgreSQL client
+            // library reads it: a value runs to the next blank, ';' included.
+            optionSpans(content, offset + contentBegin, f);
+            if (depth < kMaxDepth) connectionSpans(content, offset + contentBegin, depth + 1, f);
         } else {
-            const std::size_t begin = item.itemBegin;
-            visitOptionItems(s.substr(begin, item.itemEnd - begin), [&](const ConnectionItem& option) {
-                if (isSecretKey(option.key))
-                    f.add(offset + begin + option.valueBegin, offset + begin + option.valueEnd);
-            });
-            decodedSpans(s.substr(item.valueBegin, item.valueEnd - item.valueBegin), offset + item.valueBegin, depth,
-                         cut, f);
+            optionSpans(s.substr(item.itemBegin, item.itemEnd - item.itemBegin), offset + item.itemBegin, f);
+            decodedSpans(content, offset + contentBegin, depth, cut, f);
         }
     });
 }
@@ -196,9 +203,7 @@ void connectionSpans(std::string_view s, std::size_t offset, int depth, Finder& 
 void valueSpans(std::string_view value, std::size_t offset, bool cut, Finder& f) {
     urlSpans(value, offset, f);
     wholeValueUrlSpans(value, offset, cut, f);
-    visitOptionItems(value, [&](const ConnectionItem& option) {
-        if (isSecretKey(option.key)) f.add(offset + option.valueBegin, offset + option.valueEnd);
-    });
+    optionSpans(value, offset, f);
 }
 
 // A value not in braces as a driver that decodes it reads it ('+' a blank,

@@ -45,6 +45,11 @@ TEST(SecretPolicy, ACutTextHidesTheSecretTheCutEnds) {
         {"pqopt={postgresql://u:secret@h/d}", 25, "pqopt={postgresql://u:***..."},
         // Cut before the value begins: nothing of it is shown.
         {"Driver=x;PWD=secret", 12, "Driver=x;PWD..."},
+        // A query value that starts with blanks, cut among them: the value
+        // runs on past the cut, its blanks included.
+        {"pqopt=postgresql://h/d?a=   s3cret", 27, "pqopt=postgresql://h/d?a=***..."},
+        // A braced option list's password runs past the ';' to the next blank.
+        {"pqopt={password=Zq7;Kp9Wm}", 20, "pqopt={password=***..."},
     };
     for (const Cut& c : cases) EXPECT_EQ(fontis::hiddenFirst(c.text, c.limit), c.shown) << c.text << " at " << c.limit;
     // Line by line, only the last line runs to the cut.
@@ -54,9 +59,16 @@ TEST(SecretPolicy, ACutTextHidesTheSecretTheCutEnds) {
 
 TEST(SecretPolicy, AWholeTextKeepsWhatIsNoSecret) {
     const std::pair<const char*, const char*> cases[] = {
-        {"x:// x:// x:// ", "x:// x:// x:// "},     {"a://b@c:// d", "a://b@c:// d"},
-        {"a://u:p@h x://y@", "a://u:***@h x://y@"}, {";;;;;;pwd=s", ";;;;;;pwd=***"},
+        {"x:// x:// x:// ", "x:// x:// x:// "},
+        {"a://b@c:// d", "a://b@c:// d"},
+        {"a://u:p@h x://y@", "a://u:***@h x://y@"},
+        {";;;;;;pwd=s", ";;;;;;pwd=***"},
         {"http://h:8080/x", "http://h:8080/x"},
+        // A braced option list as the PostgreSQL client library reads it:
+        // a value runs to the next blank, a quoted one to its closing quote.
+        {"Uid=u;pqopt={password=Zq7;Kp9Wm}", "Uid=u;pqopt={password=***}"},
+        {"pqopt={sslmode=require password = Zq7;Kp9Wm port=5432}", "pqopt={sslmode=require password = *** port=5432}"},
+        {"pqopt={password='Zq7 \\' Kp9;Wm' port=5432}", "pqopt={password=*** port=5432}"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(fontis::hideSecrets(text), shown) << text;
 }
@@ -94,6 +106,26 @@ TEST(SecretPolicy, TheQueryItemTheSystemAppendedIsShown) {
         EXPECT_EQ(fontis::hideSecrets(c.text, c.own), c.shown) << c.text;
         EXPECT_EQ(fontis::hideSecretsByLine(std::string("a\n") + c.text, c.own), std::string("a\n") + c.shown)
             << c.text;
+    }
+}
+
+// In a text that was cut, the counter is shown where the URL ends before the
+// cut, and hidden where the cut ends the URL: "?q=1" may be the start of
+// "?q=1&token=...".
+TEST(SecretPolicy, TheQueryItemTheSystemAppendedInACutText) {
+    const fontis::OwnQueryItem own{"http://ann:pw@h/results.xml", "q"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"from http://ann:pw@h/results.xml?q=12 and mo", "from http://ann:***@h/results.xml?q=12 and mo"},
+        {"from http://ann:pw@h/results.xml?q=12. Err", "from http://ann:***@h/results.xml?q=12. Err"},
+        {"from http://ann:pw@h/results.xml?q=1", "from http://ann:***@h/results.xml?q=***"},
+        {"from http://ann:pw@h/results.xml?q=12.", "from http://ann:***@h/results.xml?q=***"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(fontis::hideSecrets(text, own, fontis::TextEnd::Cut), shown) << text;
+        // Line by line, only the last line is the cut one.
+        EXPECT_EQ(fontis::hideSecretsByLine(std::string(text) + "\n" + text, own, fontis::TextEnd::Cut),
+                  fontis::hideSecrets(text, own) + "\n" + shown)
+            << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "AnswerCount.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
 
@@ -46,7 +47,8 @@ std::string scene(int port) {
       "children": [ { "name": "R0" }, { "name": "R1", "geometry": { "type": "TEXT", "params": { "text": "" } } },
                     { "name": "R2" } ] },
     )" + picker("Picked", "pick", "picked") +
-           ",\n    " + picker("Pinned", "pin", "pinned") + "\n  ] }";
+           ",\n    " + picker("Pinned", "pin", "pinned") + ",\n    " +
+           reader_scene::answerCounter("READER_NUM_RECORDS") + "\n  ] }";
 }
 
 TEST(LookupFollow, TheReadersPostActionMakesTheLookupFollowItsSource) {
@@ -71,7 +73,7 @@ TEST(LookupFollow, TheReadersPostActionMakesTheLookupFollowItsSource) {
     ASSERT_TRUE(host.waitFor("Readings/R1: geometry TEXT.text: \"17\" -> \"18\"", 30)) << host.output;
     ASSERT_TRUE(host.waitFor("Picked: geometry TEXT.text: \"17\" -> \"18\"", 30)) << host.output;
     // Several more answers: the lookup nobody writes again keeps what it found.
-    host.readFor(1000);
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 3)) << host.output;
     EXPECT_EQ(host.output.find("Pinned: geometry TEXT.text: \"17\" ->"), std::string::npos) << host.output;
     host.stop();
     fs::remove_all(folder);

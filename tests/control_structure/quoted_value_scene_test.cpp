@@ -76,7 +76,7 @@ TEST(QuotedValuesOnNodes, AreTextAndChangeNothing) {
     // else was ever written, and nothing reached the root.
     EXPECT_NE(host->output.find("Roster/First: geometry TEXT.text: \"\" -> \"First\""), std::string::npos)
         << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     EXPECT_EQ(host->output.find("-> \"escaped\""), std::string::npos) << host->output;
     EXPECT_EQ(host->output.find("Pwn: geometry TEXT.text: \"\" ->"), std::string::npos) << host->output;
 }

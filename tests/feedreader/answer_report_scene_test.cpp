@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "AnswerCount.h"
 #include "ReaderSceneRun.h"
 
 namespace {
@@ -140,7 +141,8 @@ TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer)
                      { "plugin": "FeedText", "params": { "FieldName": "minvotes" } } ] },
     { "name": "Seen",
       "functions": [ { "plugin": "FeedAction",
-                       "params": { "FieldName": "VOTES_READER_NUM_RECORDS", "Action": "seen=1;" } } ] })";
+                       "params": { "FieldName": "VOTES_READER_NUM_RECORDS", "Action": "seen=1;" } } ] },
+    )" + reader_scene::answerCounter("VOTES_READER_NUM_RECORDS");
     const std::string folder = sceneFolder("minmax", kVotes, votesScene("votes", range));
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
@@ -151,7 +153,7 @@ TEST(AnswerReportScene, AnotherPluginsStatementIsSaidByThatPluginOnItsContainer)
     std::ofstream(fs::path(folder) / "votes.new") << R"({ "votes": [ 12000, 700, 4500 ] })";
     fs::rename(fs::path(folder) / "votes.new", fs::path(folder) / "votes.json");
     ASSERT_TRUE(host.waitFor("Range: geometry TEXT.text: \"800.000000\" -> \"700.000000\"", 120)) << host.output;
-    host.readFor(500);
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 2)) << host.output;
     EXPECT_EQ(fontis_test::occurrences(host.output,
                                        "FeedMinMax on container \"Range\": statement \"maxvotes=12000.000000\" "
                                        "changed nothing: field \"maxvotes\" does not exist\n"),
@@ -171,7 +173,8 @@ TEST(AnswerReportScene, RecordsPastTheFieldsLengthAreSaidOnce) {
                     R"("queryMode": 2, "filename": "temps.xml", "xpath": "/w/t", "mode": 3, "table": "temps")",
                     R"(,
     { "name": "Temps", "geometry": { "type": "TEXT", "params": { "text": "" } },
-      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] })");
+      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "temps" } } ] },
+    )" + reader_scene::answerCounter("READER_NUM_RECORDS"));
     const std::string folder = sceneFolder("temps", "", scene);
     // Written whole before it takes the name, so no read finds half a document.
     const auto temps = [&](const std::string& values) {
@@ -188,13 +191,15 @@ TEST(AnswerReportScene, RecordsPastTheFieldsLengthAreSaidOnce) {
         folder);
     ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"\" -> \"-3.2\"", 120)) << host.output;
     ASSERT_TRUE(host.waitFor(said, 120)) << host.output;
+    // The same answer again says nothing more.
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 2)) << host.output;
     // One record fits; two outgrow the field again.
     temps("<t>4</t>");
     ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"-3.2\" -> \"4\"", 120)) << host.output;
-    host.readFor(500);
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 2)) << host.output;
     temps("<t>5</t><t>6</t>");
     ASSERT_TRUE(host.waitFor("Temps: geometry TEXT.text: \"4\" -> \"5\"", 120)) << host.output;
-    host.readFor(500);
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 2)) << host.output;
     EXPECT_EQ(fontis_test::occurrences(host.output, said), 1u) << host.output;
     EXPECT_EQ(fontis_test::occurrences(host.output, "2 records, the field \"temps\" holds 1: the 1 past it is not "),
               1u)

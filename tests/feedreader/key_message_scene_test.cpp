@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AnswerCount.h"
 #include "ReaderScene.h"
 #include "test_support/host_process.h"
 
@@ -25,6 +26,9 @@ struct Case {
 std::string json(const std::string& key, const std::string& file = "quotes.json") {
     return R"("queryMode": "JSON", "filename": ")" + file + R"(", "xpath": "quotes", "mode": 0, "key": ")" + key + "\"";
 }
+
+// The container that counts the answers of the case's reader.
+std::string counter(const Case& c) { return std::string(c.reader) + "Answers"; }
 
 TEST(ReaderKeyMessageScene, AKeyTheRecordsLackIsSaidOnceWithWhatTheyHave) {
     const fs::path work = fs::current_path();
@@ -57,7 +61,10 @@ TEST(ReaderKeyMessageScene, AKeyTheRecordsLackIsSaidOnceWithWhatTheyHave) {
          R"("price".)"},
     };
     std::vector<std::string> readers;
-    for (const Case& c : cases) readers.push_back(reader_scene::readerContainer(c.reader, c.params, true, "0.2"));
+    for (const Case& c : cases) {
+        readers.push_back(reader_scene::readerContainer(c.reader, c.params, true, "0.2"));
+        readers.push_back(reader_scene::answerCounter(c.reader + std::string("_READER_CONSOLE"), counter(c)));
+    }
     std::ofstream(work / "keys.json") << reader_scene::sceneText("Test/Keys", readers);
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "keys.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
@@ -66,8 +73,9 @@ TEST(ReaderKeyMessageScene, AKeyTheRecordsLackIsSaidOnceWithWhatTheyHave) {
         return "FeedReader on container \"" + std::string(c.reader) + "\": " + c.said + "\n";
     };
     for (const Case& c : cases) ASSERT_TRUE(host.waitFor(said(c), 120)) << said(c) << host.output;
-    // Several reads more say it no more.
-    host.readFor(1500);
+    // Further reads of each say it no more.
+    for (const Case& c : cases)
+        ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 2, counter(c))) << counter(c) << host.output;
     for (const Case& c : cases) EXPECT_EQ(fontis_test::occurrences(host.output, said(c)), 1u) << said(c) << host.output;
     // With show_data the failure is in the console field too.
     EXPECT_NE(host.output.find(R"(JsonOther/Console: geometry TEXT.text: "" -> "JsonOther_READER_NUM_RECORDS=0;)"

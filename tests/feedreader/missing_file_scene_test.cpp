@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "AnswerCount.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -34,11 +35,17 @@ TEST(ReaderMissingFile, TheFailureIsShownOnTheConsoleWithTheFileName) {
       "functions": [
         { "plugin": "FeedReader",
           "params": { "queryMode": 3, "filename": "news.json", "xpath": "/v", "mode": 3, "table": "T",
-                      "autoLoad": true, "autoLoadInterval": 0.2 } } ] } ]
+                      "autoLoad": true, "autoLoadInterval": 0.2 } } ] },
+    )" + reader_scene::answerCounter("READER_NUM_RECORDS") +
+                                                      R"( ]
 })";
-    const std::string output = fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", (sceneFolder / "reader.json").string(),
-                                                     "--frames", "40", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR},
-                                                    runFolder.string());
+    fontis_test::HostProcess host({KESTRA_HOST_PROGRAM, "run", (sceneFolder / "reader.json").string(), "--fps", "25",
+                                   "--plugins", FONTIS_PLUGIN_DIR},
+                                  runFolder.string());
+    // The first answer says it, and a whole one more comes after.
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 3)) << host.output;
+    host.stop();
+    const std::string& output = host.output;
     // One line, its line breaks and quotes escaped as outside text is.
     const std::string expected =
         "FeedReader on container \"Feed\": the read failed: Failed to load JSON file from news.json.\\n"

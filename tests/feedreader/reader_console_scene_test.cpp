@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AnswerCount.h"
 #include "LoopbackHttp.h"
 #include "test_support/host_process.h"
 #include "test_support/reserved_port.h"
@@ -49,28 +50,46 @@ TEST(ReaderConsole, FailuresAndNoticesNameTheReaderOnceEach) {
     std::ofstream("news.json") << R"({"items":[{"title":"a"},{"title":"b"}]})";
     std::ofstream("list.xml") << "<list><item><name>Ann</name></item></list>";
     std::ofstream("feed.xml") << R"(<a:feed xmlns:a="urn:example:a"><a:entry>x</a:entry></a:feed>)";
-    const std::string again = R"("autoLoad": true, "autoLoadInterval": 0.3, "logLevel": 0)";
-    std::ofstream("console.json")
-        << R"({ "scene": "Feed/Console", "containers": [ )"
-        << reader("Scores", R"("queryMode": 3, "filename": "scores.json", )" + again) << ",\n"
-        << reader("Weather", R"("queryMode": 3, "filename": "weather.json", )" + again) << ",\n"
-        << reader("News", R"("queryMode": 3, "filename": "news.json", "xpath": "items/titel", "mode": 3, )" + again)
-        << ",\n"
-        << reader("List", R"("queryMode": 2, "filename": "list.xml", "xpath": "/list/nothing", "mode": 3, )" + again)
-        << ",\n"
-        << reader("Feed", R"("queryMode": 2, "filename": "feed.xml", "xpath": "/feed/entry", "mode": 3, )" + again)
-        << ",\n"
-        << reader("Lost", R"("queryMode": 3, "filename": "news.json", "xpath": "items/title", "mode": 3, )"
-                          R"("table": "headlines", )" +
-                              again)
-        << ",\n"
-        << reader("Odd\\u0007", R"("queryMode": 3, "filename": "\u001b[2Jgone.json", )" + again) << ",\n"
-        << reader("Missing", R"("queryMode": 3, "filename": ")" + url +
-                                 R"(", "autoLoad": true, "autoLoadInterval": 0.3, "logLevel": 1)")
-        << " ] }";
+    // Every reader loads again and again; each one's answers are counted, so
+    // that what it says once is checked after it has read twice more.
+    const std::vector<std::string> counted = {"Scores", "Weather", "News", "List", "Feed", "Lost", "Odd", "Missing"};
+    const auto again = [](const std::string& id, const std::string& logLevel = "0") {
+        return R"("varsPrefix": ")" + id +
+               R"(_", "show_data": true, "autoLoad": true, "autoLoadInterval": 0.3, )"
+               R"("logLevel": )" +
+               logLevel;
+    };
+    std::ofstream scene("console.json");
+    scene << R"({ "scene": "Feed/Console", "containers": [ )"
+          << reader("Scores", R"("queryMode": 3, "filename": "scores.json", )" + again("Scores")) << ",\n"
+          << reader("Weather", R"("queryMode": 3, "filename": "weather.json", )" + again("Weather")) << ",\n"
+          << reader("News",
+                    R"("queryMode": 3, "filename": "news.json", "xpath": "items/titel", "mode": 3, )" + again("News"))
+          << ",\n"
+          << reader("List",
+                    R"("queryMode": 2, "filename": "list.xml", "xpath": "/list/nothing", "mode": 3, )" + again("List"))
+          << ",\n"
+          << reader("Feed",
+                    R"("queryMode": 2, "filename": "feed.xml", "xpath": "/feed/entry", "mode": 3, )" + again("Feed"))
+          << ",\n"
+          << reader("Lost", R"("queryMode": 3, "filename": "news.json", "xpath": "items/title", "mode": 3, )"
+                            R"("table": "headlines", )" +
+                                again("Lost"))
+          << ",\n"
+          << reader("Odd\\u0007", R"("queryMode": 3, "filename": "\u001b[2Jgone.json", )" + again("Odd")) << ",\n"
+          << reader("Missing", R"("queryMode": 3, "filename": ")" + url + R"(", )" + again("Missing", "1"));
+    for (const std::string& id : counted)
+        scene << ",\n" << reader_scene::answerCounter(id + "_READER_CONSOLE", id + "Answers");
+    scene << " ] }";
+    scene.close();
 
-    const std::string output = fontis_test::runHost(
-        {KESTRA_HOST_PROGRAM, "run", "console.json", "--frames", "50", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    fontis_test::HostProcess host(
+        {KESTRA_HOST_PROGRAM, "run", "console.json", "--fps", "25", "--plugins", FONTIS_PLUGIN_DIR});
+    // Each reader's first answer says it, and a whole one more comes after.
+    for (const std::string& id : counted)
+        ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 3, id + "Answers")) << id << "\n" << host.output;
+    host.stop();
+    const std::string& output = host.output;
     const std::string missing =
         "FeedReader on container \"Missing\": the read failed: Failed to load JSON file from " + shownUrl + ".\\n";
     EXPECT_EQ(count(output, missing + "HTTP status 404\n"), 1u) << missing << "\n" << output;
@@ -133,8 +152,8 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
 
     fontis_test::HostProcess host(
         {KESTRA_HOST_PROGRAM, "run", "queue.json", "--fps", "50", "--plugins", FONTIS_PLUGIN_DIR});
-    ASSERT_TRUE(host.waitFor("loaded", 60)) << host.output;
-    host.readFor(300);
+    // The listing at frame 0 ends with the scene's own lines.
+    ASSERT_TRUE(host.waitFor("] scene: id: ", 60)) << host.output;
     // The containers' ids, from the listing.
     auto idOf = [&](const std::string& name) {
         std::smatch m;
@@ -167,7 +186,10 @@ TEST(ReaderConsole, AFullQueueIsToldOncePerReader) {
     for (const char* last : {"Local10", "Local11"})
         EXPECT_TRUE(host.waitFor("FeedReader on container \"" + std::string(last) + "\": " + dropped, 30))
             << host.output;
-    host.readFor(500);
+    // A command after the presses: once it is answered, every press was taken.
+    ASSERT_TRUE(
+        fontis_test::sendUntilPrinted(host, port, "0 Local0 GET_OBJECT", "command: \"0 Local0 GET_OBJECT\" -> ok"))
+        << host.output;
     for (const char* last : {"Local10", "Local11"})
         EXPECT_EQ(count(host.output, "FeedReader on container \"" + std::string(last) + "\": " + dropped), 1u)
             << host.output;

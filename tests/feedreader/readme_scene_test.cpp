@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AnswerCount.h"
 #include "LoopbackHttp.h"
 #include "ReaderSceneRun.h"
 #include "WorkbookFile.h"
@@ -42,6 +43,15 @@ fs::path sceneFolder(const std::string& name, const std::string& heading) {
     EXPECT_NE(scene.find("\"FeedReader\""), std::string::npos) << heading << "\n" << scene;
     std::ofstream(folder / "scene.json") << scene;
     return folder;
+}
+
+// The scene with the container "Answers" added, counting the writes of
+// `countField` (AnswerCount.h).
+std::string withAnswerCounter(std::string scene, const std::string& countField) {
+    const std::size_t last = scene.rfind(']');
+    EXPECT_NE(last, std::string::npos) << scene;
+    if (last != std::string::npos) scene.insert(last, ", " + reader_scene::answerCounter(countField) + "\n");
+    return scene;
 }
 
 // A JSON document of `items` with these titles.
@@ -96,10 +106,11 @@ TEST(ReaderReadme, AShrinkingFeedLeavesTheElementsPastIt) {
     const std::string action = "\"Action\": \"titles[2]=;\"";
     ASSERT_NE(scene.find(action), std::string::npos) << scene;
     scene.replace(scene.find(action), action.size(), "\"Action\": \"\"");
-    std::ofstream(folder / "scene.json") << scene;
+    std::ofstream(folder / "scene.json") << withAnswerCounter(scene, "TICKER_READER_NUM_RECORDS");
     const auto host = shrinkingTicker(folder);
     ASSERT_TRUE(host->waitFor("Headlines/Second: geometry TEXT.text: \"two\" -> \"dos\"\n", 120)) << host->output;
-    host->readFor(300);
+    // And the answers after it.
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(*host, 2)) << host->output;
     EXPECT_EQ(host->output.find("Headlines/Third: geometry TEXT.text: \"three\" ->"), std::string::npos)
         << host->output;
 }
@@ -142,6 +153,8 @@ TEST(ReaderReadme, AJsonUrlGetsACounterUnlessItHoldsAQuestionMark) {
 // file comes back; a document without races makes it 0.
 TEST(ReaderReadme, NoAnswerIsToldFromNoRecords) {
     const fs::path folder = sceneFolder("called", "## No answer, or no records");
+    std::ofstream(folder / "scene.json") << withAnswerCounter(readmeScene("## No answer, or no records"),
+                                                              "CALLED_READER_CONSOLE");
     const auto write = [&](const std::string& text) {
         std::ofstream(folder / "called.new") << text;
         fs::rename(folder / "called.new", folder / "called.json");
@@ -159,7 +172,7 @@ TEST(ReaderReadme, NoAnswerIsToldFromNoRecords) {
     const std::size_t back = host.output.size();
     write(R"({ "races": [ { "name": "Ward 1" }, { "name": "Ward 3" } ] })");
     ASSERT_TRUE(host.waitFor("Races/Second: geometry TEXT.text: \"Ward 2\" -> \"Ward 3\"\n", 120, back)) << host.output;
-    host.readFor(2500);  // and the read after it
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 2)) << host.output;  // and the read after it
     EXPECT_EQ(host.output.find("races called", back), std::string::npos) << host.output;
 
     // A document without races: no records.

@@ -41,10 +41,9 @@ TEST(TransferDeadline, ASlowTransferEndsAtTheReadsDeadlineAndTheOthersGoOn) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(took, 1.5);
     EXPECT_LE(took, 2 + 1.5);
-    host.readFor(200);
-    EXPECT_NE(host.output.find("FeedReader on container \"Slow\": the read failed: Failed to load JSON file from " +
-                               url + ".\\nThe read ran longer than the transfer bound of 2 s and was stopped."),
-              std::string::npos)
+    EXPECT_TRUE(host.waitFor("FeedReader on container \"Slow\": the read failed: Failed to load JSON file from " + url +
+                                 ".\\nThe read ran longer than the transfer bound of 2 s and was stopped.",
+                             30))
         << host.output;
     std::ofstream("feed.json") << R"({"v": "after"})";
     EXPECT_TRUE(host.waitFor("after", 60)) << host.output;

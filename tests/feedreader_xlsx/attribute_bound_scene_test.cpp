@@ -48,6 +48,12 @@ std::string lineStarting(const std::string& output, const std::string& start) {
     return output.substr(at, output.find('\n', at) - at);
 }
 
+// Reads until the line that starts with `start` has ended.
+bool wholeLine(fontis_test::HostProcess& host, const std::string& start) {
+    const std::size_t at = host.output.find(start);
+    return at != std::string::npos && host.waitFor("\n", 30, at);
+}
+
 }  // namespace
 
 TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHoldsIt) {
@@ -95,7 +101,8 @@ TEST(XlsxAttributeBoundScene, AStartTagPastTheBoundFailsTheReadWhicheverPartHold
             host.waitFor(std::string("FeedReader on container \"") + c.container + "\": the read failed: ", 120))
             << c.container;
     EXPECT_TRUE(host.waitFor("Fine/Count: geometry TEXT.text: \"\" -> \"1\"", 120));
-    host.readFor(300);
+    for (const Case& c : cases)
+        EXPECT_TRUE(wholeLine(host, std::string("FeedReader on container \"") + c.container + "\": the read failed: "));
     const std::string& output = host.output;
     for (const Case& c : cases) {
         const std::string failed =
@@ -145,7 +152,7 @@ TEST(XlsxAttributeBoundScene, TheStylesAndTheSheetShareTheBoundOnPairsOfAttribut
     const std::string failed = "FeedReader on container \"Spread\": the read failed: ";
     EXPECT_TRUE(host.waitFor(failed, 120)) << host.output.substr(0, 4000);
     EXPECT_TRUE(host.waitFor("Within/Count: geometry TEXT.text: \"\" -> \"1\"", 120)) << host.output.substr(0, 4000);
-    host.readFor(300);
+    EXPECT_TRUE(wholeLine(host, failed));
     EXPECT_NE(lineStarting(host.output, failed)
                   .find(" cannot be read: malformed part xl/worksheets/sheet1.xml: its elements hold more than "
                         "268435456 pairs of attributes in all"),

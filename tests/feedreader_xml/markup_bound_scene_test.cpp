@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "AnswerCount.h"
 #include "test_support/host_process.h"
 
 namespace {
@@ -19,10 +20,11 @@ std::string attributes(int n, bool quoted) {
     return out;
 }
 
-std::string reader(const std::string& container, int queryMode, const std::string& file) {
+std::string reader(const std::string& container, int queryMode, const std::string& file, const std::string& more = "") {
     return R"({ "name": ")" + container + R"(", "functions": [ { "plugin": "FeedReader", "params": { "queryMode": )" +
            std::to_string(queryMode) + R"(, "filename": ")" + file +
-           R"(", "xpath": "/r", "mode": 4, "logLevel": 0, "autoLoad": true, "autoLoadInterval": 1.0 } } ] })";
+           R"(", "xpath": "/r", "mode": 4, "logLevel": 0, "autoLoad": true, "autoLoadInterval": 1.0)" + more +
+           " } } ] }";
 }
 
 }  // namespace
@@ -61,7 +63,9 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
                                  << reader("Many", 2, "many.xml") << ",\n"
                                  << reader("Namespaces", 2, "namespaces.xml") << ",\n"
                                  << reader("Lookups", 2, "lookups.xml") << ",\n"
-                                 << reader("Fine", 2, "fine.xml") << " ] }";
+                                 << reader("Fine", 2, "fine.xml", R"(, "varsPrefix": "Fine_", "show_data": true)")
+                                 << ",\n"
+                                 << reader_scene::answerCounter("Fine_READER_CONSOLE", "FineAnswers") << " ] }";
 
     // The one worker reads the documents in turn: the run lasts until every
     // read has answered, however loaded the machine.
@@ -82,6 +86,7 @@ TEST(MarkupBoundScene, ElementsPastTheBoundFailTheirReadsWhereverTheParserMeetsT
               "FeedReader on container \"Lookups\": the read failed: Failed to load DOM from lookups.xml.\\nits "
               "names are looked up among more than 268435456 namespace declarations in all\n")})
         EXPECT_TRUE(host.waitFor(expected, 120)) << expected << "\n" << host.output;
-    host.readFor(500);
+    // A failure of the fine document's read would be said before its answer is counted.
+    ASSERT_TRUE(reader_scene::waitForMoreAnswers(host, 1, "FineAnswers")) << host.output;
     EXPECT_EQ(host.output.find("container \"Fine\": the read failed"), std::string::npos) << host.output;
 }

@@ -52,11 +52,10 @@ TEST(XPathDeadline, EvaluationsEndAtTheReadsDeadlineAndTheOthersGoOn) {
     for (const char* name : {"Namespaces", "Text"}) {
         const std::string answered = std::string(name) + "/Console: geometry TEXT.text: \"\" -> \"";
         ASSERT_TRUE(host.waitFor(answered, 120)) << name << "\n" << host.output;
-        host.readFor(200);
-        EXPECT_NE(host.output.find(answered + name +
-                                   "_READER_NUM_RECORDS=0;The read ran longer than the transfer bound of 2 s and was "
-                                   "stopped."),
-                  std::string::npos)
+        EXPECT_TRUE(host.waitFor(answered + name +
+                                     "_READER_NUM_RECORDS=0;The read ran longer than the transfer bound of 2 s and "
+                                     "was stopped.",
+                                 30))
             << name << "\n"
             << host.output;
     }

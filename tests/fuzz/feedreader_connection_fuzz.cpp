@@ -10,9 +10,9 @@
 //
 // The policy's property: every secret that the readings of the text name
 // (an item with a secret's name in the ODBC reading, in the option reading
-// of an item or of its value decoded as the PostgreSQL driver decodes it,
-// inside braces; a URL's password and query values, also of a URL
-// that is a connection string's value as a whole) is gone from
+// of an item, of a braced value or of a value decoded as the PostgreSQL
+// driver decodes it, inside braces; a URL's password and query values, also
+// of a URL that is a connection string's value as a whole) is gone from
 // the shown text: it occurs there fewer times than in the text (the hiding
 // only removes text and puts in "***", so a value without '*' cannot appear
 // anew). The same holds for the text cut at a few places (every place of a
@@ -46,19 +46,24 @@ void fail(const char* what, std::string_view text, std::string_view shown) {
 
 bool namesSecret(const std::string& key) { return fontis::isConnectionKey(key) && fontis::isSecretName(key); }
 
+// The values of the secret option items of `s` (blank-separated, as the
+// PostgreSQL client library reads a braced pqopt).
+void optionSecretsOf(std::string_view s, std::vector<std::string_view>& out) {
+    for (const fontis::ConnectionItem& option : fontis::optionItems(s))
+        if (namesSecret(option.key)) out.push_back(s.substr(option.valueBegin, option.valueEnd - option.valueBegin));
+}
+
 // The secrets the readings of `s` name.
 void secretsOf(std::string_view s, std::vector<std::string_view>& out, int depth = 0) {
     for (const fontis::ConnectionItem& item : fontis::odbcItems(s)) {
         if (namesSecret(item.key)) {
             out.push_back(s.substr(item.valueBegin, item.valueEnd - item.valueBegin));
         } else if (item.quoted) {
-            if (depth < 4)
-                secretsOf(s.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1), out, depth + 1);
+            const std::string_view content = s.substr(item.valueBegin + 1, item.contentEnd - item.valueBegin - 1);
+            optionSecretsOf(content, out);
+            if (depth < 4) secretsOf(content, out, depth + 1);
         } else {
-            const std::string_view itemText = s.substr(item.itemBegin, item.itemEnd - item.itemBegin);
-            for (const fontis::ConnectionItem& option : fontis::optionItems(itemText))
-                if (namesSecret(option.key))
-                    out.push_back(itemText.substr(option.valueBegin, option.valueEnd - option.valueBegin));
+            optionSecretsOf(s.substr(item.itemBegin, item.itemEnd - item.itemBegin), out);
             const std::string_view value = s.substr(item.valueBegin, item.valueEnd - item.valueBegin);
             const fontis::DecodedValue decoded = fontis::percentDecoded(value);
             for (const fontis::ConnectionItem& option : fontis::optionItems(decoded.text))

@@ -44,7 +44,8 @@ TEST(ListingSecrets, PasswordsAreHiddenInTheFrameZeroListing) {
 
 // Secrets the forms above do not reach: a connection URI as a whole pqopt
 // value, which the PostgreSQL client library reads to its end (blanks
-// included, so its query may follow one), and an item four braces deep.
+// included, so its query may follow one), an item four braces deep, and a
+// password in a braced pqopt that the client library reads past a ';'.
 TEST(ListingSecrets, AUriValueAndDeepBracesAreHidden) {
     const std::string folder = ::testing::TempDir() + "listing_secrets";
     std::filesystem::create_directories(folder);
@@ -56,6 +57,9 @@ TEST(ListingSecrets, AUriValueAndDeepBracesAreHidden) {
         {"Bare", "Driver=PostgreSQL Unicode;pqopt=postgresql://h/d x?sslpassword=bare-secret;Port=1",
          "Driver=PostgreSQL Unicode;pqopt=postgresql://h/d x?sslpassword=***;Port=1"},
         {"Deep", "Driver=SQLite3;a={b={c={d={pwd=deep-secret}}}}", "Driver=SQLite3;a={b={c={d={pwd=***"},
+        // The client library reads a braced option's value to the next blank.
+        {"Options", "Driver=PostgreSQL Unicode;pqopt={sslmode=require password=Zq7;Kp9Wm port=1}",
+         "Driver=PostgreSQL Unicode;pqopt={sslmode=require password=*** port=1}"},
     };
     std::string scene = R"({ "scene": "Secrets/Uri", "containers": [ )";
     for (const auto& c : cases)
@@ -65,7 +69,7 @@ TEST(ListingSecrets, AUriValueAndDeepBracesAreHidden) {
     std::ofstream(folder + "/uri_secrets.json") << scene << " ] }";
     const std::string output = fontis_test::runHost({KESTRA_HOST_PROGRAM, "run", folder + "/uri_secrets.json",
                                                      "--frames", "1", "--fps", "0", "--plugins", FONTIS_PLUGIN_DIR});
-    for (const char* secret : {"uri-pass", "uri-secret", "bare-secret", "deep-secret"})
+    for (const char* secret : {"uri-pass", "uri-secret", "bare-secret", "deep-secret", "Kp9Wm"})
         EXPECT_EQ(output.find(secret), std::string::npos) << secret << "\n" << output;
     for (const auto& c : cases) {
         const std::string line = std::string("[frame 0] ") + c.name + ": FeedReader.connStr: \"" + c.listed + "\"";
@@ -98,6 +102,8 @@ TEST(ListingSecrets, CommandsAndTheirAnswersAreShownWithSecretsHidden) {
         {reader + "password GET", reader + "password GET\" -> ok: \"***\""},
         {reader + "filename SET https://ann:cmd-secret-3@h.invalid/d.json?token=cmd-secret-4",
          reader + "filename SET https://ann:***@h.invalid/d.json?token=***\" -> ok"},
+        {reader + "connStr SET Driver=PostgreSQL Unicode;pqopt={password=Zq7;cmd-secret-11}",
+         reader + "connStr SET Driver=PostgreSQL Unicode;pqopt={password=***}\" -> ok"},
         {"0 #999999*FUNCTION*FeedReader*password SET cmd-secret-5", "password SET ***\" -> failed: "},
     };
     for (const auto& c : commands) EXPECT_TRUE(run.send(c.sent, c.printed)) << c.printed << "\n" << run.output();
@@ -109,14 +115,17 @@ TEST(ListingSecrets, CommandsAndTheirAnswersAreShownWithSecretsHidden) {
     // Pool texts: a secret field's value, one in a statement that changes
     // nothing, and one in a text that does not parse; and a password that
     // the cut of what a line shows ends, its '@' past the cut: of the
-    // datagram (2,000 bytes), of a statement that does not parse (60).
+    // datagram (2,000 bytes), of a statement that does not parse (60). The
+    // datagram's cut lies inside the password, far enough from its end that
+    // hiding the whole datagram before cutting it would show the '@' and
+    // what follows it instead of the mark of the cut.
     const struct {
         std::string sent, printed;
     } texts[] = {
         {"dbPassword=cmd-secret-6;score=3", "Fontis UDP: dbPassword=***;score=3\n"},
         {"a.b.pwd=cmd-secret-7", "changed nothing"},
         {"pwd=cmd-secret-8;x={", "datagram does not parse: "},
-        {"memo=" + std::string(1980, 'y') + " http://ann:cmd-secret-9@h/", " http://ann:***...\n"},
+        {"memo=" + std::string(1975, 'y') + " http://ann:cmd-secret-9@h/", " http://ann:***...\n"},
         {"x http://ann:cmd-secret-10" + std::string(60, 'z') + "@h/",
          "datagram does not parse: statement \"x http://ann:***...\" has no \"=\""},
     };
@@ -140,6 +149,7 @@ TEST(ListingSecrets, WhatIsHidden) {
         {"connStr", "Server=s;PWD=;UID=u", "Server=s;PWD=;UID=u"},
         {"connStr", "PWD={a;b", "PWD=***"},
         {"connStr", "Uid=u;pqopt={password=s3}", "Uid=u;pqopt={password=***}"},
+        {"connStr", "Uid=u;pqopt={password=Zq7;Kp9Wm}", "Uid=u;pqopt={password=***}"},
         {"connStr", "Server=s;ClientSecret=c;AuthToken={t;u}", "Server=s;ClientSecret=***;AuthToken=***"},
         {"filename", "ftp://u:p@h:21/x", "ftp://u:***@h:21/x"},
         {"filename", "http://h:80/a@b", "http://h:80/a@b"},

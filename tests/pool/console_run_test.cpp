@@ -91,7 +91,7 @@ TEST(PoolConsole, SaysWhatBecameOfEachDatagram) {
     // A statement that lands says nothing more than the datagram itself.
     fontis_test::sendDatagram(port, "score=12;");
     EXPECT_TRUE(host->waitFor("-> \"12\"", 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     const std::size_t shown = host->output.find("Fontis UDP: score=12;\n");
     ASSERT_NE(shown, std::string::npos) << host->output;
     EXPECT_EQ(host->output.find("Fontis UDP: statement \"score=12\"", shown), std::string::npos) << host->output;
@@ -121,7 +121,7 @@ TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
     fontis_test::sendDatagram(port, "scroe=6;");  // parses: the next fault is said again
     fontis_test::sendDatagram(port, "\x1b]0;x\x07");
     ASSERT_TRUE(host->waitFor(escaped, 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     EXPECT_EQ(fontis_test::occurrences(host->output, fault), 1u) << host->output;
     EXPECT_EQ(host->output.find("scroe"), std::string::npos) << host->output;
     EXPECT_EQ(host->output.find("Fontis UDP: " + command), std::string::npos) << host->output;
@@ -131,7 +131,7 @@ TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
     const std::size_t before = host->output.size();
     fontis_test::sendDatagram(port, command);
     ASSERT_TRUE(host->waitFor("Fontis UDP: " + command + "\nFontis UDP: " + why + "\n", 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     const std::string after = host->output.substr(before);
     EXPECT_EQ(fontis_test::occurrences(after, "does not parse"), 1u) << after;
     EXPECT_EQ(after.find("changed nothing"), std::string::npos) << after;
@@ -155,7 +155,7 @@ TEST(PoolConsole, DatagramsThatDoNotParseInARowAreSaidOnceThenCounted) {
     fontis_test::sendDatagram(port, "score=}8;");
     const std::string again = "Fontis UDP: datagram does not parse: a \"}\" at offset 6 closes no \"{\"";
     ASSERT_TRUE(host->waitFor(again, 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
 
     const std::string first =
         "Fontis UDP: datagram does not parse: a \"{\" is not closed (until a datagram parses, "
@@ -213,7 +213,7 @@ TEST(PoolConsole, TheDumpsShowSendersTextsOnTheirFieldsLinesAndTheFileAsStored) 
     EXPECT_TRUE(host->waitFor("x\\n" + forged[1] + "=1;", 30)) << host->output;
     fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*DumpSpec INVOKE");
     EXPECT_TRUE(host->waitFor("Value x\\n" + forged[1] + ";", 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     std::istringstream lines(host->output);
     for (std::string line; std::getline(lines, line);)
         for (const std::string& f : forged) EXPECT_NE(line.rfind(f, 0), 0u) << line << "\n" << host->output;

@@ -62,7 +62,7 @@ TEST(PoolConversion, AValueTheTableLacksIsSaidOncePerValue) {
         "Fontis: FeedText on container \"Shot\": no conversion table is named \"camers\" (the tables read: "
         "\"cameras\"), so the plug-in gets the empty text for every value\n";
     ASSERT_TRUE(host->waitFor(missingTable, 30)) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
 
     const std::string saidOnce[] = {
         kLacks + "\"CAM9\"" + kGetsEmpty + "\n",
@@ -96,7 +96,7 @@ TEST(PoolConversion, WhatIsSaidIsBounded) {
     ASSERT_TRUE(host->waitFor("ReloadConvTables INVOKE\" -> ok", 30)) << host->output;
     fontis_test::sendDatagram(port, "cam=V0;");
     ASSERT_TRUE(host->waitFor(kLacks + "\"V0\"", 30, host->output.find("ReloadConvTables"))) << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks), 257u);
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks + "\"V0\""), 2u);
     EXPECT_EQ(fontis_test::occurrences(host->output, kLacks + "\"V255\""), 1u);

@@ -46,7 +46,7 @@ TEST(PoolElements, ElementsShowInTheChildrenAndAContainerWithoutChildrenSaysSoOn
     EXPECT_TRUE(fontis_test::sendUntilPrinted(*host, port, "teams[1]=Celtic;",
                                               "Board/Second: geometry TEXT.text: \"Borussia\" -> \"Celtic\""))
         << host->output;
-    host->readFor(300);
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     EXPECT_EQ(fontis_test::occurrences(host->output, said), 1u) << host->output;
     EXPECT_EQ(host->output.find("container \"Board\": field"), std::string::npos) << host->output;
 }

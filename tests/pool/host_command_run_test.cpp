@@ -42,8 +42,8 @@ TEST(PoolHostCommandRun, FailuresSayWhyAndQueriesAnswer) {
         fontis_test::sendDatagram(port, command);
         ASSERT_TRUE(host->waitFor("command: \"" + command + "\" -> ok: \"#", 30)) << host->output;
     }
-    ASSERT_TRUE(host->waitFor("command: \"0 Empty GET_OBJECT\" -> ok: \"#", 30)) << host->output;
-    host->readFor(100);
+    // Their answers' lines are whole once a later command is answered.
+    ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     const std::string score = answeredId(host->output, "0 Score GET_OBJECT");
     const std::string empty = answeredId(host->output, "0 Empty GET_OBJECT");
     ASSERT_FALSE(score.empty()) << host->output;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -74,6 +75,28 @@ inline std::vector<std::string> hostArgs(const std::string& folder, const std::v
     return args;
 }
 
+// Reads until the pool plug-in says whether it listens for UDP; false when it
+// says neither within `seconds`.
+inline bool saysWhetherItListens(fontis_test::HostProcess& host, int seconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (host.output.find("Fontis: listening for UDP on ") == std::string::npos &&
+           host.output.find("Fontis: cannot listen for UDP on ") == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        host.readFor(50);
+    }
+    return true;
+}
+
+// The host command that marks the end of what a test sent: the pool plug-in
+// takes datagrams in order and prints what each makes it say as it takes it.
+inline const std::string kSentMark = "0 #1*FUNCTION*Fontis*EnableUDP GET";
+
+// Sends kSentMark after the datagrams sent before and waits for its answer:
+// by then the console holds what those datagrams made the plug-ins say.
+inline bool allTaken(fontis_test::HostProcess& host, int port) {
+    return fontis_test::sendUntilPrinted(host, port, kSentMark, "command: \"" + kSentMark + "\" -> ok");
+}
+
 // Writes scene(port) for a port free when chosen and runs it at `fps` frames a
 // second until it is loaded. Should another program take the port before the
 // host binds it, the host says so and the run is tried once more. Null when
@@ -89,11 +112,10 @@ inline std::unique_ptr<fontis_test::HostProcess> startListening(const std::strin
         chosen.release();
         writeFile(folder + "/scene.json", scene(port));
         auto host = std::make_unique<fontis_test::HostProcess>(hostArgs(folder, {"--fps", fps}), folder, env);
-        if (!host->waitFor("loaded", 60)) {
+        if (!host->waitFor("loaded", 60) || !saysWhetherItListens(*host)) {
             ADD_FAILURE() << host->output;
             return nullptr;
         }
-        host->readFor(300);
         if (host->output.find("cannot listen for UDP") == std::string::npos) return host;
     }
     return nullptr;

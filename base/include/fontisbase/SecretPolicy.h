@@ -8,7 +8,9 @@
 //  - a value whose name says it is one (see isSecretName): a whole parameter
 //    or command item, an item of a connection string (any of the readings in
 //    ConnectionStringItems.h, also inside a braced list of driver options,
-//    and up to its ';' as a driver that knows no quotes or braces reads it);
+//    whose option values run past a ';' to the next blank as the PostgreSQL
+//    client library reads them, and up to its ';' as a driver that knows no
+//    quotes or braces reads it);
 //  - in a URL ("scheme://..."), the password before '@' and every value of
 //    the query string (which may be a key: "?api_key=..."); the URL ends at a
 //    blank, a control character, a quote ('"', '\'' or '`'), '<' or '>', so
@@ -46,7 +48,8 @@ struct OwnQueryItem {
 
 // Whether a text to hide is whole or the start of a longer one, cut where it
 // ends. The text past a cut is not read; a secret that runs into the cut is
-// hidden to it: a query or connection-string value, and in a URL whose host
+// hidden to it, blanks before it included (they may be inside the value): a
+// query or connection-string value, and in a URL whose host
 // part the cut ends, all after its first ':' (the '@' that ends a password
 // may lie past the cut).
 enum class TextEnd { Whole, Cut };

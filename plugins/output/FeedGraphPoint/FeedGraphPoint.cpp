@@ -149,78 +149,89 @@ void FeedGraphPoint::onDataChange(const char* /*name*/, const char* value) {
     graph.get_geometry(geometry);
     if (!geometry.valid()) return;
 
+    if (writePoint(geometry, readPoint(p->Format, value), n)) _api__scene_redraw();
+}
+
+FeedGraphPoint::PointValues FeedGraphPoint::readPoint(int format, const char* value) {
     float numbers[3] = {0, 0, 0};
     const int count = fontis::readNumberList(value != nullptr ? value : "", numbers, 3);
-    float x = 0, y = 0, w = 0;
-    bool hasX = false, hasY = false, hasW = false;
-    switch (p->Format) {
+    PointValues point;
+    switch (format) {
         case feedgraphpoint::kFormatX:
-            hasX = count >= 1;
-            x = normalizeData(numbers[0], -1);
+            point.hasX = count >= 1;
+            point.x = normalizeData(numbers[0], -1);
             break;
         case feedgraphpoint::kFormatY:
-            hasY = count >= 1;
-            y = normalizeData(numbers[0], -1);
+            point.hasY = count >= 1;
+            point.y = normalizeData(numbers[0], -1);
             break;
         case feedgraphpoint::kFormatW:
-            hasW = count >= 1;
-            w = normalizeData(numbers[0], -1);
+            point.hasW = count >= 1;
+            point.w = normalizeData(numbers[0], -1);
             break;
         case feedgraphpoint::kFormatXY:
-            hasX = count >= 1;
-            hasY = count >= 2;
-            x = numbers[0];
-            y = normalizeData(numbers[1], -1);
+            point.hasX = count >= 1;
+            point.hasY = count >= 2;
+            point.x = numbers[0];
+            point.y = normalizeData(numbers[1], -1);
             break;
         default:
-            hasX = hasY = hasW = count == 3;
-            x = numbers[0];
-            y = normalizeData(numbers[1], -1);
-            w = normalizeData(numbers[2], -1);
+            point.hasX = point.hasY = point.hasW = count == 3;
+            point.x = numbers[0];
+            point.y = normalizeData(numbers[1], -1);
+            point.w = normalizeData(numbers[2], -1);
             break;
     }
-    auto write = [&](PLUGIN_PARAMETER& binding, bool given, float v) {
-        if (!given) return;
-        binding = v;
-        geometry.set_params(binding);
-    };
+    return point;
+}
 
+void FeedGraphPoint::writeBound(GEOMETRY& geometry, int binding, bool given, float value) {
+    if (!given) return;
+    m_bindings[binding] = value;
+    geometry.set_params(m_bindings[binding]);
+}
+
+bool FeedGraphPoint::writePoint(GEOMETRY& geometry, const PointValues& point, int n) {
     const char* type = geometry.get_type();
-    if (type == nullptr) return;
+    if (type == nullptr) return false;
     if (std::strcmp(type, "Graph") == 0) {
-        write(m_bindings[GraphX], hasX, x);
-        write(m_bindings[GraphY], hasY, y);
-    } else if (std::strcmp(type, "2DPatch") == 0) {
-        write(m_bindings[PatchX], hasX, x);
-        write(m_bindings[PatchY], hasY, y);
-    } else if (std::strcmp(type, "2DRibbon") == 0) {
-        feedgraphpoint::RibbonPointMessage message;
-        message.xGiven = hasX ? 1 : 0;
-        message.yGiven = hasY ? 1 : 0;
-        message.wGiven = hasW ? 1 : 0;
-        message.first = message.last = n - 1;
-        message.x[0] = x;
-        message.y[0] = y;
-        message.w[0] = w;
-        std::uint64_t reply = feedgraphpoint::kRibbonNotTaken;
-        geometry.dispatcher(kDataCode, reinterpret_cast<std::uint64_t>(&message), &reply);
-        if (reply == feedgraphpoint::kRibbonNotTaken) {
-            // The ribbon did not take the point: write its parameters instead.
-            if (n - 1 > kRibbonLastIndex) return;
-            if (!m_ribbonBound) {
-                bind(m_bindings[RibbonX], "2DRibbon", "controlPointX_%d", n);
-                bind(m_bindings[RibbonY], "2DRibbon", "controlPointY_%d", n);
-                bind(m_bindings[RibbonW], "2DRibbon", "controlPointW_%d", n);
-                m_ribbonBound = true;
-            }
-            write(m_bindings[RibbonX], hasX, x);
-            write(m_bindings[RibbonY], hasY, y);
-            write(m_bindings[RibbonW], hasW, w);
-        }
-    } else {
-        return;
+        writeBound(geometry, GraphX, point.hasX, point.x);
+        writeBound(geometry, GraphY, point.hasY, point.y);
+        return true;
     }
-    _api__scene_redraw();
+    if (std::strcmp(type, "2DPatch") == 0) {
+        writeBound(geometry, PatchX, point.hasX, point.x);
+        writeBound(geometry, PatchY, point.hasY, point.y);
+        return true;
+    }
+    if (std::strcmp(type, "2DRibbon") == 0) return writeRibbonPoint(geometry, point, n);
+    return false;
+}
+
+bool FeedGraphPoint::writeRibbonPoint(GEOMETRY& geometry, const PointValues& point, int n) {
+    feedgraphpoint::RibbonPointMessage message;
+    message.xGiven = point.hasX ? 1 : 0;
+    message.yGiven = point.hasY ? 1 : 0;
+    message.wGiven = point.hasW ? 1 : 0;
+    message.first = message.last = n - 1;
+    message.x[0] = point.x;
+    message.y[0] = point.y;
+    message.w[0] = point.w;
+    std::uint64_t reply = feedgraphpoint::kRibbonNotTaken;
+    geometry.dispatcher(kDataCode, reinterpret_cast<std::uint64_t>(&message), &reply);
+    if (reply != feedgraphpoint::kRibbonNotTaken) return true;
+    // The ribbon did not take the point: write its parameters instead.
+    if (n - 1 > kRibbonLastIndex) return false;
+    if (!m_ribbonBound) {
+        bind(m_bindings[RibbonX], "2DRibbon", "controlPointX_%d", n);
+        bind(m_bindings[RibbonY], "2DRibbon", "controlPointY_%d", n);
+        bind(m_bindings[RibbonW], "2DRibbon", "controlPointW_%d", n);
+        m_ribbonBound = true;
+    }
+    writeBound(geometry, RibbonX, point.hasX, point.x);
+    writeBound(geometry, RibbonY, point.hasY, point.y);
+    writeBound(geometry, RibbonW, point.hasW, point.w);
+    return true;
 }
 
 KESTRA_HANDLER_PLUGIN(FeedGraphPoint)

@@ -10,6 +10,7 @@
 #include "kestra/api/types.h"
 #include "kestra/frame/TypedHandler.h"
 
+class GEOMETRY;
 class PLUGIN_PARAMETER;
 
 class FeedGraphPoint : public kestra::frame::TypedHandler<FeedGraphPoint, feedgraphpoint::FeedGraphPointParams> {
@@ -38,6 +39,21 @@ private:
     void findGraphContainer();
     void makeBindings();
     void bind(PLUGIN_PARAMETER& binding, const char* plugin, const char* format, int number);
+
+    // The numbers a value gives the point, by the Format parameter.
+    struct PointValues {
+        float x = 0, y = 0, w = 0;
+        bool hasX = false, hasY = false, hasW = false;
+    };
+    PointValues readPoint(int format, const char* value);
+    // Writes the point into the geometry by its type; false when nothing was
+    // written that needs a redraw.
+    bool writePoint(GEOMETRY& geometry, const PointValues& point, int n);
+    // The ribbon is offered the point as a message first, then its
+    // parameters are written.
+    bool writeRibbonPoint(GEOMETRY& geometry, const PointValues& point, int n);
+    // A given number into one bound parameter of the geometry.
+    void writeBound(GEOMETRY& geometry, int binding, bool given, float value);
 
     enum Binding { GraphX, GraphY, PatchX, PatchY, RibbonX, RibbonY, RibbonW, BindingCount };
     std::unique_ptr<PLUGIN_PARAMETER[]> m_bindings;

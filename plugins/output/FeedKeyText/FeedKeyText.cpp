@@ -149,7 +149,27 @@ void FeedKeyText::onDataChange(const char* /*name*/, const char* value) {
     container.get_geometry(geometry);
 
     const KeyEvent event = feedkeytext::parseKeyEvent(value != nullptr ? value : "");
-    switch (event.kind) {
+    if (event.kind != KeyEvent::Kind::Key) {
+        takeControlEvent(event.kind, geometry);
+        return;
+    }
+    if (p->ClickToActivate != 0 && !m_focused) return;
+
+    char typed = 0;
+    const KeyRole role = feedkeytext::roleOf(event.code, m_shiftDown, &typed);
+    if (takeModifier(role, event.down != 0) || event.down == 0) return;
+
+    readText(geometry);
+    if (editText(role, typed)) runAction(m_changeAction, p->onDataChangeAction, p->onDataChangeMode);
+
+    *m_binding = m_edit.c_str();
+    geometry.set_params(*m_binding);
+    _api__scene_redraw();
+}
+
+void FeedKeyText::takeControlEvent(KeyEvent::Kind kind, GEOMETRY& geometry) {
+    const FeedKeyTextParams* p = params();
+    switch (kind) {
         case KeyEvent::Kind::Focus:
             runAction(m_focusAction, p->onFocusAction, p->onFocusMode);
             m_focused = true;
@@ -163,67 +183,63 @@ void FeedKeyText::onDataChange(const char* /*name*/, const char* value) {
             geometry.set_params(*m_binding);
             return;
         case KeyEvent::Kind::None:
-            return;
         case KeyEvent::Kind::Key:
-            break;
+            return;
     }
-    if (p->ClickToActivate != 0 && !m_focused) return;
+}
 
-    char typed = 0;
-    const KeyRole role = feedkeytext::roleOf(event.code, m_shiftDown, &typed);
+bool FeedKeyText::takeModifier(KeyRole role, bool down) {
     switch (role) {
         case KeyRole::Ignored:
-            return;
+            return true;
         case KeyRole::Shift:
-            m_shiftDown = event.down != 0;
-            return;
+            m_shiftDown = down;
+            return true;
         case KeyRole::Ctrl:
-            m_ctrlDown = event.down != 0;
-            return;
+            m_ctrlDown = down;
+            return true;
         default:
-            break;
+            return false;
     }
-    if (event.down == 0) return;
+}
 
-    readText(geometry);
-    bool changeAction = true;
+bool FeedKeyText::editText(KeyRole role, char typed) {
     switch (role) {
         case KeyRole::Backspace:
             feedkeytext::removeLastCharacter(m_edit);
-            break;
+            return true;
         case KeyRole::Character:
             feedkeytext::appendCharacter(m_edit, typed);
-            break;
+            return true;
         case KeyRole::Enter:
-            switch (p->onEnterMode) {
-                case feedkeytext::kHostAction:
-                    // The command sees the text typed so far; the line end follows it.
-                    runAction(m_enterAction, p->onEnterAction, p->onEnterMode);
-                    feedkeytext::appendCharacter(m_edit, '\n');
-                    changeAction = false;
-                    break;
-                case feedkeytext::kPoolAction:
-                    runAction(m_enterAction, p->onEnterAction, p->onEnterMode, false);
-                    changeAction = false;
-                    break;
-                case feedkeytext::kNewLine:
-                    feedkeytext::appendCharacter(m_edit, '\n');
-                    feedkeytext::appendCharacter(m_edit, '\n');
-                    break;
-                default:
-                    changeAction = false;
-                    break;
-            }
-            if (p->onEnterDefocus != 0) defocus();
+            return pressEnter();
+        default:
+            return true;
+    }
+}
+
+bool FeedKeyText::pressEnter() {
+    const FeedKeyTextParams* p = params();
+    bool changeAction = false;
+    switch (p->onEnterMode) {
+        case feedkeytext::kHostAction:
+            // The command sees the text typed so far; the line end follows it.
+            runAction(m_enterAction, p->onEnterAction, p->onEnterMode);
+            feedkeytext::appendCharacter(m_edit, '\n');
+            break;
+        case feedkeytext::kPoolAction:
+            runAction(m_enterAction, p->onEnterAction, p->onEnterMode, false);
+            break;
+        case feedkeytext::kNewLine:
+            feedkeytext::appendCharacter(m_edit, '\n');
+            feedkeytext::appendCharacter(m_edit, '\n');
+            changeAction = true;
             break;
         default:
             break;
     }
-    if (changeAction) runAction(m_changeAction, p->onDataChangeAction, p->onDataChangeMode);
-
-    *m_binding = m_edit.c_str();
-    geometry.set_params(*m_binding);
-    _api__scene_redraw();
+    if (p->onEnterDefocus != 0) defocus();
+    return changeAction;
 }
 
 KESTRA_HANDLER_PLUGIN(FeedKeyText)

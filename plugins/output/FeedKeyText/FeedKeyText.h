@@ -9,10 +9,12 @@
 #include <string>
 
 #include "FeedKeyTextParams.h"
+#include "KeyEditing.h"
 #include "fontis/DataExpression.h"
 #include "fontis/DataVariableQuery.h"
 #include "kestra/frame/TypedHandler.h"
 
+class GEOMETRY;
 class PLUGIN_PARAMETER;
 
 class FeedKeyText : public kestra::frame::TypedHandler<FeedKeyText, feedkeytext::FeedKeyTextParams>,
@@ -48,7 +50,15 @@ private:
     void sendHostCommand(DataExpression& expression);
     void defocus();
     // The geometry's text into the edit buffer.
-    bool readText(const class GEOMETRY& geometry);
+    bool readText(const GEOMETRY& geometry);
+    // Focus, defocus and clear: events that are no key.
+    void takeControlEvent(feedkeytext::KeyEvent::Kind kind, GEOMETRY& geometry);
+    // Notes a modifier key; true when the key edits nothing.
+    bool takeModifier(feedkeytext::KeyRole role, bool down);
+    // A key-down on the edit buffer; true when the change action runs.
+    bool editText(feedkeytext::KeyRole role, char typed);
+    // Enter by the onEnterMode parameter; true when the change action runs.
+    bool pressEnter();
 
     std::unique_ptr<PLUGIN_PARAMETER> m_binding;
     DataExpression m_focusAction, m_defocusAction, m_enterAction, m_changeAction;
