@@ -1,6 +1,7 @@
 // What the texts a sender makes the pools hold count against their bound:
 // the values' own texts and the fields' long names. A scene run by
 // kestra-host, fed datagrams on loopback until the pools refuse.
+#include <algorithm>
 #include <string>
 
 #include "bounds_run_support.h"
@@ -22,18 +23,39 @@ std::string longNamesDatagram(int i) {
     return text;
 }
 
+int statementsIn(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), ';')); }
+
+// How many values the flood made before the one named in the refusal.
+int textsBefore(const std::string& refused) { return std::stoi(refused.substr(1)); }
+int namesBefore(const std::string& refused) {
+    const int datagram = std::stoi(refused.substr(1));
+    int made = std::stoi(refused.substr(refused.find('-') + 1));
+    for (int i = 0; i < datagram; ++i) made += statementsIn(longNamesDatagram(i));
+    return made;
+}
+
 struct Flood {
     const char* what;
     std::string (*datagram)(int);
+    int (*madeBefore)(const std::string& refused);
+    long long charge;  // what the README says one of the values is charged
 };
 
-// Whatever fills them, the host stops near the README's 250 MB, says so
-// once, keeps what the refused writes would have replaced, and goes on with
-// its frames.
+// The name the refusal line gives, in its first quotes.
+std::string refusedName(const std::string& output) {
+    const std::size_t refusal = output.find(pool_bounds::kRefused);
+    const std::size_t line = output.rfind('\n', refusal) + 1;
+    const std::size_t open = output.find('"', line) + 1;
+    return output.substr(open, output.find('"', open) - open);
+}
+
+// Whatever fills them, the host stops near the README's 250 MB when the
+// values it holds are charged as the README says, says so once, keeps what
+// the refused writes would have replaced, and goes on with its frames.
 TEST(PoolBounds, TextsAndNamesStopAtTheFigureTheReadmeGives) {
     const Flood floods[] = {
-        {"60 kB texts", longTextDatagram},
-        {"40-byte names", longNamesDatagram},
+        {"60 kB texts", longTextDatagram, textsBefore, 60376},
+        {"40-byte names", longNamesDatagram, namesBefore, 488},
     };
     for (const Flood& flood : floods) {
         SCOPED_TRACE(flood.what);
@@ -46,6 +68,10 @@ TEST(PoolBounds, TextsAndNamesStopAtTheFigureTheReadmeGives) {
         int sent = pool_bounds::fillUntilRefused(*host, port, before, flood.datagram);
         ASSERT_GT(sent, 0);
         const double grownMb = pool_bounds::grownMb(*host, before);
+        // As many as their charges fit in the bound, the scene's few fields beside them.
+        const long long charged = flood.madeBefore(refusedName(host->output)) * flood.charge;
+        EXPECT_LE(charged, 250000000) << refusedName(host->output);
+        EXPECT_GT(charged, 250000000 - 2 * flood.charge - 100000) << refusedName(host->output);
 
         // More is refused without a word more; a long text written over the
         // short one the mark holds leaves the short one.
