@@ -290,7 +290,7 @@ BENCHMARK(BM_MemoryPerField)->Arg(100000)->Iterations(1)->Unit(benchmark::kMilli
 
 // Heap bytes per row of an untyped keyed table made as the network makes them
 // ("t[<key>]={{}}"), each under a key of its own of 480 bytes: what the pools'
-// bound charges such a row (976 bytes) must be at least this.
+// bound charges such a row (968 bytes) must be at least this.
 void BM_MemoryPerRow(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     std::vector<std::string> texts;
@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
         std::printf("Memory per plain value field (string:n<k>=v): %.0f bytes\n",
                     memory->counters.at("bytes_per_field"));
     if (const auto* memory = reporter.find("BM_MemoryPerRow/9999"))
-        std::printf("Memory per keyed-table row under a 480-byte key: %.0f bytes (charged 976)\n",
+        std::printf("Memory per keyed-table row under a 480-byte key: %.0f bytes (charged 968)\n",
                     memory->counters.at("bytes_per_row"));
     return 0;
 }

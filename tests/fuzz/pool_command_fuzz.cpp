@@ -1,20 +1,21 @@
 // The pool command language on a fixture pool with handlers: each input line is one
 // command text ("C " copy, "L " link, "X " clear, "Q " data request, anything else an
 // assignment text), then the whole pool is dumped and asked for a data request.
-// The statements that change nothing are described, as the console does.
+// The statements that change nothing are described, as the console does. When the
+// pool is gone, the pools' byte count is back at 0: every charge was given back.
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "core/PoolSize.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/PoolDump.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef FONTIS_LIBFUZZER
-    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
-#endif
-    fuzz::silence();
+namespace {
+
+void runOnFreshPool(const uint8_t* data, size_t size) {
     fuzz::FixturePool fixture;
     Fontis* pool = fixture.pool();
     const fontis::SkippedStatementReport described([](const std::string&, const std::string&) {});
@@ -38,5 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataRequestText(pool, "x;s;arr;obj;tbl;shapes;Fontis");
     char small[64];
     DataRequestCopy(pool, "x[1-2];arr[0]", small, sizeof small);
-    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifdef FONTIS_LIBFUZZER
+    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
+#endif
+    fuzz::silence();
+    runOnFreshPool(data, size);
+    const long long left = fontis::detail::poolBytes();
+    if (left == 0) return 0;
+    std::fprintf(stderr, "the pools are charged %lld bytes with no pool left\n", left);
+    __builtin_trap();
 }

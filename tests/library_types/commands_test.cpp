@@ -310,7 +310,7 @@ TEST_F(Commands, ANodeTakesOnlyABlockInBraces) {
 
 // A key the table lacks gets an object of the table's type, as newObject makes
 // it, for a block; a key no path names, text, or a typed path that would change
-// the table makes none, and the report says why.
+// the table makes none, and the report says why, however the path reaches it.
 TEST_F(Commands, AKeyTheTableLacksGetsAnObject) {
     const struct {
         const char* text;
@@ -335,6 +335,10 @@ TEST_F(Commands, AKeyTheTableLacksGetsAnObject) {
          "tbl[k1]/score", "score=K;\n"},
         {"string:tbl = 1", "the keyed table \"tbl\" of Team objects stays as it is", "k1,k2", "tbl[k1]/score",
          "score=K;\n"},
+        // Reached through ".." or below one of its rows, the table is the same table.
+        {"obj/../string:tbl = 1", "the keyed table \"tbl\" of Team objects stays as it is", "k1,k2", "tbl[k1]/score",
+         "score=K;\n"},
+        {"tbl[k1]/score/x = 1", "\"score\" is a value, which holds no \"x\"", "k1,k2", "tbl[k1]/score", "score=K;\n"},
     };
     for (const auto& c : cases) {
         TearDown();

@@ -5,22 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "host_run_support.h"
+#include "bounds_run_support.h"
 
 namespace {
 
-// The pool plug-in listening on loopback, with the datagrams and the
-// statements that changed nothing shown or not, and the containers given.
-std::string sceneListening(int port, bool debug, const std::string& containers = "") {
-    return R"({
-  "scene": "Test/Bounds",
-  "functions": [
-    {"plugin": "Fontis", "params": {"EnableUDP": true, "DebugUDP": )" +
-           std::string(debug ? "true" : "false") + R"(, "UDPHost": "127.0.0.1", "UDPPort": )" + std::to_string(port) +
-           R"(}}
-  ])" + (containers.empty() ? "" : ",\n  \"containers\": [" + containers + "]") +
-           "\n}";
-}
+using pool_bounds::sceneListening;
+
 std::string listeningScene(int port) { return sceneListening(port, true); }
 std::string quietScene(int port) { return sceneListening(port, false); }
 
@@ -52,15 +42,6 @@ TEST(PoolBounds, ThePoolsRefuseToGrowPastTheirBound) {
     EXPECT_EQ(fontis_test::occurrences(host->output, "the pools would take more than"), 1u) << host->output;
 }
 
-// The pool plug-in listening on loopback without showing the datagrams, and a
-// text showing the field "mark", by which a sender sees that what it sent
-// before has been taken.
-std::string markedScene(int port) {
-    return sceneListening(port, false, R"(
-    {"name": "Mark", "geometry": {"type": "TEXT", "params": {"text": ""}},
-     "functions": [{"plugin": "FeedText", "params": {"FieldName": "mark"}}]})");
-}
-
 // A datagram of just under 60 kB making the keyed table t<table> and filling
 // it with rows under keys of 480 bytes, each its own.
 std::string rowsDatagram(int table) {
@@ -74,54 +55,27 @@ std::string rowsDatagram(int table) {
     return text;
 }
 
-// Sends "mark=<mark>;" until the text shows it: then everything sent before
-// it has been taken (or dropped by a full receive queue, which a sender that
-// goes on until it is refused does not mind).
-bool markShown(fontis_test::HostProcess& host, int port, const std::string& mark) {
-    for (int attempt = 0; attempt < 60; ++attempt)
-        if (fontis_test::sendUntilPrinted(host, port, "mark=" + mark + ";", "\"" + mark + "\"\n", 2)) return true;
-    return false;
-}
-
-// What the host may take at the pools' bound beside the README's figure,
-// 250 MB: the allocator's own count under the address sanitizer adds its
-// headers, red zones and shadow memory to every block.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kAllowance = 1.6;
-#else
-constexpr double kAllowance = 1.1;
-#endif
-
 // A sender making many keyed tables of rows under long keys: each row is
 // charged what it takes, its key too, so the host stops near the README's
 // 250 MB, says so once, and goes on with its frames.
 TEST(PoolBounds, RowsUnderLongKeysStopAtTheFigureTheReadmeGives) {
-    const std::string folder = pool_run::makeFolder();
     int port = -1;
-    // Freed blocks are reused at once, so what the pools keep shows.
-    const auto host = pool_run::startListening(folder, markedScene,
-                                               {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"}, port, "200");
+    const auto host = pool_bounds::startMarked(port);
     ASSERT_TRUE(host) << "no port could be bound";
     const long before = test_support::residentKb(host->pid());
     ASSERT_GT(before, 0);
 
-    const std::string refused = "refused: the pools would take more than 250.0 MB (";
-    int table = 0;
-    for (int burst = 0; host->output.find(refused) == std::string::npos; ++burst) {
-        ASSERT_LT(burst, 2000) << "no refusal after " << table << " tables";
-        for (int i = 0; i < 8; ++i) fontis_test::sendDatagram(port, rowsDatagram(table++));
-        ASSERT_TRUE(markShown(*host, port, std::to_string(burst))) << "burst " << burst << " not taken";
-    }
-    const long atBound = test_support::residentKb(host->pid());
+    int table = pool_bounds::fillUntilRefused(*host, port, before, rowsDatagram);
+    ASSERT_GT(table, 0);
+    const double grownMb = pool_bounds::grownMb(*host, before);
 
     // More rows are refused without a word more, and the frames go on.
     for (int i = 0; i < 8; ++i) fontis_test::sendDatagram(port, rowsDatagram(table++));
-    ASSERT_TRUE(markShown(*host, port, "after"));
+    ASSERT_TRUE(pool_bounds::markShown(*host, port, "after"));
     EXPECT_EQ(fontis_test::occurrences(host->output, "the pools would take more than"), 1u);
     EXPECT_EQ(host->output.find("makes no object"), std::string::npos);
 
-    const double grownMb = static_cast<double>(atBound - before) * 1024 / 1e6;
-    EXPECT_LT(grownMb, 250 * kAllowance) << table << " tables";
+    EXPECT_LT(grownMb, 250 * pool_bounds::kAllowance) << table << " tables";
     // Charged far above what they take, the rows would stop much earlier.
     EXPECT_GT(grownMb, 250 * 0.6) << table << " tables";
 }

@@ -1,6 +1,9 @@
 // A leaf field: a list of text elements (never fewer than one).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "fontis/DataField.h"
 
 class DataValue : public DataField {
@@ -38,6 +41,12 @@ public:
     static DataType* getClassType();
 
 private:
-    void storeAt(int i, const char* v, bool& changed);
+    bool storeAt(int i, const char* v, bool& changed);
+    // Writes text into element, charging the pools for a block it takes; false, the
+    // old text kept, when they have no room for it.
+    bool storeText(std::string& element, std::string_view text);
+    bool storeInNewBlock(std::string& element, std::string_view text);
+    // What the pools are charged for this value besides its cell.
+    long long heldBytes() const;
     DataValueList m_values;
 };

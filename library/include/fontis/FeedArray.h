@@ -78,7 +78,6 @@ protected:
     // pools must have room for it and `extraBytes` that its filing takes besides).
     FeedObject* growByOne(long long extraBytes = 0);
     const std::vector<FeedObject*>& elements() const { return m_elements; }
-    void clearElements();
 
 private:
     std::vector<FeedObject*> m_elements;

@@ -39,9 +39,9 @@ inline constexpr int kMaxCreatedPerCommand = 200000;
 // Most memory, in bytes, that the pools of one process take together, as they are
 // charged: every value, value element, structure and object about what the largest of
 // them takes (360 bytes), an array or keyed table its lists besides, a keyed table's row
-// its key, and every long name its bytes. Creating more (typed path segments, retyping,
-// array and table growth, value growth) is refused with a message; what exists stays.
-// The texts values hold are not counted.
+// its key, and every long name and every long text a value holds its heap block.
+// Creating more (typed path segments, retyping, array and table growth, value growth)
+// and giving a value a longer text are refused with a message; what exists stays.
 inline constexpr long long kMaxPoolBytes = 250000000;
 
 // Most statements the broadcasts ("*" segments) of one command text may issue, and

@@ -1,6 +1,7 @@
 #include "fontis/DataValue.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "PoolSize.h"
 #include "Report.h"
@@ -23,10 +24,17 @@ DataValue::DataValue(const char* name, std::string* value)
     : DataField(name), m_values(1, value ? *value : std::string()) {
     setType(getClassType());
     setDataInitialized(1);
+    fontis::detail::countPoolBytes(heldBytes());
 }
 
-// Each element past the first is a cell of its own.
-DataValue::~DataValue() { fontis::detail::countPoolBytes((1 - getSize()) * fontis::detail::kCellBytes); }
+DataValue::~DataValue() { fontis::detail::countPoolBytes(-heldBytes()); }
+
+// Each element past the first is a cell of its own, and each text its block.
+long long DataValue::heldBytes() const {
+    long long bytes = (static_cast<long long>(m_values.size()) - 1) * fontis::detail::kCellBytes;
+    for (const std::string& text : m_values) bytes += fontis::detail::textBytes(text);
+    return bytes;
+}
 
 const char* DataValue::getTypeName() const { return "DataValue"; }
 
@@ -49,27 +57,69 @@ int DataValue::getSize() { return static_cast<int>(m_values.size()); }
 DataField* DataValue::clone() {
     DataValue* copy = dynamic_cast<DataValue*>(getType()->alloc(getName(), 1));
     if (!copy) return nullptr;
+    const long long before = copy->heldBytes();
     copy->m_values = m_values;
-    fontis::detail::countPoolBytes((copy->getSize() - 1) * fontis::detail::kCellBytes);
+    fontis::detail::countPoolBytes(copy->heldBytes() - before);
     copy->setDataInitialized(getDataInitialized());
     return copy;
 }
 
+namespace {
+
+// Whether a text of `length` bytes is written into the element's own block: it fits
+// there, and the block is not more than twice the one the text needs (a long text
+// written over with a short one gives its block back).
+bool keepsBlock(const std::string& element, std::size_t length) {
+    const std::size_t room = element.capacity();
+    if (length > room) return false;
+    const long long block = fontis::detail::heapTextBytes(room);
+    return block == 0 || 2 * fontis::detail::heapTextBytes(length) >= block;
+}
+
+}  // namespace
+
+bool DataValue::storeText(std::string& element, std::string_view text) {
+    if (keepsBlock(element, text.size())) {
+        element.assign(text.data(), text.size());
+        return true;
+    }
+    return storeInNewBlock(element, text);
+}
+
+// The text in a block of its own size (none when it fits in the string), the old
+// block given back; refused when the pools have no room for the difference.
+bool DataValue::storeInNewBlock(std::string& element, std::string_view text) {
+    const long long before = fontis::detail::textBytes(element);
+    const long long added = fontis::detail::heapTextBytes(text.size()) - before;
+    if (added > 0 && !fontis::detail::fitsInPool(added)) {
+        const std::string what =
+            "text of " + std::to_string(text.size()) + " bytes for value \"" + std::string(getName()) + "\"";
+        if (!fontis::detail::roomInPool(added, what.c_str())) return false;
+    }
+    std::string fresh(text);
+    element.swap(fresh);
+    fontis::detail::countPoolBytes(fontis::detail::textBytes(element) - before);
+    return true;
+}
+
 // Stores v at i and folds "did it differ" into changed when some handler wants real
-// changes only.
-void DataValue::storeAt(int i, const char* v, bool& changed) {
+// changes only; false, the old text kept, when the pools have no room for it.
+bool DataValue::storeAt(int i, const char* v, bool& changed) {
     std::string& element = m_values[static_cast<std::size_t>(i)];
-    if (getCountNotifyOnValueChange() > 0 && element != v) changed = true;
-    element = v;
+    const std::string_view text(v);
+    const bool differs = getCountNotifyOnValueChange() > 0 && element != text;
+    if (!storeText(element, text)) return false;
+    changed = changed || differs;
+    return true;
 }
 
 void DataValue::setData(const char* v) {
     BusyScope busy(this);
     if (!v) v = "";
     forwardData(v);
-    setDataInitialized(1);
     bool changed = getCountNotifyOnValueChange() == 0;
-    storeAt(0, v, changed);
+    if (!storeAt(0, v, changed)) return;
+    setDataInitialized(1);
     fireHandlers(changed);
 }
 
@@ -78,9 +128,9 @@ void DataValue::setData(const char* v, int i) {
     if (!v) v = "";
     forwardData(v, i);
     if (i < 0 || i >= getSize()) return;
-    setDataInitialized(1);
     bool changed = getCountNotifyOnValueChange() == 0;
-    storeAt(i, v, changed);
+    if (!storeAt(i, v, changed)) return;
+    setDataInitialized(1);
     fireHandlers(changed, i, 0);
 }
 
@@ -88,9 +138,9 @@ void DataValue::setData(std::string* v, int i) {
     BusyScope busy(this);
     forwardData(v, i);
     if (i < 0 || i >= getSize()) return;
-    setDataInitialized(1);
     bool changed = getCountNotifyOnValueChange() == 0;
-    storeAt(i, v ? v->c_str() : "", changed);
+    if (!storeAt(i, v ? v->c_str() : "", changed)) return;
+    setDataInitialized(1);
     fireHandlers(changed, i, 0);
 }
 
@@ -165,8 +215,9 @@ bool DataValue::copyData(DataField* src, int srcFrom, int dstFrom, int count) {
     bool changed = false;
     for (long long j = 0; j < c; ++j) {
         std::string& element = m_values[static_cast<std::size_t>(at + j)];
-        if (element != pieces[static_cast<std::size_t>(j)]) changed = true;
-        element = std::move(pieces[static_cast<std::size_t>(j)]);
+        const std::string& piece = pieces[static_cast<std::size_t>(j)];
+        const bool differs = element != piece;
+        if (storeText(element, piece)) changed = changed || differs;
     }
     setDataInitialized(1);
     fireHandlers(changed, static_cast<int>(at), static_cast<int>(at + c - 1));

@@ -26,6 +26,8 @@ void countPoolBytes(long long delta) { g_bytes.fetch_add(delta, std::memory_orde
 
 long long poolBytes() { return g_bytes.load(std::memory_order_relaxed); }
 
+bool fitsInPool(long long bytes) { return bytes <= fontis::kMaxPoolBytes - poolBytes(); }
+
 std::string poolRefusal(long long bytes) {
     const long long now = poolBytes();
     if (bytes <= fontis::kMaxPoolBytes - now) return {};

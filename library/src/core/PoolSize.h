@@ -4,7 +4,8 @@
 // cell (a value, a structure, an object), a value each element past its first
 // another (an object type's size counts it as one; it takes much less), an array
 // or keyed table its lists besides, a table's row its key and its place in the
-// table, and every long name the heap text it holds.
+// table, every long name the heap text it holds, and every text a value holds
+// the block it takes.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,10 @@ constexpr long long heapTextBytes(std::size_t length) {
     return block < 32 ? 32 : block;
 }
 
+// The heap block a string holds: its room, not its length, since a text written over
+// a longer one stays in the longer one's block.
+inline long long textBytes(const std::string& text) { return heapTextBytes(text.capacity()); }
+
 // A field's name: a long one is held twice, by the field and by the structure filing it.
 constexpr long long nameBytes(std::size_t length) { return 2 * heapTextBytes(length); }
 
@@ -37,6 +42,9 @@ constexpr long long fieldBytes(std::size_t nameLength) { return kCellBytes + nam
 
 void countPoolBytes(long long delta);
 long long poolBytes();
+
+// True when `bytes` more fit under fontis::kMaxPoolBytes; no message.
+bool fitsInPool(long long bytes);
 
 // True when `bytes` more fit under fontis::kMaxPoolBytes; else false after a
 // message naming `what` (the caller then creates nothing). The message is said

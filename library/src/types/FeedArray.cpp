@@ -131,8 +131,6 @@ DataField* FeedArray::getField(const char* path, int instance, int resolveKey) {
     return e ? e->getField(path, instance, resolveKey) : nullptr;
 }
 
-void FeedArray::clearElements() { m_elements.clear(); }
-
 void FeedArray::removeChildren() {
     std::vector<FeedObject*> elements;
     elements.swap(m_elements);

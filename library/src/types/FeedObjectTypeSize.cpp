@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "fontis/FeedObjectType.h"
 #include "fontis/Limits.h"
@@ -55,51 +56,72 @@ void TypeGrowth::begin(Growth& g) {
     if (m_index) findHolders(g);
 }
 
-// Every type holding the grown one, by the declarations naming it and, in turn,
-// naming those types; then how many objects of the grown type each holds and how
-// far down. Only the types holding the table's type of the grown name grow with it.
-void TypeGrowth::findHolders(Growth& g) {
+// The types holding the grown one, found from the index, and each holder's
+// declarations that lead down to the grown type or to another holder.
+struct TypeGrowth::Holders {
     struct Edge {
         int from, to;  // holders by position; to is -1 for the grown type
         long long count;
     };
     std::vector<const FeedObjectType*> found;
-    std::unordered_map<const FeedObjectType*, int> position;  // in found
     std::vector<Edge> edges;
+    // The edges ordered by holder: holder i's are down[first[i]] to down[first[i + 1] - 1].
+    std::vector<std::size_t> first;
+    std::vector<Edge> down;
+};
+
+// Every type holding the grown one, by the declarations naming it and, in turn,
+// naming those types; then how many objects of the grown type each holds and how
+// far down. Only the types holding the table's type of the grown name grow with it.
+void TypeGrowth::findHolders(Growth& g) {
+    Holders holders;
+    gatherHolders(g, holders);
+    // Another type of its name is the table's: the types found hold that one, and
+    // none grows with this.
+    if (m_table->find(m_grown.getName()) != &m_grown || !followed()) return;
+    orderByHolder(holders);
+    countCopies(g, holders);
+    findTightest(g);
+}
+
+void TypeGrowth::gatherHolders(Growth& g, Holders& holders) {
+    std::unordered_map<const FeedObjectType*, int> position;  // in found
     const auto holdersOf = [&](const std::string& name, int target) {
         for (const TypeIndex::Holding& h : m_index->holdersOf(name)) {
             noteExamined();
             if (h.holder == &m_grown) continue;  // only a cycle, which the checks never make
-            const auto [at, added] = position.emplace(h.holder, static_cast<int>(found.size()));
+            const auto [at, added] = position.emplace(h.holder, static_cast<int>(holders.found.size()));
             if (added) {
-                found.push_back(h.holder);
+                holders.found.push_back(h.holder);
                 g.holding.insert(h.holder);
             }
-            edges.push_back({at->second, target, h.count});
+            holders.edges.push_back({at->second, target, h.count});
         }
     };
     holdersOf(m_grown.m_name, -1);
     // A type holds the types holding the table's type of its name.
-    for (std::size_t i = 0; i < found.size(); ++i)
-        if (m_table->find(found[i]->getName()) == found[i]) holdersOf(found[i]->m_name, static_cast<int>(i));
-    // Another type of its name is the table's: the types found hold that one, and
-    // none grows with this.
-    if (m_table->find(m_grown.getName()) != &m_grown || !followed()) return;
+    for (std::size_t i = 0; i < holders.found.size(); ++i)
+        if (m_table->find(holders.found[i]->getName()) == holders.found[i])
+            holdersOf(holders.found[i]->m_name, static_cast<int>(i));
+}
 
-    // The declarations of each holder that lead down to the grown type.
-    const std::size_t n = found.size();
-    std::vector<std::size_t> first(n + 1, 0);
-    for (const Edge& e : edges) ++first[static_cast<std::size_t>(e.from) + 1];
+void TypeGrowth::orderByHolder(Holders& holders) {
+    const std::size_t n = holders.found.size();
+    std::vector<std::size_t>& first = holders.first;
+    first.assign(n + 1, 0);
+    for (const Holders::Edge& e : holders.edges) ++first[static_cast<std::size_t>(e.from) + 1];
     for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
-    std::vector<Edge> down(edges.size());
-    {
-        std::vector<std::size_t> next(first.begin(), first.end() - 1);
-        for (const Edge& e : edges) down[next[static_cast<std::size_t>(e.from)]++] = e;
-    }
+    holders.down.resize(holders.edges.size());
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (const Holders::Edge& e : holders.edges) holders.down[next[static_cast<std::size_t>(e.from)]++] = e;
+}
 
-    // Copies and distances, each holder worked out once after the ones below it
-    // (a walk down with a stack of its own: chains may be long). A holder met again
-    // on the way down (a cycle, which the checks never make) counts as too many.
+// Copies and distances, each holder worked out once after the ones below it (a
+// walk down with a stack of its own: chains may be long). A holder met again on
+// the way down (a cycle, which the checks never make) counts as too many.
+void TypeGrowth::countCopies(Growth& g, const Holders& holders) {
+    const std::size_t n = holders.found.size();
+    const std::vector<std::size_t>& first = holders.first;
     g.holders.resize(n);
     std::vector<char> state(n, 0);                           // 0 new, 1 on the way, 2 done
     std::vector<std::pair<std::size_t, std::size_t>> stack;  // holder, next declaration
@@ -110,7 +132,7 @@ void TypeGrowth::findHolders(Growth& g) {
         while (!stack.empty()) {
             auto& [at, next] = stack.back();
             if (next < first[at + 1]) {
-                const int to = down[next++].to;
+                const int to = holders.down[next++].to;
                 if (to >= 0 && state[static_cast<std::size_t>(to)] == 0) {
                     state[static_cast<std::size_t>(to)] = 1;
                     stack.push_back({static_cast<std::size_t>(to), first[static_cast<std::size_t>(to)]});
@@ -118,10 +140,10 @@ void TypeGrowth::findHolders(Growth& g) {
                 continue;
             }
             Growth::Holder& h = g.holders[at];
-            h.type = found[at];
+            h.type = holders.found[at];
             for (std::size_t k = first[at]; k < first[at + 1]; ++k) {
                 noteExamined();
-                const Edge& e = down[k];
+                const Holders::Edge& e = holders.down[k];
                 long long each = 1;
                 int below = 0;
                 if (e.to >= 0) {
@@ -137,7 +159,10 @@ void TypeGrowth::findHolders(Growth& g) {
             stack.pop_back();
         }
     }
+}
 
+// The holder with the least room for what the grown type adds, and the deepest.
+void TypeGrowth::findTightest(Growth& g) {
     for (Growth::Holder& h : g.holders) {
         h.before = m_index->measure(*h.type);
         // Within fontis::kMaxTypeSize while before.size + copies * added stays there.

@@ -40,7 +40,13 @@ private:
     bool followed() const;
     Growth& growth();
     void begin(Growth& g);
+    // The types holding the grown one and what they would hold of it, in steps.
+    struct Holders;
     void findHolders(Growth& g);
+    void gatherHolders(Growth& g, Holders& holders);
+    static void orderByHolder(Holders& holders);
+    void countCopies(Growth& g, const Holders& holders);
+    void findTightest(Growth& g);
     const FeedObjectType* memberType(const FeedObjectField& f) const;
     long long cost(const FeedObjectField& f);
 
