@@ -11,10 +11,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef FONTIS_LIBFUZZER
-    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
-#endif
-    fuzz::silence();
+    if (!fuzz::takesPoolInput(data, size)) return -1;
     fuzz::FixturePool fixture;
     Fontis* pool = fixture.pool();
     const fontis::SkippedStatementReport described([](const std::string&, const std::string&) {});
