@@ -37,7 +37,8 @@ std::string scene(int port, bool debug) {
         "functions": [{"plugin": "FeedText", "params": {"FieldName": "nmae"}}]}
      ]},
     {"name": "Nowhere", "geometry": {"type": "TEXT", "params": {"text": ""}},
-     "functions": [{"plugin": "FeedText", "params": {"FieldName": "*missing/path"}}]}
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "*missing/path"}}]},
+    {"name": "Secret", "functions": [{"plugin": "FeedText", "params": {"FieldName": "dbPassword"}}]}
   ]
 })";
 }
@@ -159,6 +160,8 @@ TEST(PoolConsole, ADatagramThatDoesNotParseSaysWhatItWrote) {
         // Only what was written is named.
         {"scroe=3;score=\"\"Ann;", open + ": \"score\" now holds \"Ann;\" (until", "-> \"Ann;\""},
         {"scroe=\"\"x", open + " and changed nothing", ""},
+        // A field whose name says it holds a secret is named, its value not.
+        {"dbPassword=\"\"hunter2;", open + ": \"dbPassword\" now holds \"***\" (until", ""},
         // A typed path is not looked up: the look would make what it names.
         {"string:made=\"\"x", open + " (until", ""},
     };

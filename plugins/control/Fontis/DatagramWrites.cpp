@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "fontis/Limits.h"
 #include "fontis/PoolDump.h"
 #include "fontis/TextHelpers.h"
 #include "fontisbase/SecretPolicy.h"
@@ -26,9 +27,7 @@ std::string_view valueOf(std::string_view dump) {
     return eq == std::string_view::npos ? dump : dump.substr(eq + 1);
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + fontis::shownText(fontis::hiddenFirst(text, kShownBytes), std::string::npos) + "\"";
-}
+std::string quoted(std::string_view text) { return "\"" + fontis::shownText(text, std::string::npos) + "\""; }
 
 }  // namespace
 
@@ -48,7 +47,10 @@ DatagramWrites::DatagramWrites(DataNode* pool, const std::string& text) : m_pool
             m_untold = true;
             break;
         }
-        if (path.empty() || path.find(':') != std::string::npos) {
+        // A path the language refuses for its length is refused with a line
+        // of its own, which a look must not add to.
+        if (path.empty() || path.find(':') != std::string::npos ||
+            path.size() > static_cast<std::size_t>(fontis::kMaxNameLength)) {
             m_untold = true;
             continue;
         }
@@ -61,7 +63,11 @@ std::string DatagramWrites::outcome() const {
     for (const Named& n : m_named) {
         const std::string now = stateOf(m_pool, n.path);
         if (now == n.before) continue;
-        wrote += (wrote.empty() ? ": " : ", ") + quoted(n.path) + " now holds " + quoted(valueOf(now));
+        // A field whose name says it holds a secret is named, its value not.
+        const std::string value = fontis::isSecretName(n.path) ? std::string(fontis::kHiddenSecret)
+                                                               : fontis::hiddenFirst(valueOf(now), kShownBytes);
+        wrote += (wrote.empty() ? ": " : ", ") + quoted(fontis::hiddenFirst(n.path, kShownBytes)) + " now holds " +
+                 quoted(value);
     }
     if (!wrote.empty()) return "it ran as it stands" + wrote;
     return m_untold ? "it ran as it stands" : "it ran as it stands and changed nothing";
