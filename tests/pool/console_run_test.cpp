@@ -162,6 +162,8 @@ TEST(PoolConsole, ADatagramThatDoesNotParseSaysWhatItWrote) {
         {"scroe=\"\"x", open + " and changed nothing", ""},
         // A field whose name says it holds a secret is named, its value not.
         {"dbPassword=\"\"hunter2;", open + ": \"dbPassword\" now holds \"***\" (until", ""},
+        // A node is not looked at: its dump, twice a datagram, could be long.
+        {"home={name=\"\"Ann", open + " (until", ""},
         // A typed path is not looked up: the look would make what it names.
         {"string:made=\"\"x", open + " (until", ""},
     };

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "fontis/DataNode.h"
 #include "fontis/Limits.h"
 #include "fontis/PoolDump.h"
 #include "fontis/TextHelpers.h"
@@ -17,7 +18,18 @@ constexpr std::size_t kLookedAt = 8;
 // The most of a field's state the line shows.
 constexpr std::size_t kShownBytes = 120;
 
+// Elements of a value looked at, at most.
+constexpr int kLookedAtElements = 64;
+
 std::string stateOf(DataNode* pool, const std::string& path) { return DataRequestText(pool, path.c_str()); }
+
+// A node (a structure, an object, an array, a table) or a long value would
+// cost a dump of all it holds, twice, for each datagram said: such a field is
+// not looked at.
+bool tooLargeToLook(DataNode* pool, const std::string& path) {
+    DataField* field = pool->getField(path.c_str(), 0, 0);
+    return field != nullptr && (dynamic_cast<DataNode*>(field) != nullptr || field->getSize() > kLookedAtElements);
+}
 
 // The value a field's dump ("banner=Storm;\n", "home={name=Ann;};\n") gives.
 std::string_view valueOf(std::string_view dump) {
@@ -47,10 +59,11 @@ DatagramWrites::DatagramWrites(DataNode* pool, const std::string& text) : m_pool
             m_untold = true;
             break;
         }
-        // A path the language refuses for its length is refused with a line
-        // of its own, which a look must not add to.
+        // A typed path's look would make what it names; a path the language
+        // refuses for its length is refused with a line of its own, which a
+        // look must not add to.
         if (path.empty() || path.find(':') != std::string::npos ||
-            path.size() > static_cast<std::size_t>(fontis::kMaxNameLength)) {
+            path.size() > static_cast<std::size_t>(fontis::kMaxNameLength) || tooLargeToLook(pool, path)) {
             m_untold = true;
             continue;
         }

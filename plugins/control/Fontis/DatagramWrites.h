@@ -14,8 +14,10 @@ namespace fontis_pool {
 class DatagramWrites {
 public:
     // Takes the state of the fields the text's first statements name, before
-    // the text runs. Only plain paths of at most kMaxNameLength characters are
-    // looked at: a request for a typed path would make the field it names.
+    // the text runs. Only plain paths of at most kMaxNameLength characters
+    // are looked at (a request for a typed path would make the field it
+    // names), and only where they name a value of a few elements or nothing
+    // yet (a row a statement makes), never a node.
     DatagramWrites(DataNode* pool, const std::string& text);
 
     // After the text ran: "it ran as it stands: "banner" now holds "Storm"",
