@@ -44,11 +44,8 @@ std::string scene(int port) {
 }
 
 TEST(QuotedValuesOnNodes, AreTextAndChangeNothing) {
-    const std::string folder = std::filesystem::current_path().string();
-    pool_run::writeFile(folder + "/types.ft", "Team = { string name; string score=0; };\n");
     int port = -1;
-    const std::unique_ptr<fontis_test::HostProcess> host =
-        pool_run::startListening(folder, scene, {"FT_OBJECTS_FILE=" + folder + "/types.ft"}, port);
+    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListeningWithTeams(scene, port);
     ASSERT_TRUE(host) << "no port could be bound";
 
     const struct {

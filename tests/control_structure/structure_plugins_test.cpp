@@ -71,8 +71,9 @@ TEST_F(StructureTest, TypeChangesAndUnknownTypes) {
     EXPECT_EQ(*h->param(o, "Fields"), "Fields");
     bool reported = false;
     for (const auto& e : h->gui())
-        reported |= e.name.find("FeedObject plugin: Type named \"Nope\" is not defined in the configuration file") !=
-                    std::string::npos;
+        reported |=
+            e.name.find("FeedObject plugin: Type named \"Nope\" is not defined in the FT configuration files") !=
+            std::string::npos;
     EXPECT_TRUE(reported);
 
     // 'TYPE' longer than TypeStr holds (200 characters) is refused and changes

@@ -65,7 +65,7 @@ TEST_F(TableTest, AnUnknownTypeRemovesTheTable) {
     ASSERT_TRUE(h->set_param(t, "TypeStr", "Nope", &error)) << error;
     EXPECT_EQ(table("Table"), nullptr);
     EXPECT_EQ(*h->param(t, "Fields"), "Fields");
-    EXPECT_TRUE(reported("FeedTable plugin: Type named \"Nope\" not found in the FT configuration files."));
+    EXPECT_TRUE(reported("FeedTable plugin: Type named \"Nope\" is not defined in the FT configuration files ("));
     // A known type again makes a new table.
     ASSERT_TRUE(h->set_param(t, "TypeStr", "Team", &error)) << error;
     ASSERT_NE(table("Table"), nullptr);

@@ -45,10 +45,14 @@ TEST(HtmlReader, ThePeoplePageInEveryShape) {
 }
 
 TEST(HtmlReader, TablesChosenBySheet) {
+    // What a value that is none of the ways of choosing is told after itself.
+    const std::string kForms =
+        R"(" chooses the table as "ID <id>", "CLASS <class>" or "TEXT <words near it>"; empty, the first table )"
+        R"(of the page))";
     struct Case {
         const char* sheet;
         bool ok;
-        const char* want;  // the field array of the key column, or the error
+        std::string want;  // the field array of the key column, or the error
     } cases[] = {
         {"", true, R"(People[0-0]=""1""; R_READER_NUM_RECORDS=1;)"},
         {"ID first", true, R"(People[0-0]=""1""; R_READER_NUM_RECORDS=1;)"},
@@ -56,10 +60,11 @@ TEST(HtmlReader, TablesChosenBySheet) {
         {"CLASS data", true, R"(People[0-3]=""Ann"",""Bob"",""Cid"",""Dee""; R_READER_NUM_RECORDS=4;)"},
         {"TEXT Results", true, R"(People[0-0]=""Oslo""; R_READER_NUM_RECORDS=1;)"},
         {"NEAR   Results", true, R"(People[0-0]=""Oslo""; R_READER_NUM_RECORDS=1;)"},
-        // A single word is the method: the empty text is searched for.
-        {"Results", false, R"(HTML: Could not find any TABLE close to text "")"},
+        // A single word is the method: the empty text is searched for, and
+        // a value that is none of the forms is told them.
+        {"Results", false, R"(HTML: Could not find any TABLE close to text "" (Table/Sheet "Results)" + kForms},
         {"ID nobody", false, R"(HTML: Could not find any TABLE under ID "nobody")"},
-        {"id first", false, R"(HTML: Could not find any TABLE close to text "first")"},
+        {"id first", false, R"(HTML: Could not find any TABLE close to text "first" (Table/Sheet "id first)" + kForms},
         {"CLASS wide", false, R"(HTML: Could not find any TABLE under CLASS "wide")"},
         {"TEXT Nowhere", false, R"(HTML: Could not find any TABLE close to text "Nowhere")"},
         {"ID lonely", false, R"(HTML: Could not find any TABLE under ID "ID lonely")"},

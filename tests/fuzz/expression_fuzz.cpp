@@ -23,10 +23,7 @@ int recordingSender(const char* command, const char** answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef FONTIS_LIBFUZZER
-    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
-#endif
-    fuzz::silence();
+    if (!fuzz::takesPoolInput(data, size)) return -1;
     std::vector<std::string> in = fuzz::lines(data, size);
     in.resize(std::max<size_t>(in.size(), 4));
     fuzz::FixturePool fixture;

@@ -50,6 +50,19 @@ inline bool makesLargeArray(const std::string& text) {
     return false;
 }
 
+// Whether a target of the pool command language takes the input: not one that
+// makes a large array under libFuzzer (above). The console is silenced for it.
+inline bool takesPoolInput(const uint8_t* data, size_t size) {
+#ifdef FONTIS_LIBFUZZER
+    if (makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return false;
+#else
+    (void)data;
+    (void)size;
+#endif
+    silence();
+    return true;
+}
+
 inline std::vector<std::string> lines(const uint8_t* data, size_t size) {
     std::vector<std::string> out;
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -44,10 +44,7 @@ void runOnFreshPool(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef FONTIS_LIBFUZZER
-    if (fuzz::makesLargeArray(std::string(reinterpret_cast<const char*>(data), size))) return -1;
-#endif
-    fuzz::silence();
+    if (!fuzz::takesPoolInput(data, size)) return -1;
     runOnFreshPool(data, size);
     const long long left = fontis::detail::poolBytes();
     if (left == 0) return 0;

@@ -37,7 +37,8 @@ std::string scene(int port, bool debug) {
         "functions": [{"plugin": "FeedText", "params": {"FieldName": "nmae"}}]}
      ]},
     {"name": "Nowhere", "geometry": {"type": "TEXT", "params": {"text": ""}},
-     "functions": [{"plugin": "FeedText", "params": {"FieldName": "*missing/path"}}]}
+     "functions": [{"plugin": "FeedText", "params": {"FieldName": "*missing/path"}}]},
+    {"name": "Secret", "functions": [{"plugin": "FeedText", "params": {"FieldName": "dbPassword"}}]}
   ]
 })";
 }
@@ -111,11 +112,13 @@ TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
     const std::string command = "0#22*FUNCTION*FeedReader*load INVOKE";
     const std::string why = "datagram does not parse: statement \"" + command +
                             "\" has no \"=\" (a host command begins with \"0 \", a zero "
-                            "and a blank)";
+                            "and a blank); it ran as it stands and changed nothing";
     const std::string counted = " (until a datagram parses, those that do not are only counted)\n";
     const std::string fault = "Fontis UDP: " + why + counted;
     const std::string escaped =
-        "Fontis UDP: datagram does not parse: statement \"\\x1b]0\" has no \"=\"" + counted;  // "\x1b]0;x\x07"
+        "Fontis UDP: datagram does not parse: statement \"\\x1b]0\" has no \"=\"; it ran as it stands and changed "
+        "nothing" +
+        counted;  // "\x1b]0;x\x07"
     fontis_test::sendDatagram(port, "scroe=5;");
     fontis_test::sendDatagram(port, command);
     fontis_test::sendDatagram(port, "scroe=6;");  // parses: the next fault is said again
@@ -134,7 +137,47 @@ TEST(PoolConsole, SaysOnceThatADatagramDoesNotParse) {
     ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
     const std::string after = host->output.substr(before);
     EXPECT_EQ(fontis_test::occurrences(after, "does not parse"), 1u) << after;
-    EXPECT_EQ(after.find("changed nothing"), std::string::npos) << after;
+    EXPECT_EQ(after.find("changed nothing: "), std::string::npos) << after;
+}
+
+// A datagram that does not parse still runs as the language reads it (a
+// quoted stretch left open takes the rest of the text as its value): the line
+// that says so names what it wrote, or that it changed nothing, and the
+// scene shows what was written. A parsing datagram between the cases lets
+// each be said.
+TEST(PoolConsole, ADatagramThatDoesNotParseSaysWhatItWrote) {
+    const std::string folder = makeFolder();
+    int port = -1;
+    const std::unique_ptr<fontis_test::HostProcess> host = pool_run::startListening(folder, quiet, {}, port);
+    ASSERT_TRUE(host) << "no port could be bound";
+
+    const std::string open = "a quoted stretch (opened by a pair of double quotes) is not closed; it ran as it stands";
+    const struct {
+        std::string datagram, said, shown;
+    } cases[] = {
+        {"score=\"\"Storm warning; all lines;", open + ": \"score\" now holds \"Storm warning; all lines;\"",
+         "Score: geometry TEXT.text: \"1\" -> \"Storm warning; all lines;\""},
+        // Only what was written is named.
+        {"scroe=3;score=\"\"Ann;", open + ": \"score\" now holds \"Ann;\" (until", "-> \"Ann;\""},
+        {"scroe=\"\"x", open + " and changed nothing", ""},
+        // A field whose name says it holds a secret is named, its value not.
+        {"dbPassword=\"\"hunter2;", open + ": \"dbPassword\" now holds \"***\" (until", ""},
+        // A node is not looked at: its dump, twice a datagram, could be long.
+        {"home={name=\"\"Ann", open + " (until", ""},
+        // A typed path is not looked up: the look would make what it names.
+        {"string:made=\"\"x", open + " (until", ""},
+    };
+    for (const auto& c : cases) {
+        fontis_test::sendDatagram(port, "score=1;");
+        ASSERT_TRUE(host->waitFor("-> \"1\"", 30)) << host->output;
+        const std::size_t before = host->output.size();
+        fontis_test::sendDatagram(port, c.datagram);
+        const std::string said = "Fontis UDP: datagram does not parse: " + c.said;
+        EXPECT_TRUE(host->waitFor(said, 30, before)) << said << "\n" << host->output;
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(host->waitFor(c.shown, 30, before)) << c.shown << "\n" << host->output;
+        }
+    }
 }
 
 // Datagram after datagram that does not parse, with the datagrams not shown:
@@ -158,8 +201,8 @@ TEST(PoolConsole, DatagramsThatDoNotParseInARowAreSaidOnceThenCounted) {
     ASSERT_TRUE(pool_run::allTaken(*host, port)) << host->output;
 
     const std::string first =
-        "Fontis UDP: datagram does not parse: a \"{\" is not closed (until a datagram parses, "
-        "those that do not are only counted)\n";
+        "Fontis UDP: datagram does not parse: a \"{\" is not closed; it ran as it stands: \"score\" now holds "
+        "\"{0;\" (until a datagram parses, those that do not are only counted)\n";
     const std::string unsaid =
         "Fontis UDP: " + std::to_string(kFaulty - 1) + " more datagrams did not parse (not shown)\n";
     const std::size_t at = host->output.find(first);

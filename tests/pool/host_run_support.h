@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -119,6 +120,15 @@ inline std::unique_ptr<fontis_test::HostProcess> startListening(const std::strin
         if (host->output.find("cannot listen for UDP") == std::string::npos) return host;
     }
     return nullptr;
+}
+
+// startListening in the working folder, with the type Team (`name`, `score`)
+// defined in its types.ft, named by FT_OBJECTS_FILE.
+inline std::unique_ptr<fontis_test::HostProcess> startListeningWithTeams(const std::function<std::string(int)>& scene,
+                                                                         int& port) {
+    const std::string folder = std::filesystem::current_path().string();
+    writeFile(folder + "/types.ft", "Team = { string name; string score=0; };\n");
+    return startListening(folder, scene, {"FT_OBJECTS_FILE=" + folder + "/types.ft"}, port);
 }
 
 }  // namespace pool_run

@@ -200,7 +200,7 @@ TEST(PoolListenerRun, MulticastSwitchedOnByCommand) {
 
     fontis_test::sendDatagram(port, "0 #1*FUNCTION*Fontis*EnableMC SET 1");
     ASSERT_TRUE(host->waitFor(
-        "Fontis: listening for multicast on " + std::string(kGroup) + ":" + std::to_string(groupPort) + "\n", 30))
+        "Fontis: listening for multicast on " + std::string(kGroup) + ":" + std::to_string(groupPort) + " (", 30))
         << host->output;
 
     ASSERT_TRUE(pool_group::sendToGroup(kGroup, groupPort, std::string("x[3]=e\0;x[0]=pwn", 16)));

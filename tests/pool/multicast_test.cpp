@@ -61,7 +61,8 @@ TEST_F(PoolMulticastTest, PrefixesAndHostCommands) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Fontis Multicast: mcs=5\nFontis Multicast: C mcd=mcs\nFontis Multicast: 0 MAIN*ONAIR GET_INFO\n"
               "Fontis Multicast: nope=1;mcs={6\n"
-              "Fontis Multicast: datagram does not parse: a \"{\" is not closed\n"
+              "Fontis Multicast: datagram does not parse: a \"{\" is not closed; it ran as it stands: \"mcs\" now "
+              "holds \"{6\"\n"
               "Fontis Multicast: statement \"nope=1\" changed nothing: field \"nope\" does not exist\n");
     EXPECT_EQ(query(fontis, "mcd"), "mcd=5;\n");
     EXPECT_TRUE(commandLogged("0 MAIN*ONAIR GET_INFO"));

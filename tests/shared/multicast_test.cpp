@@ -32,11 +32,17 @@ TEST(MultiCast, ShortAddressIsNotAGroup) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // a closed listener is not polled
 }
 
-TEST(MultiCast, InterfaceMustBeAnAddress) {
+TEST(MultiCast, InterfaceIsANameOrAnAddressItHolds) {
     CMultiCast group;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(group.setInterface("loopback"));
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("not an IPv4 address"), std::string::npos);
+    EXPECT_FALSE(group.setInterface("203.0.113.7"));
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("multicast listener: \"loopback\" is neither an IPv4 address nor an interface with one"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\"203.0.113.7\" is no address of an interface of this machine"), std::string::npos) << said;
+    EXPECT_TRUE(group.setInterface("lo"));
     EXPECT_TRUE(group.setInterface("127.0.0.1"));
     EXPECT_TRUE(group.setInterface(""));
 }

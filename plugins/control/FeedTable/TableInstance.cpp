@@ -11,6 +11,7 @@
 #include "fontis/IDataHandlerImpl.h"
 #include "fontis_shared/ObjectTypeList.h"
 #include "fontis_shared/ScenePool.h"
+#include "fontis_shared/StructureMessages.h"
 #include "fontisbase/ShownText.h"
 #include "kestra/host_api.h"
 #include "kestra/wrappers/container.h"
@@ -29,7 +30,7 @@ std::map<FeedTableParams*, TableInstance>& instances() {
     return all;
 }
 
-void report(const std::string& message) { GUI::send_error_msg(message.c_str()); }
+constexpr const char* kMessagePrefix = "FeedTable plugin: ";
 
 }  // namespace
 
@@ -72,8 +73,7 @@ void TableInstance::start() {
             block_->Type = index;
         } else {
             block_->Type = 0;
-            report(std::string("FeedTable plugin: Type named \"") + block_->TypeStr +
-                   "\" not found in configuration file.\n");
+            fontis::reportUndefinedType(kMessagePrefix, block_->TypeStr);
         }
     } else if (list.hasTypes()) {
         block_->Type = 0;
@@ -187,8 +187,7 @@ void TableInstance::typeStrChanged() {
         describe();
         return;
     }
-    report(std::string("FeedTable plugin: Type named \"") + (block_->TypeStr ? block_->TypeStr : "") +
-           "\" not found in the FT configuration files.\n");
+    fontis::reportUndefinedType(kMessagePrefix, block_->TypeStr ? block_->TypeStr : "");
     if (table() != nullptr) {
         removeTable();
         setFields(kNoFields);

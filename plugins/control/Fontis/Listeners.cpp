@@ -57,7 +57,7 @@ void reopenMulticast(const FontisParams& block) {
     const std::string place =
         fontis::shownText(block.MCAddress ? block.MCAddress : "") + ":" + std::to_string(block.MCPort);
     if (mc.open()) {
-        std::printf("Fontis: listening for multicast on %s\n", place.c_str());
+        std::printf("Fontis: listening for multicast on %s (%s)\n", place.c_str(), mc.joinedInterface().c_str());
         std::fflush(stdout);
     } else {
         std::fprintf(stderr, "Fontis: cannot listen for multicast on %s: %s; the multicast listener is off\n",

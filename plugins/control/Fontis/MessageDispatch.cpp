@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "DatagramWrites.h"
 #include "fontis/CommandDiagnostics.h"
 #include "fontis/Fontis.h"
 #include "fontis_shared/SaidOnce.h"
@@ -37,9 +40,10 @@ std::string faultOf(const std::string& text) {
 }
 
 // One datagram, and the console told what became of it, each line after the
-// channel's label. A datagram that does not parse is said once, and then,
-// while datagram after datagram does not parse, no more are said until one
-// parses: that one is preceded by how many were left unsaid. With `debug` the
+// channel's label. A datagram that does not parse is said once, with what it
+// wrote all the same (the language runs it as it stands), and then, while
+// datagram after datagram does not parse, no more are said until one parses:
+// that one is preceded by how many were left unsaid. With `debug` the
 // datagram itself is shown first, every one that does not parse is said, and
 // after it every statement that changed nothing, and why. Any sender can set
 // a password this way, and the console is kept in logs: every line shows the
@@ -63,21 +67,31 @@ void dispatchShown(const char* label, const std::string& one, Fontis* pool, bool
                                 std::string::npos));
     // Every fault counts as the same trouble: a sender that sends nothing but
     // faults says so once, whatever each of them is.
-    if (!fault.empty() && (debug || faults.sayNow({}))) {
-        say("datagram does not parse: " + fault +
-            (debug ? std::string() : std::string(" (until a datagram parses, those that do not are only counted)")));
-        said = true;
-    }
-    if (!debug) {
+    const bool sayFault = !fault.empty() && (debug || faults.sayNow({}));
+    if (!sayFault && !debug) {
         dispatchMessage(one.c_str(), pool);
         if (said) std::fflush(stdout);
         return;
     }
-    // A statement without "=" is what the fault has said already.
-    const fontis::SkippedStatementReport report([&](const std::string& line, const std::string& why) {
-        if (fault.empty() || why != fontis::kNoEqualsReason) say(line);
-    });
-    dispatchMessage(one.c_str(), pool);
+    std::optional<DatagramWrites> writes;
+    if (sayFault) writes.emplace(pool, one);
+    // The statements that changed nothing are said after the fault, which
+    // can only be worded once the text has run. A statement without "=" is
+    // what the fault has said already.
+    std::vector<std::string> skipped;
+    {
+        std::optional<fontis::SkippedStatementReport> report;
+        if (debug)
+            report.emplace(
+                fontis::SkippedStatementReport::ReasonSink([&](const std::string& line, const std::string& why) {
+                    if (fault.empty() || why != fontis::kNoEqualsReason) skipped.push_back(line);
+                }));
+        dispatchMessage(one.c_str(), pool);
+    }
+    if (sayFault)
+        say("datagram does not parse: " + fault + "; " + writes->outcome() +
+            (debug ? std::string() : std::string(" (until a datagram parses, those that do not are only counted)")));
+    for (const std::string& line : skipped) say(line);
     std::fflush(stdout);
 }
 

@@ -1,16 +1,14 @@
 #pragma once
-
-#include <cstdint>
 // UDP listener on an IPv4 multicast group. One per module; polled from the
 // host's plug-in thread once per frame and never waits.
 //
 // Any sender that can reach the group can send commands to it.
 
+#include <netinet/in.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
-
-struct sockaddr_in;
 
 namespace fontis {
 
@@ -22,6 +20,8 @@ class CMultiCast {
 public:
     static constexpr int kDefaultPort = 7500;
     static constexpr const char* kDefaultAddress = "230.1.1.1";
+    // The environment variable that names the interface the group is joined on.
+    static constexpr const char* kInterfaceVariable = "FONTIS_MULTICAST_INTERFACE";
     // Longest dotted group address, terminator excluded.
     static constexpr std::size_t kMaxAddressLength = 35;
     // Datagrams handed out between two "nothing waiting" answers of
@@ -43,16 +43,20 @@ public:
     bool setAddress(const char* address);
     const char* getAddress() const { return address_; }
     bool isOpen() const { return open_; }
-    // The local interface (dotted address) on which open() joins the group and
-    // through which send() leaves. Null or empty: the environment variable
-    // FONTIS_MULTICAST_INTERFACE when set, else any interface (the system's
-    // choice). "127.0.0.1" keeps all multicast traffic on this machine.
-    // Returns false, and keeps the previous choice, for a text that is not an
-    // IPv4 address.
-    bool setInterface(const char* dotted);
+    // The local interface on which open() joins the group and through which
+    // send() leaves: its name ("lo") or an IPv4 address it holds
+    // ("127.0.0.1", which keeps all multicast traffic on this machine). Null
+    // or empty: the environment variable kInterfaceVariable when set, else
+    // the system's choice. Returns false, says why and keeps the previous
+    // choice for a text that is neither; open() refuses such a text from the
+    // environment (an interface may also have gone since it was chosen).
+    bool setInterface(const char* interface);
+    // How the open listener names where it joined: "interface lo, 127.0.0.1",
+    // "interface eth0, 192.0.2.2, the system's choice"; empty when closed.
+    const std::string& joinedInterface() const { return joinedInterface_; }
 
-    // Closes any open socket, then opens, joins the group on any local
-    // interface and turns multicast loop-back on. Every failure leaves no
+    // Closes any open socket, then opens, joins the group on the chosen
+    // interface (setInterface) and turns multicast loop-back on. Every failure leaves no
     // socket open and is told by failure(), not printed: the owner names
     // itself in the message. Returns isOpen().
     bool open();
@@ -85,7 +89,9 @@ private:
     std::size_t refusedAddressLength_ = 0;  // > 0: the last setAddress was refused
     std::string failure_;
     std::string label_;
-    std::uint32_t interface_ = 0;  // network order; 0 = not set
+    std::string interface_;  // as setInterface was given it; empty: not set
+    ip_mreqn joined_{};      // the membership of the open listener
+    std::string joinedInterface_;
     bool open_ = false;
     int takenSinceIdle_ = 0;
     std::unique_ptr<net::DatagramBatch> batch_;  // read but not yet handed out

@@ -1,7 +1,8 @@
 #pragma once
 // What the structure plug-ins share beyond their types: the 'SVAL' message
-// ("name||||value" written below a node, and its sending by the trackers)
-// and the 'ACTF' list of the fields that have handlers.
+// ("name||||value" written below a node, and its sending by the trackers),
+// the 'ACTF' list of the fields that have handlers, and the message about a
+// type the definitions do not define.
 
 #include <string>
 
@@ -31,5 +32,11 @@ kestra_id objectContainer(kestra_id container, int which, const char* remote);
 // to its "FeedStructure" when it has no FeedObject; false when the container
 // is not valid or has neither.
 bool sendSetValue(kestra_id target, const std::string& name, const std::string& value);
+
+// Says on the console, and to the editor, that the type a structure plug-in
+// was given is not defined: `prefix` ("FeedTable plugin: "), then "Type named
+// "Taem" is not defined in the FT configuration files (...)" with the files
+// read and the folders searched. The console is where a scene run shows it.
+void reportUndefinedType(const char* prefix, const std::string& name);
 
 }  // namespace fontis

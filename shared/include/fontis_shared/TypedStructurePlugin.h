@@ -69,10 +69,7 @@ public:
             applyObjectType(name.c_str());
             const int index = list.find(name.c_str());
             if (index < 0) {
-                report(std::string(Derived::kMessagePrefix) + "Type named \"" + name +
-                           "\" is not defined in the FT configuration files (" + FeedObject::describeDefinitionFiles() +
-                           ")\n",
-                       true);
+                reportUndefinedType(Derived::kMessagePrefix, name);
                 p->Type = 0;
             } else {
                 p->Type = index;
@@ -192,11 +189,6 @@ protected:
         pool->parseCommand(command.c_str(), 0);
     }
 
-    static void report(const std::string& message, bool alsoConsole) {
-        GUI::send_error_msg(message.c_str());
-        if (alsoConsole) std::printf("%s", message.c_str());
-    }
-
 private:
     void deleteStructureFunction() {
         const kestra_id own = this->getLocalContainer();
@@ -256,9 +248,7 @@ private:
         const std::string name = p->TypeStr;
         const int index = Derived::findRenewing(list, name.c_str());
         if (index < 0) {
-            report(std::string(Derived::kMessagePrefix) + "Type named \"" + name +
-                       "\" is not defined in the configuration file (" + FeedObject::describeDefinitionFiles() + ")\n",
-                   false);
+            reportUndefinedType(Derived::kMessagePrefix, name);
             p->Type = 0;
             setFields(kNoFields);
             return;

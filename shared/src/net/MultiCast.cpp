@@ -1,14 +1,13 @@
 #include "fontis_shared/MultiCast.h"
 
+#include "MulticastInterface.h"
 #include "SocketIo.h"
-#include "fontisbase/ShownText.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,19 +18,16 @@ namespace {
 
 constexpr std::size_t kShortestGroupAddress = 9;  // "224.0.0.1"
 
-bool groupRequest(const char* address, std::uint32_t interface, ip_mreq& request) {
-    std::memset(&request, 0, sizeof request);
-    request.imr_interface.s_addr = interface;
-    return ::inet_pton(AF_INET, address, &request.imr_multiaddr) == 1;
-}
+bool groupAddress(const char* address, in_addr& group) { return ::inet_pton(AF_INET, address, &group) == 1; }
 
-// The interface chosen with setInterface, else the environment's, else any.
-std::uint32_t chosenInterface(std::uint32_t chosen) {
-    if (chosen != 0) return chosen;
-    const char* env = std::getenv("FONTIS_MULTICAST_INTERFACE");
-    in_addr parsed{};
-    if (env != nullptr && *env != '\0' && ::inet_pton(AF_INET, env, &parsed) == 1) return parsed.s_addr;
-    return htonl(INADDR_ANY);
+// Where the group is joined: the interface chosen with setInterface, else the
+// environment's, else the system's choice.
+bool chosenInterface(const std::string& chosen, net::MulticastInterface& out, std::string& why) {
+    if (!chosen.empty()) return net::readMulticastInterface(chosen, out, why);
+    const char* env = std::getenv(CMultiCast::kInterfaceVariable);
+    if (net::readMulticastInterface(env != nullptr ? env : "", out, why)) return true;
+    why = std::string(CMultiCast::kInterfaceVariable) + ": " + why;
+    return false;
 }
 
 }  // namespace
@@ -55,19 +51,16 @@ bool CMultiCast::setAddress(const char* address) {
     return true;
 }
 
-bool CMultiCast::setInterface(const char* dotted) {
-    if (dotted == nullptr || *dotted == '\0') {
-        interface_ = 0;
-        return true;
-    }
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, dotted, &parsed) != 1) {
-        std::printf("CMultiCast::setInterface(): \"%s\" is not an IPv4 address\n",
-                    fontis::consoleText(dotted, '"').c_str());
+bool CMultiCast::setInterface(const char* interface) {
+    const std::string text = interface != nullptr ? interface : "";
+    net::MulticastInterface read;
+    std::string why;
+    if (!net::readMulticastInterface(text, read, why)) {
+        std::printf("%s: %s\n", label_.c_str(), why.c_str());
         std::fflush(stdout);
         return false;
     }
-    interface_ = parsed.s_addr;
+    interface_ = text;
     return true;
 }
 
@@ -108,17 +101,19 @@ bool CMultiCast::open() {
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return fail(net::errorText(errno));
 
-    ip_mreq request{};
-    const std::uint32_t interface = chosenInterface(interface_);
-    if (!groupRequest(address_, interface, request)) return fail("the group address is no IPv4 address");
+    in_addr group{};
+    if (!groupAddress(address_, group)) return fail("the group address is no IPv4 address");
+    net::MulticastInterface interface;
+    std::string why;
+    if (!chosenInterface(interface_, interface, why)) return fail(why);
+    const ip_mreqn request = net::membershipRequest(group, interface);
     if (::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0)
         return fail("cannot join the group: " + net::errorText(errno));
-    if (interface != htonl(INADDR_ANY)) {
-        in_addr out{};
-        out.s_addr = interface;
-        if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out) != 0)
-            return fail("cannot use the multicast interface: " + net::errorText(errno));
-    }
+    const bool systemChoice = interface.index == 0;
+    if (!systemChoice && ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &request, sizeof request) != 0)
+        return fail("cannot use the multicast interface: " + net::errorText(errno));
+    joined_ = request;
+    joinedInterface_ = net::describeInterface(systemChoice ? net::systemChoiceFor(group) : interface, systemChoice);
 
     if (::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &on, sizeof on) != 0) {
         const int err = errno;
@@ -136,6 +131,7 @@ bool CMultiCast::open() {
 
 void CMultiCast::close() {
     net::closeFd(fd_);
+    joinedInterface_.clear();
     batch_->clear();
     open_ = false;
     takenSinceIdle_ = 0;
@@ -186,9 +182,7 @@ int CMultiCast::receive(char* buffer, std::size_t size) {
 }
 
 bool CMultiCast::leaveGroup() {
-    ip_mreq request{};
-    if (fd_ < 0 || !groupRequest(address_, chosenInterface(interface_), request) ||
-        ::setsockopt(fd_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof request) != 0) {
+    if (fd_ < 0 || ::setsockopt(fd_, IPPROTO_IP, IP_DROP_MEMBERSHIP, &joined_, sizeof joined_) != 0) {
         std::printf("join group failed\n");
         std::fflush(stdout);
         return false;

@@ -1,10 +1,14 @@
 #include "fontis_shared/StructureMessages.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "fontis/DataField.h"
+#include "fontis/FeedObject.h"
 #include "fontis/FeedStructure.h"
 #include "fontis/FieldLookup.h"
+#include "fontisbase/ShownText.h"
+#include "kestra/wrappers/gui.h"
 
 namespace fontis {
 
@@ -29,6 +33,15 @@ std::string activeFieldList(FeedStructure* node, std::size_t room) {
         list += ';';
     }
     return list;
+}
+
+void reportUndefinedType(const char* prefix, const std::string& name) {
+    const std::string message = std::string(prefix) + "Type named \"" + fontis::consoleText(name, '"') +
+                                "\" is not defined in the FT configuration files (" +
+                                FeedObject::describeDefinitionFiles() + ")\n";
+    GUI::send_error_msg(message.c_str());
+    std::printf("%s", message.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace fontis

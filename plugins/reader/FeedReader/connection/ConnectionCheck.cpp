@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "common/AnswerTarget.h"
 #include "common/ReaderText.h"
 #include "connection/DriverConnectionString.h"
 #include "connection/PostgresOptions.h"
@@ -168,15 +169,26 @@ const odbc::InstalledDriver* installedDriver(const InstalledDrivers& installedDr
     return found == installedDrivers.end() ? nullptr : &*found;
 }
 
+// " The installed drivers: "SQLite3", "PostgreSQL Unicode"." (the first 40),
+// so that a driver named otherwise than the set-up names it can be put right.
+std::string installedDriversText(const std::string& named, const InstalledDrivers& installedDrivers) {
+    static constexpr KeyNames kDrivers{"The installed drivers", "driver"};
+    std::vector<std::string> names;
+    for (const odbc::InstalledDriver& d : installedDrivers)
+        if (names.size() < kListedNames) names.push_back(fontis::hiddenFirst(d.name, kShownKey));
+    return keyNamesText(named, names, installedDrivers.size(), kDrivers);
+}
+
 // A Driver item: the driver manager loads a library path given as Driver, so
 // only installed drivers pass.
 std::string driverItemRefusal(const Items& odbc, const fontis::ConnectionItem& item,
                               const InstalledDrivers& installedDrivers, std::vector<NamedDriver>& drivers) {
     const odbc::InstalledDriver* d = installedDriver(installedDrivers, item.value);
     if (!d)
-        return quotable(odbc, item)
-                   ? "The driver \"" + item.value + "\" is no installed ODBC driver."
-                   : "The connection string item " + refusedItem(odbc, item) + " names a driver that is not installed.";
+        return (quotable(odbc, item) ? "The driver \"" + item.value + "\" is no installed ODBC driver."
+                                     : "The connection string item " + refusedItem(odbc, item) +
+                                           " names a driver that is not installed.") +
+               installedDriversText(item.value, installedDrivers);
     drivers.push_back({d->name, familyOfLibrary(d->library)});
     return {};
 }

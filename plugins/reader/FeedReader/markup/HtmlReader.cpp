@@ -158,6 +158,11 @@ xmlNode* chooseTable(xmlDoc* doc, const std::string& sheet, std::string& error, 
         if (!element && end.reached()) return underId();
         if (!element) {
             error += "HTML: Could not find any TABLE close to text \"" + argument + "\"";
+            // A value that is none of the three ways of choosing is told them.
+            if (method != "TEXT" || argument.empty())
+                error += " (Table/Sheet \"" + sheet +
+                         "\" chooses the table as \"ID <id>\", \"CLASS <class>\" or \"TEXT <words near it>\"; "
+                         "empty, the first table of the page)";
             return nullptr;
         }
     }
