@@ -110,8 +110,10 @@ private:
                 range = open + 1;
             }
         }
-        // A typed path makes fields; the reader's answers write none.
-        if (!*path || std::strchr(path, ':')) return;
+        // A typed path makes fields, and a "*" writes every field of a level (its
+        // look-up leaves that pending for the next statement); the reader's
+        // answers write neither.
+        if (!*path || std::strpbrk(path, ":*")) return;
         DataField* field = node.getField(path, 0, 0);
         if (!field) return;
         if (field->isOfType(DataHashTable::getClassType())) {
@@ -138,6 +140,11 @@ private:
         std::vector<Piece> pieces = range ? rangePieces(range) : std::vector<Piece>{{0, array.getSize() - 1}};
         std::size_t next = 0;
         for (const Piece& p : pieces) {
+            // One index takes an item even past the array.
+            if (p.from == p.to && p.from >= array.getSize()) {
+                ++next;
+                continue;
+            }
             const long long to = std::min<long long>(p.to, array.getSize() - 1);
             for (long long i = p.from; i <= to && next < items.size(); ++i)
                 into(array.getObject(static_cast<int>(i)), items[next++], depth);
