@@ -383,6 +383,7 @@ void FeedReader::onAnswer(bool ok, const std::string& answer, const std::string&
             if (ok) {
                 parseAnswer(*pool, answer, countName);
                 reportShortField(*pool, answer, countName);
+                if (const std::string member = m_shortMember.check(*pool, answer); !member.empty()) say(member);
             } else if (fontis::isPoolPathName(countName))
                 pool->parseCommand(failed.c_str(), 0);
         }

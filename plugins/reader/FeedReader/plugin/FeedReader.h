@@ -15,6 +15,7 @@
 #include "kestra/frame/TypedHandler.h"
 #include "plugin/CommandQueue.h"
 #include "plugin/FeedReaderParams.h"
+#include "plugin/ShortMember.h"
 
 namespace feedreader {
 class FeedReaderThread;
@@ -111,4 +112,6 @@ private:
     bool m_shortPeriodShown = false;  // the period was told to be shorter than the reads
     // The failure last printed, cleared by a success.
     fontis::SaidOnce m_failureSaid;
+    // A record's array member longer than the member it went to.
+    feedreader::ShortMemberNotice m_shortMember;
 };
