@@ -1,0 +1,44 @@
+#pragma once
+// Which functions a PostgreSQL reader's query may call, as one query the
+// server answers from its catalog, and what a refusal says.
+//
+// The rule refuses by default. A query may call:
+//  - the server's own functions (made with the server: OID below 16384)
+//    that are not volatile, except those that run a query given as text
+//    (query_to_xml and its kin, ts_stat, ts_rewrite with a query);
+//  - of the server's volatile functions only those that act on nothing
+//    (kTouchingNothing: random numbers, the clock, sleeping);
+//  - SQL functions whose body the server keeps as a tree (BEGIN ATOMIC ...
+//    END, or RETURN), whose body is followed like the query itself.
+// Every other function is refused: an extension's (its C code may run query
+// text, as crosstab and xpath_table do, or write files, as pg_file_write
+// does) and the database's own in any other language (PL/pgSQL, SQL in a
+// string, C).
+//
+// The functions judged are all those the query reaches, followed on the
+// server to a fixed point from the stored tree of the query's view: function
+// calls, aggregates with their support functions and sort operator, window
+// functions; operators to their function, negator and commutator and their
+// estimators; every type a tree names (results, column definition lists,
+// constants, casts, records) to its domain checks, base type, element type,
+// composite columns and range subtype; a function's argument and result
+// types, argument defaults, planner support function and stored SQL body;
+// views' rules and the row-level security policies of every table reached.
+// The server's own relations, operators, types and functions are not
+// followed further (only what the server came with is in them).
+
+#include <string>
+#include <string_view>
+
+namespace feedreader {
+
+// The one query that answers the first refused function the stored tree of
+// `view` reaches, one row: the function's name with its schema (NULL when
+// none is refused), a number saying why (callRefusal), and the extension
+// or language it comes with.
+std::string reachedCallsQuery(std::string_view view);
+
+// What the reader says of a refused function, from the row above.
+std::string callRefusal(const std::string& function, long long why, const std::string& origin);
+
+}  // namespace feedreader
