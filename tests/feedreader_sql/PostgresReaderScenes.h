@@ -77,7 +77,9 @@ struct Refusal {
 };
 inline std::vector<Reader> refusedReaders(const std::vector<Refusal>& refusals) {
     std::vector<Reader> readers;
-    for (const Refusal& r : refusals) readers.push_back({r.name, r.query, failureStart(r.name)});
+    // Each waits for its first answer, whatever it is: expectRefused says
+    // what it should have been.
+    for (const Refusal& r : refusals) readers.push_back({r.name, r.query, answerStart(r.name, "")});
     return readers;
 }
 inline void expectRefused(const std::string& output, const std::vector<Refusal>& refusals) {

@@ -122,8 +122,7 @@ TEST(ReaderPostgresReach, AQueryThatOnlyReadsStillReads) {
         {"Policy", "SELECT \"Name\" FROM kept", "B"},
     };
     std::vector<Reader> readers;
-    for (const auto& c : cases)
-        readers.push_back({c.name, c.query, postgres_scenes::answerStart(c.name, std::string(c.answer) + "\"")});
+    for (const auto& c : cases) readers.push_back({c.name, c.query, postgres_scenes::answerStart(c.name, "")});
     const std::string output = postgres_scenes::runReaders("PostgresReading", readers);
     for (const auto& c : cases)
         EXPECT_EQ(consoleLine(output, c.name), postgres_scenes::answerStart(c.name, std::string(c.answer) + "\""))
