@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -26,7 +27,8 @@
 namespace {
 
 constexpr const char* kQuery = "SELECT \"Name\" FROM scores ORDER BY 1 LIMIT 1";
-const std::string kState = "postgres_read_bench.state";
+// The fixture writes its settings there from a folder of its own.
+const std::string kState = std::filesystem::absolute("postgres_read_bench.state").string();
 
 std::map<std::string, std::string>& server() {
     static std::map<std::string, std::string> values;
@@ -114,8 +116,8 @@ void BM_ReadBesideConnectAndQuery(benchmark::State& state) {
     state.counters["reader_ms"] = median(reader);
     state.counters["libpq_ms"] = median(libpq);
     state.counters["ratio"] = median(libpq) > 0 ? median(reader) / median(libpq) : 0;
-    state.counters["ratio_fastest"] = *std::min_element(reader.begin(), reader.end()) /
-                                      std::max(*std::min_element(libpq.begin(), libpq.end()), 1e-9);
+    state.counters["ratio_fastest"] =
+        *std::min_element(reader.begin(), reader.end()) / std::max(*std::min_element(libpq.begin(), libpq.end()), 1e-9);
 }
 
 BENCHMARK(BM_ReadBesideConnectAndQuery)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -174,7 +174,7 @@ CREATE EXTENSION tablefunc;
 CREATE EXTENSION xml2;
 CREATE EXTENSION adminpack;
 GRANT EXECUTE ON FUNCTION pg_file_write(text, text, boolean), pg_file_unlink(text) TO :"reader";
-SELECT pg_file_write('fontis_kept_file', 'kept', false);
+DO $$BEGIN PERFORM pg_file_write('fontis_kept_file', 'kept', false); END$$;
 CREATE FUNCTION acting(what text) RETURNS boolean LANGUAGE plpgsql AS $$
 BEGIN
   RAISE WARNING 'fontis hostile function ran: %', what;

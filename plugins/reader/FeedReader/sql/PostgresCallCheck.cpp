@@ -58,6 +58,33 @@ std::string unmadeView(const odbc::Failure& failure, const std::string& drawn) {
     return {};
 }
 
+// The first refused function the view reaches and why; 0 for none.
+bool firstRefused(odbc::Connection& connection, odbc::StatementCanceller* canceller, long long& function,
+                  long long& why, odbc::Failure& failure) {
+    odbc::Statement walk(connection);
+    walk.setCanceller(canceller);
+    bool failed = false;
+    if (!walk.execute(reachedCallsQuery(kView), failure) || !walk.fetch(failure, failed)) return false;
+    function = walk.getInteger(1, failure, failed).value_or(0);
+    why = failed ? 0 : walk.getInteger(2, failure, failed).value_or(0);
+    return !failed;
+}
+
+// The texts of the one row `sql` gives ("" for NULL).
+template <std::size_t N>
+bool readRow(odbc::Connection& connection, const std::string& sql, odbc::StatementCanceller* canceller,
+             std::string (&texts)[N], odbc::Failure& failure) {
+    odbc::Statement s(connection);
+    s.setCanceller(canceller);
+    bool failed = false;
+    if (!s.execute(sql, failure) || !s.fetch(failure, failed)) return false;
+    for (std::size_t i = 0; i < N && !failed; ++i) {
+        const auto text = s.getText(static_cast<int>(i) + 1, 1024, failure, failed);
+        texts[i] = text ? toReaderText(*text) : std::string();
+    }
+    return !failed;
+}
+
 }  // namespace
 
 bool beginCheckedTransaction(odbc::Connection& connection, odbc::StatementCanceller* canceller,
@@ -73,19 +100,15 @@ bool queryCallsOnlyReading(odbc::Connection& connection, std::string_view body, 
         refusal = unmadeView(failure, drawn);
         return false;
     }
-    odbc::Statement walk(connection);
-    walk.setCanceller(canceller);
-    bool failed = false;
-    if (!walk.execute(reachedCallsQuery(kView), failure) || !walk.fetch(failure, failed)) return false;
-    const auto function = walk.getText(1, 1024, failure, failed);
-    const auto why = failed ? std::nullopt : walk.getInteger(2, failure, failed);
-    const auto origin = failed ? std::nullopt : walk.getText(3, 1024, failure, failed);
-    if (failed) return false;
+    long long function = 0, why = 0;
+    if (!firstRefused(connection, canceller, function, why, failure)) return false;
     // The driver keeps each statement to a savepoint of its own, whose end
     // takes back a read-only switch made inside it: the query runs in a
     // transaction of its own, read-only as the session is.
-    if (!function) return connection.rollback(failure);
-    refusal = callRefusal(toReaderText(*function), why.value_or(0), origin ? toReaderText(*origin) : std::string());
+    if (function == 0) return connection.rollback(failure);
+    std::string texts[3];
+    if (!readRow(connection, refusedFunctionQuery(function), canceller, texts, failure)) return false;
+    refusal = callRefusal(texts[0], why, texts[1], texts[2]);
     return false;
 }
 

@@ -71,7 +71,10 @@ constexpr std::string_view kFunctionKeys =
     "{funcid,opfuncid,hashfuncid,negfuncid,aggfnoid,winfnoid,startInRangeFunc,endInRangeFunc,tsmhandler}";
 
 // Why a function is refused; the query below gives these numbers.
-enum Refused : long long { ActsOutside = 1, RunsAQuery = 2, Volatile = 3, OfAnExtension = 4, OfTheDatabase = 5 };
+enum Refused : long long { ActsOutside = 1, RunsAQuery = 2, Volatile = 3, NotTheServers = 4 };
+
+// The SQL language's number, the same in every server.
+constexpr std::string_view kSqlLanguage = "'14'::pg_catalog.oid";
 
 std::string nameArray(std::span<const std::string_view> names) {
     std::string out = "'{";
@@ -159,13 +162,12 @@ std::string number(Refused why) { return std::to_string(static_cast<long long>(w
 // Why the reached function p is refused; 0 when it may be called.
 std::string verdict() {
     const std::string proname = "p.proname" + std::string(kIs);
-    const std::string sqlBody = "l.lanname" + std::string(kIs) +
-                                "'sql' AND pg_catalog.to_jsonb(p) OPERATOR(pg_catalog.->>) 'prosqlbody' IS NOT NULL";
+    const std::string sqlBody = "p.prolang" + std::string(kIs) + std::string(kSqlLanguage) +
+                                " AND pg_catalog.to_jsonb(p) OPERATOR(pg_catalog.->>) 'prosqlbody' IS NOT NULL";
     return "CASE WHEN p.oid OPERATOR(pg_catalog.>=) '16384'::pg_catalog.oid THEN CASE WHEN " + sqlBody +
-           " THEN 0 WHEN x.oid IS NOT NULL THEN " + number(OfAnExtension) + " ELSE " + number(OfTheDatabase) +
-           " END WHEN " + proname + "ANY (" + nameArray(kActingOutside) + ") THEN " + number(ActsOutside) + " WHEN " +
-           proname + "ANY (" + nameArray(kRunningQueries) + ") OR (" + proname +
-           "'ts_rewrite' AND 'pg_catalog.text'::pg_catalog.regtype::pg_catalog.oid" + std::string(kIs) +
+           " THEN 0 ELSE " + number(NotTheServers) + " END WHEN " + proname + "ANY (" + nameArray(kActingOutside) +
+           ") THEN " + number(ActsOutside) + " WHEN " + proname + "ANY (" + nameArray(kRunningQueries) + ") OR (" +
+           proname + "'ts_rewrite' AND 'pg_catalog.text'::pg_catalog.regtype::pg_catalog.oid" + std::string(kIs) +
            "ANY (p.proargtypes::pg_catalog.oid[])) THEN " + number(RunsAQuery) + " WHEN p.provolatile" +
            std::string(kIs) + "'v' AND NOT " + proname + "ANY (" + nameArray(kTouchingNothing) + ") THEN " +
            number(Volatile) + " ELSE 0 END";
@@ -180,23 +182,31 @@ constexpr std::string_view kRule =
 
 std::string reachedCallsQuery(std::string_view view) {
     // Each reached function is judged alone, by its number (a lateral
-    // lookup): joined at once, the catalog would be read whole.
+    // lookup): joined at once, the catalog would be read whole. The names a
+    // refusal says are read only when there is one (refusedFunctionQuery):
+    // every catalog a query names is opened first, in a session that is new
+    // for every read.
     return reachedObjects(view) +
-           " SELECT c.name, c.why, c.origin FROM (SELECT 1) AS one LEFT JOIN LATERAL (SELECT v.name, v.why, v.origin "
-           "FROM reached r CROSS JOIN LATERAL (SELECT n.nspname::pg_catalog.text OPERATOR(pg_catalog.||) '.' "
-           "OPERATOR(pg_catalog.||) p.proname::pg_catalog.text AS name, " +
+           " SELECT c.id::pg_catalog.int8, c.why FROM (SELECT 1) AS one LEFT JOIN LATERAL (SELECT v.id, v.why FROM "
+           "reached r CROSS JOIN LATERAL (SELECT p.oid AS id, " +
            verdict() +
-           " AS why, COALESCE(x.extname::pg_catalog.text, l.lanname::pg_catalog.text) AS origin FROM "
+           " AS why FROM pg_catalog.pg_proc p WHERE p.oid OPERATOR(pg_catalog.=) r.id LIMIT 1) AS v WHERE r.kind "
+           "OPERATOR(pg_catalog.=) 'f' AND v.why OPERATOR(pg_catalog.<>) 0 ORDER BY v.why, v.id LIMIT 1) AS c ON true";
+}
+
+std::string refusedFunctionQuery(long long function) {
+    return "SELECT n.nspname::pg_catalog.text OPERATOR(pg_catalog.||) '.' OPERATOR(pg_catalog.||) "
+           "p.proname::pg_catalog.text, x.extname::pg_catalog.text, l.lanname::pg_catalog.text FROM "
            "pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) p.pronamespace JOIN "
            "pg_catalog.pg_language l ON l.oid OPERATOR(pg_catalog.=) p.prolang LEFT JOIN pg_catalog.pg_depend d ON "
            "d.classid OPERATOR(pg_catalog.=) 'pg_catalog.pg_proc'::pg_catalog.regclass AND d.objid "
            "OPERATOR(pg_catalog.=) p.oid AND d.deptype OPERATOR(pg_catalog.=) 'e' LEFT JOIN pg_catalog.pg_extension "
-           "x ON x.oid OPERATOR(pg_catalog.=) d.refobjid WHERE p.oid OPERATOR(pg_catalog.=) r.id LIMIT 1) AS v WHERE "
-           "r.kind OPERATOR(pg_catalog.=) 'f' AND v.why OPERATOR(pg_catalog.<>) 0 ORDER BY v.why, v.name LIMIT 1) AS "
-           "c ON true";
+           "x ON x.oid OPERATOR(pg_catalog.=) d.refobjid WHERE p.oid OPERATOR(pg_catalog.=) '" +
+           std::to_string(function) + "'::pg_catalog.oid";
 }
 
-std::string callRefusal(const std::string& function, long long why, const std::string& origin) {
+std::string callRefusal(const std::string& function, long long why, const std::string& extension,
+                        const std::string& language) {
     const std::string calls = "The query calls " + function;
     switch (why) {
         case ActsOutside:
@@ -211,11 +221,11 @@ std::string callRefusal(const std::string& function, long long why, const std::s
                    ", a function of the server that it marks volatile: it may act on what lies outside the query, "
                    "which the read's rollback does not undo." +
                    std::string(kRule);
-        case OfAnExtension:
-            return calls + ", a function of the extension \"" + origin +
-                   "\": the reader cannot check what it runs or where it acts." + std::string(kRule);
         default:
-            return calls + ", a function of the database written in " + origin +
+            if (!extension.empty())
+                return calls + ", a function of the extension \"" + extension +
+                       "\": the reader cannot check what it runs or where it acts." + std::string(kRule);
+            return calls + ", a function of the database written in " + language +
                    ", whose body the server does not keep as a tree it reads: the reader cannot check what it "
                    "calls." +
                    std::string(kRule);

@@ -33,12 +33,16 @@
 namespace feedreader {
 
 // The one query that answers the first refused function the stored tree of
-// `view` reaches, one row: the function's name with its schema (NULL when
-// none is refused), a number saying why (callRefusal), and the extension
-// or language it comes with.
+// `view` reaches, one row: the function's number (NULL when none is
+// refused) and a number saying why (callRefusal).
 std::string reachedCallsQuery(std::string_view view);
 
-// What the reader says of a refused function, from the row above.
-std::string callRefusal(const std::string& function, long long why, const std::string& origin);
+// The query that names a refused function, one row: its name with its
+// schema, the extension it comes with (NULL for none) and its language.
+std::string refusedFunctionQuery(long long function);
+
+// What the reader says of a refused function, from the rows above.
+std::string callRefusal(const std::string& function, long long why, const std::string& extension,
+                        const std::string& language);
 
 }  // namespace feedreader
