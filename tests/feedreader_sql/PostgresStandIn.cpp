@@ -153,9 +153,9 @@ Answer answerFor(std::string_view query, std::uint32_t backend) {
         // The role may only read: no row.
         a.columns = {{"session_user", kText, -1}, {"rolname", kText, -1}, {"rolsuper", kInt4, 4}};
     } else if (holds(query, "pg_temp.feedreader_calls'::")) {
-        // The query reaches nothing refused: one row of NULLs.
-        a.columns = {{"id", kInt4, 4}, {"why", kInt4, 4}};
-        a.rows = {{kNull, kNull}};
+        // The query reaches nothing refused, nor anything to follow.
+        a.columns = {{"id", kInt4, 4}, {"why", kInt4, 4}, {"further", kInt4, 4}};
+        a.rows = {{kNull, kNull, "0"}};
     } else if (startsWith(query, "select oid, typbasetype from pg_type")) {
         a.columns = {{"oid", kOid, 4}, {"typbasetype", kOid, 4}};
     } else if (startsWith(query, "show transaction_isolation")) {

@@ -58,15 +58,18 @@ std::string unmadeView(const odbc::Failure& failure, const std::string& drawn) {
     return {};
 }
 
-// The first refused function the view reaches and why; 0 for none.
-bool firstRefused(odbc::Connection& connection, odbc::StatementCanceller* canceller, long long& function,
-                  long long& why, odbc::Failure& failure) {
+// The first refused function the view reaches and why (0 for none), from
+// `sql`; `further`, when given, whether the view names more than the query
+// answers for (its third column).
+bool firstRefused(odbc::Connection& connection, const std::string& sql, odbc::StatementCanceller* canceller,
+                  long long& function, long long& why, bool* further, odbc::Failure& failure) {
     odbc::Statement walk(connection);
     walk.setCanceller(canceller);
     bool failed = false;
-    if (!walk.execute(reachedCallsQuery(kView), failure) || !walk.fetch(failure, failed)) return false;
+    if (!walk.execute(sql, failure) || !walk.fetch(failure, failed)) return false;
     function = walk.getInteger(1, failure, failed).value_or(0);
     why = failed ? 0 : walk.getInteger(2, failure, failed).value_or(0);
+    if (further && !failed) *further = walk.getInteger(3, failure, failed).value_or(1) != 0;
     return !failed;
 }
 
@@ -100,8 +103,13 @@ bool queryCallsOnlyReading(odbc::Connection& connection, std::string_view body, 
         refusal = unmadeView(failure, drawn);
         return false;
     }
+    // Most queries name only the server's objects and plain tables: the
+    // view's own tree says all there is. Else the walk follows the rest.
     long long function = 0, why = 0;
-    if (!firstRefused(connection, canceller, function, why, failure)) return false;
+    bool further = false;
+    if (!firstRefused(connection, namedCallsQuery(kView), canceller, function, why, &further, failure)) return false;
+    if (further && !firstRefused(connection, reachedCallsQuery(kView), canceller, function, why, nullptr, failure))
+        return false;
     // The driver keeps each statement to a savepoint of its own, whose end
     // takes back a read-only switch made inside it: the query runs in a
     // transaction of its own, read-only as the session is.

@@ -134,27 +134,42 @@ constexpr std::string_view kLinks =
     "rngcanonical::pg_catalog.oid, rngsubdiff::pg_catalog.oid]) FROM pg_catalog.pg_range WHERE r.kind "
     "OPERATOR(pg_catalog.=) 't' AND rngtypid OPERATOR(pg_catalog.=) r.id";
 
-// Every object the query reaches, kind ('r' relation, 'f' function, 'o'
-// operator, 't' type) and number. Only what was made after the server (OID
-// 16384 on) is followed.
-std::string reachedObjects(std::string_view view) {
-    const std::string key = "m[1]";
+std::string verdict();
+
+// What the trees `trees` (a FROM item with a column `text`) name: kind
+// ('r' relation, 'f' function, 'o' operator, 't' type) and number.
+std::string namedIn(std::string_view trees) {
+    const std::string key = "m[1]" + std::string(kIs) + "ANY (";
     const std::string lowerKey = "pg_catalog.lower(m[1])";
-    return "WITH RECURSIVE reached(kind, id) AS (SELECT 'r'::pg_catalog.\"char\", '" + std::string(view) +
-           "'::pg_catalog.regclass::pg_catalog.oid UNION SELECT e.kind, e.id FROM reached r CROSS JOIN LATERAL ("
-           "SELECT CASE WHEN " +
-           key + std::string(kIs) + "ANY (" + keyArray(kRelationKeys) + ") THEN 'r' WHEN " + key + std::string(kIs) +
-           "ANY (" + keyArray(kOperatorKeys) + ") THEN 'o' WHEN " + key + std::string(kIs) + "ANY (" +
-           keyArray(kFunctionKeys) + ") THEN 'f' ELSE 't' END::pg_catalog.\"char\", n::pg_catalog.oid FROM " +
-           std::string(kTrees) +
+    return "SELECT CASE WHEN " + key + keyArray(kRelationKeys) + ") THEN 'r' WHEN " + key + keyArray(kOperatorKeys) +
+           ") THEN 'o' WHEN " + key + keyArray(kFunctionKeys) +
+           ") THEN 'f' ELSE 't' END::pg_catalog.\"char\", n::pg_catalog.oid FROM " + std::string(trees) +
            ", pg_catalog.regexp_matches(tree.text, ':([A-Za-z_]+) ([(]o[ 0-9]*[)]|[0-9]+)', 'g') AS m, "
            "pg_catalog.unnest(pg_catalog.string_to_array(pg_catalog.btrim(m[2], '(o) '), ' ')) AS n WHERE " +
-           key + std::string(kIs) + "ANY (" + keyArray(kRelationKeys) + ") OR " + key + std::string(kIs) + "ANY (" +
-           keyArray(kOperatorKeys) + ") OR " + key + std::string(kIs) + "ANY (" + keyArray(kFunctionKeys) + ") OR (" +
-           lowerKey + " OPERATOR(pg_catalog.~~) '%typ%' AND " + lowerKey + " OPERATOR(pg_catalog.!~~) '%typmod')" +
-           std::string(kLinks) +
+           key + keyArray(kRelationKeys) + ") OR " + key + keyArray(kOperatorKeys) + ") OR " + key +
+           keyArray(kFunctionKeys) + ") OR (" + lowerKey + " OPERATOR(pg_catalog.~~) '%typ%' AND " + lowerKey +
+           " OPERATOR(pg_catalog.!~~) '%typmod')";
+}
+
+// Every object the query reaches, by kind and number. Only what was made
+// after the server (OID 16384 on) is followed.
+std::string reachedObjects(std::string_view view) {
+    return "WITH RECURSIVE reached(kind, id) AS (SELECT 'r'::pg_catalog.\"char\", '" + std::string(view) +
+           "'::pg_catalog.regclass::pg_catalog.oid UNION SELECT e.kind, e.id FROM reached r CROSS JOIN LATERAL (" +
+           namedIn(kTrees) + std::string(kLinks) +
            ") AS e(kind, id) WHERE r.id OPERATOR(pg_catalog.>=) '16384'::pg_catalog.oid AND e.id "
            "OPERATOR(pg_catalog.<>) '0'::pg_catalog.oid)";
+}
+
+// The first refused function of `objects` (a FROM item with the columns
+// kind and id), one row: its number and why, or NULLs.
+std::string firstRefusedOf(std::string_view objects) {
+    // Each function is judged alone, by its number (a lateral lookup):
+    // joined at once, the catalog would be read whole.
+    return "SELECT c.id::pg_catalog.int8, c.why FROM (SELECT 1) AS one LEFT JOIN LATERAL (SELECT v.id, v.why FROM " +
+           std::string(objects) + " CROSS JOIN LATERAL (SELECT p.oid AS id, " + verdict() +
+           " AS why FROM pg_catalog.pg_proc p WHERE p.oid OPERATOR(pg_catalog.=) r.id LIMIT 1) AS v WHERE r.kind "
+           "OPERATOR(pg_catalog.=) 'f' AND v.why OPERATOR(pg_catalog.<>) 0 ORDER BY v.why, v.id LIMIT 1) AS c ON true";
 }
 
 std::string number(Refused why) { return std::to_string(static_cast<long long>(why)); }
@@ -180,18 +195,26 @@ constexpr std::string_view kRule =
 
 }  // namespace
 
+std::string namedCallsQuery(std::string_view view_) {
+    // Only the view's own tree and the catalogs every session holds open
+    // (pg_class, pg_proc): each further catalog a query names costs its
+    // opening in a session that is new for every read.
+    const std::string view = "'" + std::string(view_) + "'::pg_catalog.regclass";
+    return "WITH named(kind, id) AS (" +
+           namedIn(
+               "(SELECT ev_action::pg_catalog.text FROM pg_catalog.pg_rewrite WHERE ev_class "
+               "OPERATOR(pg_catalog.=) " +
+               view + " AND ev_type OPERATOR(pg_catalog.=) '1') AS tree(text)") +
+           ") SELECT f.id, f.why, EXISTS (SELECT FROM named WHERE named.id OPERATOR(pg_catalog.>=) "
+           "'16384'::pg_catalog.oid AND NOT (named.kind OPERATOR(pg_catalog.=) 'r' AND EXISTS (SELECT FROM "
+           "pg_catalog.pg_class c WHERE c.oid OPERATOR(pg_catalog.=) named.id AND c.relkind OPERATOR(pg_catalog.=) "
+           "ANY ('{r,p,m}'::pg_catalog.\"char\"[]) AND NOT c.relhasrules AND NOT c.relrowsecurity)))::pg_catalog.int4 "
+           "FROM (" +
+           firstRefusedOf("named AS r") + ") AS f";
+}
+
 std::string reachedCallsQuery(std::string_view view) {
-    // Each reached function is judged alone, by its number (a lateral
-    // lookup): joined at once, the catalog would be read whole. The names a
-    // refusal says are read only when there is one (refusedFunctionQuery):
-    // every catalog a query names is opened first, in a session that is new
-    // for every read.
-    return reachedObjects(view) +
-           " SELECT c.id::pg_catalog.int8, c.why FROM (SELECT 1) AS one LEFT JOIN LATERAL (SELECT v.id, v.why FROM "
-           "reached r CROSS JOIN LATERAL (SELECT p.oid AS id, " +
-           verdict() +
-           " AS why FROM pg_catalog.pg_proc p WHERE p.oid OPERATOR(pg_catalog.=) r.id LIMIT 1) AS v WHERE r.kind "
-           "OPERATOR(pg_catalog.=) 'f' AND v.why OPERATOR(pg_catalog.<>) 0 ORDER BY v.why, v.id LIMIT 1) AS c ON true";
+    return reachedObjects(view) + " " + firstRefusedOf("reached AS r");
 }
 
 std::string refusedFunctionQuery(long long function) {

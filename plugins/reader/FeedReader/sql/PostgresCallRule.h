@@ -32,6 +32,13 @@
 
 namespace feedreader {
 
+// The query that answers, from the stored tree of `view` alone, the first
+// refused function it names, as reachedCallsQuery does, and in a third
+// column whether it names anything else made after the server (a view, a
+// table with rules or row-level security, an operator, a type, a
+// function) that only reachedCallsQuery follows.
+std::string namedCallsQuery(std::string_view view);
+
 // The one query that answers the first refused function the stored tree of
 // `view` reaches, one row: the function's number (NULL when none is
 // refused) and a number saying why (callRefusal).
