@@ -198,7 +198,8 @@ constexpr std::string_view kRule =
 std::string namedCallsQuery(std::string_view view_) {
     // Only the view's own tree and the catalogs every session holds open
     // (pg_class, pg_proc): each further catalog a query names costs its
-    // opening in a session that is new for every read.
+    // opening in a session that is new for every read. The tree names the
+    // view itself as well (its rule's placeholders).
     const std::string view = "'" + std::string(view_) + "'::pg_catalog.regclass";
     return "WITH named(kind, id) AS (" +
            namedIn(
@@ -206,7 +207,9 @@ std::string namedCallsQuery(std::string_view view_) {
                "OPERATOR(pg_catalog.=) " +
                view + " AND ev_type OPERATOR(pg_catalog.=) '1') AS tree(text)") +
            ") SELECT f.id, f.why, EXISTS (SELECT FROM named WHERE named.id OPERATOR(pg_catalog.>=) "
-           "'16384'::pg_catalog.oid AND NOT (named.kind OPERATOR(pg_catalog.=) 'r' AND EXISTS (SELECT FROM "
+           "'16384'::pg_catalog.oid AND named.id OPERATOR(pg_catalog.<>) " +
+           view +
+           " AND NOT (named.kind OPERATOR(pg_catalog.=) 'r' AND EXISTS (SELECT FROM "
            "pg_catalog.pg_class c WHERE c.oid OPERATOR(pg_catalog.=) named.id AND c.relkind OPERATOR(pg_catalog.=) "
            "ANY ('{r,p,m}'::pg_catalog.\"char\"[]) AND NOT c.relhasrules AND NOT c.relrowsecurity)))::pg_catalog.int4 "
            "FROM (" +
