@@ -8,8 +8,10 @@
 // and the server keeps one where it can be read without planning: the rule
 // of a view. So the read's first transaction starts writable (the role
 // check runs in it as well), the query is made a temporary view there and
-// the server walks the view's tree and everything it reaches
-// (PostgresCallRule.h), in one statement. The transaction is then rolled
+// the server judges what the view's tree names (PostgresCallRule.h), in
+// one statement, and walks everything it reaches in a second one when it
+// names more than the server's objects and plain tables. The transaction
+// is then rolled
 // back, view and all; the query runs in the next one, read-only as the
 // session is. (The driver keeps each statement to a savepoint of its own,
 // whose end would take back a read-only switch made inside it.)
