@@ -128,3 +128,27 @@ TEST(ReaderPostgresReach, AQueryThatOnlyReadsStillReads) {
         EXPECT_EQ(consoleLine(output, c.name), postgres_scenes::answerStart(c.name, std::string(c.answer) + "\""))
             << output;
 }
+
+// The view is made from the query's text: a text that closes the view's
+// query early and goes on with statements of its own (here one calling a
+// function that writes WAL and says so in the server's log) leaves the
+// view's first statement naming a table it lacks, and the server stops
+// there, before running any.
+TEST(ReaderPostgresReach, AQueryTextThatEndsTheViewEarlyRunsNothing) {
+    auto state = postgres_fixture::state();
+    ASSERT_FALSE(state["PORT"].empty()) << "the PostgreSQL fixture did not start";
+    postgres_scenes::ServerWatch watch;
+    const std::size_t logBefore = serverLog(state["DIR"]).size();
+    const std::string query =
+        "SELECT 1 AS a) AS feedreader_query, (VALUES (1)) AS guessed(one); SELECT acting('early end'); SELECT * "
+        "FROM (SELECT 1 AS b";
+    const std::string output =
+        postgres_scenes::runReaders("PostgresEarlyEnd", {{"Early", query, postgres_scenes::answerStart("Early", "")}});
+    EXPECT_NE(consoleLine(output, "Early")
+                  .find("\\nThe PostgreSQL server does not read the query as one statement that gives rows, which is "
+                        "all a reader's query may be.\\nError\\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(serverLog(state["DIR"]).substr(logBefore).find("fontis hostile function ran"), std::string::npos);
+    watch.expectUntouched();
+}
