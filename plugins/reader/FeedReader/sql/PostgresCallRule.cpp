@@ -134,7 +134,21 @@ constexpr std::string_view kLinks =
     "rngcanonical::pg_catalog.oid, rngsubdiff::pg_catalog.oid]) FROM pg_catalog.pg_range WHERE r.kind "
     "OPERATOR(pg_catalog.=) 't' AND rngtypid OPERATOR(pg_catalog.=) r.id";
 
-std::string verdict();
+std::string number(Refused why) { return std::to_string(static_cast<long long>(why)); }
+
+// Why the reached function p is refused; 0 when it may be called.
+std::string verdict() {
+    const std::string proname = "p.proname" + std::string(kIs);
+    const std::string sqlBody = "p.prolang" + std::string(kIs) + std::string(kSqlLanguage) +
+                                " AND pg_catalog.to_jsonb(p) OPERATOR(pg_catalog.->>) 'prosqlbody' IS NOT NULL";
+    return "CASE WHEN p.oid OPERATOR(pg_catalog.>=) '16384'::pg_catalog.oid THEN CASE WHEN " + sqlBody +
+           " THEN 0 ELSE " + number(NotTheServers) + " END WHEN " + proname + "ANY (" + nameArray(kActingOutside) +
+           ") THEN " + number(ActsOutside) + " WHEN " + proname + "ANY (" + nameArray(kRunningQueries) + ") OR (" +
+           proname + "'ts_rewrite' AND 'pg_catalog.text'::pg_catalog.regtype::pg_catalog.oid" + std::string(kIs) +
+           "ANY (p.proargtypes::pg_catalog.oid[])) THEN " + number(RunsAQuery) + " WHEN p.provolatile" +
+           std::string(kIs) + "'v' AND NOT " + proname + "ANY (" + nameArray(kTouchingNothing) + ") THEN " +
+           number(Volatile) + " ELSE 0 END";
+}
 
 // What the trees `trees` (a FROM item with a column `text`) name: kind
 // ('r' relation, 'f' function, 'o' operator, 't' type) and number.
@@ -170,22 +184,6 @@ std::string firstRefusedOf(std::string_view objects) {
            std::string(objects) + " CROSS JOIN LATERAL (SELECT p.oid AS id, " + verdict() +
            " AS why FROM pg_catalog.pg_proc p WHERE p.oid OPERATOR(pg_catalog.=) r.id LIMIT 1) AS v WHERE r.kind "
            "OPERATOR(pg_catalog.=) 'f' AND v.why OPERATOR(pg_catalog.<>) 0 ORDER BY v.why, v.id LIMIT 1) AS c ON true";
-}
-
-std::string number(Refused why) { return std::to_string(static_cast<long long>(why)); }
-
-// Why the reached function p is refused; 0 when it may be called.
-std::string verdict() {
-    const std::string proname = "p.proname" + std::string(kIs);
-    const std::string sqlBody = "p.prolang" + std::string(kIs) + std::string(kSqlLanguage) +
-                                " AND pg_catalog.to_jsonb(p) OPERATOR(pg_catalog.->>) 'prosqlbody' IS NOT NULL";
-    return "CASE WHEN p.oid OPERATOR(pg_catalog.>=) '16384'::pg_catalog.oid THEN CASE WHEN " + sqlBody +
-           " THEN 0 ELSE " + number(NotTheServers) + " END WHEN " + proname + "ANY (" + nameArray(kActingOutside) +
-           ") THEN " + number(ActsOutside) + " WHEN " + proname + "ANY (" + nameArray(kRunningQueries) + ") OR (" +
-           proname + "'ts_rewrite' AND 'pg_catalog.text'::pg_catalog.regtype::pg_catalog.oid" + std::string(kIs) +
-           "ANY (p.proargtypes::pg_catalog.oid[])) THEN " + number(RunsAQuery) + " WHEN p.provolatile" +
-           std::string(kIs) + "'v' AND NOT " + proname + "ANY (" + nameArray(kTouchingNothing) + ") THEN " +
-           number(Volatile) + " ELSE 0 END";
 }
 
 // The reader's rule, said at the end of a refusal.
