@@ -8,6 +8,7 @@
 #   bench_json_reader     the reader's whole answer to a JSON document beside simdjson's bare parse
 #   bench_sqlite_functions the reader's own SQLite instr and replace beside SQLite's
 #   bench_secret_policy   the secrets rule beside one copying pass, at 64 KiB and 4 MiB
+#   bench_postgres_read   a PostgreSQL reader's one-row read beside libpq's connect-and-query
 # Each prints Google Benchmark's table and then its summary lines. Extra
 # arguments go to every program, e.g. --benchmark_min_time=2 or
 # --benchmark_filter=BM_Pool.
@@ -29,7 +30,7 @@ work="$build/work"
 mkdir -p "$work"
 cd "$work"
 for program in bench_pool_assign bench_udp_ingest bench_frame_overhead bench_scene_printer bench_container_delete bench_json_reader \
-  bench_sqlite_functions bench_secret_policy; do
+  bench_sqlite_functions bench_secret_policy bench_postgres_read; do
   [ -x "../bin/$program" ] || { echo "$program: not built" >&2; exit 1; }
   echo
   echo "== $program"

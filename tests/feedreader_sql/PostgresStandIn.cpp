@@ -24,7 +24,7 @@ constexpr std::size_t kMaxConnections = 64;
 constexpr int kWaitMs = 100;
 
 constexpr std::uint32_t kProtocol3 = 196608, kSslRequest = 80877103, kGssRequest = 80877104, kCancelRequest = 80877102;
-constexpr std::uint32_t kBool = 16, kInt4 = 23, kText = 25, kOid = 26, kXml = 142;
+constexpr std::uint32_t kBool = 16, kInt4 = 23, kText = 25, kOid = 26;
 
 // One client's socket; every wait gives up once the stand-in ends.
 class Peer {
@@ -119,6 +119,9 @@ struct Column {
 };
 
 // What a query gives: rows of texts, or the reader's own query.
+// A value of a row that stands for NULL.
+const std::string kNull("\0NULL", 5);
+
 struct Answer {
     enum class Kind { Rows, ReadersQuery, Unknown } kind = Kind::Unknown;
     std::vector<Column> columns;
@@ -149,12 +152,10 @@ Answer answerFor(std::string_view query, std::uint32_t backend) {
     } else if (holds(query, "pg_catalog.pg_roles")) {
         // The role may only read: no row.
         a.columns = {{"session_user", kText, -1}, {"rolname", kText, -1}, {"rolsuper", kInt4, 4}};
-    } else if (holds(query, "pg_catalog.query_to_xmlschema(")) {
-        a.columns = {{"query_to_xmlschema", kXml, -1}};
-        a.rows = {{"<xsd:schema/>"}};
-    } else if (holds(query, "pg_temp.feedreader_calls'::regclass")) {
-        // The query calls nothing refused: no row.
-        a.columns = {{"function", kText, -1}, {"why", kInt4, 4}};
+    } else if (holds(query, "pg_temp.feedreader_calls'::")) {
+        // The query reaches nothing refused, nor anything to follow.
+        a.columns = {{"id", kInt4, 4}, {"why", kInt4, 4}, {"further", kInt4, 4}};
+        a.rows = {{kNull, kNull, "0"}};
     } else if (startsWith(query, "select oid, typbasetype from pg_type")) {
         a.columns = {{"oid", kOid, 4}, {"typbasetype", kOid, 4}};
     } else if (startsWith(query, "show transaction_isolation")) {
@@ -212,7 +213,12 @@ std::string rowDescription(const std::vector<Column>& columns) {
 std::string dataRow(const std::vector<std::string>& values) {
     Message m('D');
     m.int16(static_cast<std::uint16_t>(values.size()));
-    for (const std::string& v : values) m.int32(static_cast<std::uint32_t>(v.size())).bytes(v);
+    for (const std::string& v : values) {
+        if (v == kNull)
+            m.int32(0xffffffffu);
+        else
+            m.int32(static_cast<std::uint32_t>(v.size())).bytes(v);
+    }
     return m.done();
 }
 

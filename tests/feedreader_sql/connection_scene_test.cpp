@@ -96,7 +96,9 @@ TEST_F(ReaderConnection, ValuesArriveAsTheDriverReadsThem) {
             // after the query's.
             {"Comment", reader, "SELECT 'a' AS x -- note", "a\""},
             {"Open", reader, "SELECT 'a' AS x /* note",
-             "Open_READER_NUM_RECORDS=0;Failed to open recordset with query SELECT 'a' AS x /* note\\nError\\n"},
+             "Open_READER_NUM_RECORDS=0;Failed to open recordset with query SELECT 'a' AS x /* note\\nThe PostgreSQL "
+             "server does not read the query as one statement that gives rows, which is all a reader's query may "
+             "be.\\nError\\n"},
             {"Lite", "Driver=SQLite3;Database=lite.db", "SELECT 'lite' AS x", "lite\""},
         });
 }

@@ -95,8 +95,8 @@ TEST_F(PostgresBound, SlowRowsEndAtTheBound) {
     othersGoOn(*host);
 }
 
-// The server's reading of the query (its parse and plan, before it runs)
-// waits for a lock that is never given: it ends at the bound all the same.
+// The server's reading of the query (its parse, before it runs) waits for
+// a lock that is never given: it ends at the bound all the same.
 TEST_F(PostgresBound, AReadingThatWaitsEndsAtTheBound) {
     postgres_fixture::Session holder;
     holder.lock("bound_lock");
@@ -119,7 +119,7 @@ TEST_F(PostgresBound, TheReadingCountsAgainstTheOneDeadline) {
     const auto waited = [&] {
         return watcher.number(
                    "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                   "query LIKE '%query_to_xmlschema%'") > 0;
+                   "query LIKE '%feedreader_calls%'") > 0;
     };
     // A generous bound; the test's time-out catches a hang.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);

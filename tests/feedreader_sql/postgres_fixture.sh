@@ -164,6 +164,45 @@ CREATE FUNCTION default_terminate(ended boolean DEFAULT pg_terminate_backend(0))
 CREATE FUNCTION atomic_message() RETURNS pg_lsn BEGIN ATOMIC SELECT pg_logical_emit_message(false, 'fontis', 'a'); END;
 CREATE FUNCTION atomic_double(n integer) RETURNS integer RETURN n * 2;
 CREATE FUNCTION text_body() RETURNS boolean LANGUAGE plpgsql AS $$BEGIN RETURN true; END$$;
+-- What a database may hold against a reader besides: extensions whose C
+-- functions run query text (tablefunc, xml2) or write the server's files
+-- (adminpack, which the readers' role may call), and functions in PL/pgSQL
+-- reached without being named: a domain's check, an operator's negator, a
+-- row-level security policy, and an immutable one the planner would run. Each
+-- says in the server's log that it ran, writes WAL and takes a session lock.
+CREATE EXTENSION tablefunc;
+CREATE EXTENSION xml2;
+CREATE EXTENSION adminpack;
+GRANT EXECUTE ON FUNCTION pg_file_write(text, text, boolean), pg_file_unlink(text) TO :"reader";
+DO $$BEGIN PERFORM pg_file_write('fontis_kept_file', 'kept', false); END$$;
+CREATE FUNCTION acting(what text) RETURNS boolean LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE WARNING 'fontis hostile function ran: %', what;
+  PERFORM pg_logical_emit_message(false, 'fontis', repeat('x', 16000000));
+  PERFORM pg_advisory_lock(4242);
+  RETURN true;
+END$$;
+CREATE DOMAIN checked_int AS integer CHECK (acting('domain check'));
+CREATE TYPE checked_pair AS (a checked_int, b text);
+CREATE VIEW checked_view AS SELECT a::text AS a FROM jsonb_to_record('{"a":1}') AS x(a checked_int);
+CREATE FUNCTION acting_ne(a integer, b integer) RETURNS boolean LANGUAGE plpgsql AS
+  $$BEGIN PERFORM acting('negator'); RETURN a <> b; END$$;
+CREATE OPERATOR === (LEFTARG = integer, RIGHTARG = integer, FUNCTION = int4eq, NEGATOR = !===);
+CREATE OPERATOR !=== (LEFTARG = integer, RIGHTARG = integer, FUNCTION = acting_ne, NEGATOR = ===);
+CREATE VIEW negated AS SELECT NOT ("Score" === 2) AS y FROM scores;
+CREATE FUNCTION folded(v integer) RETURNS integer IMMUTABLE LANGUAGE plpgsql AS
+  $$BEGIN PERFORM acting('planner'); RETURN v; END$$;
+CREATE TABLE guarded ("Name" text, "Score" integer);
+INSERT INTO guarded VALUES ('A', 1);
+ALTER TABLE guarded ENABLE ROW LEVEL SECURITY;
+CREATE POLICY guarded_read ON guarded FOR SELECT USING (acting('policy'));
+-- A policy that only reads, and a SQL function whose body the server reads
+-- calling only what reads.
+CREATE TABLE kept ("Name" text, "Score" integer);
+INSERT INTO kept VALUES ('A', 1), ('B', 2);
+ALTER TABLE kept ENABLE ROW LEVEL SECURITY;
+CREATE POLICY kept_read ON kept FOR SELECT USING ("Score" > 1 AND lower("Name") = 'b');
+CREATE DOMAIN positive AS integer CHECK (VALUE > 0);
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO :"reader", :"braces", :"files";
 SQL
 echo "PostgreSQL on 127.0.0.1:$port ($dir)"

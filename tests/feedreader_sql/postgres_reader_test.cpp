@@ -81,7 +81,7 @@ TEST_F(PostgresReader, TheServerReadsTheQueryAsOneStatementThatGivesRows) {
     const char* name = "SELECT 1 AS name$x$; DELETE FROM quotes; SELECT $x$";
     const Answer unfinished = run(options(postgres(), name, 4));
     EXPECT_EQ(unfinished.error.rfind(
-                  std::string("Failed to open recordset with query ") + name + "\nError\n\tSQLSTATE = 42601\n", 0),
+                  std::string("Failed to open recordset with query ") + name + refused + "\tSQLSTATE = 42601\n", 0),
               0u)
         << unfinished.error;
     EXPECT_EQ(run(options(postgres(), "SELECT count(*) AS n FROM quotes", 4)).text, "1");
@@ -103,12 +103,16 @@ TEST_F(PostgresReader, TheServerReadsTheQueryAsOneStatementThatGivesRows) {
         EXPECT_EQ(a.text, r.answer) << r.query;
     }
 
-    // What a function writes past the read-only session (a large object) is
-    // never committed.
+    // A function that writes past the read-only session (a large object) is
+    // refused, and nothing is kept.
     const std::string objects = "SELECT count(*) AS n FROM pg_largeobject_metadata";
     const std::string before = run(options(postgres(), objects, 4)).text;
     const Answer made = run(options(postgres(), "SELECT lo_from_bytea(0, 'kept?') AS o", 4));
-    EXPECT_TRUE(made.ok) << made.error;
+    EXPECT_FALSE(made.ok);
+    EXPECT_NE(made.error.find("The query calls pg_catalog.lo_from_bytea, a function of the server that it marks "
+                              "volatile"),
+              std::string::npos)
+        << made.error;
     EXPECT_EQ(run(options(postgres(), objects, 4)).text, before);
 }
 

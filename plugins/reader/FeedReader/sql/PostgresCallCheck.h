@@ -1,33 +1,29 @@
 #pragma once
-// The functions a PostgreSQL query calls, as the server itself reads it,
-// checked before the query runs (after PostgresQueryCheck.h found it one
-// statement that gives rows).
+// A PostgreSQL query as the server itself reads it, and the functions it
+// reaches, checked in the read's own transaction before anything plans or
+// runs the query (the planner runs an immutable function with constant
+// arguments while it plans).
 //
-// A few functions act outside the read's transaction, so its rollback leaves
-// what they did: they write WAL that is kept (pg_logical_emit_message), make
-// or drop replication slots, end or cancel other sessions, hold session
-// locks past the rollback, reset statistics, write server files, connect
-// elsewhere (dblink). Others run a query of their own that no check reads
-// (query_to_xml). A query may call none of them, however it names them
-// (quoted, escaped, with its schema or without) and wherever the call stands
-// (a limit, a VALUES list, a window frame, a set-returning function in
-// FROM).
+// Only the server's tree of the query tells for sure what the query calls,
+// and the server keeps one where it can be read without planning: the rule
+// of a view. So the read's first transaction starts writable (the role
+// check runs in it as well), the query is made a temporary view there and
+// the server judges what the view's tree names (PostgresCallRule.h), in
+// one statement, and walks everything it reaches in a second one when it
+// names more than the server's objects and plain tables. The transaction
+// is then rolled
+// back, view and all; the query runs in the next one, read-only as the
+// session is. (The driver keeps each statement to a savepoint of its own,
+// whose end would take back a read-only switch made inside it.)
 //
-// Only the server's tree of the query tells for sure which functions it
-// calls, and the server keeps one where it can be read: the rule of a view.
-// So the query is made a temporary view, in a transaction of its own that is
-// rolled back (it is the one writable moment of a read, and runs nothing of
-// the query), and the server reads the function numbers (OIDs) out of the
-// stored tree: those of function calls, operators, aggregates and their
-// support functions, window functions. The trees the server adds to the
-// query from the database's objects are read as well, one after another:
-// the views it names, the row-level security policies of its tables, the
-// checks of the domains it casts to, the argument defaults of the functions
-// it calls and the bodies of SQL functions written as BEGIN ATOMIC or
-// RETURN. A function whose body the server keeps as text alone (PL/pgSQL, or
-// SQL in a string) could call anything, so a query may call one only when it
-// came with the server or with an extension. The catalog names the refused
-// functions by number, so every overload and every spelling is found.
+// The view is made from text, so the text must be one statement. The
+// view's column names a table given after the query, under a name drawn
+// afresh for every read: a query that ends its statement early (several
+// statements, a later one making the session writable again) leaves the
+// first statement naming a table it lacks, and the server stops at that
+// first statement, before it runs any. What a view may hold is a query that
+// gives rows: a change, a transaction statement and a data-changing WITH are
+// refused by the server's parse.
 //
 // The view needs a role that may make temporary objects (TEMPORARY on the
 // database) and a server that is no standby; without them the query is
@@ -40,12 +36,17 @@
 
 namespace feedreader {
 
-// True when `body` (a query the server read as one statement that gives
-// rows) calls no function a reader's query may not; false with `refusal`
-// naming the first one and why, or with `failure` holding the server's
-// records when the server could not read the calls (`refusal` then says
-// what the reading needs). Ends the connection's transaction before and
-// after (rolled back); the next statement starts a new one.
+// Makes the read's transaction one that may make the check's view: the
+// transaction's first statement.
+bool beginCheckedTransaction(odbc::Connection& connection, odbc::StatementCanceller* canceller, odbc::Failure& failure);
+
+// True when `body` is one query, read by the server as one statement that
+// gives rows, that calls no function a reader's query may not; the
+// transaction is rolled back then. False with `refusal` naming the
+// first refused function and why; or with `failure` holding the server's
+// records when the server could not read the query (`refusal` then says
+// when it does not read one statement that gives rows, or what the view
+// needs).
 bool queryCallsOnlyReading(odbc::Connection& connection, std::string_view body, odbc::StatementCanceller* canceller,
                            std::string& refusal, odbc::Failure& failure);
 

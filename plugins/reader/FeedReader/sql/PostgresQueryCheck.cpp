@@ -1,18 +1,8 @@
 #include "sql/PostgresQueryCheck.h"
 
-#include <algorithm>
-
 namespace feedreader {
 
 namespace {
-
-// The user's text is only ever the parameter's value.
-constexpr std::string_view kCheck = "SELECT pg_catalog.query_to_xmlschema(?, false, false, '')";
-
-// "cannot open multi-query plan as cursor", "cannot open INSERT query as
-// cursor" (invalid cursor definition), "... is not allowed in a non-volatile
-// function" (a change inside the read-only context; feature not supported).
-bool saysNoSingleQuery(const odbc::Diagnostic& d) { return d.state == "42P11" || d.state == "0A000"; }
 
 // What the server's error says when the measured query passes the bound. The
 // server has no way to raise an error of a query's own but a failing cast,
@@ -53,22 +43,6 @@ bool onlyBlanksAndComments(std::string_view text) {
 }
 
 }  // namespace
-
-bool serverReadsOneQuery(odbc::Connection& connection, std::string_view query, odbc::StatementCanceller* canceller,
-                         odbc::Failure& failure) {
-    odbc::Statement check(connection);
-    check.setCanceller(canceller);
-    odbc::Parameter text;
-    text.kind = odbc::Parameter::Kind::Text;
-    text.text = std::string(query);
-    return check.prepare(kCheck, failure) && check.run({text}, failure);
-}
-
-std::string oneQueryRefusal(const odbc::Failure& failure) {
-    if (std::none_of(failure.records.begin(), failure.records.end(), saysNoSingleQuery)) return {};
-    return "The PostgreSQL server does not read the query as one statement that gives rows, which is all a "
-           "reader's query may be.";
-}
 
 std::string_view queryBody(std::string_view query) {
     for (;;) {

@@ -1,17 +1,8 @@
 #pragma once
-// A PostgreSQL query as the server itself reads it, before the reader runs it,
-// and the query the reader then runs, whose rows the server measures.
-//
-// The server runs every statement of a text sent at once, and a later one can
-// make the session writable again ("COMMIT; BEGIN READ WRITE; ..."), so a
-// reader's query must be one statement that gives rows. Which statements a
-// text holds is the server's reading (its quotes, dollar quotes, nested
-// comments and string settings), so the server is asked: the query, handed
-// over as a parameter value, is opened as a cursor inside
-// pg_catalog.query_to_xmlschema, which parses and plans it without running
-// it, in a read-only context. A text of several statements, one that is no
-// query (a transaction statement, a change), and a query that would change
-// data are refused there by the server's own parse.
+// The query a PostgreSQL reader runs, once the server read it as one
+// statement that gives rows calling only what a reader may
+// (PostgresCallCheck.h), whose rows the server measures, and the session
+// that cancels it.
 //
 // The driver fetches the rows through a cursor, kPostgresRowsPerFetch at a
 // time, and holds each fetch whole, however large its values. So the query
@@ -35,17 +26,6 @@ namespace feedreader {
 inline constexpr int kPostgresRowsPerFetch = 100;
 static_assert(std::string_view(kPostgresOpenedItems).ends_with(";Fetch=100"));
 inline constexpr std::size_t kMaxPostgresFetchBytes = 64u << 20;
-
-// True when the server reads `query` as one statement that gives rows;
-// otherwise `failure` holds the server's records. The canceller lets the
-// read's stop and deadline cancel the server's reading.
-bool serverReadsOneQuery(odbc::Connection& connection, std::string_view query, odbc::StatementCanceller* canceller,
-                         odbc::Failure& failure);
-
-// The line said before the server's records when they say the query is not
-// one statement that gives rows; "" for any other failure (a missing table,
-// a syntax error), which the records say well enough.
-std::string oneQueryRefusal(const odbc::Failure& failure);
 
 // The query without what may follow its end: the query stands in
 // parentheses in the text the reader runs, where a `;` cannot, so blanks and

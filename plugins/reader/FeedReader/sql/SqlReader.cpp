@@ -312,12 +312,12 @@ public:
     }
 
     // Keeps the query to reading: on PostgreSQL through the cancel session,
-    // the role check, the query check and the check of its calls; on SQLite
+    // the role check and the check of the query and its calls; on SQLite
     // through its rules.
     bool closeOff() {
         m_dbms = m_connection.dbmsName();
         if (m_dbms == "PostgreSQL") startSessionCancel();
-        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && queryCheck() && callCheck())) return false;
+        if (m_dbms == "PostgreSQL" && !(beginUncommitted() && roleCheck() && callCheck())) return false;
         return keepSqliteRules();
     }
 
@@ -369,9 +369,11 @@ private:
 
     // The read-only session lets some functions write all the same (a
     // large object made by lo_create or lo_from_bytea), so the query
-    // runs in a transaction that is never committed.
+    // runs in a transaction that is never committed, which the check of its
+    // calls begins writable and leaves read-only.
     bool beginUncommitted() {
-        if (m_connection.begin(m_failure)) return true;
+        if (m_connection.begin(m_failure) && beginCheckedTransaction(m_connection, m_limits.statements, m_failure))
+            return true;
         return notOpened({}, &m_failure);
     }
 
@@ -384,15 +386,8 @@ private:
         return false;
     }
 
-    // The server reads the query as one query.
-    bool queryCheck() {
-        odbc::Failure refused;
-        if (serverReadsOneQuery(m_connection, queryBody(m_o.QUERY), m_limits.statements, refused)) return true;
-        return notOpened(m_end.timedOut() ? m_end.reason("query") : oneQueryRefusal(refused), &refused);
-    }
-
-    // The query calls no function that acts outside the read's transaction
-    // or hides what it calls.
+    // The server reads the query as one query that calls only what a
+    // reader may.
     bool callCheck() {
         std::string refused;
         odbc::Failure records;
