@@ -28,8 +28,10 @@ FeedKeyText::~FeedKeyText() = default;
 
 void FeedKeyText::onFunctionInit() {
     m_binding = std::make_unique<PLUGIN_PARAMETER>("Text", "text");
-    for (DataExpression* e : {&m_focusAction, &m_defocusAction, &m_enterAction, &m_changeAction})
+    for (DataExpression* e : {&m_focusAction, &m_defocusAction, &m_enterAction, &m_changeAction}) {
         e->registerVariableQuery(this);
+        e->tellAs(this);  // its lines name this plug-in and its container
+    }
     m_shiftDown = false;
     onParam(Id::ClickToActivate);
     onGuiStatus();
