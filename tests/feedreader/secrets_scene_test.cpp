@@ -82,7 +82,8 @@ TEST(ReaderSecrets, FailureTextsHideEverySecretAndKeepTheRest) {
              // A refusal does not quote a value that holds a secret; a driver
              // that splits at every ';' reads the password up to the next one.
              "Driver_READER_NUM_RECORDS=0;Failed to open the connection string Driver={NoSuchDriver;PWD=***;"
-             "Database=x\\nError\\nThe connection string item Driver names a driver that is not installed.\\n",
+             "Database=x\\nError\\nThe connection string item Driver names a driver that is not installed. The "
+             "installed drivers: ",
              // A URI as a whole pqopt value is read to its end, blanks included.
              "Uri_READER_NUM_RECORDS=0;Failed to open the connection string Driver=PostgreSQL Unicode;"
              "pqopt={postgresql://u:***@127.0.0.1:1/d x?password=***}\\nError\\nThe pqopt options ",

@@ -54,6 +54,8 @@ TEST(DefinitionBound, TheConsoleSaysWhereReadingStopped) {
     const std::string notDefined =
         "FeedObject plugin: Type named \"Last\" is not defined in the FT configuration files";
     ASSERT_TRUE(host->waitFor(notDefined, 60)) << host->output;
+    // Said through the console, which the host lists after the plug-ins' own lines.
+    ASSERT_TRUE(host->waitFor("and the rest of the text ignored", 60)) << host->output;
     std::smatch m;
     const std::regex said(R"(FeedObject: ([^\n]*), line (\d+): type ([PU]) and the rest of the text ignored, )"
                           R"(checking them would take more than the \d+ steps allowed for (\d+) characters read )"
