@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "HelperProcesses.h"
+#include "HostUnderShell.h"
 #include "ReaderScene.h"
 #include "test_support/host_process.h"
 
 namespace fs = std::filesystem;
 using reader_scene::secondsSince;
+using reader_scene::underShell;
 
 namespace {
 
@@ -96,14 +98,6 @@ void writeScene(const fs::path& folder, const SlowRead& slow, const std::string&
 
 std::vector<std::string> hostArgs(const std::string& plugins = FONTIS_PLUGIN_DIR) {
     return {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", plugins};
-}
-
-// The host started by the shell after `setUp` (a limit, a file opened),
-// which the host, and so what it starts, inherits.
-std::vector<std::string> underShell(const std::string& setUp, const std::vector<std::string>& host) {
-    std::vector<std::string> args = {"/bin/sh", "-c", setUp + "; exec \"$0\" \"$@\""};
-    args.insert(args.end(), host.begin(), host.end());
-    return args;
 }
 
 // The host started with `signals` ignored (as a service manager or a parent

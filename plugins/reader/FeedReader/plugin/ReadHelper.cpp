@@ -19,8 +19,8 @@ ReadResult failed(std::string reason) {
 
 }  // namespace
 
-std::string memoryBoundPassed() {
-    return "The read would use more than " + std::to_string(kHelperMemoryBytes >> 20) +
+std::string memoryBoundPassed(std::size_t bytes) {
+    return "The read would use more than " + std::to_string(bytes >> 20) +
            " MiB of memory, the most a read may use, and was stopped.";
 }
 
@@ -63,17 +63,21 @@ void ReadHelper::start() {
 }
 
 bool ReadHelper::startHelper(std::string& reason) {
-    const auto cannotStart = [&](int error) {
+    // `limit`: the resource whose limit the start could not set.
+    const auto cannotStart = [&](int error, int limit = -1) {
         m_channel.close();
-        reason = error == ECANCELED
-                     ? "The read was stopped."
-                     : "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
+        const std::string why = limit >= 0 ? helperLimitName(limit) + " cannot be set (" + std::strerror(error) + ")"
+                                           : std::string(std::strerror(error));
+        reason = error == ECANCELED ? "The read was stopped."
+                                    : "The reader's helper program " + m_program + " cannot be started: " + why + ".";
         return false;
     };
     if (const int error = m_channel.open()) return cannotStart(error);
+    m_memoryBytes = helperMemoryBytes();
     const ChildLaunch launch = helperLaunch(m_program, m_limits, m_drivers->environment(), m_channel);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (const int error = m_stopped ? ECANCELED : m_process.start(launch)) return cannotStart(error);
+    if (const int error = m_stopped ? ECANCELED : m_process.start(launch))
+        return cannotStart(error, m_process.unsetLimit());
     m_channel.helperStarted();
     return true;
 }
@@ -128,7 +132,7 @@ std::string ReadHelper::reasonOf(Outcome outcome, const std::string& how, const 
         case Outcome::PastDeadline:
             return transferBoundPassed("read", m_limits.totalTimeoutMs);
         case Outcome::PastMemoryBound:
-            return memoryBoundPassed();
+            return memoryBoundPassed(m_memoryBytes);
         case Outcome::HelperEnded:
             return "The process that ran the read ended unexpectedly (" + how + ").";
         case Outcome::AnswerTooLarge:
