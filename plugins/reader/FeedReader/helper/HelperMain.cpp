@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kSocket = 3;
-constexpr int kMemoryPipe = 4;
+constexpr int kAlarmPipe = 4;
 constexpr int kAnswerFile = 5;
 
 // The read's log lines go to the worker, which writes them into the reader's
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Each thread's heap would take 64 MiB of the bounded address space.
     ::mallopt(M_ARENA_MAX, 1);
-    feedreader::helper::tellFatalSignals(kMemoryPipe);
+    feedreader::helper::tellFatalSignals(kAlarmPipe);
 
     feedreader::TransferLimits limits;
     limits.totalTimeoutMs = number(argv[2]);
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     feedreader::ReadRunner runner(log, limits, {});
     feedreader::channel::AnswerRegion answers(kAnswerFile, true);
     while (std::optional<feedreader::channel::Request> request = feedreader::channel::readRequest(kSocket)) {
-        feedreader::helper::watchAllocations(kMemoryPipe);
+        feedreader::helper::watchAllocations(kAlarmPipe);
         feedreader::helper::watchFileSizes();
         feedreader::setProcessCounters(request->counters);
         feedreader::ReaderOptions options;

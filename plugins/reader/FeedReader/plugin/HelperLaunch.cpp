@@ -38,7 +38,7 @@ std::vector<std::string> helperEnvironment(const std::vector<std::string>& setup
 int openOrNone(int fd) { return ::fcntl(fd, F_GETFD) >= 0 ? fd : kNoDescriptor; }
 
 // The helper's descriptors: its input none, the host's outputs (none where
-// the host has none), its ends of the socket and of the pipe of its word, the
+// the host has none), its ends of the socket and of the alarm pipe, the
 // memory file (none without it).
 std::vector<int> helperDescriptors(const HelperChannel& channel) {
     const int answers = channel.answerFile();
@@ -46,7 +46,7 @@ std::vector<int> helperDescriptors(const HelperChannel& channel) {
             openOrNone(1),
             openOrNone(2),
             channel.helperSocket(),
-            channel.helperWordPipe(),
+            channel.helperAlarmPipe(),
             answers >= 0 ? answers : kNoDescriptor};
 }
 

@@ -89,7 +89,7 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     if (std::string reason; !startForRead(reason)) return failed(std::move(reason));
     // Counted on at once: a read that ends without its result may have taken a number.
     const RequestCounters counters = processCounters();
-    setProcessCounters(countedOn(counters));
+    setProcessCounters(eachMovedOn(counters));
     HelperExchange exchange(m_channel, deadline, log, m_lastAnswerBytes);
     const Outcome outcome = exchange.run(channel::requestMessage(command, counters));
     if (outcome != Outcome::Answered) return endRead(outcome, exchange);
@@ -100,20 +100,20 @@ bool ReadHelper::startForRead(std::string& reason) {
     // After a read past the memory bound the helper ends itself.
     if (helperEnded()) end();
     if (!running() && !startHelper(reason)) return false;
-    m_channel.forgetWords();
+    m_channel.forgetAlarms();
     return true;
 }
 
 ReadResult ReadHelper::takeAnswer(HelperExchange& exchange, const RequestCounters& counters) {
     ReadResult result = std::move(exchange.result());
-    setProcessCounters(countedAfter(counters, exchange.counters()));
+    setProcessCounters(movedOnAsReported(counters, exchange.counters()));
     m_lastAnswerBytes = result.answer.size();
     // Room taken for a larger answer than came is not kept.
     if (result.answer.capacity() > 2 * result.answer.size() + channel::kSharedAnswerBytes)
         result.answer.shrink_to_fit();
     // An allocation that failed, whatever the handler made of it; the next
     // read starts a new helper.
-    if (m_channel.heard().allocationFailed) return endRead(Outcome::PastMemoryBound, exchange);
+    if (m_channel.alarms().allocationFailed) return endRead(Outcome::PastMemoryBound, exchange);
     return result;
 }
 
@@ -152,9 +152,9 @@ std::string ReadHelper::end(HelperExchange* cutShort) {
         m_process.kill();
         ended = m_process.wait();
     }
-    // The system reaped it (a host that ignores SIGCHLD): the helper's own word.
+    // The system reaped it (a host that ignores SIGCHLD): the helper's own alarm.
     if (ended.si_code == 0)
-        if (const int signal = m_channel.heard().fatalSignal) {
+        if (const int signal = m_channel.alarms().fatalSignal) {
             ended.si_code = CLD_KILLED;
             ended.si_status = signal;
         }
