@@ -120,6 +120,17 @@ fs::path moduleFolder(const fs::path& folder) {
     return modules;
 }
 
+// A module folder whose helper program is the stand-in `helper`, and a scene
+// of one reader "Any" of feed.json at `logLevel`; the module folder.
+fs::path standInModules(const fs::path& folder, const fs::path& helper, const std::string& logLevel) {
+    const fs::path modules = moduleFolder(folder);
+    fs::create_symlink(helper, modules / "FeedReaderHelper");
+    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
+        "Test/StandIn", {reader_scene::readerContainer(
+                            "Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4, "logLevel": )" + logLevel)});
+    return modules;
+}
+
 // The open descriptors of a process and what each names.
 std::map<int, std::string> descriptorsOf(pid_t pid) {
     std::map<int, std::string> out;
@@ -384,12 +395,7 @@ TEST(ReadProcess, UnderALowFileSizeLimitAnswersCrossTheSocket) {
 // the missing pages nor loses the answer.
 TEST(ReadProcess, AHelperCannotShrinkTheAnswerFileUnderTheHost) {
     const fs::path folder = caseFolder("shrinking");
-    const fs::path modules = moduleFolder(folder);
-    fs::create_symlink(FEEDREADER_SHRINKING_HELPER, modules / "FeedReaderHelper");
-    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
-        "Test/Shrinking",
-        {reader_scene::readerContainer("Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4, "logLevel": 0)")});
-    fontis_test::HostProcess host(hostArgs(modules.string()), folder.string());
+    fontis_test::HostProcess host(hostArgs(standInModules(folder, FEEDREADER_SHRINKING_HELPER, "0")), folder.string());
     EXPECT_TRUE(
         host.waitFor("scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'y') + "shrunk-end\"", 120))
         << host.output.substr(0, 2000);
@@ -401,12 +407,7 @@ TEST(ReadProcess, AHelperCannotShrinkTheAnswerFileUnderTheHost) {
 // refused and noted, and ends neither the helper nor the host.
 TEST(ReadProcess, AWritePastTheFileBoundFailsTheReadWithItsReason) {
     const fs::path folder = caseFolder("fileBound");
-    const fs::path modules = moduleFolder(folder);
-    fs::create_symlink(FEEDREADER_FILE_BOUND_HELPER, modules / "FeedReaderHelper");
-    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
-        "Test/FileBound",
-        {reader_scene::readerContainer("Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4)")});
-    fontis_test::HostProcess host(hostArgs(modules.string()), folder.string());
+    fontis_test::HostProcess host(hostArgs(standInModules(folder, FEEDREADER_FILE_BOUND_HELPER, "2")), folder.string());
     const std::string said = "FeedReader on container \"Any\": the read failed: ";
     ASSERT_TRUE(host.waitFor(said, 120)) << host.output;
     host.waitFor("\n", 10, host.output.find(said));
