@@ -450,6 +450,29 @@ TEST(ReadProcess, AReadEndedByTheStopSaysSoWhateverTheHelperSendsAfterIt) {
     }
 }
 
+// Under a hard limit of the host's address space below the helper's 1 GiB
+// (`ulimit -v`), in a host without the right to raise a hard limit, the
+// helper starts within the host's limit and the read answers. A host built
+// with AddressSanitizer cannot run under such a limit (it reserves terabytes
+// of address space at its start): the test runs in a build without it.
+TEST(ReadProcess, UnderALowerAddressSpaceLimitTheHelperTakesTheHostsLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a host built with AddressSanitizer cannot run under an address-space limit";
+#endif
+    const fs::path folder = caseFolder("addressSpace");
+    writeScene(folder, largeRead(folder));
+    constexpr int kHostLimitKiB = 900000;
+    fontis_test::HostProcess host(
+        {"/usr/bin/setpriv", "--bounding-set=-sys_resource", "--inh-caps=-sys_resource", "/bin/sh", "-c",
+         "ulimit -v " + std::to_string(kHostLimitKiB) + "; exec \"$0\" \"$@\"", KESTRA_HOST_PROGRAM, "run",
+         "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder.string());
+    const pid_t helper = theHelper(host);
+    ASSERT_GT(helper, 0) << host.output.substr(0, 2000);
+    EXPECT_EQ(limitOf(helper, "Max address space"), std::to_string(std::uint64_t{kHostLimitKiB} << 10));
+    EXPECT_EQ(host.output.find("cannot be started"), std::string::npos) << host.output.substr(0, 2000);
+}
+
 // A module copied without the helper program beside it reads nothing and
 // says why, and the host runs on.
 TEST(ReadProcess, AModuleWithoutItsHelperSaysSo) {
