@@ -1,11 +1,10 @@
 // FeedReaderHelper: the process that runs the reads of the reader's worker
 // (ReadHelper.h). Started by the worker with its own process id, the transfer
 // bound and the connect time-out in milliseconds and the body cap in bytes;
-// its socket to the worker is file 3, the pipe of a failed allocation and a
-// fatal signal file 4,
-// the memory file of large answers file 5 (/dev/null when the worker has
-// none: answers then cross the socket), and it holds no other file of the
-// host's. It reads one request after another until the worker closes the
+// its socket to the worker is file 3, the alarm pipe (a failed allocation,
+// a fatal signal) file 4, the memory file of large answers file 5 (/dev/null
+// when the worker has none: answers then cross the socket), and it holds no
+// other file of the host's. It reads one request after another until the worker closes the
 // socket, running each with the request counters the worker hands it.
 #include <malloc.h>
 #include <sys/prctl.h>
