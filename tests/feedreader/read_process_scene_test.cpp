@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "HelperProcesses.h"
+#include "HostUnderShell.h"
 #include "ReaderScene.h"
 #include "test_support/host_process.h"
 
 namespace fs = std::filesystem;
 using reader_scene::secondsSince;
+using reader_scene::underShell;
 
 namespace {
 
@@ -98,14 +100,6 @@ std::vector<std::string> hostArgs(const std::string& plugins = FONTIS_PLUGIN_DIR
     return {KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins", plugins};
 }
 
-// The host started by the shell after `setUp` (a limit, a file opened),
-// which the host, and so what it starts, inherits.
-std::vector<std::string> underShell(const std::string& setUp, const std::vector<std::string>& host) {
-    std::vector<std::string> args = {"/bin/sh", "-c", setUp + "; exec \"$0\" \"$@\""};
-    args.insert(args.end(), host.begin(), host.end());
-    return args;
-}
-
 // The host started with `signals` ignored (as a service manager or a parent
 // that ignores them leaves them), which the host, and so what it starts,
 // inherits.
@@ -126,6 +120,17 @@ fs::path moduleFolder(const fs::path& folder) {
     return modules;
 }
 
+// A module folder whose helper program is the stand-in `helper`, and a scene
+// of one reader "Any" of feed.json at `logLevel`; the module folder.
+fs::path standInModules(const fs::path& folder, const fs::path& helper, const std::string& logLevel) {
+    const fs::path modules = moduleFolder(folder);
+    fs::create_symlink(helper, modules / "FeedReaderHelper");
+    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
+        "Test/StandIn", {reader_scene::readerContainer(
+                            "Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4, "logLevel": )" + logLevel)});
+    return modules;
+}
+
 // The open descriptors of a process and what each names.
 std::map<int, std::string> descriptorsOf(pid_t pid) {
     std::map<int, std::string> out;
@@ -135,12 +140,28 @@ std::map<int, std::string> descriptorsOf(pid_t pid) {
     return out;
 }
 
-// The signals a process ignores, as /proc shows them (bit n-1 for signal n).
-std::uint64_t ignoredSignals(pid_t pid) {
+// A set of signals of a process as /proc shows it (bit n-1 for signal n):
+// "SigIgn" those it ignores, "SigBlk" those it blocks, "SigCgt" those it
+// catches.
+std::uint64_t signalSet(pid_t pid, const std::string& set) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+        if (line.rfind(set + ":", 0) == 0) return std::stoull(line.substr(set.size() + 1), nullptr, 16);
     return ~std::uint64_t{0};
+}
+constexpr std::uint64_t bit(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+// A limit of a process, as /proc shows it: its soft value ("unlimited" too).
+std::string limitOf(pid_t pid, const std::string& name) {
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+        if (line.rfind(name, 0) == 0) {
+            std::istringstream values(line.substr(name.size()));
+            std::string soft;
+            values >> soft;
+            return soft;
+        }
+    return {};
 }
 
 // The one helper of `host` once it has answered a read.
@@ -316,8 +337,10 @@ TEST(ReadProcess, AHostThatIgnoresChildSignalsStillSeesACrash) {
 }
 
 // The helper holds its own descriptors only, none of the files the host
-// keeps open into the programs it starts, and ignores no signal the host
-// ignores (only SIGPIPE, its own choice).
+// keeps open into the programs it starts, ignores no signal the host ignores
+// (only SIGPIPE, its own choice), blocks none, catches the signal of the file
+// bound (a write past it is noted, not its end), and runs within its limits
+// of memory, files and core files.
 TEST(ReadProcess, TheHelperHoldsItsOwnDescriptorsAndSignalsOnly) {
     const fs::path folder = caseFolder("descriptors");
     std::ofstream(folder / "host.txt") << "the host's own";
@@ -337,7 +360,12 @@ TEST(ReadProcess, TheHelperHoldsItsOwnDescriptorsAndSignalsOnly) {
     EXPECT_EQ(descriptors[4].rfind("pipe:", 0), 0u) << descriptors[4];
     EXPECT_EQ(descriptors[5].rfind("/memfd:FeedReader answer", 0), 0u) << descriptors[5];
     EXPECT_EQ(descriptors.count(7) + descriptors.count(9), 0u) << descriptors[7] << descriptors[9];
-    EXPECT_EQ(ignoredSignals(helper), std::uint64_t{1} << (SIGPIPE - 1));
+    EXPECT_EQ(signalSet(helper, "SigIgn"), bit(SIGPIPE));
+    EXPECT_EQ(signalSet(helper, "SigBlk"), 0u);
+    EXPECT_NE(signalSet(helper, "SigCgt") & bit(SIGXFSZ), 0u);
+    EXPECT_EQ(limitOf(helper, "Max address space"), std::to_string(std::uint64_t{1} << 30));
+    EXPECT_EQ(limitOf(helper, "Max file size"), std::to_string(std::uint64_t{64} << 20));
+    EXPECT_EQ(limitOf(helper, "Max core file size"), "0");
     EXPECT_TRUE(host.waitFor(kLargeAnswerShown, 120)) << host.output.substr(0, 2000);
 }
 
@@ -367,15 +395,25 @@ TEST(ReadProcess, UnderALowFileSizeLimitAnswersCrossTheSocket) {
 // the missing pages nor loses the answer.
 TEST(ReadProcess, AHelperCannotShrinkTheAnswerFileUnderTheHost) {
     const fs::path folder = caseFolder("shrinking");
-    const fs::path modules = moduleFolder(folder);
-    fs::create_symlink(FEEDREADER_SHRINKING_HELPER, modules / "FeedReaderHelper");
-    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
-        "Test/Shrinking",
-        {reader_scene::readerContainer("Any", R"("queryMode": 3, "filename": "feed.json", "mode": 4, "logLevel": 0)")});
-    fontis_test::HostProcess host(hostArgs(modules.string()), folder.string());
+    fontis_test::HostProcess host(hostArgs(standInModules(folder, FEEDREADER_SHRINKING_HELPER, "0")), folder.string());
     EXPECT_TRUE(
         host.waitFor("scene shared memory: VAR: \"\" -> \"s:" + std::string(1 << 20, 'y') + "shrunk-end\"", 120))
         << host.output.substr(0, 2000);
+    EXPECT_TRUE(host.running());
+}
+
+// A read that writes past the file bound (a stand-in's does so, watched as
+// the helper watches its writes) fails with the bound's reason: the write is
+// refused and noted, and ends neither the helper nor the host.
+TEST(ReadProcess, AWritePastTheFileBoundFailsTheReadWithItsReason) {
+    const fs::path folder = caseFolder("fileBound");
+    fontis_test::HostProcess host(hostArgs(standInModules(folder, FEEDREADER_FILE_BOUND_HELPER, "2")), folder.string());
+    const std::string said = "FeedReader on container \"Any\": the read failed: ";
+    ASSERT_TRUE(host.waitFor(said, 120)) << host.output;
+    host.waitFor("\n", 10, host.output.find(said));
+    const std::size_t from = host.output.find(said) + said.size();
+    EXPECT_EQ(host.output.substr(from, host.output.find('\n', from) - from),
+              "The read would write a file larger than 64 MiB, the most a read may write, and was stopped.");
     EXPECT_TRUE(host.running());
 }
 
@@ -410,6 +448,29 @@ TEST(ReadProcess, AReadEndedByTheStopSaysSoWhateverTheHelperSendsAfterIt) {
         EXPECT_NE(log.find("Error: The read was stopped.\n"), std::string::npos) << log;
         EXPECT_EQ(log.find("cannot read"), std::string::npos) << log;
     }
+}
+
+// Under a hard limit of the host's address space below the helper's 1 GiB
+// (`ulimit -v`), in a host without the right to raise a hard limit, the
+// helper starts within the host's limit and the read answers. A host built
+// with AddressSanitizer cannot run under such a limit (it reserves terabytes
+// of address space at its start): the test runs in a build without it.
+TEST(ReadProcess, UnderALowerAddressSpaceLimitTheHelperTakesTheHostsLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a host built with AddressSanitizer cannot run under an address-space limit";
+#endif
+    const fs::path folder = caseFolder("addressSpace");
+    writeScene(folder, largeRead(folder));
+    constexpr int kHostLimitKiB = 900000;
+    fontis_test::HostProcess host(
+        {"/usr/bin/setpriv", "--bounding-set=-sys_resource", "--inh-caps=-sys_resource", "/bin/sh", "-c",
+         "ulimit -v " + std::to_string(kHostLimitKiB) + "; exec \"$0\" \"$@\"", KESTRA_HOST_PROGRAM, "run",
+         "scene.json", "--fps", "25", "--changes-only", "--plugins", FONTIS_PLUGIN_DIR},
+        folder.string());
+    const pid_t helper = theHelper(host);
+    ASSERT_GT(helper, 0) << host.output.substr(0, 2000);
+    EXPECT_EQ(limitOf(helper, "Max address space"), std::to_string(std::uint64_t{kHostLimitKiB} << 10));
+    EXPECT_EQ(host.output.find("cannot be started"), std::string::npos) << host.output.substr(0, 2000);
 }
 
 // A module copied without the helper program beside it reads nothing and

@@ -5,7 +5,9 @@
 // failure is still logged; however much is logged, only the newest files are
 // kept; a log that could not be opened is tried again and the lines arrive
 // later; every failure the console shows is in the log at the default level,
-// in one form for every source, its time stamp padded.
+// in one form for every source, its time stamp padded. Neither a file-size
+// limit below the log's files nor a full disk ends the host or costs a kept
+// file, and the lines a full disk lost are counted once it has room again.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <set>
@@ -23,8 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "HostUnderShell.h"
+#include "LoopbackHttp.h"
 #include "ReaderScene.h"
+#include "SmallDisk.h"
 #include "test_support/host_process.h"
+#include "test_support/machine_skip.h"
 
 namespace fs = std::filesystem;
 using fontis_test::HostProcess;
@@ -51,21 +58,30 @@ fs::path sceneFolder(const std::string& name, const std::vector<std::string>& re
     return folder;
 }
 
-std::unique_ptr<HostProcess> startHost(const fs::path& folder) {
-    return std::make_unique<HostProcess>(
-        std::vector<std::string>{KESTRA_HOST_PROGRAM, "run", "scene.json", "--fps", "25", "--changes-only", "--plugins",
-                                 FONTIS_PLUGIN_DIR},
-        folder.string());
+// The host in `folder`, started by the shell after `setUp` when one is given.
+std::unique_ptr<HostProcess> startHost(const fs::path& folder, const std::string& setUp = {}) {
+    const std::vector<std::string> host = {KESTRA_HOST_PROGRAM, "run",       "scene.json",     "--fps", "25",
+                                           "--changes-only",    "--plugins", FONTIS_PLUGIN_DIR};
+    return std::make_unique<HostProcess>(setUp.empty() ? host : reader_scene::underShell(setUp, host), folder.string());
 }
 
 // Runs the host until the folder's logs satisfy `done` (within a bound
-// generous for a loaded machine); the logs then.
+// generous for a loaded machine) or the host has ended; the logs then.
 std::string logsWhen(HostProcess& host, const fs::path& folder, const std::function<bool(const std::string&)>& done,
                      int seconds = 120) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string logs;
-    while (!done(logs = reader_scene::folderLogs(folder)) && std::chrono::steady_clock::now() < end) host.readFor(200);
+    while (!done(logs = reader_scene::folderLogs(folder)) && host.running() && std::chrono::steady_clock::now() < end)
+        host.readFor(200);
     return logs;
+}
+
+// The log files of `folder`.
+std::vector<fs::path> logFiles(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".log") out.push_back(e.path());
+    return out;
 }
 
 // A JSON document {"v": "aaa..."} of `bytes` letters.
@@ -336,4 +352,97 @@ TEST(ReaderLogScene, EveryFailureTheConsoleShowsIsLoggedInOneFormWithPaddedTimeS
             EXPECT_TRUE(std::regex_search(line, padded)) << line;
         }
     EXPECT_GE(stamps, readers.size());
+}
+
+// Under a file-size limit below the log's files (`ulimit -f 64`: 64 KiB) the
+// log's writes never end the host: a file ends before a line would pass the
+// limit and the next one takes it, and a line that passes the limit alone is
+// lost, and said to be, in the next file.
+TEST(ReaderLogScene, AFileSizeLimitBelowTheLogsFilesNeverEndsTheHost) {
+    constexpr std::size_t kLimit = std::size_t{64} << 10;
+    const struct {
+        const char* name;
+        std::size_t answerBytes;
+        std::function<bool(const fs::path&, const std::string&)> done;
+    } cases[] = {
+        {"limitedFiles", kLimit / 4,
+         [](const fs::path& folder, const std::string&) { return logFiles(folder).size() >= 3; }},
+        {"limitedLine", kLimit * 2,
+         [](const fs::path&, const std::string& logs) {
+             return logs.find(" not logged: the log file ") != std::string::npos;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = sceneFolder(
+            c.name, {reader_scene::readerContainer(
+                        "Big", R"("queryMode": 3, "filename": "big.json", "xpath": "v", "mode": 4, "logLevel": 4)",
+                        false, "0.2")});
+        writeBigDocument(folder / "big.json", c.answerBytes);
+        auto host = startHost(folder, "ulimit -f " + std::to_string(kLimit >> 10));
+        const std::string logs = logsWhen(*host, folder, [&](const std::string& text) { return c.done(folder, text); });
+        ASSERT_TRUE(host->running()) << host->output.substr(0, 2000);
+        EXPECT_TRUE(c.done(folder, logs)) << logs.substr(0, 2000);
+        for (const fs::path& file : logFiles(folder)) EXPECT_LE(fs::file_size(file), kLimit) << file;
+        host->stop();
+    }
+}
+
+// A full disk (a small one of the test's own, filled up) while a reader
+// reads five times a second, each read logging its command: the file the log
+// was writing stays, no file opened meanwhile stays empty, and once the disk
+// has room the log says how many lines it lost, every read of the outage
+// counted (the server counts them).
+TEST(ReaderLogScene, AFullDiskCostsNoKeptFileAndItsLostLinesAreCounted) {
+    const fs::path folder = fs::current_path() / "fullDisk";
+    fs::remove_all(folder);
+    reader_scene::SmallDisk disk(folder, std::size_t{1} << 20);
+    if (!disk.mounted()) MACHINE_SKIP() << "no tmpfs can be mounted here (root only)";
+    int answered = 0;
+    test_http::LoopbackHttp server([&](const std::string&) {
+        return test_http::Reply(200, R"({"v": "answer-)" + std::to_string(++answered) + "\"}");
+    });
+    std::ofstream(folder / "scene.json") << reader_scene::sceneText(
+        "Test/Log", {reader_scene::readerContainer("Feed",
+                                                   R"("queryMode": 3, "filename": ")" + server.url("/feed.json") +
+                                                       R"(", "xpath": "v", "mode": 4, "logLevel": 3)",
+                                                   false, "0.2")});
+    auto host = startHost(folder);
+    const std::string command = "INFO: \t\t\tCommand: ";
+    ASSERT_NE(logsWhen(*host, folder, [&](const std::string& text) { return text.find(command) != std::string::npos; })
+                  .find(command),
+              std::string::npos)
+        << host->output.substr(0, 2000);
+    const std::vector<fs::path> before = logFiles(folder);
+    ASSERT_EQ(before.size(), 1u);
+    const std::string kept = reader_scene::folderLogs(folder);
+
+    // The disk full for several pauses of the log's retries.
+    ASSERT_TRUE(disk.fill());
+    const std::size_t from = server.requests().size();
+    constexpr std::size_t kReadsWhileFull = 60;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (server.requests().size() < from + kReadsWhileFull && host->running() &&
+           std::chrono::steady_clock::now() < end)
+        host->readFor(100);
+    const std::size_t whileFull = server.requests().size() - from;
+    disk.free();
+
+    const std::string note = " lines were not logged: the log file ";
+    const std::string logs =
+        logsWhen(*host, folder, [&](const std::string& text) { return text.find(note) != std::string::npos; });
+    const std::size_t at = logs.find(note);
+    ASSERT_NE(at, std::string::npos) << logs.substr(0, 4000);
+    EXPECT_NE(logs.find(" could not be written (No space left on device).\n", at), std::string::npos) << logs;
+    // A read the server saw after the disk was full may have logged its
+    // command before.
+    const std::size_t lineStart = logs.rfind('\t', at) + 1;
+    EXPECT_GE(std::stoul(logs.substr(lineStart, at - lineStart)) + 1, whileFull)
+        << logs.substr(lineStart, logs.find('\n', at) - lineStart);
+    std::ifstream first(before.front());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}).rfind(kept, 0), 0u)
+        << "the file written before lost lines";
+    for (const fs::path& file : logFiles(folder)) EXPECT_GT(fs::file_size(file), 0u) << file;
+    EXPECT_EQ(logFiles(folder).size(), 2u);
+    host->stop();
 }

@@ -1,16 +1,25 @@
 // The reader log: the level filter, the file name and line prefix from an
 // injected clock, owner-only permissions, the rotation after 5001 messages
 // that never empties the previous file, the newest files kept, a read's
-// share of the log, and a file that could not be opened tried again later.
+// share of the log, a file that could not be opened or written tried again
+// later (not before, unless the clock went back), the file-size limit, and a
+// full disk that takes no kept file and loses no count.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "SmallDisk.h"
 #include "common/ReaderLog.h"
+#include "test_support/machine_skip.h"
 
 using namespace feedreader;
 namespace fs = std::filesystem;
@@ -49,6 +58,34 @@ protected:
     fs::path dir;
     TimePoint now = at(2027, 3, 5, 9, 7, 3);
 };
+
+// The process's file-size limit lowered (as `ulimit -f` does) and its signal
+// ignored, both as before afterwards: a write past the limit fails (EFBIG).
+class LowFileSizeLimit {
+public:
+    explicit LowFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        const rlimit low{bytes, m_before.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &low) == 0;
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~LowFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    LowFileSizeLimit(const LowFileSizeLimit&) = delete;
+    LowFileSizeLimit& operator=(const LowFileSizeLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+std::size_t lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 
@@ -109,22 +146,130 @@ TEST_F(ReaderLog, AnotherLoggerNeverEmptiesAnExistingFile) {
     EXPECT_NE(slurp(dir / "2027-03-05-0907-FeedReader-1.log").find("second process"), std::string::npos);
 }
 
+// Not at every line: only once the pause after the failure is over, or at
+// once when the clock was set back before the failure.
 TEST_F(ReaderLog, AFileThatCouldNotBeOpenedIsTriedAgainLater) {
-    const fs::path missing = dir / "missing";
-    ReaderLogger log(missing.string(), [this] { return now; });
-    log.log(kFatal, "lost\n");
-    EXPECT_EQ(log.currentPath(), "");
-    fs::create_directories(missing);
-    // Not at every line: only once the retry is due.
+    using std::chrono::seconds;
+    const struct {
+        const char* name;
+        std::vector<seconds> lostAfter;  // the clock's steps, a line lost after each
+        seconds backAfter;               // the step before the line that is written
+        const char* stamp;
+        const char* lost;
+    } cases[] = {
+        {"later", {seconds(1)}, LogFiles::kRetryAfter, "5/3 9:07:09", "2 lines were"},
+        {"set back", {}, -seconds(60), "5/3 9:06:03", "1 line was"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path missing = dir / c.name / "missing";
+        ReaderLogger log(missing.string(), [this] { return now; });
+        now = at(2027, 3, 5, 9, 7, 3);
+        log.log(kFatal, "lost\n");
+        EXPECT_EQ(log.currentPath(), "");
+        fs::create_directories(missing);
+        for (const seconds step : c.lostAfter) {
+            now += step;
+            log.log(kFatal, "lost too\n");
+            EXPECT_EQ(log.currentPath(), "");
+        }
+        now += c.backAfter;
+        log.log(kFatal, "back\n");
+        ASSERT_NE(log.currentPath(), "");
+        EXPECT_EQ(slurp(log.currentPath()), std::string(c.stamp) + " WARNING: \t\t\t" + c.lost +
+                                                " not logged: no log file could be opened in " + missing.string() +
+                                                " (No such file or directory).\n" + c.stamp + " FATAL: \t\t\tback\n");
+    }
+}
+
+// Under a file-size limit a file ends before a line would pass it: the line
+// opens the next one and nothing is lost.
+TEST_F(ReaderLog, ALineThatWouldPassTheFileSizeLimitOpensTheNextFile) {
+    constexpr rlim_t kLimit = 4096;
+    const std::string line(1000, 'x');
+    {
+        LowFileSizeLimit limit(kLimit);
+        ASSERT_TRUE(limit.set());
+        ReaderLogger log(dir.string(), [this] { return now; });
+        for (int i = 0; i < 10; ++i) log.log(kError, line + "\n");
+    }
+    EXPECT_GE(files(), 3u);
+    std::string all;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        EXPECT_LE(fs::file_size(e.path()), kLimit) << e.path();
+        all += slurp(e.path());
+    }
+    EXPECT_EQ(lines(all), 10u) << all;
+    EXPECT_EQ(all.find("not logged"), std::string::npos) << all;
+}
+
+// A line larger than the file-size limit cannot be written: its file, which
+// took no line, is removed, and the next file is tried only once the pause
+// is over, then says what was lost and why.
+TEST_F(ReaderLog, AFileThatCouldNotBeWrittenIsTriedAgainOnlyAfterThePause) {
+    LowFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.set());
+    ReaderLogger log(dir.string(), [this] { return now; });
+    log.log(kError, std::string(8000, 'y') + "\n");
+    const std::string refused = log.currentPath();
+    EXPECT_EQ(refused, (dir / "2027-03-05-0907-FeedReader.log").string());
+    EXPECT_EQ(files(), 0u);
     now += std::chrono::seconds(1);
-    log.log(kFatal, "lost too\n");
-    EXPECT_EQ(log.currentPath(), "");
+    log.log(kError, "lost too\n");
+    EXPECT_EQ(files(), 0u);
     now += LogFiles::kRetryAfter;
-    log.log(kFatal, "back\n");
-    ASSERT_NE(log.currentPath(), "");
-    EXPECT_EQ(slurp(log.currentPath()),
-              "5/3 9:07:09 WARNING: \t\t\t2 lines were not logged: no log file could be opened in " + missing.string() +
-                  " (No such file or directory).\n" + "5/3 9:07:09 FATAL: \t\t\tback\n");
+    log.log(kError, "back\n");
+    ASSERT_EQ(files(), 1u);
+    // The name the refused file had is free again.
+    EXPECT_EQ(log.currentPath(), refused);
+    EXPECT_EQ(slurp(log.currentPath()), "5/3 9:07:09 WARNING: \t\t\t2 lines were not logged: the log file " + refused +
+                                            " could not be written (File too large).\n" +
+                                            "5/3 9:07:09 ERROR: \t\t\tback\n");
+}
+
+// A disk that is full for a while: the files kept stay, every file tried in
+// the meantime (one every pause) is removed as it took no line, and the
+// first line written afterwards counts every line lost.
+TEST_F(ReaderLog, AFullDiskTakesNoKeptFileAndTheLostCountIsKept) {
+    reader_scene::SmallDisk disk(dir / "disk", std::size_t{2} << 20);
+    if (!disk.mounted()) MACHINE_SKIP() << "no tmpfs can be mounted here (root only)";
+    const fs::path folder = dir / "disk";
+    ReaderLogger log(folder.string(), [this] { return now; });
+    constexpr std::size_t kMade = 3;
+    for (std::size_t file = 0; file < kMade; ++file) {
+        log.beginRead(kError);
+        for (int line = 0; line < LogFiles::kLinesPerFile; ++line) log.log(kError, "kept\n");
+    }
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(folder)) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), kMade);
+    ASSERT_TRUE(disk.fill());
+    // Many more pauses than there are files kept, two lines in each.
+    const int pauses = static_cast<int>(LogFiles::kFilesKept) * 2;
+    for (int pause = 0; pause < pauses; ++pause) {
+        log.beginRead(kError);
+        log.log(kError, "lost\n");
+        now += std::chrono::seconds(1);
+        log.log(kError, "lost\n");
+        now += LogFiles::kRetryAfter;
+    }
+    disk.free();
+    log.log(kError, "back\n");
+    for (const fs::path& file : kept) EXPECT_EQ(lines(slurp(file)), static_cast<std::size_t>(LogFiles::kLinesPerFile));
+    std::size_t logs = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() != ".log") continue;
+        ++logs;
+        EXPECT_GT(fs::file_size(e.path()), 0u) << e.path();
+    }
+    EXPECT_EQ(logs, kMade + 1);
+    // The note first, then the line.
+    const std::string text = slurp(log.currentPath());
+    const std::string note = "WARNING: \t\t\t" + std::to_string(2 * pauses) + " lines were not logged: the log file ";
+    EXPECT_EQ(lines(text), 2u) << text;
+    EXPECT_NE(text.find(note), std::string::npos) << text;
+    EXPECT_LT(text.find(" could not be written (No space left on device).\n"), text.find("ERROR: \t\t\tback\n"))
+        << text;
 }
 
 TEST_F(ReaderLog, OnlyTheNewestFilesAreKept) {

@@ -117,6 +117,7 @@ TEST(ReaderQueryRules, OnlyReadingRunsAndValuesAndMemoryAreBounded) {
         {"Value", doubling, "A value of the query would be larger than 64 MiB, the most a value may hold."},
         {"Memory", wide, "The query would use more than 256 MiB of memory, the most a query may use."},
     };
+    std::ofstream(work / "empty.db").flush();  // an empty file is an empty SQLite database
     std::vector<std::string> readers, shown;
     for (const auto& c : cases) {
         readers.push_back(reader(c.name, c.query));
@@ -175,8 +176,8 @@ TEST(ReaderQueryRules, AQueryEndsAtTheTransferBoundAndTheOthersGoOn) {
 // in files of the temporary folder unless told otherwise, where no bound
 // counts it: such a query over rows without end wrote gigabytes there within
 // the transfer bound. The reader's connection keeps it in memory, so each
-// query ends at the query's memory bound, over a database and over a
-// workbook, and writes next to nothing into the temporary folder (TMPDIR and
+// query ends at the query's memory bound, over a database in memory and in
+// a file and over a workbook, and writes next to nothing into the temporary folder (TMPDIR and
 // SQLITE_TMPDIR name a folder of the test's own).
 TEST(ReaderQueryRules, TemporaryDataStaysInTheQuerysMemory) {
     const fs::path work = fs::current_path() / "temporary";
@@ -196,12 +197,16 @@ TEST(ReaderQueryRules, TemporaryDataStaysInTheQuerysMemory) {
         {"Distinct", "Driver=SQLite3;Database=:memory:", rows + "SELECT DISTINCT x, " + wide + " AS w FROM r"},
         {"Order", "Driver=SQLite3;Database=:memory:", rows + "SELECT x, " + wide + " AS w FROM r ORDER BY -x"},
         {"Group", "Driver=SQLite3;Database=:memory:", rows + "SELECT " + wide + " || x AS w FROM r GROUP BY w"},
+        // A database file's temporary data goes to files unless told otherwise.
+        {"File", "Driver=SQLite3;Database=" + (work / "empty.db").string(),
+         rows + "SELECT DISTINCT x, " + wide + " AS w FROM r"},
         // Joined with a sheet, r is kept whole first: its rows carry the wide
         // value, so the bound is reached in as little time as the others.
         {"Workbook", "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=list.xlsx;",
          "WITH RECURSIVE r(x, w) AS (SELECT 1, " + wide +
              " UNION ALL SELECT x+1, w FROM r) SELECT DISTINCT x, w FROM r, [List$]"},
     };
+    std::ofstream(work / "empty.db").flush();  // an empty file is an empty SQLite database
     std::vector<std::string> readers, shown;
     for (const auto& c : cases) {
         readers.push_back(reader_scene::readerContainer(

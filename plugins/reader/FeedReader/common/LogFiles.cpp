@@ -1,13 +1,16 @@
 #include "common/LogFiles.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
+#include "common/FileSizeSignal.h"
 #include "common/LogLevel.h"
 
 namespace feedreader {
@@ -30,6 +33,27 @@ std::string stamp(const std::tm& t) {
     return text;
 }
 
+// The largest file this process may write (its `ulimit -f`).
+std::size_t fileSizeLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// The line whole, or false with errno set.
+bool writeWhole(int fd, std::string_view line) {
+    while (!line.empty()) {
+        const ssize_t n = ::write(fd, line.data(), line.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        line.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace
 
 LogFiles::LogFiles(std::string folder) : m_folder(folder.empty() ? "." : std::move(folder)) {}
@@ -37,8 +61,8 @@ LogFiles::LogFiles(std::string folder) : m_folder(folder.empty() ? "." : std::mo
 LogFiles::~LogFiles() { close(); }
 
 void LogFiles::close() {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 bool LogFiles::open(TimePoint now) {
@@ -60,19 +84,13 @@ bool LogFiles::open(TimePoint now) {
             error = errno;
             break;
         }
-        m_file = ::fdopen(fd, "a");
-        if (!m_file) {
-            error = errno;
-            ::close(fd);
-            ::unlink(path.c_str());
-            break;
-        }
+        m_fd = fd;
+        m_counter = n;
         m_nextCounter = n + 1;
         m_path = std::move(path);
         m_lines = 0;
         m_bytes = 0;
         m_retryAt.reset();
-        m_made.push_back(m_path);
         return true;
     }
     m_lostReason = "no log file could be opened in " + shownFolder() + " (" +
@@ -99,37 +117,43 @@ void LogFiles::makeRoom() {
 }
 
 void LogFiles::write(int level, std::string_view text, TimePoint now) {
-    if (!m_file) {
-        // Not before the retry is due, unless the clock went back past the failure.
-        const bool waiting = m_retryAt && now < *m_retryAt && now >= *m_retryAt - kRetryAfter;
-        if (waiting || !open(now)) {
-            ++m_lost;
-            return;
-        }
-        if (m_lost > 0) {
-            const std::string note = std::to_string(m_lost) + (m_lost == 1 ? " line was" : " lines were") +
-                                     " not logged: " + m_lostReason + ".\n";
-            m_lost = 0;
-            write(kWarning, note, now);
-            if (!m_file) {
-                ++m_lost;
-                return;
-            }
-        }
-    }
-    const std::string prefix = stamp(localTime(now)) + " " + levelName(level) + ": \t\t\t";
-    std::fwrite(prefix.data(), 1, prefix.size(), m_file);
-    std::fwrite(text.data(), 1, text.size(), m_file);
-    // Flushed per line: a line is whole in the file when the read ends.
-    if (std::fflush(m_file) != 0 || std::ferror(m_file)) {
+    // A file ends before a line would pass the file-size limit.
+    if (m_fd >= 0 && m_lines > 0 && m_bytes + kMostPrefixBytes + text.size() > fileSizeLimit()) close();
+    if (!reopen(now) || !put(level, text, now)) ++m_lost;
+}
+
+bool LogFiles::reopen(TimePoint now) {
+    if (m_fd >= 0) return true;
+    // Not before the retry is due, unless the clock went back past the failure.
+    const bool waiting = m_retryAt && now < *m_retryAt && now >= *m_retryAt - kRetryAfter;
+    if (waiting || !open(now)) return false;
+    if (m_lost == 0) return true;
+    const std::string note =
+        std::to_string(m_lost) + (m_lost == 1 ? " line was" : " lines were") + " not logged: " + m_lostReason + ".\n";
+    if (!put(kWarning, note, now)) return false;
+    m_lost = 0;
+    return true;
+}
+
+bool LogFiles::put(int level, std::string_view text, TimePoint now) {
+    std::string line = stamp(localTime(now)) + " " + levelName(level) + ": \t\t\t";
+    line += text;
+    // Written per line: a line is whole in the file when the read ends.
+    if (!withoutFileSizeSignal([&] { return writeWhole(m_fd, line); })) {
         m_lostReason = "the log file " + m_path + " could not be written (" + std::strerror(errno) + ")";
         close();
+        if (m_lines == 0) {
+            // No line in it: it was never made, and its name is free again.
+            ::unlink(m_path.c_str());
+            m_nextCounter = m_counter;
+        }
         m_retryAt = now + kRetryAfter;
-        ++m_lost;
-        return;
+        return false;
     }
-    m_bytes += prefix.size() + text.size();
+    if (m_lines == 0) m_made.push_back(m_path);
+    m_bytes += line.size();
     if (++m_lines >= kLinesPerFile || m_bytes >= kBytesPerFile) close();
+    return true;
 }
 
 }  // namespace feedreader

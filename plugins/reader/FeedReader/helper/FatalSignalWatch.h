@@ -5,7 +5,7 @@
 // that ends it by a fault or an abort (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT, SIGTRAP, SIGSYS) writes its number into the pipe beside the
 // socket (run/ReadChannel.h) and then ends the helper as it would have. The
-// worker takes the word only where the system's own account is missing.
+// worker takes the alarm only where the system's own account is missing.
 
 namespace feedreader::helper {
 

@@ -1,11 +1,10 @@
 // FeedReaderHelper: the process that runs the reads of the reader's worker
 // (ReadHelper.h). Started by the worker with its own process id, the transfer
 // bound and the connect time-out in milliseconds and the body cap in bytes;
-// its socket to the worker is file 3, the pipe of a failed allocation and a
-// fatal signal file 4,
-// the memory file of large answers file 5 (/dev/null when the worker has
-// none: answers then cross the socket), and it holds no other file of the
-// host's. It reads one request after another until the worker closes the
+// its socket to the worker is file 3, the alarm pipe (a failed allocation,
+// a fatal signal) file 4, the memory file of large answers file 5 (/dev/null
+// when the worker has none: answers then cross the socket), and it holds no
+// other file of the host's. It reads one request after another until the worker closes the
 // socket, running each with the request counters the worker hands it.
 #include <malloc.h>
 #include <sys/prctl.h>
@@ -27,7 +26,7 @@
 namespace {
 
 constexpr int kSocket = 3;
-constexpr int kMemoryPipe = 4;
+constexpr int kAlarmPipe = 4;
 constexpr int kAnswerFile = 5;
 
 // The read's log lines go to the worker, which writes them into the reader's
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // Each thread's heap would take 64 MiB of the bounded address space.
     ::mallopt(M_ARENA_MAX, 1);
-    feedreader::helper::tellFatalSignals(kMemoryPipe);
+    feedreader::helper::tellFatalSignals(kAlarmPipe);
 
     feedreader::TransferLimits limits;
     limits.totalTimeoutMs = number(argv[2]);
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
     feedreader::ReadRunner runner(log, limits, {});
     feedreader::channel::AnswerRegion answers(kAnswerFile, true);
     while (std::optional<feedreader::channel::Request> request = feedreader::channel::readRequest(kSocket)) {
-        feedreader::helper::watchAllocations(kMemoryPipe);
+        feedreader::helper::watchAllocations(kAlarmPipe);
         feedreader::helper::watchFileSizes();
         feedreader::setProcessCounters(request->counters);
         feedreader::ReaderOptions options;

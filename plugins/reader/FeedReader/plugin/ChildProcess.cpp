@@ -27,8 +27,9 @@ struct ChildPlan {
     int count;
     const ChildLimit* limits;
     std::size_t limitCount;
-    long openMax;   // the descriptors to close where the system closes none at once
-    int error = 0;  // why the program could not run, written by the child
+    long openMax;         // the descriptors to close where the system closes none at once
+    int error = 0;        // why the program could not run, written by the child
+    int unsetLimit = -1;  // the resource whose limit could not be set, written by the child
 };
 
 constexpr int kMostDescriptors = 16;
@@ -57,10 +58,13 @@ __attribute__((no_sanitize("address"))) bool placeDescriptors(const ChildPlan& p
 }
 
 // The plan's resource limits set.
-__attribute__((no_sanitize("address"))) bool setLimits(const ChildPlan& plan) {
+__attribute__((no_sanitize("address"))) bool setLimits(ChildPlan& plan) {
     for (std::size_t i = 0; i < plan.limitCount; ++i) {
         const rlimit limit{plan.limits[i].value, plan.limits[i].value};
-        if (::setrlimit(static_cast<__rlimit_resource_t>(plan.limits[i].resource), &limit) != 0) return false;
+        if (::setrlimit(static_cast<__rlimit_resource_t>(plan.limits[i].resource), &limit) != 0) {
+            plan.unsetLimit = plan.limits[i].resource;
+            return false;
+        }
     }
     return true;
 }
@@ -98,6 +102,7 @@ ChildProcess::~ChildProcess() {
 }
 
 int ChildProcess::start(const ChildLaunch& launch) {
+    m_unsetLimit = -1;
     if (held()) return EBUSY;
     if (launch.descriptors.size() > static_cast<std::size_t>(kMostDescriptors)) return EINVAL;
     std::vector<std::string> args = launch.args, environment = launch.environment;
@@ -127,6 +132,7 @@ int ChildProcess::start(const ChildLaunch& launch) {
     m_descriptor = descriptor;
     m_pid = pid;
     if (plan.error == 0) return 0;
+    m_unsetLimit = plan.unsetLimit;
     wait();  // it ended without running the program
     return plan.error;
 }

@@ -53,6 +53,9 @@ public:
     // Starts the program; 0, or why it could not run (an errno value: also
     // a limit that cannot be set). Only while none runs.
     int start(const ChildLaunch& launch);
+    // After a start that failed: the resource whose limit could not be set
+    // (RLIMIT_AS, ...), else -1.
+    int unsetLimit() const { return m_unsetLimit; }
     // A child was started and is not waited for yet.
     bool held() const { return m_descriptor >= 0; }
     pid_t pid() const { return m_pid; }
@@ -67,6 +70,7 @@ public:
 private:
     int m_descriptor = -1;
     pid_t m_pid = -1;
+    int m_unsetLimit = -1;
 };
 
 // How a child ended, for a reason shown to the user: "exit status 3",

@@ -21,13 +21,13 @@ void closeFd(int& fd) {
 int HelperChannel::open() {
     // Without it, answers cross the socket.
     m_answerFile = channel::makeAnswerFile();
-    int sockets[2] = {-1, -1}, words[2] = {-1, -1};
+    int sockets[2] = {-1, -1}, alarms[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return closedAfterFailure();
     m_socket = sockets[0];
     m_helperSocket = sockets[1];
-    if (::pipe2(words, O_CLOEXEC | O_NONBLOCK) != 0) return closedAfterFailure();
-    m_words = words[0];
-    m_helperWords = words[1];
+    if (::pipe2(alarms, O_CLOEXEC | O_NONBLOCK) != 0) return closedAfterFailure();
+    m_alarms = alarms[0];
+    m_helperAlarms = alarms[1];
     const int buffer = static_cast<int>(kHelperReadPiece);
     ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     ::setsockopt(m_helperSocket, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
@@ -43,29 +43,29 @@ int HelperChannel::closedAfterFailure() {
 
 void HelperChannel::helperStarted() {
     closeFd(m_helperSocket);
-    closeFd(m_helperWords);
+    closeFd(m_helperAlarms);
 }
 
 void HelperChannel::close() {
     m_answers.reset();
-    for (int* fd : {&m_socket, &m_helperSocket, &m_words, &m_helperWords, &m_answerFile}) closeFd(*fd);
+    for (int* fd : {&m_socket, &m_helperSocket, &m_alarms, &m_helperAlarms, &m_answerFile}) closeFd(*fd);
 }
 
-const HelperChannel::Word& HelperChannel::heard() {
+const HelperChannel::Alarms& HelperChannel::alarms() {
     unsigned char bytes[64];
-    for (ssize_t n; m_words >= 0 && (n = ::read(m_words, bytes, sizeof bytes)) > 0;)
+    for (ssize_t n; m_alarms >= 0 && (n = ::read(m_alarms, bytes, sizeof bytes)) > 0;)
         for (ssize_t i = 0; i < n; ++i) {
             if (bytes[i] == channel::kAllocationFailed)
-                m_heard.allocationFailed = true;
+                m_raised.allocationFailed = true;
             else if (bytes[i] > 0 && bytes[i] < NSIG)
-                m_heard.fatalSignal = bytes[i];
+                m_raised.fatalSignal = bytes[i];
         }
-    return m_heard;
+    return m_raised;
 }
 
-void HelperChannel::forgetWords() {
-    heard();
-    m_heard = {};
+void HelperChannel::forgetAlarms() {
+    alarms();
+    m_raised = {};
 }
 
 }  // namespace feedreader

@@ -1,7 +1,8 @@
 #pragma once
 // What the worker and its helper process talk over (ReadChannel.h), as the
-// worker holds it: the socket of their messages, the pipe of the helper's
-// word and the memory file of large answers. Made before the helper starts,
+// worker holds it: the socket of their messages, the alarm pipe (one byte
+// each: an allocation that failed at the memory bound, the fatal signal that
+// is ending the helper) and the memory file of large answers. Made before the helper starts,
 // which takes its ends as its descriptors; the worker closes its copies of
 // those once the helper runs, and its own ends when the helper has ended.
 
@@ -18,8 +19,8 @@ inline constexpr std::size_t kHelperReadPiece = std::size_t{1} << 20;
 
 class HelperChannel {
 public:
-    // What the helper said on its pipe in this read.
-    struct Word {
+    // What the helper raised on its alarm pipe in this read.
+    struct Alarms {
         bool allocationFailed = false;
         int fatalSignal = 0;
     };
@@ -29,13 +30,13 @@ public:
     HelperChannel(const HelperChannel&) = delete;
     HelperChannel& operator=(const HelperChannel&) = delete;
 
-    // Makes the socket, the pipe and the memory file; 0, or why not (an
+    // Makes the socket, the alarm pipe and the memory file; 0, or why not (an
     // errno value), with none left open. Without the memory file (none can
     // be made) answers cross the socket.
     int open();
     // The helper's ends (-1 for a memory file that could not be made).
     int helperSocket() const { return m_helperSocket; }
-    int helperWordPipe() const { return m_helperWords; }
+    int helperAlarmPipe() const { return m_helperAlarms; }
     int answerFile() const { return m_answerFile; }
     // The helper runs with its ends: the worker's copies of them close.
     void helperStarted();
@@ -43,23 +44,23 @@ public:
     void close();
 
     int socket() const { return m_socket; }
-    int wordPipe() const { return m_words; }
+    int alarmPipe() const { return m_alarms; }
     channel::AnswerRegion* answers() const { return m_answers.get(); }
 
-    // Takes what the helper wrote into its pipe since the last look.
-    const Word& heard();
-    // A new read: what the helper said before it is forgotten.
-    void forgetWords();
+    // Takes the alarms the helper wrote into its pipe since the last look.
+    const Alarms& alarms();
+    // A new read: the alarms the helper raised before it are forgotten.
+    void forgetAlarms();
 
 private:
     // Closes what was made; the errno value of the call that failed.
     int closedAfterFailure();
 
     int m_socket = -1, m_helperSocket = -1;
-    int m_words = -1, m_helperWords = -1;  // the pipe's read and write ends
+    int m_alarms = -1, m_helperAlarms = -1;  // the alarm pipe's read and write ends
     int m_answerFile = -1;
     std::unique_ptr<channel::AnswerRegion> m_answers;  // the worker's view of the memory file
-    Word m_heard;
+    Alarms m_raised;
 };
 
 }  // namespace feedreader

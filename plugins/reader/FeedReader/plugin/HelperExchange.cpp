@@ -25,7 +25,7 @@ HelperExchange::HelperExchange(HelperChannel& channel, Clock::time_point deadlin
       m_deadline(deadline),
       m_log(log),
       m_lastAnswerBytes(lastAnswerBytes),
-      m_wordPipe(channel.wordPipe()) {}
+      m_alarmPipe(channel.alarmPipe()) {}
 
 int HelperExchange::msLeft() const {
     return static_cast<int>(std::max<long long>(
@@ -68,15 +68,16 @@ bool HelperExchange::sendRequest(std::string_view unsent) {
 
 std::optional<HelperExchange::Outcome> HelperExchange::waitForMessage() {
     for (;;) {
-        pollfd p[2] = {{m_channel.socket(), POLLIN, 0}, {m_wordPipe, POLLIN, 0}};
+        pollfd p[2] = {{m_channel.socket(), POLLIN, 0}, {m_alarmPipe, POLLIN, 0}};
         const int ready = ::poll(p, 2, msLeft());
         if (ready < 0 && errno == EINTR) continue;
         // An allocation of the read failed: the read is past its memory
         // bound, whatever the library that asked makes of it (libpq, short
         // of room for a row, reads the rest of the result to drop it).
-        if (ready > 0 && (p[1].revents & POLLIN) && m_channel.heard().allocationFailed) return Outcome::PastMemoryBound;
-        if (p[1].revents & (POLLHUP | POLLERR)) m_wordPipe = -1;
-        // Only the helper's word on its pipe (a fatal signal: its end follows on the socket).
+        if (ready > 0 && (p[1].revents & POLLIN) && m_channel.alarms().allocationFailed)
+            return Outcome::PastMemoryBound;
+        if (p[1].revents & (POLLHUP | POLLERR)) m_alarmPipe = -1;
+        // Only an alarm on its pipe (a fatal signal: its end follows on the socket).
         if (ready > 0 && p[0].revents == 0) continue;
         // Past the deadline and its grace: whatever the helper is doing, it
         // ends now. What it logged until then is kept.
@@ -91,7 +92,7 @@ std::optional<HelperExchange::Outcome> HelperExchange::takeMessage() {
     const ssize_t n = roomBytes > 0 ? ::recv(m_channel.socket(), room, roomBytes, 0)
                                     : ::recv(m_channel.socket(), m_piece.data(), m_piece.size(), 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return std::nullopt;
-    if (n <= 0) return m_channel.heard().allocationFailed ? Outcome::PastMemoryBound : Outcome::HelperEnded;
+    if (n <= 0) return m_channel.alarms().allocationFailed ? Outcome::PastMemoryBound : Outcome::HelperEnded;
     channel::Reader::Step step =
         writeLogLines(roomBytes > 0 ? m_reader.took(static_cast<std::size_t>(n))
                                     : m_reader.take(std::string_view(m_piece.data(), static_cast<std::size_t>(n))));

@@ -63,7 +63,7 @@ private:
     const Clock::time_point m_deadline;
     ReaderLogger& m_log;
     const std::size_t m_lastAnswerBytes;
-    int m_wordPipe;  // not watched once the helper has closed it
+    int m_alarmPipe;  // not watched once the helper has closed it
     channel::Reader m_reader;
     std::vector<char> m_piece;
     bool m_cutWhileSending = false;

@@ -38,7 +38,7 @@ std::vector<std::string> helperEnvironment(const std::vector<std::string>& setup
 int openOrNone(int fd) { return ::fcntl(fd, F_GETFD) >= 0 ? fd : kNoDescriptor; }
 
 // The helper's descriptors: its input none, the host's outputs (none where
-// the host has none), its ends of the socket and of the pipe of its word, the
+// the host has none), its ends of the socket and of the alarm pipe, the
 // memory file (none without it).
 std::vector<int> helperDescriptors(const HelperChannel& channel) {
     const int answers = channel.answerFile();
@@ -46,7 +46,7 @@ std::vector<int> helperDescriptors(const HelperChannel& channel) {
             openOrNone(1),
             openOrNone(2),
             channel.helperSocket(),
-            channel.helperWordPipe(),
+            channel.helperAlarmPipe(),
             answers >= 0 ? answers : kNoDescriptor};
 }
 
@@ -57,10 +57,31 @@ std::vector<ChildLimit> helperLimits() {
     rlimit files{};
     const rlim_t fileBytes =
         ::getrlimit(RLIMIT_FSIZE, &files) == 0 ? std::min<rlim_t>(kHelperFileBytes, files.rlim_cur) : kHelperFileBytes;
-    return {{RLIMIT_AS, kHelperMemoryBytes}, {RLIMIT_CORE, 0}, {RLIMIT_FSIZE, fileBytes}};
+    return {{RLIMIT_AS, helperMemoryBytes()}, {RLIMIT_CORE, 0}, {RLIMIT_FSIZE, fileBytes}};
 }
 
 }  // namespace
+
+std::size_t helperMemoryBytes() {
+    // A process without the right to raise a hard limit cannot give its
+    // child more than its own.
+    rlimit memory{};
+    if (::getrlimit(RLIMIT_AS, &memory) != 0 || memory.rlim_max == RLIM_INFINITY) return kHelperMemoryBytes;
+    return std::min<std::size_t>(kHelperMemoryBytes, memory.rlim_max);
+}
+
+std::string helperLimitName(int resource) {
+    switch (resource) {
+        case RLIMIT_AS:
+            return "the limit of its address space to " + std::to_string(helperMemoryBytes() >> 20) + " MiB";
+        case RLIMIT_FSIZE:
+            return "the limit of the files it writes";
+        case RLIMIT_CORE:
+            return "the limit of its core files to none";
+        default:
+            return "a limit of its resources";
+    }
+}
 
 std::string helperBesideModule() {
     Dl_info info{};

@@ -18,6 +18,12 @@ class HelperChannel;
 // The address space the helper may take: its program, libraries and thread
 // stacks, and what a read allocates.
 inline constexpr std::size_t kHelperMemoryBytes = std::size_t{1} << 30;
+// What the helper starts under: kHelperMemoryBytes, or the host's own hard
+// limit of its address space where that is lower (`ulimit -v`).
+std::size_t helperMemoryBytes();
+// A limit the helper starts under, as a reason names it when the limit
+// cannot be set: "the limit of its address space to 1024 MiB".
+std::string helperLimitName(int resource);
 // The helper program's file name, beside the module.
 inline constexpr const char* kHelperProgramName = "FeedReaderHelper";
 

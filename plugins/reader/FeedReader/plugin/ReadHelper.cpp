@@ -19,8 +19,8 @@ ReadResult failed(std::string reason) {
 
 }  // namespace
 
-std::string memoryBoundPassed() {
-    return "The read would use more than " + std::to_string(kHelperMemoryBytes >> 20) +
+std::string memoryBoundPassed(std::size_t bytes) {
+    return "The read would use more than " + std::to_string(bytes >> 20) +
            " MiB of memory, the most a read may use, and was stopped.";
 }
 
@@ -63,17 +63,21 @@ void ReadHelper::start() {
 }
 
 bool ReadHelper::startHelper(std::string& reason) {
-    const auto cannotStart = [&](int error) {
+    // `limit`: the resource whose limit the start could not set.
+    const auto cannotStart = [&](int error, int limit = -1) {
         m_channel.close();
-        reason = error == ECANCELED
-                     ? "The read was stopped."
-                     : "The reader's helper program " + m_program + " cannot be started: " + std::strerror(error) + ".";
+        const std::string why = limit >= 0 ? helperLimitName(limit) + " cannot be set (" + std::strerror(error) + ")"
+                                           : std::string(std::strerror(error));
+        reason = error == ECANCELED ? "The read was stopped."
+                                    : "The reader's helper program " + m_program + " cannot be started: " + why + ".";
         return false;
     };
     if (const int error = m_channel.open()) return cannotStart(error);
+    m_memoryBytes = helperMemoryBytes();
     const ChildLaunch launch = helperLaunch(m_program, m_limits, m_drivers->environment(), m_channel);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (const int error = m_stopped ? ECANCELED : m_process.start(launch)) return cannotStart(error);
+    if (const int error = m_stopped ? ECANCELED : m_process.start(launch))
+        return cannotStart(error, m_process.unsetLimit());
     m_channel.helperStarted();
     return true;
 }
@@ -85,7 +89,7 @@ ReadResult ReadHelper::read(std::string_view command, ReaderLogger& log) {
     if (std::string reason; !startForRead(reason)) return failed(std::move(reason));
     // Counted on at once: a read that ends without its result may have taken a number.
     const RequestCounters counters = processCounters();
-    setProcessCounters(countedOn(counters));
+    setProcessCounters(eachMovedOn(counters));
     HelperExchange exchange(m_channel, deadline, log, m_lastAnswerBytes);
     const Outcome outcome = exchange.run(channel::requestMessage(command, counters));
     if (outcome != Outcome::Answered) return endRead(outcome, exchange);
@@ -96,20 +100,20 @@ bool ReadHelper::startForRead(std::string& reason) {
     // After a read past the memory bound the helper ends itself.
     if (helperEnded()) end();
     if (!running() && !startHelper(reason)) return false;
-    m_channel.forgetWords();
+    m_channel.forgetAlarms();
     return true;
 }
 
 ReadResult ReadHelper::takeAnswer(HelperExchange& exchange, const RequestCounters& counters) {
     ReadResult result = std::move(exchange.result());
-    setProcessCounters(countedAfter(counters, exchange.counters()));
+    setProcessCounters(movedOnAsReported(counters, exchange.counters()));
     m_lastAnswerBytes = result.answer.size();
     // Room taken for a larger answer than came is not kept.
     if (result.answer.capacity() > 2 * result.answer.size() + channel::kSharedAnswerBytes)
         result.answer.shrink_to_fit();
     // An allocation that failed, whatever the handler made of it; the next
     // read starts a new helper.
-    if (m_channel.heard().allocationFailed) return endRead(Outcome::PastMemoryBound, exchange);
+    if (m_channel.alarms().allocationFailed) return endRead(Outcome::PastMemoryBound, exchange);
     return result;
 }
 
@@ -128,7 +132,7 @@ std::string ReadHelper::reasonOf(Outcome outcome, const std::string& how, const 
         case Outcome::PastDeadline:
             return transferBoundPassed("read", m_limits.totalTimeoutMs);
         case Outcome::PastMemoryBound:
-            return memoryBoundPassed();
+            return memoryBoundPassed(m_memoryBytes);
         case Outcome::HelperEnded:
             return "The process that ran the read ended unexpectedly (" + how + ").";
         case Outcome::AnswerTooLarge:
@@ -148,9 +152,9 @@ std::string ReadHelper::end(HelperExchange* cutShort) {
         m_process.kill();
         ended = m_process.wait();
     }
-    // The system reaped it (a host that ignores SIGCHLD): the helper's own word.
+    // The system reaped it (a host that ignores SIGCHLD): the helper's own alarm.
     if (ended.si_code == 0)
-        if (const int signal = m_channel.heard().fatalSignal) {
+        if (const int signal = m_channel.alarms().fatalSignal) {
             ended.si_code = CLD_KILLED;
             ended.si_status = signal;
         }

@@ -17,7 +17,8 @@
 //    worker kills the helper (SIGKILL, then a wait), the read fails with the
 //    bound's reason, and the next read starts a new helper;
 //  - memory: the helper's address space is limited (RLIMIT_AS, set by the
-//    worker's start of it, before the program runs) to kHelperMemoryBytes;
+//    worker's start of it, before the program runs) to kHelperMemoryBytes,
+//    or the host's own hard limit where that is lower (helperMemoryBytes);
 //    past it an allocation fails, the worker ends the helper at once, and
 //    the read fails with that bound's reason;
 //  - disk: the helper's file size is limited (RLIMIT_FSIZE) to
@@ -58,8 +59,9 @@ class ReaderLogger;
 // end of the read (which gives the specific reason) before it kills it.
 inline constexpr std::chrono::milliseconds kHelperGrace{2000};
 
-// The reasons a read ended by the helper's bounds gives.
-std::string memoryBoundPassed();
+// The reasons a read ended by the helper's bounds gives; `bytes` the
+// address space the helper had.
+std::string memoryBoundPassed(std::size_t bytes);
 std::string answerBoundPassed();
 
 class ReadHelper {
@@ -112,6 +114,7 @@ private:
     bool m_stopped = false;
     HelperChannel m_channel;
     std::size_t m_lastAnswerBytes = 0;
+    std::size_t m_memoryBytes = kHelperMemoryBytes;  // the address space of the helper last started
 };
 
 }  // namespace feedreader

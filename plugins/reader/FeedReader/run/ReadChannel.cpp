@@ -1,7 +1,6 @@
 #include "run/ReadChannel.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "common/FileSizeSignal.h"
 #include "fontisbase/SecretPolicy.h"
 
 namespace feedreader::channel {
@@ -89,23 +89,6 @@ RequestCounters getCounters(std::string_view in, std::size_t at) {
     return {get<std::uint64_t>(in, at), get<std::uint32_t>(in, at + 8)};
 }
 
-// Gives the file its size without the signal that a limit of the process's
-// file size below it sends (SIGXFSZ ends a process that does not handle it):
-// the grow fails instead, and the signal it left pending is taken.
-bool growWithoutSignal(int fd, off_t size) {
-    sigset_t fileSize, before;
-    sigemptyset(&fileSize);
-    sigaddset(&fileSize, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &fileSize, &before);
-    const bool grown = ::ftruncate(fd, size) == 0;
-    if (!grown && errno == EFBIG) {
-        const timespec now{0, 0};
-        while (::sigtimedwait(&fileSize, nullptr, &now) == SIGXFSZ) {}
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return grown;
-}
-
 }  // namespace
 
 std::string requestMessage(std::string_view command, const RequestCounters& counters) {
@@ -154,7 +137,8 @@ char* AnswerRegion::view(std::size_t bytes) {
 int makeAnswerFile() {
     const int fd = ::memfd_create("FeedReader answer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return -1;
-    if (!growWithoutSignal(fd, static_cast<off_t>(kMaxAnswerBytes)) ||
+    // Under a file-size limit below it the grow fails, and the host goes on.
+    if (!withoutFileSizeSignal([fd] { return ::ftruncate(fd, static_cast<off_t>(kMaxAnswerBytes)) == 0; }) ||
         ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
         ::close(fd);
         return -1;

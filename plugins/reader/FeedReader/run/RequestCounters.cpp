@@ -12,13 +12,13 @@ void setProcessCounters(const RequestCounters& counters) {
     XMLHandler::requestCounter() = counters.xml;
 }
 
-RequestCounters countedAfter(const RequestCounters& sent, const RequestCounters& reported) {
+RequestCounters movedOnAsReported(const RequestCounters& sent, const RequestCounters& reported) {
     RequestCounters after = sent;
     if (reported.json != sent.json) ++after.json;
     if (reported.xml != sent.xml) ++after.xml;
     return after;
 }
 
-RequestCounters countedOn(const RequestCounters& sent) { return {sent.json + 1, sent.xml + 1}; }
+RequestCounters eachMovedOn(const RequestCounters& sent) { return {sent.json + 1, sent.xml + 1}; }
 
 }  // namespace feedreader

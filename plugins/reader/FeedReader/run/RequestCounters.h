@@ -11,6 +11,10 @@
 
 namespace feedreader {
 
+// Each keeps its reader's own width (JsonReader.h, XmlReader.h): the XML
+// reader's counter is an unsigned 32-bit number, which wraps to 0 after
+// 4294967295, the JSON reader's a 64-bit one that never does. One width for
+// both would change the URLs one of them asks for past 2^32 requests.
 struct RequestCounters {
     std::uint64_t json = 0;
     std::uint32_t xml = 0;
@@ -23,9 +27,9 @@ void setProcessCounters(const RequestCounters& counters);
 // The counters after a read that was given `sent` and answered with
 // `reported`: each moves on by one where the read took a number of it (a read
 // takes at most one of each), and never back, whatever the helper reported.
-RequestCounters countedAfter(const RequestCounters& sent, const RequestCounters& reported);
+RequestCounters movedOnAsReported(const RequestCounters& sent, const RequestCounters& reported);
 // The counters after a read given `sent` whose result never came: each moves
 // on by one, as the read may have taken a number before it ended.
-RequestCounters countedOn(const RequestCounters& sent);
+RequestCounters eachMovedOn(const RequestCounters& sent);
 
 }  // namespace feedreader
