@@ -138,7 +138,8 @@ TEST(ReaderUnnamedColumnScene, TheValueGivenForSeveralColumnsReadsThem) {
     // named in quotes.
     workbook_file::write(work / "prices.xlsx",
                          {{"Prices", {{"City"s, "Price $"s, "Wind km/h"s, "1st"s}, {"Oslo"s, 7.0, 12.0, "yes"s}}}});
-    const std::string workbook = R"("queryMode": 0, "filename": "prices.xlsx", "sheet": "Prices")";
+    // Each read is logged, so the test can wait for reads.
+    const std::string workbook = R"("queryMode": 0, "filename": "prices.xlsx", "sheet": "Prices", "logLevel": 3)";
     const std::string value = R"([City], [1st], "Price $" AS Price, [Wind km/h] AS Windkmh)";
     const std::string told =
         "FeedReader on container \"Prices\": the columns \"Price $\", \"Wind km/h\" give no field and are not "
@@ -157,7 +158,8 @@ TEST(ReaderUnnamedColumnScene, TheValueGivenForSeveralColumnsReadsThem) {
     for (const std::string& text : {told, "Renamed/Price: geometry TEXT.text: \"\" -> \"7\""s,
                                     "Renamed/Windkmh: geometry TEXT.text: \"\" -> \"12\""s})
         ASSERT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
-    host.readFor(500);
+    // Three more reads begun are two more answered, each without the notice.
+    ASSERT_TRUE(waitForReads(host, work, {"Renamed"}, {readsBegun(work, "Renamed")}, 3)) << host.output;
     EXPECT_EQ(host.output.find("FeedReader on container \"Renamed\": the column"), std::string::npos) << host.output;
 }
 
