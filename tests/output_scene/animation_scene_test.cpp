@@ -70,8 +70,19 @@ TEST(AnimationScene, ADirectorStartedByADatagramRunsToItsEndAndItsChannelsAnimat
     const std::string started = "scene: director Intro: \"time 0, stopped\" -> \"time 0, running\"";
     fontis_test::sendDatagram(port, "intro=START;");
     ASSERT_TRUE(host.waitFor(started, 60)) << host.output;
-    ASSERT_TRUE(host.waitFor("\"time 0.2, stopped\"", 60)) << host.output;
-    host.readFor(300);  // frames after the end
+    const std::string stopped = "\"time 0.2, stopped\"";
+    ASSERT_TRUE(host.waitFor(stopped, 60)) << host.output;
+    // Ten frames after the end, counted by the frame a host command is
+    // answered in.
+    const long end = frameOf(host.output, stopped);
+    const std::string asked = "0 #1*FUNCTION*Fontis*EnableUDP GET";
+    const std::string answered = "command: \"" + asked + "\" -> ok";
+    long answeredIn = 0;
+    while (answeredIn < end + 10) {
+        const std::size_t from = host.output.size();
+        ASSERT_TRUE(fontis_test::sendUntilPrinted(host, port, asked, answered)) << host.output;
+        answeredIn = frameOf(host.output.substr(from), answered);
+    }
     // A keyframe written while the director stands at its end: the value it
     // holds follows.
     fontis_test::sendDatagram(port, "peak=60;");
