@@ -7,6 +7,7 @@
 // meanwhile, and a FeedText shows the count.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -44,6 +45,16 @@ struct FakeDevice {
     std::string setting() const { return std::string("FONTIS_SERIAL_PORT_5=") + ::ptsname(master); }
     void send(const std::string& bytes) const {
         ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Whether the plug-in has taken every byte sent, within 30 s: the bytes
+    // still waiting at the terminal's end are counted there.
+    bool taken() const {
+        const int end = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (end < 0) return false;
+        int waiting = 1;
+        for (int tick = 0; tick < 3000 && ::ioctl(end, FIONREAD, &waiting) == 0 && waiting > 0; ++tick) ::usleep(10000);
+        ::close(end);
+        return waiting == 0;
     }
 };
 
@@ -93,10 +104,19 @@ TEST_P(SameValueSet, WritesNothingAnewWhereAChangeWritesEverything) {
     ASSERT_TRUE(std::regex_search(host.output, id, std::regex(idLine))) << host.output;
     const std::string command = "0 " + id[1].str() + c.parameter + " SET ";
     const std::string written = "Writes: geometry TEXT.text:";
+    // What the device sent is taken, and two frames have run after it: the
+    // writes it makes are printed.
+    const std::string asked = "0 #1*FUNCTION*Fontis*EnableUDP GET";
+    const auto settled = [&] {
+        if (!device.taken()) return false;
+        for (int frame = 0; frame < 2; ++frame)
+            if (!fontis_test::sendUntilPrinted(host, port, asked, "command: \"" + asked + "\" -> ok")) return false;
+        return true;
+    };
     // The variables' first writes.
     deviceSends();
     ASSERT_TRUE(host.waitFor(written, 30)) << host.output;
-    host.readFor(200);
+    ASSERT_TRUE(settled()) << host.output;
 
     // The same value three times, each in a frame of its own.
     const std::size_t before = host.output.size();
@@ -104,9 +124,8 @@ TEST_P(SameValueSet, WritesNothingAnewWhereAChangeWritesEverything) {
         ASSERT_TRUE(fontis_test::sendUntilPrinted(host, port, command + c.same, c.same + std::string("\" -> ok")))
             << host.output;
         deviceSends();
-        host.readFor(100);
+        ASSERT_TRUE(settled()) << host.output;
     }
-    host.readFor(300);
     EXPECT_EQ(host.output.find(written, before), std::string::npos) << host.output.substr(before);
 
     // Another value writes every variable again.
