@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "AnswerCount.h"
 #include "HostUnderShell.h"
 #include "LoopbackHttp.h"
 #include "ReaderScene.h"
@@ -287,11 +288,13 @@ TEST(ReaderLogScene, ALogThatCouldNotBeOpenedIsTriedAgainAndItsLinesArriveLater)
         SCOPED_TRACE(c.name);
         const fs::path folder = sceneFolder(
             std::string("retry_") + c.name,
-            {reader_scene::readerContainer("Gone", R"("queryMode": 3, "filename": "gone.json")", false, "0.3")});
+            {reader_scene::readerContainer("Gone", R"("queryMode": 3, "filename": "gone.json")", false, "0.3"),
+             reader_scene::answerCounter("Gone_READER_NUM_RECORDS")});
         c.block(folder);
         auto host = startHost(folder);
         ASSERT_TRUE(host->waitFor("FeedReader on container \"Gone\": the read failed: ", 120)) << host->output;
-        host->readFor(1500);  // a few more reads, each of them lost
+        // A few more reads, each of them lost.
+        ASSERT_TRUE(reader_scene::waitForMoreAnswers(*host, 3)) << host->output;
         EXPECT_EQ(reader_scene::folderLogs(folder), "");
         c.unblock(folder);
         const std::string failed = "ERROR: \t\t\tError: Failed to load JSON file from gone.json.\n";
