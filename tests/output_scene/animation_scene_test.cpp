@@ -75,13 +75,9 @@ TEST(AnimationScene, ADirectorStartedByADatagramRunsToItsEndAndItsChannelsAnimat
     // Ten frames after the end, counted by the frame a host command is
     // answered in.
     const long end = frameOf(host.output, stopped);
-    const std::string asked = "0 #1*FUNCTION*Fontis*EnableUDP GET";
-    const std::string answered = "command: \"" + asked + "\" -> ok";
-    long answeredIn = 0;
-    while (answeredIn < end + 10) {
-        const std::size_t from = host.output.size();
-        ASSERT_TRUE(fontis_test::sendUntilPrinted(host, port, asked, answered)) << host.output;
-        answeredIn = frameOf(host.output.substr(from), answered);
+    for (long answeredIn = 0; answeredIn < end + 10;) {
+        answeredIn = fontis_test::markAnsweredIn(host, port);
+        ASSERT_GE(answeredIn, 0) << host.output;
     }
     // A keyframe written while the director stands at its end: the value it
     // holds follows.

@@ -106,12 +106,9 @@ TEST_P(SameValueSet, WritesNothingAnewWhereAChangeWritesEverything) {
     const std::string written = "Writes: geometry TEXT.text:";
     // What the device sent is taken, and two frames have run after it: the
     // writes it makes are printed.
-    const std::string asked = "0 #1*FUNCTION*Fontis*EnableUDP GET";
     const auto settled = [&] {
-        if (!device.taken()) return false;
-        for (int frame = 0; frame < 2; ++frame)
-            if (!fontis_test::sendUntilPrinted(host, port, asked, "command: \"" + asked + "\" -> ok")) return false;
-        return true;
+        return device.taken() && fontis_test::markAnsweredIn(host, port) >= 0 &&
+               fontis_test::markAnsweredIn(host, port) >= 0;
     };
     // The variables' first writes.
     deviceSends();

@@ -88,15 +88,11 @@ inline bool saysWhetherItListens(fontis_test::HostProcess& host, int seconds = 6
     return true;
 }
 
-// The host command that marks the end of what a test sent: the pool plug-in
-// takes datagrams in order and prints what each makes it say as it takes it.
-inline const std::string kSentMark = "0 #1*FUNCTION*Fontis*EnableUDP GET";
+using fontis_test::kSentMark;
 
 // Sends kSentMark after the datagrams sent before and waits for its answer:
 // by then the console holds what those datagrams made the plug-ins say.
-inline bool allTaken(fontis_test::HostProcess& host, int port) {
-    return fontis_test::sendUntilPrinted(host, port, kSentMark, "command: \"" + kSentMark + "\" -> ok");
-}
+inline bool allTaken(fontis_test::HostProcess& host, int port) { return fontis_test::markAnsweredIn(host, port) >= 0; }
 
 // Writes scene(port) for a port free when chosen and runs it at `fps` frames a
 // second until it is loaded. Should another program take the port before the

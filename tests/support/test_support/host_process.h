@@ -304,6 +304,21 @@ inline bool sendUntilPrinted(HostProcess& host, int port, const std::string& dat
     return true;
 }
 
+// The host command that marks the end of what a test sent: the pool plug-in
+// (the scene's first function) takes datagrams in order and prints what each
+// makes it say as it takes it; reading its switch changes nothing.
+inline const std::string kSentMark = "0 #1*FUNCTION*Fontis*EnableUDP GET";
+
+// Sends kSentMark and reads until its answer; the frame the answer was
+// printed in, which ran after everything sent before. -1 when no answer came
+// within 30 s.
+inline long markAnsweredIn(HostProcess& host, int port) {
+    const std::string answered = "command: \"" + kSentMark + "\" -> ok";
+    const std::size_t from = host.output.size();
+    if (!sendUntilPrinted(host, port, kSentMark, answered)) return -1;
+    return frameOf(host.output.substr(from), answered);
+}
+
 // The datagrams of an example's feed file, in order. Each line holds a pause
 // in milliseconds, a blank and the datagram's text; empty lines and lines
 // starting with '#' are left out.
