@@ -68,14 +68,18 @@ std::string typedHolderScene(const std::string& type, const std::string& shape, 
       "children": [ { "name": ")" +
                            child +
                            R"(", "geometry": { "type": "TEXT", "params": { "text": "" } },
-                      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "name" } } ] } ] })");
+                      "functions": [ { "plugin": "FeedText", "params": { "FieldName": "name" } } ] } ] },
+    )" + reader_scene::answerCounter("READER_NUM_RECORDS"));
 }
 
 const char* const kVotes = R"({ "votes": [ 12000, 800, 4500 ] })";
 
 TEST(AnswerReportScene, TheRecordCountIsNoStatementThatChangedNothing) {
-    const std::string folder = sceneFolder("count", kVotes, votesScene("votes", ""));
-    const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"Votes/C: geometry TEXT.text"});
+    const std::string folder = sceneFolder(
+        "count", kVotes, votesScene("votes", ",\n" + reader_scene::answerCounter("VOTES_READER_NUM_RECORDS")));
+    // Two answers more, each of them silent.
+    const std::string output =
+        reader_scene::runUntilShown(folder, "scene.json", {"Votes/C: geometry TEXT.text"}, {}, nullptr, 2);
     EXPECT_NE(output.find("Votes/C: geometry TEXT.text: \"\" -> \"4500\""), std::string::npos) << output;
     EXPECT_EQ(output.find("changed nothing"), std::string::npos) << output;
 }
@@ -106,7 +110,7 @@ TEST(AnswerReportScene, AnObjectWhoseTypeIsNotDefinedNamesTheType) {
                              searched + " (and 1 more statement that changed nothing)\n";
     const std::string notDefined =
         "FeedObject plugin: Type named \"Quote\" is not defined in the FT configuration files " + searched + "\n";
-    const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"changed nothing"});
+    const std::string output = reader_scene::runUntilShown(folder, "scene.json", {"changed nothing"}, {}, nullptr, 2);
     EXPECT_NE(output.find(notDefined), std::string::npos) << output;
     EXPECT_NE(output.find(said), std::string::npos) << output;
     EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
@@ -125,7 +129,7 @@ TEST(AnswerReportScene, AMemberTheElementsTypeLacksNamesTheElementAndItsType) {
                              R"(changed nothing: "parties[0]" of type Party holds no "seats" (and 1 more statement )"
                              "that changed nothing)\n";
     const std::string output = reader_scene::runUntilShown(
-        folder, "scene.json", {"Party/First: geometry TEXT.text: \"\" -> \"Reds\"", "changed nothing"});
+        folder, "scene.json", {"Party/First: geometry TEXT.text: \"\" -> \"Reds\"", "changed nothing"}, {}, nullptr, 2);
     EXPECT_NE(output.find(said), std::string::npos) << output;
     EXPECT_EQ(output.find("does not exist"), std::string::npos) << output;
 }
