@@ -126,7 +126,18 @@ TEST_F(PostgresBound, TheReadingCountsAgainstTheOneDeadline) {
     while (!waited() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(waited()) << "the reader's reading never waited for the lock\n" << host->output;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    // The lock is let go once the server has seen the reading wait 1.8 s,
+    // and before the bound: past it the wait alone would end the read.
+    const auto waitedMs = [&] {
+        return watcher.number(
+            "SELECT coalesce(max(extract(epoch FROM clock_timestamp() - query_start) * 1000), 0)::bigint FROM "
+            "pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE '%feedreader_calls%'");
+    };
+    long long ms = 0;
+    while ((ms = waitedMs()) < 1800 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(ms, 1800) << host->output;
+    ASSERT_LT(ms, 2800) << "the lock was held too long to tell one deadline from two\n" << host->output;
     holder.end();
     EXPECT_TRUE(host->waitFor(failure("Step", query, kBound), 60)) << host->output;
 }
