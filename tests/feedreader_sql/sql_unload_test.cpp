@@ -4,11 +4,13 @@
 // leaves memory, else at the program's exit), cancels the statement, so the
 // program ends; a hang there meets the test's time-out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,6 +33,31 @@ std::string logs() {
     return all;
 }
 
+// The processor time, in clock ticks, that this program's reader helpers
+// have used so far.
+long long helperTicks() {
+    long long ticks = 0;
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator("/proc", ignored)) {
+        std::ifstream in(e.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 2 > stat.size() ||
+            stat.compare(open + 1, 14, "FeedReaderHelp") != 0)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        long long parent = 0, skipped = 0, user = 0, system = 0;
+        fields >> state >> parent;
+        if (parent != ::getpid()) continue;
+        // Group, session, terminal, its group, flags and four fault counts.
+        for (int f = 0; f < 9; ++f) fields >> skipped;
+        if (fields >> user >> system) ticks += user + system;
+    }
+    return ticks;
+}
+
 }  // namespace
 
 TEST(FeedReaderSqlUnload, TheProgramEndsWhileAnEndlessQueryRuns) {
@@ -51,14 +78,18 @@ TEST(FeedReaderSqlUnload, TheProgramEndsWhileAnEndlessQueryRuns) {
     h.run_frames(1);
     ASSERT_TRUE(h.press_button(f, "load"));
     // The read has begun once the SQL source logged the connection (a
-    // generous bound; the test's time-out catches a hang). A short pause then
-    // lets the query reach the driver; the worker tests in this folder make
-    // sure of that case without relying on the pause.
+    // generous bound; the test's time-out catches a hang), and the query runs
+    // in the driver once the helper has spent a third of a second of
+    // processor time after that: connecting to a database in memory takes
+    // far less.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (logs().find("SQL: Driver=SQLite3") == std::string::npos && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_NE(logs().find("SQL: Driver=SQLite3"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long long connected = helperTicks(), running = connected + ::sysconf(_SC_CLK_TCK) / 3;
+    while (helperTicks() < running && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(helperTicks(), running) << "the query did not run in the helper";
     // The instance goes first, then the module and with it the worker.
     EXPECT_TRUE(h.unload_plugin("FeedReader"));
     EXPECT_EQ(h.plugin("FeedReader"), nullptr);
