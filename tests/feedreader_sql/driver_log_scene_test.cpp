@@ -6,6 +6,7 @@
 // scene run by kestra-host leaves no driver log, neither in /tmp nor in the
 // host's temporary folder (a folder of the test's own), and that set-up goes
 // with the host.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,12 +24,17 @@ namespace {
 bool isDriverLog(const std::string& name) { return name.rfind("psqlodbc_", 0) == 0 || name.rfind("mylog_", 0) == 0; }
 
 // The driver's logs in `folder` (named after the program, the user and the
-// process id); those of the processes `pids` only, when given.
-std::vector<std::string> driverLogs(const fs::path& folder, const std::vector<pid_t>& pids = {}) {
+// process id) written since `since`; those of the processes `pids` only, when
+// given (an older log of an earlier process with the same id is not ours).
+std::vector<std::string> driverLogs(const fs::path& folder, fs::file_time_type since,
+                                    const std::vector<pid_t>& pids = {}) {
     std::vector<std::string> logs;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (!isDriverLog(name)) continue;
+        std::error_code gone;
+        const fs::file_time_type written = fs::last_write_time(entry.path(), gone);
+        if (gone || written < since) continue;
         bool ours = pids.empty();
         for (pid_t pid : pids) {
             const std::string end = std::to_string(pid) + ".log";
@@ -47,6 +53,8 @@ TEST(ReaderDriverLog, APostgresReadLeavesNoDriverLog) {
     const fs::path tmp = work / "tmp";
     fs::remove_all(tmp);
     fs::create_directories(tmp);
+    // The system stamps files by a coarser clock than this one.
+    const fs::file_time_type start = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     std::ofstream(work / "driver_log.json") << reader_scene::sceneText(
         "Test/DriverLog",
         {reader_scene::readerContainer(
@@ -60,8 +68,8 @@ TEST(ReaderDriverLog, APostgresReadLeavesNoDriverLog) {
     ASSERT_FALSE(pids.empty()) << "no helper process ran the read";
     pids.push_back(host.pid());
     host.stop();
-    EXPECT_EQ(driverLogs("/tmp", pids), std::vector<std::string>{});
-    EXPECT_EQ(driverLogs(tmp), std::vector<std::string>{});
+    EXPECT_EQ(driverLogs("/tmp", start, pids), std::vector<std::string>{});
+    EXPECT_EQ(driverLogs(tmp, start), std::vector<std::string>{});
     // The helper's set-up went with the host.
     EXPECT_TRUE(fs::is_empty(tmp)) << fs::directory_iterator(tmp)->path();
 }
