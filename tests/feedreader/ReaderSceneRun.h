@@ -28,9 +28,13 @@ inline std::string runUntilShown(const std::string& folder, const std::string& s
     for (const std::string& text : shown) {
         EXPECT_TRUE(host.waitFor(text, 120)) << text << "\n" << host.output;
         const std::size_t at = host.output.find(text);
-        if (at != std::string::npos) EXPECT_TRUE(host.waitFor("\n", 120, at)) << text << "\n" << host.output;
+        if (at != std::string::npos) {
+            EXPECT_TRUE(host.waitFor("\n", 120, at)) << text << "\n" << host.output;
+        }
     }
-    if (moreAnswers > 0) EXPECT_TRUE(waitForMoreAnswers(host, moreAnswers)) << host.output;
+    if (moreAnswers > 0) {
+        EXPECT_TRUE(waitForMoreAnswers(host, moreAnswers)) << host.output;
+    }
     return host.output;
 }
 
